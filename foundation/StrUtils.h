@@ -1,0 +1,43 @@
+// Text helpers shared by every subsystem: the one case-insensitive name comparison, number and colour
+// text forms, and the "#13"/"#10" line-break escapes of INI values. Locale-independent throughout.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <cstdint>
+
+using TColor = std::int32_t; // red in the low byte, then green, then blue; negative values are special
+
+constexpr TColor clNone = 0x1FFFFFFF;
+constexpr TColor clDefault = 0x20000000;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+
+// Names are compared without regard to case everywhere.
+bool SameText(QStringView a, QStringView b);
+// Stable case-insensitive ordering (ties broken case-sensitively) for sorted lists of names.
+int CompareText(QStringView a, QStringView b);
+QString StrUpperCase(const QString& s);
+
+// Strict integer text: optional sign, decimal digits, or hex after "$" or "0x"; whole text, 32 bits.
+bool TryStrToInt(QStringView text, int& value);
+int StrToIntDef(QStringView text, int defaultValue);
+
+// Float text with "." as decimal point and at most four decimals ("0.####").
+QString NativeFloatToStr(double value);
+bool TryNativeStrToFloat(QStringView text, double& value);
+
+// Colour text "R,G,B"; system colours are resolved to fixed RGB values first.
+QString RGBToStr(TColor color);
+bool TryStrToRGB(QStringView text, TColor& color);
+TColor ResolveSystemColor(TColor color);
+
+// Multi-line INI values: "#13" stands for CR and "#10" for LF.
+QString Text2CRLF(const QString& text); // escapes -> line breaks
+QString CRLF2Text(const QString& text); // line breaks -> escapes
+
+// Delimited text with one separator: an element that starts with a double quote runs to the matching
+// quote (a doubled quote stands for one); every other element runs to the next separator.
+QStringList SplitDelimited(QStringView text, QChar separator);
+QString JoinDelimited(const QStringList& items, QChar separator);

@@ -1,0 +1,415 @@
+#include "XML.h"
+
+#include "Errors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QHash>
+#include <algorithm>
+
+// ---------------------------------------------------------------------------------------------------
+// TXMLNode
+
+TXMLNode::TXMLNode(TXMLNode* AOwner) {
+    if (AOwner) {
+        FOwner = AOwner;
+        AOwner->FChildren.emplace_back(this);
+    }
+}
+
+TXMLNode::~TXMLNode() {
+    Clear();
+}
+
+void TXMLNode::SetValue(const QString& value) {
+    FValue = value;
+    FAttribute = true;
+}
+
+void TXMLNode::Clear() {
+    // Destroy from the back so that deep lists do not shift on every removal.
+    while (!FChildren.empty())
+        FChildren.pop_back();
+}
+
+TXMLNode* TXMLNode::AppendNew(QString name) {
+    auto node = std::make_unique<TXMLNode>();
+    node->FName = std::move(name);
+    node->FOwner = this;
+    FChildren.push_back(std::move(node));
+    return FChildren.back().get();
+}
+
+std::unique_ptr<TXMLNode> TXMLNode::Detach(TXMLNode* node) {
+    auto it = std::find_if(FChildren.begin(), FChildren.end(), [node](const auto& c) { return c.get() == node; });
+    if (it == FChildren.end())
+        return nullptr;
+    std::unique_ptr<TXMLNode> owned = std::move(*it);
+    FChildren.erase(it);
+    owned->FOwner = nullptr;
+    return owned;
+}
+
+void TXMLNode::Adopt(std::unique_ptr<TXMLNode> node) {
+    node->FOwner = this;
+    FChildren.push_back(std::move(node));
+}
+
+void TXMLNode::SetOwner(TXMLNode* value) {
+    if (value == FOwner)
+        return;
+    std::unique_ptr<TXMLNode> self;
+    if (FOwner)
+        self = FOwner->Detach(this);
+    if (value) {
+        if (self)
+            value->Adopt(std::move(self));
+        else { // a free-standing node: the new owner takes it over
+            FOwner = value;
+            value->FChildren.emplace_back(this);
+        }
+    }
+}
+
+TXMLNode* TXMLNode::Find(QStringView tag) const {
+    for (const auto& child : FChildren)
+        if (SameText(child->FName, tag))
+            return child.get();
+    return nullptr;
+}
+
+TXMLNode* TXMLNode::AddChild(const QString& tag) {
+    return AppendNew(StrUpperCase(tag));
+}
+
+TXMLNode* TXMLNode::AddUnique(const QString& tag) {
+    if (TXMLNode* found = Find(tag))
+        return found;
+    return AddChild(tag);
+}
+
+void TXMLNode::CopyAttr(const TXMLNode& source) {
+    for (const auto& child : source.FChildren)
+        if (child->FAttribute)
+            AppendNew(child->FName)->SetValue(child->FValue);
+}
+
+void TXMLNode::MoveNode(QStringView name, TXMLNode* dest) {
+    if (TXMLNode* node = Find(name))
+        node->SetOwner(dest);
+}
+
+void TXMLNode::MoveChildren(TXMLNode* dest) {
+    while (!FChildren.empty())
+        FChildren.back()->SetOwner(dest);
+}
+
+void TXMLNode::RenameNode(QStringView oldName, const QString& newName) {
+    if (TXMLNode* node = Find(oldName))
+        node->FName = newName;
+}
+
+void TXMLNode::DeleteNode(QStringView name) {
+    if (TXMLNode* node = Find(name))
+        DestroyNode(node);
+}
+
+void TXMLNode::DestroyNode(TXMLNode* node) {
+    Detach(node);
+}
+
+QString TXMLNode::ReadString(QStringView tag, const QString& defaultValue) const {
+    const TXMLNode* node = Find(tag);
+    return node ? node->FValue : defaultValue;
+}
+
+int TXMLNode::ReadInteger(QStringView tag, int defaultValue) const {
+    const TXMLNode* node = Find(tag);
+    return node ? StrToIntDef(node->FValue, defaultValue) : defaultValue;
+}
+
+bool TXMLNode::ReadBoolean(QStringView tag, bool defaultValue) const {
+    return ReadInteger(tag, defaultValue ? 1 : 0) == 1;
+}
+
+TColor TXMLNode::ReadColor(QStringView tag, TColor defaultValue) const {
+    const TXMLNode* node = Find(tag);
+    TColor color;
+    if (node && TryStrToRGB(node->FValue, color))
+        return color;
+    return defaultValue;
+}
+
+double TXMLNode::ReadFloat(QStringView tag, double defaultValue) const {
+    const TXMLNode* node = Find(tag);
+    double value;
+    if (node && TryNativeStrToFloat(node->FValue, value))
+        return value;
+    return defaultValue;
+}
+
+void TXMLNode::WriteString(const QString& tag, const QString& value) {
+    TXMLNode* node = Find(tag);
+    if (!node)
+        node = AddChild(tag);
+    node->SetValue(value);
+}
+
+void TXMLNode::WriteInteger(const QString& tag, int value) {
+    WriteString(tag, QString::number(value));
+}
+
+void TXMLNode::WriteBoolean(const QString& tag, bool value) {
+    WriteString(tag, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TXMLNode::WriteColor(const QString& tag, TColor value) {
+    WriteString(tag, RGBToStr(value));
+}
+
+void TXMLNode::WriteFloat(const QString& tag, double value) {
+    WriteString(tag, NativeFloatToStr(value));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Escaping. Every entity is escaped once more by the final "&" step, so "<" is stored as "&amp;lt;";
+// files rely on this form. Reading undoes "&amp;" first, so the single-escaped form reads correctly too.
+
+QString XMLEscape(const QString& value) {
+    const QChar* begin = value.constData();
+    const QChar* end = begin + value.size();
+    const QChar* p = begin;
+    for (; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'&')
+            break;
+    }
+    if (p == end)
+        return value;
+    QString out;
+    out.reserve(value.size() + 16);
+    out.append(begin, p - begin);
+    for (; p != end; ++p) {
+        switch (p->unicode()) {
+        case u'<': out.append(QLatin1String("&amp;lt;")); break;
+        case u'>': out.append(QLatin1String("&amp;gt;")); break;
+        case u'"': out.append(QLatin1String("&amp;quot;")); break;
+        case u'\'': out.append(QLatin1String("&amp;apos;")); break;
+        case u'&': out.append(QLatin1String("&amp;")); break;
+        default: out.append(*p);
+        }
+    }
+    return out;
+}
+
+QString XMLUnescape(const QString& value) {
+    if (!value.contains(u'&'))
+        return value;
+    QString s = value;
+    s.replace(QLatin1String("&amp;"), QLatin1String("&"));
+    s.replace(QLatin1String("&lt;"), QLatin1String("<"));
+    s.replace(QLatin1String("&gt;"), QLatin1String(">"));
+    s.replace(QLatin1String("&quot;"), QLatin1String("\""));
+    s.replace(QLatin1String("&apos;"), QLatin1String("'"));
+    return s;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Parser: one pass over the text. Element names are shared between nodes of the same name, so a
+// document of many thousands of nodes holds each distinct name once.
+
+class TXMLParser {
+public:
+    TXMLParser(const QString& text, TXMLNode& root) : FText(text), FRoot(root) {}
+
+    void Run() {
+        const qsizetype n = FText.size();
+        const QChar* data = FText.constData();
+        qsizetype pos = 0;
+        while (pos < n) {
+            const qsizetype lt = FText.indexOf(u'<', pos);
+            const qsizetype textEnd = lt < 0 ? n : lt;
+            FLine += int(std::count(data + pos, data + textEnd, QChar(u'\n')));
+            if (lt < 0)
+                break;
+            const qsizetype gt = FText.indexOf(u'>', lt + 1);
+            if (gt < 0)
+                throw EntivaError(QStringLiteral("Closing bracket expected >"));
+            FGatherEnd = lt;
+            Tag(QStringView(data + lt + 1, gt - lt - 1));
+            FLine += int(std::count(data + lt, data + gt, QChar(u'\n')));
+            pos = gt + 1;
+            FGatherStart = pos;
+        }
+        if (FDepth > 0)
+            throw EntivaError(QStringLiteral("Unexpected end of document: element \"%1\" is not closed at line %2")
+                                  .arg(FCurrent ? FCurrent->Name() : QString())
+                                  .arg(FLine));
+    }
+
+private:
+    void Tag(QStringView tag) {
+        if (tag.isEmpty() || tag.front() == u'?') {
+            KeepGathered();
+            return;
+        }
+        if (tag.front() == u'/')
+            CloseTag(tag.mid(1));
+        else if (tag.back() == u'/')
+            EmptyElement(tag.chopped(1));
+        else
+            OpenTag(tag);
+    }
+
+    void CloseTag(QStringView name) {
+        if (!FLastOpened.isEmpty() && SameText(name, FLastOpened)) {
+            FCurrent->SetValue(XMLUnescape(Gathered()));
+            FLastOpened = {};
+            FGathered.resize(0);
+        } else if (!FCurrent || !SameText(FCurrent->Name(), name)) {
+            throw EntivaError(QStringLiteral("Token \"%1\" expected at line %2").arg(name).arg(FLine));
+        } else {
+            KeepGathered();
+        }
+        FCurrent = FCurrent->Owner() ? FCurrent->Owner() : &FRoot;
+        --FDepth;
+    }
+
+    void EmptyElement(QStringView name) {
+        // An empty element outside any element has no owner to keep it: it is dropped.
+        if (FCurrent)
+            FCurrent->AppendNew(Intern(name));
+        else
+            FCurrent = &FRoot;
+        FLastOpened = FCurrent->Name();
+        FGathered.resize(0);
+    }
+
+    void OpenTag(QStringView name) {
+        FGathered.resize(0);
+        if (!FCurrent) {
+            FCurrent = &FRoot;
+            FRoot.FName = Intern(name);
+        } else {
+            FCurrent = FCurrent->AppendNew(Intern(name));
+        }
+        FLastOpened = FCurrent->Name();
+        ++FDepth;
+    }
+
+    // The text gathered since the last tag that emptied it.
+    QString Gathered() {
+        if (FGathered.isEmpty())
+            return FText.mid(FGatherStart, FGatherEnd - FGatherStart);
+        KeepGathered();
+        return FGathered;
+    }
+
+    void KeepGathered() { FGathered.append(QStringView(FText).mid(FGatherStart, FGatherEnd - FGatherStart)); }
+
+    QString Intern(QStringView name) {
+        const size_t h = qHash(name);
+        auto range = FNames.equal_range(h);
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second == name)
+                return it->second;
+        QString s = name.toString();
+        FNames.emplace(h, s);
+        return s;
+    }
+
+    const QString& FText;
+    TXMLNode& FRoot;
+    TXMLNode* FCurrent = nullptr;
+    QString FLastOpened;
+    QString FGathered;
+    qsizetype FGatherStart = 0;
+    qsizetype FGatherEnd = 0;
+    int FLine = 1;
+    int FDepth = 0;
+    std::unordered_multimap<size_t, QString> FNames;
+};
+
+// ---------------------------------------------------------------------------------------------------
+// Writer
+
+namespace {
+
+void WriteNode(const TXMLNode& node, QString& out) {
+    static const QLatin1String crlf("\r\n");
+    if (node.Name().isEmpty()) {
+        for (const auto& child : node)
+            WriteNode(*child, out);
+        return;
+    }
+    if (node.Count() == 0 && !node.Attribute()) {
+        out += u'<' + node.Name() + QLatin1String("/>") + crlf;
+        return;
+    }
+    out += u'<' + node.Name() + u'>';
+    if (node.Attribute())
+        out += XMLEscape(node.Value());
+    else
+        out += crlf;
+    for (const auto& child : node)
+        WriteNode(*child, out);
+    out += QLatin1String("</") + node.Name() + u'>' + crlf;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TXMLDocument
+
+TXMLDocument::TXMLDocument(const QString& AName) : FRoot(std::make_unique<TXMLNode>()) {
+    FRoot->SetName(AName);
+}
+
+void TXMLDocument::Clear() {
+    FXML.clear();
+    FRoot = std::make_unique<TXMLNode>();
+}
+
+QString TXMLDocument::GetXML() {
+    FXML.clear();
+    FXML.reserve(qsizetype(1) << 12);
+    WriteNode(*FRoot, FXML);
+    return FXML;
+}
+
+void TXMLDocument::SetXML(const QString& Value) {
+    auto root = std::make_unique<TXMLNode>();
+    root->SetName(FRoot->Name());
+    TXMLParser(Value, *root).Run();
+    FRoot = std::move(root);
+    FXML = Value;
+}
+
+QString TXMLDocument::DecodeText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(QStringConverter::Utf16);
+        return decoder.decode(bytes);
+    }
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return QString::fromLatin1(bytes);
+}
+
+void TXMLDocument::LoadFromFile(const QString& FileName) {
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EntivaError(QStringLiteral("Cannot open file \"%1\": %2").arg(FileName, file.errorString()));
+    SetXML(DecodeText(file.readAll()));
+}
+
+void TXMLDocument::SaveToFile(const QString& FileName) {
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + GetXML().toUtf8();
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EntivaError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, file.errorString()));
+}

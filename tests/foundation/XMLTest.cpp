@@ -1,0 +1,192 @@
+#include "foundation/Errors.h"
+#include "foundation/XML.h"
+#include "TestUtils.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString RoundTrip(const QString& text) {
+    TXMLDocument doc(QStringLiteral("ROOT"));
+    doc.SetXML(text);
+    return doc.GetXML();
+}
+
+} // namespace
+
+TEST(XMLNode, WriteStringEscapesAndReadsBack) {
+    TXMLDocument doc(QStringLiteral("ROOT"));
+    doc.Root()->WriteString(QStringLiteral("title"), QStringLiteral("a<b & c"));
+    const QString xml = doc.GetXML();
+    EXPECT_EQ(xml, QStringLiteral("<ROOT>\r\n<TITLE>a&amp;lt;b &amp; c</TITLE>\r\n</ROOT>\r\n"));
+
+    TXMLDocument back(QStringLiteral("X"));
+    back.SetXML(xml);
+    EXPECT_EQ(back.Root()->Name(), QStringLiteral("ROOT"));
+    EXPECT_EQ(back.Root()->ReadString(u"title", {}), QStringLiteral("a<b & c"));
+}
+
+TEST(XMLNode, EscapingRoundTripsEverySpecialCharacter) {
+    const QString values[] = {QStringLiteral("x != y"), QStringLiteral("a <> b"), QStringLiteral("\"q\" 'a'"),
+                              QStringLiteral("&&;"), QStringLiteral("line1\r\nline2\nline3\rx"), QString()};
+    for (const QString& v : values) {
+        TXMLDocument doc(QStringLiteral("R"));
+        doc.Root()->WriteString(QStringLiteral("V"), v);
+        TXMLDocument back(QStringLiteral("R"));
+        back.SetXML(doc.GetXML());
+        EXPECT_EQ(back.Root()->ReadString(u"V", QStringLiteral("?")), v);
+    }
+}
+
+TEST(XMLNode, SingleEscapedEntitiesReadCorrectly) {
+    TXMLDocument doc(QStringLiteral("R"));
+    doc.SetXML(QStringLiteral("<R><V>&lt;a&gt; &quot;&apos;&amp;</V></R>"));
+    EXPECT_EQ(doc.Root()->ReadString(u"V", {}), QStringLiteral("<a> \"'&"));
+}
+
+TEST(XMLNode, WriteTwiceKeepsOneElementAtFirstPosition) {
+    TXMLNode root;
+    root.WriteString(QStringLiteral("A"), QStringLiteral("1"));
+    root.WriteString(QStringLiteral("B"), QStringLiteral("2"));
+    root.WriteString(QStringLiteral("a"), QStringLiteral("3"));
+    ASSERT_EQ(root.Count(), 2);
+    EXPECT_EQ(root.Child(0)->Name(), QStringLiteral("A"));
+    EXPECT_EQ(root.Child(0)->Value(), QStringLiteral("3"));
+}
+
+TEST(XMLNode, TypedReads) {
+    TXMLNode root;
+    root.WriteString(QStringLiteral("T2"), QStringLiteral("2"));
+    root.WriteString(QStringLiteral("TYES"), QStringLiteral("yes"));
+    root.WriteString(QStringLiteral("HEX"), QStringLiteral("0x10"));
+    root.WriteString(QStringLiteral("BIG"), QStringLiteral("99999999999"));
+    root.WriteString(QStringLiteral("RED"), QStringLiteral("255,0,0"));
+    root.WriteString(QStringLiteral("SHORT"), QStringLiteral("1,2"));
+    root.WriteString(QStringLiteral("WRAP"), QStringLiteral("300,0,0"));
+    root.WriteString(QStringLiteral("F"), QStringLiteral("1.5"));
+    root.WriteString(QStringLiteral("FBAD"), QStringLiteral("1.5x"));
+    root.AddChild(QStringLiteral("CONTAINER"));
+
+    EXPECT_FALSE(root.ReadBoolean(u"T2", true));
+    EXPECT_TRUE(root.ReadBoolean(u"TYES", true));
+    EXPECT_FALSE(root.ReadBoolean(u"MISSING", false));
+    EXPECT_EQ(root.ReadInteger(u"HEX", 0), 16);
+    EXPECT_EQ(root.ReadInteger(u"BIG", 7), 7);
+    EXPECT_EQ(root.ReadColor(u"RED", 1), 255);
+    EXPECT_EQ(root.ReadColor(u"SHORT", 1), 1);
+    EXPECT_EQ(root.ReadColor(u"WRAP", 1), 44);
+    EXPECT_DOUBLE_EQ(root.ReadFloat(u"F", 0), 1.5);
+    EXPECT_DOUBLE_EQ(root.ReadFloat(u"FBAD", 9), 9);
+    EXPECT_EQ(root.ReadString(u"CONTAINER", QStringLiteral("dflt")), QString());
+}
+
+TEST(XMLNode, WriteFloatPattern) {
+    const std::pair<double, const char*> cases[] = {{1.5, "1.5"}, {2.0, "2"}, {0.123456, "0.1235"},
+                                                    {-3.25, "-3.25"}, {0.00004, "0"}, {-0.00004, "0"}};
+    for (auto [value, text] : cases) {
+        TXMLNode root;
+        root.WriteFloat(QStringLiteral("F"), value);
+        EXPECT_EQ(root.ReadString(u"F", {}), QString::fromLatin1(text)) << value;
+    }
+}
+
+TEST(XMLNode, TreeOperations) {
+    TXMLNode root;
+    TXMLNode* a = root.AddChild(QStringLiteral("a"));
+    TXMLNode* b = root.AddChild(QStringLiteral("b"));
+    EXPECT_EQ(a->Name(), QStringLiteral("A"));
+    EXPECT_EQ(root.AddUnique(QStringLiteral("b")), b);
+    a->WriteString(QStringLiteral("X"), QStringLiteral("1"));
+    a->AddChild(QStringLiteral("C"));
+    b->CopyAttr(*a);
+    ASSERT_EQ(b->Count(), 1);
+    EXPECT_EQ(b->Child(0)->Value(), QStringLiteral("1"));
+
+    root.MoveNode(u"A", b);
+    EXPECT_EQ(root.Count(), 1);
+    EXPECT_EQ(b->Child(1), a);
+    EXPECT_EQ(a->Owner(), b);
+
+    TXMLNode dest;
+    b->MoveChildren(&dest);
+    EXPECT_EQ(b->Count(), 0);
+    ASSERT_EQ(dest.Count(), 2);
+    EXPECT_EQ(dest.Child(0)->Name(), QStringLiteral("A")); // taken from the last to the first
+
+    dest.RenameNode(u"a", QStringLiteral("renamed"));
+    EXPECT_EQ(dest.Child(0)->Name(), QStringLiteral("renamed"));
+    dest.DeleteNode(u"RENAMED");
+    EXPECT_EQ(dest.Count(), 1);
+}
+
+TEST(XMLDocument, ReadWriteIsStable) {
+    const QString three = QStringLiteral("<A>\r\n<B>1</B>\r\n</A>\r\n");
+    EXPECT_EQ(RoundTrip(three), three);
+    EXPECT_EQ(RoundTrip(QStringLiteral("<A><B>1</B></A>")), three);
+    EXPECT_EQ(RoundTrip(QStringLiteral("<A><N/></A>")), QStringLiteral("<A><N/>\r\n</A>\r\n"));
+    EXPECT_EQ(RoundTrip(QStringLiteral("<A>\r\n<N></N>\r\n</A>")), QStringLiteral("<A>\r\n<N></N>\r\n</A>\r\n"));
+    EXPECT_EQ(RoundTrip(QStringLiteral("<?xml version=\"1.0\" ?>\r\n<A>\r\n<B>x</B>\r\n</A>\r\n")),
+              QStringLiteral("<A>\r\n<B>x</B>\r\n</A>\r\n"));
+}
+
+TEST(XMLDocument, ParseErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"<A x=\"1\"></A>", "Token \"A\" expected at line 1"},
+        {"<A>\n<B>\n</C>\n</A>", "Token \"C\" expected at line 3"},
+        {"<A><B", "Closing bracket expected >"},
+        {"<A>\r\n<B>1</B>\r\n", "Unexpected end of document: element \"A\" is not closed at line 3"},
+        {"<A><!-- x --><B>1</B></A>", "Token \"A\" expected at line 1"},
+        {"<A></A>\r\n<!-- c -->", "Unexpected end of document: element \"!-- c --\" is not closed at line 2"},
+    };
+    for (auto [text, message] : cases) {
+        TXMLDocument doc(QStringLiteral("R"));
+        EXPECT_THROW_MSG(doc.SetXML(QString::fromUtf8(text)), QString::fromUtf8(message));
+    }
+}
+
+TEST(XMLDocument, FailedParseLeavesTreeUnchanged) {
+    TXMLDocument doc(QStringLiteral("R"));
+    doc.SetXML(QStringLiteral("<R><V>1</V></R>"));
+    EXPECT_THROW(doc.SetXML(QStringLiteral("<R><V>2</V>")), EntivaError);
+    EXPECT_EQ(doc.Root()->ReadString(u"V", {}), QStringLiteral("1"));
+}
+
+TEST(XMLDocument, EmptyElementTakesGatheredTextAsOwnerValue) {
+    TXMLDocument doc(QStringLiteral("R"));
+    doc.SetXML(QStringLiteral("<A><B/>t</A>"));
+    EXPECT_TRUE(doc.Root()->Attribute());
+    EXPECT_EQ(doc.Root()->Value(), QStringLiteral("t"));
+    ASSERT_EQ(doc.Root()->Count(), 1);
+}
+
+TEST(XMLDocument, FileSaveAndLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.xml"));
+    TXMLDocument doc(QStringLiteral("ENTIVA"));
+    doc.Root()->WriteString(QStringLiteral("T"), QStringLiteral("Grüße\r\nzweite"));
+    doc.SaveToFile(path);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ENTIVA>\r\n"));
+
+    TXMLDocument back(QStringLiteral("X"));
+    back.LoadFromFile(path);
+    EXPECT_EQ(back.Root()->ReadString(u"T", {}), QStringLiteral("Grüße\r\nzweite"));
+}
+
+TEST(XMLDocument, DecodesByMarkUtf8OrLatin1) {
+    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xC3\xA4")), QStringLiteral("ä"));
+    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xE4")), QStringLiteral("ä"));
+    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xEF\xBB\xBF\xC3\xA4")), QStringLiteral("ä"));
+    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xFF\xFE\xE4\x00", 4)), QStringLiteral("ä"));
+}
+
+TEST(XMLDocument, LoadErrorsNameTheFile) {
+    TXMLDocument doc(QStringLiteral("R"));
+    EXPECT_THROW(doc.LoadFromFile(QStringLiteral("/nonexistent/x.xml")), EntivaError);
+    EXPECT_THROW(doc.SaveToFile(QStringLiteral("/nonexistent/x.xml")), EntivaError);
+}
