@@ -1,10 +1,9 @@
 #include "NTMIni.h"
 
 #include "Errors.h"
-#include "XML.h"
+#include "TextFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 
 TNTMIni::TNTMIni(const QString& fileName) : FFileName(fileName) {
@@ -14,10 +13,7 @@ TNTMIni::TNTMIni(const QString& fileName) : FFileName(fileName) {
 
 void TNTMIni::LoadFromFile(const QString& fileName) {
     FFileName = fileName;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EntivaError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    SetText(TXMLDocument::DecodeText(file.readAll()));
+    SetText(ReadTextFile(fileName));
 }
 
 void TNTMIni::SetText(const QString& text) {
@@ -58,10 +54,7 @@ QString TNTMIni::GetText() const {
 }
 
 void TNTMIni::UpdateFile() const {
-    QSaveFile file(FFileName);
-    const QByteArray bytes = GetText().toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EntivaError(QStringLiteral("Cannot write file \"%1\": %2").arg(FFileName, file.errorString()));
+    WriteTextFile(FFileName, GetText());
 }
 
 const TNTMIni::Section* TNTMIni::FindSection(QStringView name) const {

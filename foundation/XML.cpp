@@ -2,10 +2,10 @@
 
 #include "Errors.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "TextFile.h"
+
 #include <QHash>
+#include <unordered_map>
 #include <algorithm>
 
 // ---------------------------------------------------------------------------------------------------
@@ -386,30 +386,10 @@ void TXMLDocument::SetXML(const QString& Value) {
     FXML = Value;
 }
 
-QString TXMLDocument::DecodeText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16);
-        return decoder.decode(bytes);
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
-}
-
 void TXMLDocument::LoadFromFile(const QString& FileName) {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EntivaError(QStringLiteral("Cannot open file \"%1\": %2").arg(FileName, file.errorString()));
-    SetXML(DecodeText(file.readAll()));
+    SetXML(ReadTextFile(FileName));
 }
 
 void TXMLDocument::SaveToFile(const QString& FileName) {
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + GetXML().toUtf8();
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EntivaError(QStringLiteral("Cannot write file \"%1\": %2").arg(FileName, file.errorString()));
+    WriteTextFile(FileName, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + GetXML(), true);
 }

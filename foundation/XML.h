@@ -76,9 +76,6 @@ public:
     void LoadFromFile(const QString& FileName);
     void SaveToFile(const QString& FileName);
 
-    // The file text as it is read: by byte-order mark, else UTF-8 when valid, else Latin-1.
-    static QString DecodeText(const QByteArray& bytes);
-
 private:
     QString FXML;
     std::unique_ptr<TXMLNode> FRoot;

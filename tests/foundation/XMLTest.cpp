@@ -1,4 +1,5 @@
 #include "foundation/Errors.h"
+#include "foundation/TextFile.h"
 #include "foundation/XML.h"
 #include "TestUtils.h"
 
@@ -179,10 +180,10 @@ TEST(XMLDocument, FileSaveAndLoad) {
 }
 
 TEST(XMLDocument, DecodesByMarkUtf8OrLatin1) {
-    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xC3\xA4")), QStringLiteral("ä"));
-    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xE4")), QStringLiteral("ä"));
-    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xEF\xBB\xBF\xC3\xA4")), QStringLiteral("ä"));
-    EXPECT_EQ(TXMLDocument::DecodeText(QByteArray("\xFF\xFE\xE4\x00", 4)), QStringLiteral("ä"));
+    EXPECT_EQ(DecodeText(QByteArray("\xC3\xA4")), QStringLiteral("ä"));
+    EXPECT_EQ(DecodeText(QByteArray("\xE4")), QStringLiteral("ä"));
+    EXPECT_EQ(DecodeText(QByteArray("\xEF\xBB\xBF\xC3\xA4")), QStringLiteral("ä"));
+    EXPECT_EQ(DecodeText(QByteArray("\xFF\xFE\xE4\x00", 4)), QStringLiteral("ä"));
 }
 
 TEST(XMLDocument, LoadErrorsNameTheFile) {

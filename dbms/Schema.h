@@ -1,0 +1,116 @@
+// One loaded DBMS schema definition file (TSchema) and the registry of every schema found in the
+// schema folder. The registry owns the schemas; models and other objects hold plain pointers.
+#pragma once
+
+#include "DataTypeDefs.h"
+#include "foundation/NTMIni.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The identifiers of every supported database system, in the order the registry looks for them.
+const QStringList& KnownSchemaIds();
+// The ADO column type names that the ADOTYPES section maps, sorted.
+const QStringList& KnownAdoTypes();
+
+class TSchema {
+public:
+    TSchema();
+    ~TSchema();
+    void LoadFromFile(const QString& FileName); // raises EntivaError with the user's message
+
+    QString FSchemaId;
+    QString FSchemaName = QStringLiteral("<UNKOWN>");
+    QString FFileName;
+    TDataTypeDefs FDataTypeDefs;
+    QString FDefaultDataType = QStringLiteral("VARCHAR");
+    bool FUseSchemas = true;
+    bool FUseDomains = false;
+    bool FUseViews = true;
+    bool FUseRoutines = true;
+    bool FUseTriggers = true;
+    bool FUseForeignKeys = true;
+    bool FUseCheckConstraints = true;
+    bool FUseSequences = false;
+    bool FUseGenerators = false;
+    QStringList FRefIntOnUpdate;
+    QStringList FRefIntOnDelete;
+    QStringList FIndexOptions; // NAME=VALUE1;VALUE2;... lines
+    QStringList FIndexTypes;
+    QStringList FRoutineTypes;
+    QString FSequenceDef;
+    QString FGeneratorDef;
+    TInputFields FSequenceProperties;
+    TInputFields FGeneratorProperties;
+    bool FDomainCheckConstraint = false;
+    bool FDomainDefaultConstraint = false;
+    int FMaxNameLength = 0;
+    QString FIdentQuoteStart;
+    QString FIdentQuoteEnd;
+    bool FConstraintKeyOrder = false;
+    bool FIndexKeyOrder = false;
+    bool FIndexKeyLength = false;
+    int FAutoIncrementCount = 1;
+    QString FAutoIncrementIdentityCode;
+    QString FAutoIncrementTriggerCode;
+
+    const TNTMIni& Config() const { return FConfig; }
+    QString SchemaFolder() const;
+
+    std::vector<TDataTypeDef*> GetDataTypeDefs() const { return FDataTypeDefs.ListTypes(); }
+    TDataTypeDef* GetDataTypeDef(const QString& Name) const { return FDataTypeDefs.LocateDef(Name); }
+    bool DataTypeDefExists(const QString& Name) const { return GetDataTypeDef(Name) != nullptr; }
+    TDataTypeDef* GetDefaultDataTypeDef() const; // raises when the schema has no data types
+
+    bool IsIndexOption(const QString& Name) const;
+    QStringList GetIndexOptions() const; // OPTIONNAME=FIRSTVALUE
+    QStringList GetAdoTypes() const;     // ADOTYPENAME=DATATYPE
+    QString ScriptTermChar() const;
+    QString CommentBegin() const;
+    QString CommentEnd() const;
+    QString GetScriptTag(const QString& Key) const;
+
+    // Identifier quoting: Quote says whether names are enclosed (the generate-database option).
+    QString NameQuote(const QString& S, bool Quote = true) const;
+    QString FormatName(const QString& Name, bool Quote = true) const;
+    QString NameQuoteStrings(const QStringList& List, bool Quote = true) const;
+    QStringList NameQuoteStringList(const QStringList& Source, bool Quote = true) const;
+
+    bool ReservedWord(const QString& S) const;
+    std::unique_ptr<TInputFieldValues> GetSequencePropertyValues() const;
+    std::unique_ptr<TInputFieldValues> GetGeneratorPropertyValues() const;
+
+    void LoadDTM() const;
+    void SaveDTM(const QStringList& Lines);
+    QString TranslateDataType(const QString& DataType, bool AutoIncrement) const;
+    QString DTMFileName() const; // the translation table's path, found ignoring the file name's case
+
+private:
+    TNTMIni FConfig;
+    mutable std::optional<QStringList> FKeywords;
+    mutable QStringList FDTM;
+    mutable bool FDTMLoaded = false;
+};
+
+// The schemas loaded from one schema folder, sorted by identifier.
+class TSchemaRegistry {
+public:
+    // Loads every known schema found in Folder; returns one message per file that failed to load.
+    QStringList LoadSchemas(const QString& Folder);
+    TSchema* FindSchema(const QString& SchemaId) const;
+    std::vector<TSchema*> ListSchemas() const;
+    QStringList ListAllDataTypes() const;
+    QString TranslateType(const TSchema* Source, const TSchema* Dest, const QString& DataType,
+                          bool AutoIncrement) const;
+    int Count() const { return int(FSchemas.size()); }
+    void Clear() { FSchemas.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TSchema>> FSchemas;
+};
+
+// The registry of the running program.
+TSchemaRegistry& SchemaRegistry();
