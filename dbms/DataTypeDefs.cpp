@@ -213,6 +213,12 @@ bool TInputField::InPickList(const QString& value) const {
     return std::any_of(FPickList.begin(), FPickList.end(), [&](const QString& p) { return SameText(p, value); });
 }
 
+bool TInputField::AcceptsStoredValue(const QString& value) const {
+    if (FInputType == TInputType::ipBoolean)
+        return SameText(value, BooleanText(false)) || SameText(value, BooleanText(true));
+    return !(FRequired && FReadOnly) || InPickList(value);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TInputFields
 
@@ -444,7 +450,8 @@ void TInputFieldValues::CopyFrom(const TInputFields& fields) {
         const int at = IndexOfName(f.FName);
         if (at >= 0) {
             value = FLines[size_t(at)].second;
-            if (f.FRequired && f.FReadOnly && !f.InPickList(value))
+            // A Boolean's stored value is its text, not the "0=" / "1=" entry, so it is checked as such.
+            if (f.FRequired && f.FReadOnly && !f.AcceptsStoredValue(value))
                 value = f.FDefaultValue;
         }
         result.emplace_back(f.FName, value);
@@ -458,12 +465,8 @@ void TInputFieldValues::Validate(const TInputFields& fields) {
         QString& value = FLines[size_t(i)].second;
         if (!f)
             Delete(i);
-        else if (f->FInputType == TInputType::ipBoolean) {
-            if (!SameText(value, f->BooleanText(false)) && !SameText(value, f->BooleanText(true)))
-                value = f->FDefaultValue;
-        } else if (f->FRequired && f->FReadOnly && !f->InPickList(value)) {
+        else if (!f->AcceptsStoredValue(value))
             value = f->FDefaultValue;
-        }
     }
 }
 

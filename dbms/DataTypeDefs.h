@@ -47,6 +47,9 @@ public:
     // For Boolean fields: the stored text for false and for true (the pick list after "0=" and "1=").
     QString BooleanText(bool value) const;
     bool InPickList(const QString& value) const; // ignoring case
+    // Whether a stored value fits: a Boolean holds its false or true text; a required pick-only field
+    // holds a pick-list entry; anything else holds any text.
+    bool AcceptsStoredValue(const QString& value) const;
 };
 
 // Owning list of input fields, always sorted by name.

@@ -1,0 +1,8 @@
+// The entiva-cli subcommands. Each takes its own arguments (after the subcommand's name) and returns
+// the process exit code; results go to stdout, messages to stderr.
+#pragma once
+
+#include <QStringList>
+
+int SchemasCommand(const QStringList& args);
+int DataTypesCommand(const QStringList& args);
