@@ -31,11 +31,10 @@ private:
 // A block of Boolean options, each bound to one INI key. Missing keys take the value of a freshly
 // constructed Derived, so the member initialisers are the only place defaults are written down.
 // Options can also be reached by key, as the command line tool passes them ("--set quotenames=0").
-template <class Derived>
-class TBoolOptionsConfig : public TObjectConfig {
+template <class Derived> class TBoolOptionsConfig : public TObjectConfig {
 public:
     struct TOption {
-        const char* Key;
+        const char16_t* Key;
         bool Derived::*Member;
     };
     using TObjectConfig::TObjectConfig;
@@ -43,17 +42,17 @@ public:
     void ReadIni(const TNTMIni& Ini) override {
         static const Derived defaults;
         for (const TOption& o : Derived::Options())
-            self().*o.Member = Ini.ReadBool(Section(), QLatin1String(o.Key), defaults.*o.Member);
+            self().*o.Member = Ini.ReadBool(Section(), o.Key, defaults.*o.Member);
     }
     void WriteIni(TNTMIni& Ini) const override {
         for (const TOption& o : Derived::Options())
-            Ini.WriteBool(Section(), QLatin1String(o.Key), self().*o.Member);
+            Ini.WriteBool(Section(), QString::fromUtf16(o.Key), self().*o.Member);
     }
 
     static QStringList OptionKeys() {
         QStringList keys;
         for (const TOption& o : Derived::Options())
-            keys << QLatin1String(o.Key);
+            keys << QString::fromUtf16(o.Key);
         return keys;
     }
     bool HasOption(QStringView Key) const { return Find(Key) != nullptr; }
@@ -66,13 +65,11 @@ private:
     const Derived& self() const { return static_cast<const Derived&>(*this); }
     static const TOption* Find(QStringView Key) {
         for (const TOption& o : Derived::Options())
-            if (SameText(Key, QLatin1String(o.Key)))
-                return &o;
+            if (SameText(Key, o.Key)) return &o;
         return nullptr;
     }
     const TOption& Require(QStringView Key) const {
-        if (const TOption* o = Find(Key))
-            return *o;
+        if (const TOption* o = Find(Key)) return *o;
         throw EntivaError(QStringLiteral("Unknown option \"%1\" in [%2]; known options: %3")
                               .arg(Key.toString(), Section(), OptionKeys().join(QStringLiteral(", "))));
     }
@@ -189,7 +186,8 @@ struct TConfigValues {
     bool SelectListHorizontal = false;
     bool SelectListDefaultShortList = true;
     QString AccessProviderMDB = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source='%DATASOURCE%'");
-    QString AccessProviderACCDB = QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source='%DATASOURCE%'");
+    QString AccessProviderACCDB =
+        QStringLiteral("Provider=Microsoft.ACE.OLEDB.12.0;Data Source='%DATASOURCE%'");
 
     // Folder settings may hold path placeholders; they are expanded when used (Get...Path).
     QString SchemaFolder = QStringLiteral("{COMMON_DATA}/schema");
@@ -217,7 +215,8 @@ public:
 
     // Reads "Config.ini" (creating the folder) and "Model.xml". A version older than the current one,
     // or a missing or unreadable version, resets every setting (FirstRun) after keeping backups of the
-    // old files. A newer version is read as it is; see ReadIni in the source for why.
+    // old files. A newer version is read as it is; see ReadIni in the source for why. Raises
+    // EntivaError when "Config.ini" cannot be read or a backup cannot be made (nothing is reset then).
     void ReadIni();
     // Writes "Config.ini" whole (keys this version does not know survive from the file read), then
     // "Model.xml". Raises EntivaError when a file cannot be written.
