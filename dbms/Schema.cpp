@@ -1,5 +1,6 @@
 #include "Schema.h"
 
+#include "Templates.h"
 #include "foundation/Errors.h"
 #include "foundation/Paths.h"
 #include "foundation/StrUtils.h"
@@ -252,6 +253,33 @@ QString TSchema::TranslateDataType(const QString& DataType, bool AutoIncrement) 
         if (const TDataTypeDef* def = GetDataTypeDef(result))
             result = def->GetAutoIncDataType(result);
     return result;
+}
+
+void TSchema::SetTemplateFolder(const QString& Folder) {
+    if (Folder == FTemplateFolder)
+        return;
+    FTemplateFolder = Folder;
+    CloseTemplateManager();
+}
+
+// Until the program sets a folder, the configuration's default template folder serves.
+QString TSchema::TemplateFileName() const {
+    const QString folder =
+        FTemplateFolder.isEmpty() ? ExpandPathPlaceholders(QStringLiteral("{COMMON_DATA}/template")) : FTemplateFolder;
+    return FindFileIgnoringCase(folder + u'/' + FSchemaId + QStringLiteral(".tpl"));
+}
+
+TTemplateManager& TSchema::GetTemplateManager() {
+    if (!FTemplateManager) {
+        auto manager = std::make_unique<TTemplateManager>();
+        manager->LoadFromFile(TemplateFileName());
+        FTemplateManager = std::move(manager);
+    }
+    return *FTemplateManager;
+}
+
+void TSchema::CloseTemplateManager() {
+    FTemplateManager.reset();
 }
 
 // ---------------------------------------------------------------------------------------------------

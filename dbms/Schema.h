@@ -16,6 +16,8 @@ const QStringList& KnownSchemaIds();
 // The ADO column type names that the ADOTYPES section maps, sorted.
 const QStringList& KnownAdoTypes();
 
+class TTemplateManager;
+
 class TSchema {
 public:
     TSchema();
@@ -88,7 +90,16 @@ public:
     QString TranslateDataType(const QString& DataType, bool AutoIncrement) const;
     QString DTMFileName() const; // the translation table's path, found ignoring the file name's case
 
+    // Script template catalogs: {TemplateFolder}/ID.tpl, read on first use. Changing the folder or
+    // closing the manager makes the next use read the file again.
+    void SetTemplateFolder(const QString& Folder);
+    QString TemplateFileName() const; // found ignoring the file name's case
+    TTemplateManager& GetTemplateManager(); // raises when the file cannot be read or parsed
+    void CloseTemplateManager();
+
 private:
+    QString FTemplateFolder;
+    std::unique_ptr<TTemplateManager> FTemplateManager;
     TNTMIni FConfig;
     mutable std::optional<QStringList> FKeywords;
     mutable QStringList FDTM;
