@@ -3,6 +3,7 @@
 
 #include "dbms/Schema.h"
 #include "foundation/Paths.h"
+#include "foundation/UnitConfig.h"
 
 #include <QFileInfo>
 
@@ -10,10 +11,15 @@ namespace {
 
 const QSet<QString> kSchemaOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir")};
 
+// --schema-dir, else the schema folder of the configuration (read only when it exists, so that a
+// command never sets up a configuration of its own).
 QString SchemaFolder(const CliArgs& args) {
     if (args.Has(QStringLiteral("--schema-dir")))
         return args.Value(QStringLiteral("--schema-dir"));
-    return ExpandPathPlaceholders(QStringLiteral("{COMMON_DATA}/schema"));
+    TConfig config(args.Value(QStringLiteral("--config-dir"), UserConfigDir()));
+    if (QFileInfo::exists(config.GetFileName()))
+        config.ReadIni();
+    return config.GetSchemaPath();
 }
 
 // Loads the registry; returns false (after saying why) when the folder does not exist.
