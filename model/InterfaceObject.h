@@ -1,0 +1,209 @@
+// The base of every model object, its owning collection and the designer context they are bound to.
+// A collection owns its objects; objects and collections hold plain pointers to their designer, which
+// outlives them (the document owns all three).
+#pragma once
+
+#include <QFlags>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TDDL;
+class TInterfaceCollection;
+class TSchema;
+class TSchemaRegistry;
+class TSearchObject;
+class TValidate;
+class TXMLNode;
+
+enum class TDesignerState : std::uint8_t {
+    dsClipboard = 0x1,  // objects are being read from or written to the clipboard
+    dsSaveToFile = 0x2, // the model is being written to its file
+    dsRestoreXML = 0x4, // objects are being restored from an in-memory snapshot (undo, redo, cancel)
+};
+Q_DECLARE_FLAGS(TDesignerStates, TDesignerState)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TDesignerStates)
+
+// The context of one open model document: its target schema, the session identifier counter and the
+// state flags that select how objects read and write XML. The document class implements it.
+class TInterfaceControl {
+public:
+    explicit TInterfaceControl(const TSchemaRegistry& ARegistry);
+    TInterfaceControl(); // looks schemas up in the program's registry
+    virtual ~TInterfaceControl();
+    TInterfaceControl(const TInterfaceControl&) = delete;
+    TInterfaceControl& operator=(const TInterfaceControl&) = delete;
+
+    TSchema* Schema() const { return FSchema; }
+    // Makes the loaded schema with that identifier current; none (and false) when there is none.
+    virtual bool SetSchema(const QString& AName);
+    // Whether generated names are enclosed in identifier quotes (a generation option of the document).
+    virtual bool QuoteNames() const { return true; }
+
+    // The next object identifier of diagram objects.
+    virtual std::int64_t GenerateID() = 0;
+    // Count := how many objects carry CheckName; unique when that is exactly 1 (the object itself).
+    virtual bool NameIsUnique(const QString& CheckName, int& Count) = 0;
+
+    std::int64_t NextSessionID() { return ++FSessionCounter; }
+    void ResetSessionCounter() { FSessionCounter = 0; }
+
+    TDesignerStates DesignerState() const { return FDesignerState; }
+
+private:
+    friend class TDesignerStateGuard;
+    const TSchemaRegistry& FRegistry;
+    TSchema* FSchema = nullptr;
+    std::int64_t FSessionCounter = 0;
+    TDesignerStates FDesignerState;
+};
+
+// Sets one designer state flag for its lifetime and restores the flag's previous value afterwards,
+// also when the guarded work raises.
+class TDesignerStateGuard {
+public:
+    TDesignerStateGuard(TInterfaceControl& ADesigner, TDesignerState AState);
+    ~TDesignerStateGuard();
+    TDesignerStateGuard(const TDesignerStateGuard&) = delete;
+    TDesignerStateGuard& operator=(const TDesignerStateGuard&) = delete;
+
+private:
+    TInterfaceControl& FDesigner;
+    TDesignerState FState;
+    bool FWasSet;
+};
+
+// Base of every model object: owning collection, session identity, virtual name, XML persistence and
+// the hooks of DDL generation, validation, search and translation. Created through a collection
+// (which owns it) or held alone in a std::unique_ptr.
+class TInterfaceObject {
+public:
+    TInterfaceObject() = default;
+    virtual ~TInterfaceObject();
+    TInterfaceObject(const TInterfaceObject&) = delete;
+    TInterfaceObject& operator=(const TInterfaceObject&) = delete;
+
+    virtual QString GetName() const { return QString(); }
+    virtual void SetName(const QString&) {}
+    // The value of one "%TAG%" macro: NAME, TERM, else the tag in question marks; tags in any case.
+    virtual QString ScriptValue(const QString& Tag) const;
+    virtual std::int64_t GetID() const { return 0; }
+    // Copies Source into this object through its XML form.
+    virtual void Assign(const TInterfaceObject& Source);
+    virtual QString TypeName() const = 0;
+    virtual QString CheckName() const { return GetName(); }
+    virtual int ImageIndex() const { return 0; }
+    virtual QString BrowserText() const { return GetName(); }
+    virtual QString Schema_Name() const;
+    virtual void Search(TSearchObject&) {}
+    virtual void Validate(TValidate&) {}
+    virtual void Translate(const TSchema&, const TSchema&, TValidate&) {}
+    virtual void CountUnique(const QString& AName, int& Count) const;
+    virtual void GenerateDDL(TDDL&) const {}
+    // Given the object's own element; reads every value with the current one as default.
+    virtual void ReadXML(const TXMLNode& Node);
+    // Given the object's own element (a leaf class appends it under the parent first).
+    virtual void WriteXML(TXMLNode& Node) const;
+
+    // A new object of the same class in AOwner, assigned from this one; none for kinds without copies.
+    TInterfaceObject* CopyInstance(TInterfaceCollection& AOwner) const;
+
+    std::int64_t SessionID() const { return FSessionID; }
+    TInterfaceCollection* Owner() const { return FOwner; }
+    TInterfaceControl* Designer() const;
+    QString Object_Name() const;
+
+    QString ScriptName() const;
+    QString ScriptObjectName() const;
+    QString ScriptSchemaName() const;
+    // Expands a DDL template with this object's macro values; raises on an unclosed "{".
+    QString ParseDDL(const QString& Script, bool Optional) const;
+    QString GenerateSQL(const QString& Script) const { return ParseDDL(Script, false); }
+
+protected:
+    // An empty new object of this object's class (for copies); none by default.
+    virtual std::unique_ptr<TInterfaceObject> NewInstance() const { return nullptr; }
+
+private:
+    friend class TInterfaceCollection;
+    std::int64_t FSessionID = -1;
+    TInterfaceCollection* FOwner = nullptr;
+};
+
+// The XML text that AObject writes under a root "ENTIVA", and reading AObject back from such text.
+QString ObjectToXML(const TInterfaceObject& AObject);
+void XMLToObject(TInterfaceObject& AObject, const QString& XML);
+
+// An ordered list of model objects that owns them, bound to one designer context.
+class TInterfaceCollection {
+public:
+    explicit TInterfaceCollection(TInterfaceControl* ADesigner); // raises without a designer
+    virtual ~TInterfaceCollection();
+    TInterfaceCollection(const TInterfaceCollection&) = delete;
+    TInterfaceCollection& operator=(const TInterfaceCollection&) = delete;
+
+    TInterfaceControl* Designer() const { return FDesigner; }
+    int Count() const { return int(FItems.size()); }
+    TInterfaceObject* Item(int index) const { return FItems[size_t(index)].get(); }
+    int IndexOf(const TInterfaceObject* AObject) const;
+
+    // A newly created object joins: it gets the next session identifier unless a snapshot is being
+    // restored (then it reads its identifier back).
+    template <class T> T* Add(std::unique_ptr<T> AObject) {
+        T* object = AObject.get();
+        Insert(std::move(AObject), true);
+        return object;
+    }
+    // An existing object moves in and keeps its session identifier.
+    TInterfaceObject* Adopt(std::unique_ptr<TInterfaceObject> AObject);
+    std::unique_ptr<TInterfaceObject> Extract(TInterfaceObject* AObject);
+    void MoveTo(TInterfaceObject* AObject, TInterfaceCollection& Dest) { Dest.Adopt(Extract(AObject)); }
+    bool Delete(TInterfaceObject* AObject);
+    virtual void Clear();
+
+    bool Exists(const QString& Name) const { return LocateName(Name) != nullptr; }
+    TInterfaceObject* LocateName(const QString& Name) const;
+    TInterfaceObject* LocateObject(const QString& Name) const { return LocateName(Name); }
+    TInterfaceObject* LocateSessionID(std::int64_t ID) const;
+    // False when another object of exactly AObject's class already has Name.
+    bool CheckName(const TInterfaceObject& AObject, const QString& Name) const;
+    // Prefix, else Prefix followed by Index, Index + 1 ... until the name is free (0 means no number).
+    QString GenerateName(const QString& Prefix, int Index) const;
+    virtual void SortItems();
+    std::vector<std::pair<QString, TInterfaceObject*>> GetObjectList() const;
+
+    virtual void Search(TSearchObject& SearchObject);
+    virtual void Validate(TValidate& Writer);
+    virtual void Translate(const TSchema& Source, const TSchema& Dest, TValidate& Writer);
+    virtual void CountUnique(const QString& AName, int& Count) const;
+    virtual QString BrowserText() const { return QString(); }
+    virtual int ImageIndex() const { return 0; }
+
+protected:
+    // Whether objects of this kind may join; a collection of one kind refuses others.
+    virtual bool Accepts(const TInterfaceObject& AObject) const;
+
+private:
+    void Insert(std::unique_ptr<TInterfaceObject> AObject, bool NewSession);
+
+    TInterfaceControl* FDesigner;
+    std::vector<std::unique_ptr<TInterfaceObject>> FItems;
+};
+
+// A non-owning selection of model objects handed to a caller that walks it.
+class TObjectIterator {
+public:
+    void Add(TInterfaceObject* AObject) { FItems.push_back(AObject); }
+    int Count() const { return int(FItems.size()); }
+    TInterfaceObject* Item(int index) const { return FItems[size_t(index)]; }
+    TInterfaceObject* First();
+    TInterfaceObject* Next();
+    int IndexOfName(const QString& AName) const;
+    TInterfaceObject* GetObject(const QString& AName) const;
+
+private:
+    std::vector<TInterfaceObject*> FItems;
+    int FCurrent = 0;
+};

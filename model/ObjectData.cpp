@@ -1,0 +1,164 @@
+#include "ObjectData.h"
+
+#include "InterfaceObject.h"
+#include "dbms/Templates.h"
+#include "foundation/StrUtils.h"
+#include "foundation/XML.h"
+
+#include <QLocale>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+const QString kID = QStringLiteral("ID");
+const QString kName = QStringLiteral("NAME");
+const QString kComment = QStringLiteral("COMMENT");
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TBaseObject, TBaseList
+
+TBaseObject::~TBaseObject() = default;
+
+TBaseList::~TBaseList() {
+    TBaseList::Clear();
+}
+
+int TBaseList::IndexOf(const TBaseObject* AObject) const {
+    const auto it = std::find_if(FItems.begin(), FItems.end(), [AObject](const auto& p) { return p.get() == AObject; });
+    return it == FItems.end() ? -1 : int(it - FItems.begin());
+}
+
+TBaseObject* TBaseList::Add(std::unique_ptr<TBaseObject> AObject) {
+    if (!AObject || AObject->FOwner)
+        throw std::invalid_argument("TBaseList: no object, or one that already has an owner");
+    AObject->FOwner = this;
+    FItems.push_back(std::move(AObject));
+    return FItems.back().get();
+}
+
+bool TBaseList::Delete(TBaseObject* AObject) {
+    const int index = IndexOf(AObject);
+    if (index < 0)
+        return false;
+    std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
+    FItems.erase(FItems.begin() + index);
+    return true;
+}
+
+void TBaseList::Clear() {
+    std::vector<std::unique_ptr<TBaseObject>> items = std::move(FItems);
+    FItems.clear();
+    for (auto& object : items)
+        object.reset();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TObjectData
+
+const QString TObjectData::XMLTag = QStringLiteral("DATA");
+
+TInterfaceControl* TObjectData::Designer() const {
+    const auto* list = dynamic_cast<const TObjectDataList*>(Owner());
+    return list ? list->Designer() : nullptr;
+}
+
+QString TObjectData::SchemaName() const {
+    return NameSchemaPart(FName);
+}
+
+QString TObjectData::ObjectName() const {
+    return NameObjectPart(FName);
+}
+
+void TObjectData::ReadXML(const TXMLNode& Node, bool ReadID) {
+    if (ReadID) {
+        bool ok = false;
+        const qint64 id = QLocale::c().toLongLong(Node.ReadString(kID, QString()), &ok);
+        FID = ok ? id : -1;
+    }
+    FName = Node.ReadString(kName, FName);
+    FComment = Node.ReadString(kComment, FComment);
+}
+
+void TObjectData::WriteXML(TXMLNode& Node) const {
+    Node.WriteString(kID, QString::number(FID));
+    Node.WriteString(kName, FName);
+    Node.WriteString(kComment, FComment);
+}
+
+void TObjectData::CopyFrom(const TObjectData& Source) {
+    TXMLDocument doc(QStringLiteral("OBJECT_DATA"));
+    Source.WriteXML(*doc.Root());
+    if (doc.Root()->Count() > 0)
+        ReadXML(*doc.Root()->Child(0), false);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TObjectDataList
+
+TObjectDataList::TObjectDataList(TInterfaceControl* ADesigner, TObjectDataClass ADataClassType)
+    : FDesigner(ADesigner), FDataClassType(ADataClassType) {
+    if (!FDataClassType)
+        throw std::invalid_argument("TObjectDataList: no data class");
+}
+
+TObjectData* TObjectDataList::Locate(std::int64_t ID) const {
+    for (int i = 0; i < Count(); ++i)
+        if (Item(i)->FID == ID)
+            return Item(i);
+    return nullptr;
+}
+
+TObjectData* TObjectDataList::LocateByName(const QString& Name) const {
+    for (int i = 0; i < Count(); ++i)
+        if (SameText(Item(i)->FName, Name))
+            return Item(i);
+    return nullptr;
+}
+
+TObjectData* TObjectDataList::RegisterObject(TInterfaceObject& AObject) {
+    const std::int64_t id = AObject.GetID();
+    TObjectData* data = Locate(id);
+    if (!data) {
+        data = static_cast<TObjectData*>(Add(FDataClassType(FDesigner)));
+        data->FID = id;
+    }
+    if (std::find(data->FClients.begin(), data->FClients.end(), &AObject) == data->FClients.end())
+        data->FClients.push_back(&AObject);
+    return data;
+}
+
+// The client is looked up by itself, not by its present identifier: an object whose identifier
+// changed after it registered must still leave its data, or the data would keep a dangling client.
+void TObjectDataList::UnregisterObject(TInterfaceObject& AObject) {
+    for (int i = 0; i < Count(); ++i) {
+        TObjectData* data = Item(i);
+        if (std::erase(data->FClients, &AObject) == 0)
+            continue;
+        if (data->FClients.empty())
+            Delete(data);
+        return;
+    }
+}
+
+void TObjectDataList::ReadXML(const TXMLNode& Node) {
+    Clear();
+    const TXMLNode* container = Node.Find(FXMLID);
+    if (!container)
+        return;
+    for (const auto& child : *container) {
+        if (!SameText(child->Name(), TObjectData::XMLTag))
+            continue;
+        static_cast<TObjectData*>(Add(FDataClassType(FDesigner)))->ReadXML(*child, true);
+    }
+}
+
+void TObjectDataList::WriteXML(TXMLNode& Node) const {
+    if (Count() == 0)
+        return;
+    TXMLNode* container = Node.AddChild(FXMLID);
+    for (int i = 0; i < Count(); ++i)
+        if (!Item(i)->FClients.empty())
+            Item(i)->WriteXML(*container);
+}

@@ -1,0 +1,120 @@
+// The model data of one diagram object (a table's columns and keys, a view's text ...), kept once per
+// object identifier and shared by every drawing of that object. The designer's data lists own the
+// data; a data object holds plain pointers to its clients and is freed with its last client.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class TBaseList;
+class TInterfaceControl;
+class TInterfaceObject;
+class TXMLNode;
+
+// An item owned by a TBaseList.
+class TBaseObject {
+public:
+    TBaseObject() = default;
+    virtual ~TBaseObject();
+    TBaseObject(const TBaseObject&) = delete;
+    TBaseObject& operator=(const TBaseObject&) = delete;
+    TBaseList* Owner() const { return FOwner; }
+
+private:
+    friend class TBaseList;
+    TBaseList* FOwner = nullptr;
+};
+
+// An ordered list that owns its items; an item leaves the list before it is destroyed.
+class TBaseList {
+public:
+    TBaseList() = default;
+    virtual ~TBaseList();
+    TBaseList(const TBaseList&) = delete;
+    TBaseList& operator=(const TBaseList&) = delete;
+
+    int Count() const { return int(FItems.size()); }
+    TBaseObject* Item(int index) const { return FItems[size_t(index)].get(); }
+    int IndexOf(const TBaseObject* AObject) const;
+    TBaseObject* Add(std::unique_ptr<TBaseObject> AObject);
+    bool Delete(TBaseObject* AObject);
+    virtual void Clear();
+
+private:
+    std::vector<std::unique_ptr<TBaseObject>> FItems;
+};
+
+// The shared data of the diagram objects that carry the identifier FID. Descendants write their
+// fields into an element "DATA" that they append under the node they are given.
+class TObjectData : public TBaseObject {
+public:
+    static const QString XMLTag; // "DATA"
+
+    std::int64_t ID() const { return FID; }
+    void SetID(std::int64_t Value) { FID = Value; }
+    const QString& Name() const { return FName; }
+    virtual void SetName(const QString& Value) { FName = Value; }
+    const QString& Comment() const { return FComment; }
+    void SetComment(const QString& Value) { FComment = Value; }
+    const std::vector<TInterfaceObject*>& Clients() const { return FClients; }
+
+    TInterfaceControl* Designer() const;
+    QString SchemaName() const;
+    QString ObjectName() const;
+
+    // Given the data's own element; the identifier is read only when ReadID is set.
+    virtual void ReadXML(const TXMLNode& Node, bool ReadID);
+    virtual void WriteXML(TXMLNode& Node) const;
+    // Copies Source's fields through XML and keeps this data's identifier.
+    void CopyFrom(const TObjectData& Source);
+
+protected:
+    std::int64_t FID = -1;
+    QString FName;
+    QString FComment;
+
+private:
+    friend class TObjectDataList;
+    std::vector<TInterfaceObject*> FClients;
+};
+
+// Creates an empty data object of one kind; a kind whose parts need the designer (collections) gets it
+// passed to its constructor.
+using TObjectDataClass = std::unique_ptr<TObjectData> (*)(TInterfaceControl* ADesigner);
+template <class T> std::unique_ptr<TObjectData> NewObjectData(TInterfaceControl* ADesigner) {
+    if constexpr (std::is_constructible_v<T, TInterfaceControl*>)
+        return std::make_unique<T>(ADesigner);
+    else
+        return std::make_unique<T>();
+}
+
+// The shared data of one kind of diagram object (TABLEDATA, RELDATA ...) of one document.
+class TObjectDataList : public TBaseList {
+public:
+    TObjectDataList(TInterfaceControl* ADesigner, TObjectDataClass ADataClassType);
+
+    TObjectData* Item(int index) const { return static_cast<TObjectData*>(TBaseList::Item(index)); }
+    TInterfaceControl* Designer() const { return FDesigner; }
+    const QString& XMLID() const { return FXMLID; }
+    void SetXMLID(const QString& Value) { FXMLID = Value; }
+
+    // The data of AObject's identifier, created when there is none; AObject becomes one of its clients.
+    TObjectData* RegisterObject(TInterfaceObject& AObject);
+    // AObject stops being a client; data without clients is destroyed.
+    void UnregisterObject(TInterfaceObject& AObject);
+    bool Exists(std::int64_t ID) const { return Locate(ID) != nullptr; }
+    TObjectData* Locate(std::int64_t ID) const;
+    TObjectData* LocateByName(const QString& Name) const;
+
+    // Given the parent of the container element.
+    void ReadXML(const TXMLNode& Node);
+    void WriteXML(TXMLNode& Node) const;
+
+private:
+    TInterfaceControl* FDesigner;
+    TObjectDataClass FDataClassType;
+    QString FXMLID;
+};
