@@ -30,8 +30,7 @@ QString TrimBlanksAndControls(const QString& text) {
 
 // A modifier number: plain decimal digits with an optional sign; Fallback when missing or not a number.
 int ModifierNumber(const QStringList& args, int index, int fallback) {
-    if (index >= args.size())
-        return fallback;
+    if (index >= args.size()) return fallback;
     bool ok = false;
     const int value = QLocale::c().toInt(args[index].trimmed(), &ok);
     return ok ? value : fallback;
@@ -39,8 +38,7 @@ int ModifierNumber(const QStringList& args, int index, int fallback) {
 
 // Negative counts select nothing (QString::left/right would return the whole text for them).
 QString ApplyModifier(const QString& value, const QString& modifier) {
-    if (modifier.isEmpty())
-        return value;
+    if (modifier.isEmpty()) return value;
     const QStringList args = modifier.mid(1).split(u',');
     const int length = int(value.size());
     switch (modifier[0].toUpper().unicode()) {
@@ -61,8 +59,7 @@ QString ApplyModifier(const QString& value, const QString& modifier) {
 QString ExpandToken(const QString& token, const QString& macroName, const QString& value) {
     const qsizetype colon = token.indexOf(u':');
     const QStringView name = colon < 0 ? QStringView(token) : QStringView(token).left(colon);
-    if (!SameText(name, macroName))
-        return u'%' + token + u'%';
+    if (!SameText(name, macroName)) return u'%' + token + u'%';
     return ApplyModifier(value, colon < 0 ? QString() : token.mid(colon + 1));
 }
 
@@ -84,8 +81,7 @@ QString ExpandNameMask(const QString& Text, const QString& MacroName, const QStr
     bool inToken = false;
     for (const QChar c : Text) {
         if (c == u'%') {
-            if (inToken)
-                out += ExpandToken(token, MacroName, Value);
+            if (inToken) out += ExpandToken(token, MacroName, Value);
             token.clear();
             inToken = !inToken;
         } else if (inToken) {
@@ -99,23 +95,20 @@ QString ExpandNameMask(const QString& Text, const QString& MacroName, const QStr
 
 QString ExpandTableNameMask(const QString& Mask, const QString& TableName) {
     QString result = Mask.trimmed();
-    if (!result.contains(u'%'))
-        return result;
+    if (!result.contains(u'%')) return result;
     result = ExpandNameMask(result, QStringLiteral("TABLE_NP"), NameObjectPart(TableName));
     result = ExpandNameMask(result, QStringLiteral("TABLE_SP"), NameSchemaPart(TableName));
     return ExpandNameMask(result, QStringLiteral("TABLE_NAME"), TableName);
 }
 
 QString ReplaceText(const QString& Text, const QString& Pattern, const QString& Value) {
-    if (Pattern.isEmpty())
-        return Text;
+    if (Pattern.isEmpty()) return Text;
     QString result = Text;
     return result.replace(Pattern, Value, Qt::CaseInsensitive);
 }
 
 QString ReplaceWord(const QString& Word, const QString& Replacement, const QString& Text) {
-    if (Word.isEmpty())
-        return Text;
+    if (Word.isEmpty()) return Text;
     QString out;
     const qsizetype n = Text.size();
     const qsizetype w = Word.size();
@@ -144,8 +137,10 @@ QString FormatScript(const QString& Script, const TSchema& Schema, const QString
                      const QStringList& ColumnNames, bool Quote) {
     QString result = TrimBlanksAndControls(Script);
     result = ReplaceText(result, QStringLiteral("%TABLE_NAME%"), Schema.FormatName(TableName, Quote));
-    result = ReplaceText(result, QStringLiteral("%TABLE_NP%"), Schema.NameQuote(NameObjectPart(TableName), Quote));
-    result = ReplaceText(result, QStringLiteral("%TABLE_SP%"), Schema.NameQuote(NameSchemaPart(TableName), Quote));
+    result =
+        ReplaceText(result, QStringLiteral("%TABLE_NP%"), Schema.NameQuote(NameObjectPart(TableName), Quote));
+    result =
+        ReplaceText(result, QStringLiteral("%TABLE_SP%"), Schema.NameQuote(NameSchemaPart(TableName), Quote));
     for (const QString& column : ColumnNames)
         result = ReplaceText(result, u'[' + column + u']', Schema.NameQuote(column, Quote));
     return result;
@@ -215,8 +210,7 @@ void TTemplateManager::SaveToFile() const {
 
 TTemplateCatalog* TTemplateManager::GetCatalog(const QString& CatName) {
     for (const auto& catalog : FCatList)
-        if (SameText(catalog->Name(), CatName))
-            return catalog.get();
+        if (SameText(catalog->Name(), CatName)) return catalog.get();
     FCatList.push_back(std::make_unique<TTemplateCatalog>(this, CatName));
     return FCatList.back().get();
 }

@@ -29,8 +29,7 @@ TDataCollection::TDataCollection(TInterfaceControl* ADesigner, QString AXMLID, Q
                                  TDataObjectType AType)
     : TInterfaceCollection(ADesigner), FXMLID(std::move(AXMLID)), FItemXMLID(std::move(AItemXMLID)),
       FDataObjectType(AType) {
-    if (!FDataObjectType)
-        throw std::invalid_argument("TDataCollection: no item type");
+    if (!FDataObjectType) throw std::invalid_argument("TDataCollection: no item type");
 }
 
 bool TDataCollection::Accepts(const TInterfaceObject& AObject) const {
@@ -42,8 +41,7 @@ TDataObject* TDataCollection::CreateItem() {
 }
 
 void TDataCollection::Assign(const TDataCollection& Source) {
-    if (&Source == this)
-        return;
+    if (&Source == this) return;
     Clear();
     for (int i = 0; i < Source.Count(); ++i)
         CreateItem()->Assign(*Source.Item(i));
@@ -64,20 +62,17 @@ void TDataCollection::Append(const TDataCollection& Source) {
 }
 
 void TDataCollection::AppendObjects(TDataCollection& List) {
-    if (&List == this)
-        return;
+    if (&List == this) return;
     while (List.Count() > 0) {
         TDataObject* object = List.Item(0);
-        if (Exists(object->GetName()))
-            object->SetName(GenerateName(object->GetName(), 1));
+        if (Exists(object->GetName())) object->SetName(GenerateName(object->GetName(), 1));
         List.MoveTo(object, *this);
     }
 }
 
 bool TDataCollection::Rename(const QString& OldName, const QString& NewName) {
     TInterfaceObject* object = LocateName(OldName);
-    if (!object)
-        return false;
+    if (!object) return false;
     object->SetName(NewName);
     return true;
 }
@@ -91,16 +86,13 @@ bool TDataCollection::DestroyObject(const QString& Name) {
 void TDataCollection::ReadXML(const TXMLNode& Node) {
     Clear();
     const TXMLNode* container = Node.Find(FXMLID);
-    if (!container)
-        return;
+    if (!container) return;
     for (const auto& child : *container)
-        if (SameText(child->Name(), FItemXMLID))
-            CreateItem()->ReadXML(*child);
+        if (SameText(child->Name(), FItemXMLID)) CreateItem()->ReadXML(*child);
 }
 
 void TDataCollection::WriteXML(TXMLNode& Node) const {
-    if (Count() == 0)
-        return;
+    if (Count() == 0) return;
     TXMLNode* container = Node.AddChild(FXMLID);
     for (int i = 0; i < Count(); ++i)
         Item(i)->WriteXML(*container);

@@ -28,7 +28,9 @@ class TDataCollection : public TInterfaceCollection {
 public:
     TDataCollection(TInterfaceControl* ADesigner, QString AXMLID, QString AItemXMLID, TDataObjectType AType);
 
-    TDataObject* Item(int index) const { return static_cast<TDataObject*>(TInterfaceCollection::Item(index)); }
+    TDataObject* Item(int index) const {
+        return static_cast<TDataObject*>(TInterfaceCollection::Item(index));
+    }
     const QString& XMLID() const { return FXMLID; }
     void SetXMLID(const QString& Value) { FXMLID = Value; }
     const QString& ItemXMLID() const { return FItemXMLID; }

@@ -46,8 +46,7 @@ TDesignerStateGuard::~TDesignerStateGuard() {
 TInterfaceObject::~TInterfaceObject() = default;
 
 QString TInterfaceObject::ScriptValue(const QString& Tag) const {
-    if (SameText(Tag, u"NAME"))
-        return GetName();
+    if (SameText(Tag, u"NAME")) return GetName();
     if (SameText(Tag, u"TERM")) {
         const TInterfaceControl* designer = Designer();
         return designer && designer->Schema() ? designer->Schema()->ScriptTermChar() : QString();
@@ -68,8 +67,7 @@ QString TInterfaceObject::Object_Name() const {
 }
 
 void TInterfaceObject::CountUnique(const QString& AName, int& Count) const {
-    if (SameText(AName, GetName()))
-        ++Count;
+    if (SameText(AName, GetName())) ++Count;
 }
 
 // Session identifiers go into snapshots and clipboard text, never into model files; they are read
@@ -82,18 +80,15 @@ void TInterfaceObject::WriteXML(TXMLNode& Node) const {
 
 void TInterfaceObject::ReadXML(const TXMLNode& Node) {
     const TInterfaceControl* designer = Designer();
-    if (!designer || !designer->DesignerState().testFlag(TDesignerState::dsRestoreXML))
-        return;
+    if (!designer || !designer->DesignerState().testFlag(TDesignerState::dsRestoreXML)) return;
     bool ok = false;
     const qint64 id = QLocale::c().toLongLong(Node.ReadString(kSessionID, QString()), &ok);
-    if (ok)
-        FSessionID = id;
+    if (ok) FSessionID = id;
 }
 
 TInterfaceObject* TInterfaceObject::CopyInstance(TInterfaceCollection& AOwner) const {
     std::unique_ptr<TInterfaceObject> instance = NewInstance();
-    if (!instance)
-        return nullptr;
+    if (!instance) return nullptr;
     TInterfaceObject* copy = AOwner.Add(std::move(instance));
     try {
         copy->Assign(*this);
@@ -111,29 +106,27 @@ TInterfaceControl* TInterfaceObject::Designer() const {
 // Without a schema there is no quoting to apply: the stored name serves.
 QString TInterfaceObject::ScriptName() const {
     const TInterfaceControl* designer = Designer();
-    if (!designer || !designer->Schema())
-        return GetName();
+    if (!designer || !designer->Schema()) return GetName();
     return designer->Schema()->FormatName(GetName(), designer->QuoteNames());
 }
 
 QString TInterfaceObject::ScriptObjectName() const {
     const TInterfaceControl* designer = Designer();
-    if (!designer || !designer->Schema())
-        return Object_Name();
+    if (!designer || !designer->Schema()) return Object_Name();
     return designer->Schema()->NameQuote(Object_Name(), designer->QuoteNames());
 }
 
 QString TInterfaceObject::ScriptSchemaName() const {
     const TInterfaceControl* designer = Designer();
-    if (!designer || !designer->Schema())
-        return Schema_Name();
+    if (!designer || !designer->Schema()) return Schema_Name();
     return designer->Schema()->NameQuote(Schema_Name(), designer->QuoteNames());
 }
 
 // The scan of data type templates, answered by this object's macros: values are used as returned
 // (not trimmed), and unknown macros show as "?NAME?", so an optional group holding one stays.
 QString TInterfaceObject::ParseDDL(const QString& Script, bool Optional) const {
-    return ExpandMacros(Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
+    return ExpandMacros(
+        Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
 }
 
 QString ObjectToXML(const TInterfaceObject& AObject) {
@@ -145,16 +138,14 @@ QString ObjectToXML(const TInterfaceObject& AObject) {
 void XMLToObject(TInterfaceObject& AObject, const QString& XML) {
     TXMLDocument doc(kRootName);
     doc.SetXML(XML);
-    if (doc.Root()->Count() > 0)
-        AObject.ReadXML(*doc.Root()->Child(0));
+    if (doc.Root()->Count() > 0) AObject.ReadXML(*doc.Root()->Child(0));
 }
 
 // ---------------------------------------------------------------------------------------------------
 // TInterfaceCollection
 
 TInterfaceCollection::TInterfaceCollection(TInterfaceControl* ADesigner) : FDesigner(ADesigner) {
-    if (!ADesigner)
-        throw EntivaError(QStringLiteral("Designer context not assigned"));
+    if (!ADesigner) throw EntivaError(QStringLiteral("Designer context not assigned"));
 }
 
 // Not the virtual Clear: a descendant's part is already gone here.
@@ -163,7 +154,8 @@ TInterfaceCollection::~TInterfaceCollection() {
 }
 
 int TInterfaceCollection::IndexOf(const TInterfaceObject* AObject) const {
-    const auto it = std::find_if(FItems.begin(), FItems.end(), [AObject](const auto& p) { return p.get() == AObject; });
+    const auto it =
+        std::find_if(FItems.begin(), FItems.end(), [AObject](const auto& p) { return p.get() == AObject; });
     return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
 
@@ -174,12 +166,12 @@ bool TInterfaceCollection::Accepts(const TInterfaceObject&) const {
 void TInterfaceCollection::Insert(std::unique_ptr<TInterfaceObject> AObject, bool NewSession) {
     if (!AObject || AObject->FOwner)
         throw std::invalid_argument("TInterfaceCollection: no object, or one that already has an owner");
-    if (!Accepts(*AObject))
-        throw std::invalid_argument("TInterfaceCollection: object of another kind");
+    if (!Accepts(*AObject)) throw std::invalid_argument("TInterfaceCollection: object of another kind");
     AObject->FOwner = this;
     if (NewSession)
-        AObject->FSessionID =
-            FDesigner->DesignerState().testFlag(TDesignerState::dsRestoreXML) ? -1 : FDesigner->NextSessionID();
+        AObject->FSessionID = FDesigner->DesignerState().testFlag(TDesignerState::dsRestoreXML)
+                                  ? -1
+                                  : FDesigner->NextSessionID();
     FItems.push_back(std::move(AObject));
 }
 
@@ -191,8 +183,7 @@ TInterfaceObject* TInterfaceCollection::Adopt(std::unique_ptr<TInterfaceObject> 
 
 std::unique_ptr<TInterfaceObject> TInterfaceCollection::Extract(TInterfaceObject* AObject) {
     const int index = IndexOf(AObject);
-    if (index < 0)
-        return nullptr;
+    if (index < 0) return nullptr;
     std::unique_ptr<TInterfaceObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
     object->FOwner = nullptr;
@@ -203,8 +194,7 @@ std::unique_ptr<TInterfaceObject> TInterfaceCollection::Extract(TInterfaceObject
 // destructor can still reach the designer.
 bool TInterfaceCollection::Delete(TInterfaceObject* AObject) {
     const int index = IndexOf(AObject);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     std::unique_ptr<TInterfaceObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
     object.reset();
@@ -221,35 +211,34 @@ void TInterfaceCollection::Clear() {
 
 TInterfaceObject* TInterfaceCollection::LocateName(const QString& Name) const {
     for (const auto& object : FItems)
-        if (SameText(object->GetName(), Name))
-            return object.get();
+        if (SameText(object->GetName(), Name)) return object.get();
     return nullptr;
 }
 
 TInterfaceObject* TInterfaceCollection::LocateSessionID(std::int64_t ID) const {
     for (const auto& object : FItems)
-        if (object->FSessionID == ID)
-            return object.get();
+        if (object->FSessionID == ID) return object.get();
     return nullptr;
 }
 
 bool TInterfaceCollection::CheckName(const TInterfaceObject& AObject, const QString& Name) const {
     return std::none_of(FItems.begin(), FItems.end(), [&](const auto& object) {
-        return object.get() != &AObject && typeid(*object) == typeid(AObject) && SameText(object->GetName(), Name);
+        return object.get() != &AObject && typeid(*object) == typeid(AObject) &&
+               SameText(object->GetName(), Name);
     });
 }
 
 QString TInterfaceCollection::GenerateName(const QString& Prefix, int Index) const {
     for (;; ++Index) {
         const QString name = Index == 0 ? Prefix : Prefix + QString::number(Index);
-        if (!Exists(name))
-            return name;
+        if (!Exists(name)) return name;
     }
 }
 
 void TInterfaceCollection::SortItems() {
-    std::stable_sort(FItems.begin(), FItems.end(),
-                     [](const auto& a, const auto& b) { return CompareText(a->GetName(), b->GetName()) < 0; });
+    std::stable_sort(FItems.begin(), FItems.end(), [](const auto& a, const auto& b) {
+        return CompareText(a->GetName(), b->GetName()) < 0;
+    });
 }
 
 std::vector<std::pair<QString, TInterfaceObject*>> TInterfaceCollection::GetObjectList() const {
@@ -296,8 +285,7 @@ TInterfaceObject* TObjectIterator::Next() {
 
 int TObjectIterator::IndexOfName(const QString& AName) const {
     for (int i = 0; i < Count(); ++i)
-        if (SameText(FItems[size_t(i)]->GetName(), AName))
-            return i;
+        if (SameText(FItems[size_t(i)]->GetName(), AName)) return i;
     return -1;
 }
 

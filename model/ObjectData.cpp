@@ -25,7 +25,8 @@ TBaseList::~TBaseList() {
 }
 
 int TBaseList::IndexOf(const TBaseObject* AObject) const {
-    const auto it = std::find_if(FItems.begin(), FItems.end(), [AObject](const auto& p) { return p.get() == AObject; });
+    const auto it =
+        std::find_if(FItems.begin(), FItems.end(), [AObject](const auto& p) { return p.get() == AObject; });
     return it == FItems.end() ? -1 : int(it - FItems.begin());
 }
 
@@ -39,8 +40,7 @@ TBaseObject* TBaseList::Add(std::unique_ptr<TBaseObject> AObject) {
 
 bool TBaseList::Delete(TBaseObject* AObject) {
     const int index = IndexOf(AObject);
-    if (index < 0)
-        return false;
+    if (index < 0) return false;
     std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
     return true;
@@ -90,8 +90,7 @@ void TObjectData::WriteXML(TXMLNode& Node) const {
 void TObjectData::CopyFrom(const TObjectData& Source) {
     TXMLDocument doc(QStringLiteral("OBJECT_DATA"));
     Source.WriteXML(*doc.Root());
-    if (doc.Root()->Count() > 0)
-        ReadXML(*doc.Root()->Child(0), false);
+    if (doc.Root()->Count() > 0) ReadXML(*doc.Root()->Child(0), false);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -99,21 +98,18 @@ void TObjectData::CopyFrom(const TObjectData& Source) {
 
 TObjectDataList::TObjectDataList(TInterfaceControl* ADesigner, TObjectDataClass ADataClassType)
     : FDesigner(ADesigner), FDataClassType(ADataClassType) {
-    if (!FDataClassType)
-        throw std::invalid_argument("TObjectDataList: no data class");
+    if (!FDataClassType) throw std::invalid_argument("TObjectDataList: no data class");
 }
 
 TObjectData* TObjectDataList::Locate(std::int64_t ID) const {
     for (int i = 0; i < Count(); ++i)
-        if (Item(i)->FID == ID)
-            return Item(i);
+        if (Item(i)->FID == ID) return Item(i);
     return nullptr;
 }
 
 TObjectData* TObjectDataList::LocateByName(const QString& Name) const {
     for (int i = 0; i < Count(); ++i)
-        if (SameText(Item(i)->FName, Name))
-            return Item(i);
+        if (SameText(Item(i)->FName, Name)) return Item(i);
     return nullptr;
 }
 
@@ -134,10 +130,8 @@ TObjectData* TObjectDataList::RegisterObject(TInterfaceObject& AObject) {
 void TObjectDataList::UnregisterObject(TInterfaceObject& AObject) {
     for (int i = 0; i < Count(); ++i) {
         TObjectData* data = Item(i);
-        if (std::erase(data->FClients, &AObject) == 0)
-            continue;
-        if (data->FClients.empty())
-            Delete(data);
+        if (std::erase(data->FClients, &AObject) == 0) continue;
+        if (data->FClients.empty()) Delete(data);
         return;
     }
 }
@@ -145,20 +139,16 @@ void TObjectDataList::UnregisterObject(TInterfaceObject& AObject) {
 void TObjectDataList::ReadXML(const TXMLNode& Node) {
     Clear();
     const TXMLNode* container = Node.Find(FXMLID);
-    if (!container)
-        return;
+    if (!container) return;
     for (const auto& child : *container) {
-        if (!SameText(child->Name(), TObjectData::XMLTag))
-            continue;
+        if (!SameText(child->Name(), TObjectData::XMLTag)) continue;
         static_cast<TObjectData*>(Add(FDataClassType(FDesigner)))->ReadXML(*child, true);
     }
 }
 
 void TObjectDataList::WriteXML(TXMLNode& Node) const {
-    if (Count() == 0)
-        return;
+    if (Count() == 0) return;
     TXMLNode* container = Node.AddChild(FXMLID);
     for (int i = 0; i < Count(); ++i)
-        if (!Item(i)->FClients.empty())
-            Item(i)->WriteXML(*container);
+        if (!Item(i)->FClients.empty()) Item(i)->WriteXML(*container);
 }

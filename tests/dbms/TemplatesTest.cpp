@@ -1,8 +1,8 @@
-#include "dbms/Schema.h"
 #include "dbms/Templates.h"
+#include "TestUtils.h"
+#include "dbms/Schema.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
-#include "TestUtils.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -26,17 +26,18 @@ std::unique_ptr<TSchema> LoadTestSchema(const QString& folder) {
     return schema;
 }
 
-const char* kCatalogFile = "<?xml version=\"1.0\"?>\n"
-                           "<SCRIPT>\n"
-                           " <VIEWS>\n"
-                           "  <TEMPLATE><DESCRIPTION>Simple view</DESCRIPTION><BODY>SELECT *#13#10FROM T</BODY></TEMPLATE>\n"
-                           "  <SNIPPET><DESCRIPTION>No body</DESCRIPTION></SNIPPET>\n"
-                           "  <TEMPLATE><BODY>x</BODY></TEMPLATE>\n"
-                           " </VIEWS>\n"
-                           " <TRIGGERS>\n"
-                           "  <TEMPLATE><DESCRIPTION>Audit</DESCRIPTION><BODY>BEGIN END</BODY></TEMPLATE>\n"
-                           " </TRIGGERS>\n"
-                           "</SCRIPT>\n";
+const char* kCatalogFile =
+    "<?xml version=\"1.0\"?>\n"
+    "<SCRIPT>\n"
+    " <VIEWS>\n"
+    "  <TEMPLATE><DESCRIPTION>Simple view</DESCRIPTION><BODY>SELECT *#13#10FROM T</BODY></TEMPLATE>\n"
+    "  <SNIPPET><DESCRIPTION>No body</DESCRIPTION></SNIPPET>\n"
+    "  <TEMPLATE><BODY>x</BODY></TEMPLATE>\n"
+    " </VIEWS>\n"
+    " <TRIGGERS>\n"
+    "  <TEMPLATE><DESCRIPTION>Audit</DESCRIPTION><BODY>BEGIN END</BODY></TEMPLATE>\n"
+    " </TRIGGERS>\n"
+    "</SCRIPT>\n";
 
 QStringList Describe(const TTemplateManager& manager) {
     QStringList lines;
@@ -54,30 +55,31 @@ QStringList Describe(const TTemplateManager& manager) {
 TEST(ExpandNameMask, ModifiersAndTokens) {
     const MaskCase cases[] = {
         {"PK_%TABLE_NP:L8%", "CUSTOMERORDERS", "PK_CUSTOMER"},
-        {"%table_np%", "ABCDEF", "ABCDEF"},             // name matched ignoring case
-        {"%TABLE_NP:l3%", "ABCDEF", "ABC"},             // modifier letter in any case
+        {"%table_np%", "ABCDEF", "ABCDEF"}, // name matched ignoring case
+        {"%TABLE_NP:l3%", "ABCDEF", "ABC"}, // modifier letter in any case
         {"%TABLE_NP:R3%", "ORDERLINES", "NES"},
         {"%TABLE_NP:M2,3%", "ABCDEF", "BCD"},
-        {"%TABLE_NP:M3%", "ABCDEF", "CDEF"},            // count defaults to the whole length
-        {"%TABLE_NP:M%", "ABCDEF", "ABCDEF"},           // position defaults to 1
-        {"%TABLE_NP:M0,2%", "ABCDEF", "AB"},            // positions before the first count as 1
+        {"%TABLE_NP:M3%", "ABCDEF", "CDEF"},  // count defaults to the whole length
+        {"%TABLE_NP:M%", "ABCDEF", "ABCDEF"}, // position defaults to 1
+        {"%TABLE_NP:M0,2%", "ABCDEF", "AB"},  // positions before the first count as 1
         {"%TABLE_NP:M9,2%", "ABCDEF", ""},
-        {"%TABLE_NP:L%", "ABCDEF", "A"},                // missing number counts as 1
-        {"%TABLE_NP:Lx%", "ABCDEF", "A"},               // non-numeric number counts as 1
+        {"%TABLE_NP:L%", "ABCDEF", "A"},  // missing number counts as 1
+        {"%TABLE_NP:Lx%", "ABCDEF", "A"}, // non-numeric number counts as 1
         {"%TABLE_NP:L99%", "ABCDEF", "ABCDEF"},
-        {"%TABLE_NP:L-2%", "ABCDEF", ""},               // a negative count selects nothing
+        {"%TABLE_NP:L-2%", "ABCDEF", ""}, // a negative count selects nothing
         {"%TABLE_NP:R-2%", "ABCDEF", ""},
-        {"%TABLE_NP:Q3%", "ABCDEF", "ABCDEF"},          // unknown modifier
+        {"%TABLE_NP:Q3%", "ABCDEF", "ABCDEF"}, // unknown modifier
         {"%TABLE_NP:%", "ABCDEF", "ABCDEF"},
         {"X_%OTHER:L2%_%TABLE_NP%", "AB", "X_%OTHER:L2%_AB"}, // other names stay for a later call
         {"%TABLE_NP%%TABLE_NP%", "AB", "ABAB"},
         {"NO_MACRO", "AB", "NO_MACRO"},
-        {"A_%TABLE_NP", "AB", "A_"},                    // a token left open is dropped
+        {"A_%TABLE_NP", "AB", "A_"}, // a token left open is dropped
         {"%%", "AB", "%%"},
     };
     for (const MaskCase& c : cases)
-        EXPECT_EQ(ExpandNameMask(QString::fromUtf8(c.text), QStringLiteral("TABLE_NP"), QString::fromUtf8(c.value)),
-                  QString::fromUtf8(c.expected))
+        EXPECT_EQ(
+            ExpandNameMask(QString::fromUtf8(c.text), QStringLiteral("TABLE_NP"), QString::fromUtf8(c.value)),
+            QString::fromUtf8(c.expected))
             << c.text;
 }
 
@@ -91,10 +93,12 @@ TEST(ExpandNameMask, CallersExpandOneNameAfterAnother) {
 
 TEST(ExpandNameMask, TableMasks) {
     const QString table = QStringLiteral("SALES.CUSTOMERORDERS");
-    EXPECT_EQ(ExpandTableNameMask(QStringLiteral("  PK_%TABLE_NP:L8% "), table), QStringLiteral("PK_CUSTOMER"));
+    EXPECT_EQ(ExpandTableNameMask(QStringLiteral("  PK_%TABLE_NP:L8% "), table),
+              QStringLiteral("PK_CUSTOMER"));
     EXPECT_EQ(ExpandTableNameMask(QStringLiteral("IX_%TABLE_SP%_%TABLE_NAME%"), table),
               QStringLiteral("IX_SALES_SALES.CUSTOMERORDERS"));
-    EXPECT_EQ(ExpandTableNameMask(QStringLiteral("%TABLE_SP%X"), QStringLiteral("ORDERS")), QStringLiteral("X"));
+    EXPECT_EQ(ExpandTableNameMask(QStringLiteral("%TABLE_SP%X"), QStringLiteral("ORDERS")),
+              QStringLiteral("X"));
     EXPECT_EQ(ExpandTableNameMask(QStringLiteral(" PK_FIXED "), table), QStringLiteral("PK_FIXED"));
 }
 
@@ -118,15 +122,18 @@ TEST(ReplaceText, IgnoresCaseAndDoesNotRescan) {
     EXPECT_EQ(ReplaceText(QStringLiteral("%table_name% x %TABLE_NAME%"), QStringLiteral("%TABLE_NAME%"),
                           QStringLiteral("T")),
               QStringLiteral("T x T"));
-    EXPECT_EQ(ReplaceText(QStringLiteral("aXa"), QStringLiteral("a"), QStringLiteral("aa")), QStringLiteral("aaXaa"));
+    EXPECT_EQ(ReplaceText(QStringLiteral("aXa"), QStringLiteral("a"), QStringLiteral("aa")),
+              QStringLiteral("aaXaa"));
     EXPECT_EQ(ReplaceText(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
 }
 
 TEST(FormatScript, TrimsAndQuotesTableAndColumnNames) {
     QTemporaryDir dir;
     const auto schema = LoadTestSchema(dir.path());
-    const QString script = QStringLiteral(" \tON %TABLE_NAME% (%table_np%, %TABLE_SP%) USING [id], [Name], [x]\r\n \x01");
-    EXPECT_EQ(FormatScript(script, *schema, QStringLiteral("dbo.Orders"), {QStringLiteral("ID"), QStringLiteral("NAME")}),
+    const QString script =
+        QStringLiteral(" \tON %TABLE_NAME% (%table_np%, %TABLE_SP%) USING [id], [Name], [x]\r\n \x01");
+    EXPECT_EQ(FormatScript(script, *schema, QStringLiteral("dbo.Orders"),
+                           {QStringLiteral("ID"), QStringLiteral("NAME")}),
               QStringLiteral("ON \"dbo\".\"Orders\" (\"Orders\", \"dbo\") USING \"ID\", \"NAME\", [x]"));
     EXPECT_EQ(FormatScript(QStringLiteral("%TABLE_NAME% [id]"), *schema, QStringLiteral("Orders"),
                            {QStringLiteral("id")}, false),
@@ -140,9 +147,10 @@ TEST(TemplateManager, LoadsCatalogsInFileOrderWithDefaults) {
     WriteTextFile(file, QString::fromUtf8(kCatalogFile));
     TTemplateManager manager;
     manager.LoadFromFile(file);
-    EXPECT_EQ(Describe(manager), QStringList({QStringLiteral("VIEWS"), QStringLiteral("  Simple view = SELECT *#13#10FROM T"),
-                                              QStringLiteral("  No body = <?>"), QStringLiteral("  <no description> = x"),
-                                              QStringLiteral("TRIGGERS"), QStringLiteral("  Audit = BEGIN END")}));
+    EXPECT_EQ(Describe(manager),
+              QStringList({QStringLiteral("VIEWS"), QStringLiteral("  Simple view = SELECT *#13#10FROM T"),
+                           QStringLiteral("  No body = <?>"), QStringLiteral("  <no description> = x"),
+                           QStringLiteral("TRIGGERS"), QStringLiteral("  Audit = BEGIN END")}));
     TTemplateCatalog* views = manager.GetCatalog(QStringLiteral("views"));
     EXPECT_EQ(views, manager.Catalog(0));
     EXPECT_EQ(views->Template(1)->Owner(), views);

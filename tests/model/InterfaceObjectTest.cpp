@@ -1,11 +1,11 @@
+#include "model/InterfaceObject.h"
+#include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 #include "foundation/XML.h"
 #include "model/DataObject.h"
-#include "model/InterfaceObject.h"
 #include "model/ObjectData.h"
-#include "TestUtils.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -34,12 +34,9 @@ class TTestColumn : public TDataObject {
 public:
     QString TypeName() const override { return QStringLiteral("Column"); }
     QString ScriptValue(const QString& Tag) const override {
-        if (Tag == u"COLUMN_NAME")
-            return ScriptName();
-        if (Tag == u"DATA_TYPE")
-            return FDataType;
-        if (Tag == u"NOTNULL")
-            return FRequired ? QStringLiteral("NOT NULL") : QString();
+        if (Tag == u"COLUMN_NAME") return ScriptName();
+        if (Tag == u"DATA_TYPE") return FDataType;
+        if (Tag == u"NOTNULL") return FRequired ? QStringLiteral("NOT NULL") : QString();
         return TDataObject::ScriptValue(Tag);
     }
     void WriteXML(TXMLNode& Node) const override {
@@ -93,13 +90,16 @@ public:
 class ModelTest : public ::testing::Test {
 protected:
     ModelTest() {
-        WriteTextFile(FDir.filePath(QStringLiteral("SQLITE3.ini")),
-                      QStringLiteral("[HEADER]\nPROG_ID=NTV6\n[CONFIG]\nidentquotestart=\"\nidentquoteend=\"\nTERM=;\n"));
+        WriteTextFile(
+            FDir.filePath(QStringLiteral("SQLITE3.ini")),
+            QStringLiteral(
+                "[HEADER]\nPROG_ID=NTV6\n[CONFIG]\nidentquotestart=\"\nidentquoteend=\"\nTERM=;\n"));
         FRegistry.LoadSchemas(FDir.path());
         FDesigner.SetSchema(QStringLiteral("sqlite3"));
     }
 
-    TTestColumn* AddColumn(TDataCollection& list, const QString& name, const QString& type = QStringLiteral("INTEGER")) {
+    TTestColumn* AddColumn(TDataCollection& list, const QString& name,
+                           const QString& type = QStringLiteral("INTEGER")) {
         auto* column = static_cast<TTestColumn*>(list.CreateItem());
         column->SetName(name);
         column->FDataType = type;
@@ -134,8 +134,9 @@ TEST_F(ModelTest, SetSchemaFindsLoadedSchemaIgnoringCase) {
 }
 
 TEST_F(ModelTest, CollectionNeedsDesigner) {
-    EXPECT_THROW_MSG(TDataCollection(nullptr, QStringLiteral("X"), QStringLiteral("Y"), NewDataObject<TTestColumn>),
-                     "Designer context not assigned");
+    EXPECT_THROW_MSG(
+        TDataCollection(nullptr, QStringLiteral("X"), QStringLiteral("Y"), NewDataObject<TTestColumn>),
+        "Designer context not assigned");
 }
 
 TEST_F(ModelTest, NewObjectsGetRunningSessionIdentifiers) {
@@ -285,12 +286,13 @@ TEST_F(ModelTest, GenerateNameAppendsFirstFreeNumberIgnoringCase) {
 }
 
 TEST_F(ModelTest, CheckNameCountsOnlyOtherObjectsOfTheSameClass) {
-    TDataCollection parts(&FDesigner, QStringLiteral("PARTS"), QStringLiteral("COLUMN"), NewDataObject<TTestColumn>);
+    TDataCollection parts(&FDesigner, QStringLiteral("PARTS"), QStringLiteral("COLUMN"),
+                          NewDataObject<TTestColumn>);
     TTestColumn* id = AddColumn(parts, QStringLiteral("ID"));
     auto* key = parts.Add(std::make_unique<TTestKey>());
     key->SetName(QStringLiteral("PK"));
-    EXPECT_TRUE(parts.CheckName(*key, QStringLiteral("id")));  // a key may share a column's name
-    EXPECT_TRUE(parts.CheckName(*id, QStringLiteral("ID")));   // its own name
+    EXPECT_TRUE(parts.CheckName(*key, QStringLiteral("id"))); // a key may share a column's name
+    EXPECT_TRUE(parts.CheckName(*id, QStringLiteral("ID")));  // its own name
     TTestColumn* other = AddColumn(parts, QStringLiteral("X"));
     EXPECT_FALSE(parts.CheckName(*other, QStringLiteral("id"))); // not two columns
 }
@@ -317,13 +319,15 @@ TEST_F(ModelTest, AppendCopiesWithFreeNames) {
     AddColumn(source, QStringLiteral("t1"), QStringLiteral("DATE"));
     AddColumn(source, QStringLiteral("T2"));
     target.Append(source);
-    EXPECT_EQ(Names(target), QStringList({QStringLiteral("T1"), QStringLiteral("t11"), QStringLiteral("T2")}));
+    EXPECT_EQ(Names(target),
+              QStringList({QStringLiteral("T1"), QStringLiteral("t11"), QStringLiteral("T2")}));
     EXPECT_EQ(static_cast<TTestColumn*>(target.Item(1))->FDataType, QStringLiteral("DATE"));
     EXPECT_EQ(source.Count(), 2);
 
     target.Append(target); // every object copied once
-    EXPECT_EQ(Names(target), QStringList({QStringLiteral("T1"), QStringLiteral("t11"), QStringLiteral("T2"),
-                                          QStringLiteral("T12"), QStringLiteral("t111"), QStringLiteral("T21")}));
+    EXPECT_EQ(Names(target),
+              QStringList({QStringLiteral("T1"), QStringLiteral("t11"), QStringLiteral("T2"),
+                           QStringLiteral("T12"), QStringLiteral("t111"), QStringLiteral("T21")}));
 }
 
 TEST_F(ModelTest, AppendObjectsMovesAndRenamesAgainstEarlierMoves) {
@@ -333,7 +337,8 @@ TEST_F(ModelTest, AppendObjectsMovesAndRenamesAgainstEarlierMoves) {
     AddColumn(list, QStringLiteral("T1"));
     TTestColumn* second = AddColumn(list, QStringLiteral("T1"));
     target.AppendObjects(list);
-    EXPECT_EQ(Names(target), QStringList({QStringLiteral("T1"), QStringLiteral("T11"), QStringLiteral("T12")}));
+    EXPECT_EQ(Names(target),
+              QStringList({QStringLiteral("T1"), QStringLiteral("T11"), QStringLiteral("T12")}));
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(second->Owner(), &target);
     EXPECT_EQ(second->SessionID(), 3); // moved, not recreated
@@ -371,22 +376,25 @@ TEST_F(ModelTest, ParseDDLExpandsObjectMacros) {
         const char* expected;
     } cases[] = {
         {"%COLUMN_NAME%%DATA_TYPE%{%NOTNULL%}%TERM%", "\"qty\" INTEGER ;"}, // values are not trimmed
-        {"{(%COLUMN_NAME%{,%NOTNULL%})}", "(\"qty\")"},                    // empty value drops its group
-        {"A %FOO%", "A ?FOO?"},                                           // unknown macro
-        {"A{ %FOO%}", "A ?FOO?"},                                         // ... keeps its group
-        {"%name%/%term%", "qty/;"},                                       // base names in any case
-        {"%column_name%", "?column_name?"},                               // kind macros exactly
+        {"{(%COLUMN_NAME%{,%NOTNULL%})}", "(\"qty\")"},                     // empty value drops its group
+        {"A %FOO%", "A ?FOO?"},                                             // unknown macro
+        {"A{ %FOO%}", "A ?FOO?"},                                           // ... keeps its group
+        {"%name%/%term%", "qty/;"},                                         // base names in any case
+        {"%column_name%", "?column_name?"},                                 // kind macros exactly
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qty->ParseDDL(QString::fromUtf8(c.script), false), QString::fromUtf8(c.expected)) << c.script;
+        EXPECT_EQ(qty->ParseDDL(QString::fromUtf8(c.script), false), QString::fromUtf8(c.expected))
+            << c.script;
     qty->FRequired = true;
-    EXPECT_EQ(qty->GenerateSQL(QStringLiteral("{%DATA_TYPE%}{ %NOTNULL%}")), QStringLiteral(" INTEGER  NOT NULL"));
+    EXPECT_EQ(qty->GenerateSQL(QStringLiteral("{%DATA_TYPE%}{ %NOTNULL%}")),
+              QStringLiteral(" INTEGER  NOT NULL"));
 }
 
 TEST_F(ModelTest, ParseDDLRaisesOnUnclosedGroup) {
     TDataCollection columns = NewColumns();
     TTestColumn* qty = AddColumn(columns, QStringLiteral("qty"));
-    EXPECT_THROW_MSG(qty->ParseDDL(QStringLiteral("CREATE {%NAME%"), false), "Closing bracket \"}\" expected");
+    EXPECT_THROW_MSG(qty->ParseDDL(QStringLiteral("CREATE {%NAME%"), false),
+                     "Closing bracket \"}\" expected");
 }
 
 TEST_F(ModelTest, ScriptNamesAreFormattedBySchema) {
@@ -430,11 +438,12 @@ TEST_F(ObjectDataTest, DrawingsWithOneIdentifierShareDataFreedWithLastClient) {
 
 TEST_F(ObjectDataTest, ReadsOwnElementsAndWritesOnlyDataWithClients) {
     TXMLDocument doc(QStringLiteral("ENTIVA"));
-    doc.SetXML(QStringLiteral("<ENTIVA><tabledata>"
-                              "<DATA><ID>5000000000</ID><NAME>SALES.ORDERS</NAME><COMMENT>c</COMMENT><TEXT>t</TEXT></DATA>"
-                              "<NOTE><ID>4</ID></NOTE>"
-                              "<DATA><NAME>NO_ID</NAME></DATA>"
-                              "</tabledata></ENTIVA>"));
+    doc.SetXML(QStringLiteral(
+        "<ENTIVA><tabledata>"
+        "<DATA><ID>5000000000</ID><NAME>SALES.ORDERS</NAME><COMMENT>c</COMMENT><TEXT>t</TEXT></DATA>"
+        "<NOTE><ID>4</ID></NOTE>"
+        "<DATA><NAME>NO_ID</NAME></DATA>"
+        "</tabledata></ENTIVA>"));
     FList.ReadXML(*doc.Root());
     ASSERT_EQ(FList.Count(), 2);
     EXPECT_EQ(FList.Item(1)->ID(), -1);
