@@ -11,7 +11,12 @@
 #include <vector>
 
 class TDDL;
+class TDesignPages;
+class TDomains;
 class TInterfaceCollection;
+class TModel;
+class TObjectDataList;
+class TSequences;
 class TSchema;
 class TSchemaRegistry;
 class TSearchObject;
@@ -46,6 +51,17 @@ public:
     virtual std::int64_t GenerateID() = 0;
     // Count := how many objects carry CheckName; unique when that is exactly 1 (the object itself).
     virtual bool NameIsUnique(const QString& CheckName, int& Count) = 0;
+
+    // The document content that model objects reach through their designer. A context that holds no
+    // document (a bare test context, say) answers none.
+    virtual TModel* Model() const { return nullptr; }
+    virtual TDomains* Domains() const { return nullptr; }
+    virtual TSequences* Sequences() const { return nullptr; }
+    virtual TObjectDataList* TableDataList() const { return nullptr; }        // "TABLEDATA"
+    virtual TObjectDataList* RelationshipDataList() const { return nullptr; } // "RELDATA"
+    virtual TObjectDataList* ViewDataList() const { return nullptr; }         // "VIEWDATA"
+    virtual TObjectDataList* RoutineGroupDataList() const { return nullptr; } // "ROUTINEGROUPDATA"
+    virtual TDesignPages* DesignPages() const { return nullptr; }
 
     std::int64_t NextSessionID() { return ++FSessionCounter; }
     void ResetSessionCounter() { FSessionCounter = 0; }
