@@ -88,3 +88,11 @@ TEST(Model, DisplayHelpers) {
     EXPECT_EQ(exact.size(), 32);
     EXPECT_EQ(longer, QString(32, u'y') + QStringLiteral("..."));
 }
+
+#include "TestDesigner.h"
+
+TEST(Model, TestDesignerUsesShippedSchema) {
+    TTestDesigner designer;
+    ASSERT_NE(designer.Schema(), nullptr);
+    EXPECT_EQ(designer.Model()->FSchemaId, QStringLiteral("POSTGRESQL9"));
+}

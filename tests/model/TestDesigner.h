@@ -1,0 +1,47 @@
+// A designer context for model tests: the shipped schemas, a model, and the document content that
+// model objects reach through their designer. Each kind of content joins it as its classes exist.
+#pragma once
+
+#include "dbms/Schema.h"
+#include "model/InterfaceObject.h"
+#include "model/Model.h"
+
+#include <memory>
+
+// The schemas shipped in data/schema, loaded once for all tests.
+inline const TSchemaRegistry& ShippedSchemas() {
+    static const TSchemaRegistry registry = [] {
+        TSchemaRegistry r;
+        r.LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
+        return r;
+    }();
+    return registry;
+}
+
+class TTestDesigner : public TInterfaceControl {
+public:
+    explicit TTestDesigner(const QString& SchemaId = QStringLiteral("POSTGRESQL9"))
+        : TInterfaceControl(ShippedSchemas()) {
+        SetSchema(SchemaId);
+        FModel->FSchemaId = SchemaId;
+    }
+
+    std::int64_t GenerateID() override { return ++FLastObjectID; }
+    bool NameIsUnique(const QString& CheckName, int& Count) override {
+        Count = 0;
+        if (CheckName.trimmed().isEmpty())
+            return true;
+        for (const TInterfaceCollection* c : FNamed)
+            c->CountUnique(CheckName, Count);
+        return Count == 1;
+    }
+    TModel* Model() const override { return FModel.get(); }
+
+    // Collections whose objects take part in name checks.
+    void AddNamed(const TInterfaceCollection& Collection) { FNamed.push_back(&Collection); }
+
+private:
+    std::unique_ptr<TModel> FModel = std::make_unique<TModel>();
+    std::int64_t FLastObjectID = 0;
+    std::vector<const TInterfaceCollection*> FNamed;
+};
