@@ -31,54 +31,6 @@ QChar TypeLetter(TInputType t) {
     }
 }
 
-// A definition element is quoted when it would not read back as written.
-QString QuoteElement(const QString& s) {
-    if (!s.contains(u';') && !s.contains(u'"') && s == s.trimmed())
-        return s;
-    QString q = s;
-    q.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return u'"' + q + u'"';
-}
-
-// Splits a definition line at ";": quoted elements are taken as they are, others trimmed.
-QStringList SplitDefinitionLine(const QString& line) {
-    QStringList parts;
-    const QString text = line.trimmed();
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n) {
-        while (i < n && text[i] == u' ')
-            ++i;
-        QString item;
-        if (i < n && text[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (text[i] == u'"') {
-                    if (i + 1 < n && text[i + 1] == u'"') {
-                        item += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += text[i++];
-            }
-            while (i < n && text[i] != u';')
-                ++i;
-        } else {
-            const qsizetype start = i;
-            while (i < n && text[i] != u';')
-                ++i;
-            item = text.mid(start, i - start).trimmed();
-        }
-        parts << item;
-        if (i < n)
-            ++i;
-    }
-    return parts;
-}
-
 } // namespace
 
 QString InputTypeName(TInputType type) {
@@ -282,7 +234,7 @@ TDataTypeDef::TDataTypeDef(const QString& line) {
 
 void TDataTypeDef::SetTypeDef(const QString& line) {
     FInputFields.Clear();
-    const QStringList parts = SplitDefinitionLine(line);
+    const QStringList parts = SplitDelimited(line.trimmed(), u';');
     const auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
     if (part(0).isEmpty())
         throw EntivaError(QStringLiteral("Datatype name missing."));
@@ -297,14 +249,9 @@ void TDataTypeDef::SetTypeDef(const QString& line) {
 }
 
 QString TDataTypeDef::AsTemplate() const {
-    return QStringList{QuoteElement(FName),
-                       QuoteElement(FTemplate),
-                       QuoteElement(FOptions),
-                       QString(),
-                       QuoteElement(FInputFields.Encode()),
-                       QuoteElement(FForeignKeyType),
-                       QuoteElement(FAutoIncrementType)}
-        .join(u';');
+    return JoinDelimited({FName, FTemplate, FOptions, QString(), FInputFields.Encode(), FForeignKeyType,
+                          FAutoIncrementType},
+                         u';');
 }
 
 QString TDataTypeDef::Format(const TInputFieldValues& values, TFormatType formatType) const {

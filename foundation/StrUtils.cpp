@@ -142,27 +142,29 @@ QStringList SplitDelimited(QStringView text, QChar separator) {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n) {
-        QString item;
-        if (text[i] == u'"') {
+        while (i < n && text[i] == u' ')
             ++i;
-            while (i < n) {
+        QString item;
+        if (i < n && text[i] == u'"') {
+            for (++i; i < n; ++i) {
                 if (text[i] == u'"') {
                     if (i + 1 < n && text[i + 1] == u'"') {
                         item += u'"';
-                        i += 2;
+                        ++i;
                         continue;
                     }
                     ++i;
                     break;
                 }
-                item += text[i++];
+                item += text[i];
             }
-            // Text after the closing quote up to the separator belongs to the element.
-            while (i < n && text[i] != separator)
-                item += text[i++];
+            while (i < n && text[i] != separator) // text after the closing quote is dropped
+                ++i;
         } else {
+            const qsizetype start = i;
             while (i < n && text[i] != separator)
-                item += text[i++];
+                ++i;
+            item = text.mid(start, i - start).trimmed().toString();
         }
         result << item;
         if (i < n)
@@ -175,7 +177,7 @@ QString JoinDelimited(const QStringList& items, QChar separator) {
     QStringList quoted;
     quoted.reserve(items.size());
     for (const QString& item : items) {
-        if (item.contains(separator) || item.contains(u'"')) {
+        if (item.contains(separator) || item.contains(u'"') || item != item.trimmed()) {
             QString q = item;
             q.replace(QLatin1String("\""), QLatin1String("\"\""));
             quoted << u'"' + q + u'"';

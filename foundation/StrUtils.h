@@ -38,6 +38,7 @@ QString Text2CRLF(const QString& text); // escapes -> line breaks
 QString CRLF2Text(const QString& text); // line breaks -> escapes
 
 // Delimited text with one separator: an element that starts with a double quote runs to the matching
-// quote (a doubled quote stands for one); every other element runs to the next separator.
+// quote (a doubled quote stands for one) and is taken as it is; every other element runs to the next
+// separator and is trimmed. JoinDelimited quotes what would not read back.
 QStringList SplitDelimited(QStringView text, QChar separator);
 QString JoinDelimited(const QStringList& items, QChar separator);
