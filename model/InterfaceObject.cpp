@@ -5,6 +5,7 @@
 #include "dbms/Templates.h"
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
+#include "foundation/UnitConfig.h"
 #include "foundation/XML.h"
 
 #include <QLocale>
@@ -26,9 +27,18 @@ TInterfaceControl::TInterfaceControl() : TInterfaceControl(SchemaRegistry()) {}
 
 TInterfaceControl::~TInterfaceControl() = default;
 
+const TGenerateDatabaseConfig& TInterfaceControl::GenerateOptions() const {
+    static const TGenerateDatabaseConfig defaults;
+    return defaults;
+}
+
 bool TInterfaceControl::SetSchema(const QString& AName) {
     FSchema = FRegistry.FindSchema(AName);
     return FSchema != nullptr;
+}
+
+TSchema* TInterfaceControl::FindSchema(const QString& AName) const {
+    return FRegistry.FindSchema(AName);
 }
 
 TDesignerStateGuard::TDesignerStateGuard(TInterfaceControl& ADesigner, TDesignerState AState)

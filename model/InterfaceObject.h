@@ -12,6 +12,7 @@
 
 class TDDL;
 class TDesignPages;
+class TGenerateDatabaseConfig;
 class TDomains;
 class TInterfaceCollection;
 class TModel;
@@ -44,8 +45,13 @@ public:
     TSchema* Schema() const { return FSchema; }
     // Makes the loaded schema with that identifier current; none (and false) when there is none.
     virtual bool SetSchema(const QString& AName);
+    // The loaded schema with that identifier, current or not; none when it is not loaded.
+    TSchema* FindSchema(const QString& AName) const;
     // Whether generated names are enclosed in identifier quotes (a generation option of the document).
     virtual bool QuoteNames() const { return true; }
+    // The generation options that act inside macro values (native domains, NULL keyword, in-table
+    // foreign keys); the program's defaults unless the document says otherwise.
+    virtual const TGenerateDatabaseConfig& GenerateOptions() const;
 
     // The next object identifier of diagram objects.
     virtual std::int64_t GenerateID() = 0;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "dbms/Schema.h"
+#include "model/Domain.h"
 #include "model/InterfaceObject.h"
 #include "model/Model.h"
+#include "model/Sequence.h"
 
 #include <memory>
 
@@ -36,12 +38,16 @@ public:
         return Count == 1;
     }
     TModel* Model() const override { return FModel.get(); }
+    TDomains* Domains() const override { return FDomains.get(); }
+    TSequences* Sequences() const override { return FSequences.get(); }
 
     // Collections whose objects take part in name checks.
     void AddNamed(const TInterfaceCollection& Collection) { FNamed.push_back(&Collection); }
 
 private:
     std::unique_ptr<TModel> FModel = std::make_unique<TModel>();
+    std::unique_ptr<TDomains> FDomains = std::make_unique<TDomains>(this);
+    std::unique_ptr<TSequences> FSequences = std::make_unique<TSequences>(this);
     std::int64_t FLastObjectID = 0;
     std::vector<const TInterfaceCollection*> FNamed;
 };
