@@ -46,6 +46,15 @@ bool TBaseList::Delete(TBaseObject* AObject) {
     return true;
 }
 
+std::unique_ptr<TBaseObject> TBaseList::Extract(TBaseObject* AObject) {
+    const int index = IndexOf(AObject);
+    if (index < 0) return nullptr;
+    std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
+    FItems.erase(FItems.begin() + index);
+    object->FOwner = nullptr;
+    return object;
+}
+
 void TBaseList::Clear() {
     std::vector<std::unique_ptr<TBaseObject>> items = std::move(FItems);
     FItems.clear();

@@ -41,6 +41,8 @@ public:
     int IndexOf(const TBaseObject* AObject) const;
     TBaseObject* Add(std::unique_ptr<TBaseObject> AObject);
     bool Delete(TBaseObject* AObject);
+    // AObject leaves the list without being destroyed (none when it is not here).
+    std::unique_ptr<TBaseObject> Extract(TBaseObject* AObject);
     virtual void Clear();
 
 private:
