@@ -3,6 +3,8 @@
 #pragma once
 
 #include "dbms/Schema.h"
+#include "model/DbRelation.h"
+#include "model/DbTable.h"
 #include "model/Domain.h"
 #include "model/InterfaceObject.h"
 #include "model/Model.h"
@@ -40,6 +42,8 @@ public:
     TModel* Model() const override { return FModel.get(); }
     TDomains* Domains() const override { return FDomains.get(); }
     TSequences* Sequences() const override { return FSequences.get(); }
+    TObjectDataList* TableDataList() const override { return FTableDataList.get(); }
+    TObjectDataList* RelationshipDataList() const override { return FRelationshipDataList.get(); }
 
     // Collections whose objects take part in name checks.
     void AddNamed(const TInterfaceCollection& Collection) { FNamed.push_back(&Collection); }
@@ -48,6 +52,16 @@ private:
     std::unique_ptr<TModel> FModel = std::make_unique<TModel>();
     std::unique_ptr<TDomains> FDomains = std::make_unique<TDomains>(this);
     std::unique_ptr<TSequences> FSequences = std::make_unique<TSequences>(this);
+    std::unique_ptr<TObjectDataList> FTableDataList = [this] {
+        auto list = std::make_unique<TObjectDataList>(this, NewObjectData<TTableData>);
+        list->SetXMLID(QStringLiteral("TABLEDATA"));
+        return list;
+    }();
+    std::unique_ptr<TObjectDataList> FRelationshipDataList = [this] {
+        auto list = std::make_unique<TObjectDataList>(this, NewObjectData<TRelationshipData>);
+        list->SetXMLID(QStringLiteral("RELDATA"));
+        return list;
+    }();
     std::int64_t FLastObjectID = 0;
     std::vector<const TInterfaceCollection*> FNamed;
 };

@@ -1,0 +1,332 @@
+#include "DbRelation.h"
+
+#include "DbTable.h"
+#include "InterfaceObject.h"
+#include "Model.h"
+#include "dbms/DataTypeDefs.h"
+#include "dbms/Schema.h"
+#include "dbms/Templates.h"
+#include "foundation/StrUtils.h"
+#include "foundation/XML.h"
+
+#include <QLocale>
+#include <algorithm>
+
+namespace {
+
+int IndexOfText(const QStringList& List, const QString& Name) {
+    for (int i = 0; i < List.size(); ++i)
+        if (SameText(List[i], Name)) return i;
+    return -1;
+}
+
+// SOURCE and TARGET of relationship masks are the tables' names without schema.
+QString ExpandTableMacros(const QString& Mask, const TTableData& Source, const TTableData& Target) {
+    return ExpandNameMask(ExpandNameMask(Mask, QStringLiteral("SOURCE"), Source.ObjectName()),
+                          QStringLiteral("TARGET"), Target.ObjectName());
+}
+
+std::int64_t ReadID(const TXMLNode& Node, QStringView Tag) {
+    bool ok = false;
+    const qint64 id = QLocale::c().toLongLong(Node.ReadString(Tag, QString()), &ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+TRelationshipData::TRelationshipData(TInterfaceControl* ADesigner) : FDesigner(ADesigner) {
+    FName = QStringLiteral("RELATIONSHIP");
+}
+
+TTableData* TRelationshipData::LocateTable(std::int64_t ID) const {
+    const TObjectDataList* tables = FDesigner ? FDesigner->TableDataList() : nullptr;
+    return tables ? dynamic_cast<TTableData*>(tables->Locate(ID)) : nullptr;
+}
+
+TTableData* TRelationshipData::SourceTable() const {
+    return LocateTable(FSourceID);
+}
+
+TTableData* TRelationshipData::TargetTable() const {
+    return LocateTable(FTargetID);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Column pairs
+
+void TRelationshipData::AddKey(const QString& PKColumn, const QString& FKColumn) {
+    FSourceColumns << PKColumn;
+    FTargetColumns << FKColumn;
+}
+
+void TRelationshipData::SetTargetColumn(int Index, const QString& FKColumn) {
+    if (Index >= 0 && Index < FTargetColumns.size()) FTargetColumns[Index] = FKColumn;
+}
+
+void TRelationshipData::ClearKeys() {
+    FSourceColumns.clear();
+    FTargetColumns.clear();
+}
+
+void TRelationshipData::GetKey(int Index, QString& PKColumn, QString& FKColumn) const {
+    const TTableData* parent = SourceTable();
+    const TTableData* child = TargetTable();
+    PKColumn = (parent ? parent->Name() : QString()) + u'.' + FSourceColumns[Index];
+    FKColumn = (child ? child->Name() : QString()) + u'.' + FTargetColumns[Index];
+}
+
+bool TRelationshipData::KeyExists(const QString& PKColumn, const QString& FKColumn) const {
+    for (int i = 0; i < KeyCount(); ++i) {
+        QString pk, fk;
+        GetKey(i, pk, fk);
+        if (SameText(pk, PKColumn) && SameText(fk, FKColumn)) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Names
+
+void TRelationshipData::MaskName(const TTableData& Source, const TTableData& Target) {
+    const TModel* model = FDesigner ? FDesigner->Model() : nullptr;
+    const QString mask = model ? model->FFKConstraintNameTPL : QStringLiteral("FK_%TARGET%_%SOURCE%");
+    if (!mask.contains(u'%')) return;
+    const QString name = ExpandTableMacros(mask, Source, Target);
+    if (!name.trimmed().isEmpty()) FName = name;
+}
+
+// Making the new name unique among the page's objects is the page's business.
+void TRelationshipData::RegenerateName() {
+    const TModel* model = FDesigner ? FDesigner->Model() : nullptr;
+    const TTableData* parent = SourceTable();
+    const TTableData* child = TargetTable();
+    if (!model || !model->FRegenerateNameFK || !parent || !child) return;
+    const QString oldName = FName;
+    MaskName(*parent, *child);
+    if (FCaptionText == oldName) FCaptionText = FName;
+}
+
+QString TRelationshipData::CheckName() const {
+    const TTableData* child = TargetTable();
+    const QString schema = child ? child->SchemaName() : QString();
+    return schema.isEmpty() ? FName : schema + u'.' + FName;
+}
+
+void TRelationshipData::RenameParentKey(const QString& OldName, const QString& NewName) {
+    if (SameText(FParentKey, OldName)) FParentKey = NewName;
+}
+
+void TRelationshipData::RenameColumn(const TTableData& Table, const QString& OldName, const QString& NewName) {
+    if (Table.ID() == FSourceID) {
+        const int at = IndexOfText(FSourceColumns, OldName);
+        if (at >= 0) {
+            FSourceColumns[at] = NewName;
+            const TModel* model = FDesigner ? FDesigner->Model() : nullptr;
+            TTableData* child = TargetTable();
+            if (model && model->FCascadeRenameFK && FSourceID != FTargetID && child &&
+                SameText(FTargetColumns[at], OldName))
+                child->RenameColumn(OldName, NewName); // renames our child entry through the child
+        }
+    }
+    if (Table.ID() == FTargetID) {
+        const int at = IndexOfText(FTargetColumns, OldName);
+        if (at >= 0) FTargetColumns[at] = NewName;
+    }
+}
+
+QString TRelationshipData::RefIntAbbreviation(const QString& Action) {
+    const QString action = Action.trimmed();
+    if (SameText(action, u"RESTRICT")) return QStringLiteral("R");
+    if (SameText(action, u"CASCADE")) return QStringLiteral("C");
+    if (SameText(action, u"SET NULL")) return QStringLiteral("N");
+    if (SameText(action, u"SET DEFAULT")) return QStringLiteral("D");
+    return QStringLiteral("-");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Propagation
+
+void TRelationshipData::UpdateParentKey() {
+    const TTableData* parent = SourceTable();
+    const TIndexKey* primary = parent ? parent->IndexKeys()->LocatePrimaryKey() : nullptr;
+    if (primary && SameText(FParentKey, primary->GetName())) FParentKey = PrimaryKeyName;
+}
+
+void TRelationshipData::UpdateMandatoryFlag() {
+    const TTableData* child = TargetTable();
+    if (child && KeyCount() > 0) FParentMandatory = child->Columns()->GetMandatoryFlag(FTargetColumns);
+}
+
+void TRelationshipData::ApplyMandatoryFlag() {
+    if (TTableData* child = TargetTable()) child->Columns()->SetMandatory(FTargetColumns, FParentMandatory);
+}
+
+void TRelationshipData::Update() {
+    if (const TTableData* child = TargetTable()) FIdentifying = child->Columns()->GetIdentifyingFlag(FTargetColumns);
+}
+
+void TRelationshipData::SynchronizeParentKey() {
+    TTableData* parent = SourceTable();
+    TTableData* child = TargetTable();
+    if (!parent || !child) return;
+    if (!FParentKey.isEmpty() && FParentKey != PrimaryKeyName) {
+        const auto* key = static_cast<const TIndexKey*>(parent->IndexKeys()->LocateName(FParentKey));
+        if (!key || !key->FUnique) {
+            FParentKey.clear();
+            ClearKeys();
+            return;
+        }
+        if (key->FPrimary) FParentKey = PrimaryKeyName;
+    }
+    const QStringList keyColumns = FParentKey.isEmpty() ? QStringList() : parent->GetParentKeyColumns(FParentKey);
+    for (int i = KeyCount() - 1; i >= 0; --i) {
+        if (IndexOfText(keyColumns, FSourceColumns[i]) >= 0) continue;
+        FSourceColumns.removeAt(i);
+        FTargetColumns.removeAt(i);
+    }
+    for (const QString& column : keyColumns)
+        if (IndexOfText(FSourceColumns, column) < 0) AddKey(column, QString());
+    QStringList sources, targets;
+    for (const QString& column : keyColumns) {
+        const int at = IndexOfText(FSourceColumns, column);
+        if (at < 0 || IndexOfText(sources, FSourceColumns[at]) >= 0) continue;
+        sources << FSourceColumns[at];
+        targets << FTargetColumns[at];
+    }
+    FSourceColumns = sources;
+    FTargetColumns = targets;
+    const TModel* model = FDesigner ? FDesigner->Model() : nullptr;
+    if (model && model->FAutoCreateFK) CreateForeignKeyColumns(*parent, *child);
+}
+
+// Child columns are matched by name ignoring case, as every name of the model is: a pair whose child
+// column differs from an existing column only in case must not get a second column.
+void TRelationshipData::CreateForeignKeyColumns(TTableData& Parent, TTableData& Child) {
+    const TModel& model = *FDesigner->Model();
+    bool keyChanged = false;
+    for (int i = 0; i < KeyCount(); ++i) {
+        const QString childName = FTargetColumns[i].trimmed();
+        const TColumn* parentColumn = Parent.Columns()->ColumnByName(FSourceColumns[i]);
+        if (Child.Columns()->ColumnByName(childName) || !parentColumn) continue;
+        const QString mask = !childName.isEmpty()
+                                 ? childName
+                                 : ExpandTableMacros(model.FFKConstraintKeyNameTPL, Parent, Child);
+        TColumn* column =
+            Child.Columns()->CreateForeignKey(*parentColumn, mask, model.FConvertDomainFK, model.FReuseExistingFK);
+        if (FIdentifying && !column->PrimaryKey()) {
+            column->SetPrimaryKey(true);
+            keyChanged = true;
+        }
+        column->SetRequired(FParentMandatory);
+        FTargetColumns[i] = column->GetName();
+    }
+    // A column that joined the child's primary key joins the key constraint too.
+    if (keyChanged) Child.UpdatePrimaryKeyConstraint();
+    Child.Columns()->OrderPrimaryKeys();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Script values
+
+QString TRelationshipData::QuotedColumns(const QStringList& Columns) const {
+    const TSchema* schema = FDesigner ? FDesigner->Schema() : nullptr;
+    return schema ? schema->NameQuoteStrings(Columns, FDesigner->QuoteNames()) : Columns.join(u", ");
+}
+
+QString TRelationshipData::ScriptValue(const QString& Tag) const {
+    const TSchema* schema = FDesigner ? FDesigner->Schema() : nullptr;
+    const bool quote = FDesigner ? FDesigner->QuoteNames() : true;
+    const auto formatted = [&](const QString& name) { return schema ? schema->FormatName(name, quote) : name; };
+    const TTableData* parent = SourceTable();
+    const TTableData* child = TargetTable();
+    if (Tag == u"CONSTRAINT_NAME") return formatted(FName);
+    if (Tag == u"PKTABLE_NAME") return parent ? formatted(parent->Name()) : QString();
+    if (Tag == u"PKTABLE_COLUMNS") return QuotedColumns(FSourceColumns);
+    if (Tag == u"FKTABLE_NAME") return child ? formatted(child->Name()) : QString();
+    if (Tag == u"FKTABLE_COLUMNS") return QuotedColumns(FTargetColumns);
+    if (Tag == u"UPDATE_RULE") return FUpdateRule;
+    if (Tag == u"DELETE_RULE") return FDeleteRule;
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
+    if (SameText(Tag, u"NAME")) return FName;
+    if (SameText(Tag, u"TERM")) return schema ? schema->ScriptTermChar() : QString();
+    return u'?' + Tag + u'?';
+}
+
+QString TRelationshipData::ParseDDL(const QString& Script, bool Optional) const {
+    return ExpandMacros(
+        Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Persistence
+
+// The two column lists are brought to equal length whatever the file holds: every pair is read by
+// index from both. A missing child entry is one still to be generated; a child entry without a
+// parent column pairs with nothing and is dropped.
+void TRelationshipData::ReadXML(const TXMLNode& Node, bool ReadID) {
+    TObjectData::ReadXML(Node, ReadID);
+    FSourceID = ::ReadID(Node, u"SOURCEID");
+    FTargetID = ::ReadID(Node, u"TARGETID");
+    FCaptionText = Node.ReadString(u"CAPTION", FCaptionText);
+    FParentKey = Node.ReadString(u"PARENTKEY", FParentKey);
+    FParentMandatory = Node.ReadBoolean(u"PARENTMANDATORY", FParentMandatory);
+    FSourceColumns = FromCommaText(Node.ReadString(u"COLUMNS1", QString()));
+    FTargetColumns = FromCommaText(Node.ReadString(u"COLUMNS2", QString()));
+    FFKAutoIndex = Node.ReadBoolean(u"FKAUTOINDEX", FFKAutoIndex);
+    FCardinality = Node.ReadInteger(u"CARDINALITY", FCardinality);
+    FParentRole = Node.ReadString(u"PARENTROLE", FParentRole);
+    FChildRole = Node.ReadString(u"CHILDROLE", FChildRole);
+    FUpdateRule = Node.ReadString(u"UPDATERULE", QString());
+    FDeleteRule = Node.ReadString(u"DELETERULE", QString());
+    while (FTargetColumns.size() < FSourceColumns.size())
+        FTargetColumns << QString();
+    FTargetColumns.resize(FSourceColumns.size());
+}
+
+void TRelationshipData::WriteXML(TXMLNode& Node) const {
+    TXMLNode& node = *Node.AddChild(XMLTag);
+    TObjectData::WriteXML(node);
+    node.WriteString(QStringLiteral("SOURCEID"), QString::number(FSourceID));
+    node.WriteString(QStringLiteral("TARGETID"), QString::number(FTargetID));
+    node.WriteString(QStringLiteral("CAPTION"), FCaptionText);
+    node.WriteString(QStringLiteral("PARENTKEY"), FParentKey);
+    node.WriteBoolean(QStringLiteral("PARENTMANDATORY"), FParentMandatory);
+    node.WriteString(QStringLiteral("COLUMNS1"), ToCommaText(FSourceColumns));
+    node.WriteString(QStringLiteral("COLUMNS2"), ToCommaText(FTargetColumns));
+    node.WriteBoolean(QStringLiteral("FKAUTOINDEX"), FFKAutoIndex);
+    node.WriteInteger(QStringLiteral("CARDINALITY"), FCardinality);
+    node.WriteString(QStringLiteral("PARENTROLE"), FParentRole);
+    node.WriteString(QStringLiteral("CHILDROLE"), FChildRole);
+    node.WriteString(QStringLiteral("UPDATERULE"), FUpdateRule);
+    node.WriteString(QStringLiteral("DELETERULE"), FDeleteRule);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Creating relationships
+
+TRelationshipData* CreateRelationship(TObjectDataList& List, TTableData& Parent, TTableData& Child) {
+    TInterfaceControl* designer = List.Designer();
+    auto data = std::make_unique<TRelationshipData>(designer);
+    data->SetID(designer->GenerateID());
+    data->FSourceID = Parent.ID();
+    data->FTargetID = Child.ID();
+    if (const TModel* model = designer->Model()) data->FFKAutoIndex = model->FAutoCreateFKIndex;
+    data->MaskName(Parent, Child);
+    auto* relation = static_cast<TRelationshipData*>(List.Add(std::move(data)));
+    relation->SynchronizeParentKey();
+    return relation;
+}
+
+TTableData* CreateManyToMany(TObjectDataList& Tables, TObjectDataList& Relations, TTableData& First,
+                             TTableData& Second) {
+    TInterfaceControl* designer = Tables.Designer();
+    const TModel* model = designer->Model();
+    auto data = std::make_unique<TTableData>(designer);
+    data->SetID(designer->GenerateID());
+    const QString mask = model ? model->FAssociativeTableNameTPL : QStringLiteral("%TARGET%_%SOURCE%");
+    data->SetName(ExpandTableMacros(mask, First, Second));
+    auto* table = static_cast<TTableData*>(Tables.Add(std::move(data)));
+    CreateRelationship(Relations, First, *table);
+    CreateRelationship(Relations, Second, *table);
+    return table;
+}

@@ -1,0 +1,92 @@
+// The model data of one relationship (parent key, column pairs, rules, roles), shared by every drawing
+// of it, and the propagation of the parent's key into foreign-key columns of the child. The designer's
+// relationship data list ("RELDATA") owns it; the tables are found there by object identifier.
+#pragma once
+
+#include "ObjectData.h"
+
+#include <QStringList>
+#include <cstdint>
+
+class TTableData;
+class TInterfaceControl;
+class TObjectDataList;
+
+class TRelationshipData : public TObjectData {
+public:
+    static inline const QString PrimaryKeyName = QStringLiteral("PRIMARY KEY");
+
+    explicit TRelationshipData(TInterfaceControl* ADesigner);
+
+    TInterfaceControl* Designer() const { return FDesigner; }
+    TTableData* SourceTable() const; // the parent
+    TTableData* TargetTable() const; // the child
+
+    // Parent key columns and the matching child columns, pair by pair (an empty child entry is still
+    // to be generated); the two lists always have the same length.
+    const QStringList& SourceColumns() const { return FSourceColumns; }
+    const QStringList& TargetColumns() const { return FTargetColumns; }
+    int KeyCount() const { return int(FSourceColumns.size()); }
+    void AddKey(const QString& PKColumn, const QString& FKColumn);
+    void SetTargetColumn(int Index, const QString& FKColumn);
+    void ClearKeys();
+    // "PARENT.COLUMN" and "CHILD.COLUMN" of one pair, and whether a pair gives exactly these texts.
+    void GetKey(int Index, QString& PKColumn, QString& FKColumn) const;
+    bool KeyExists(const QString& PKColumn, const QString& FKColumn) const;
+
+    // Names from the model's foreign-key constraint template (SOURCE parent, TARGET child).
+    void MaskName(const TTableData& Source, const TTableData& Target);
+    void RegenerateName();
+    // The name qualified with the child table's schema part.
+    QString CheckName() const;
+
+    void SynchronizeParentKey();
+    void UpdateParentKey();
+    void UpdateMandatoryFlag();
+    void ApplyMandatoryFlag();
+    // Recomputes the identifying flag from the child columns.
+    void Update();
+    void RenameParentKey(const QString& OldName, const QString& NewName);
+    void RenameColumn(const TTableData& Table, const QString& OldName, const QString& NewName);
+
+    bool Identifying() const { return FIdentifying; }
+    // "-", "R", "C", "N" or "D" for a referential action.
+    static QString RefIntAbbreviation(const QString& Action);
+
+    // DDL macros of the foreign key.
+    QString ScriptValue(const QString& Tag) const;
+    QString ParseDDL(const QString& Script, bool Optional) const;
+
+    void ReadXML(const TXMLNode& Node, bool ReadID) override;
+    void WriteXML(TXMLNode& Node) const override;
+
+    std::int64_t FSourceID = 0;
+    std::int64_t FTargetID = 0;
+    int FCardinality = 0;
+    bool FParentMandatory = true;
+    QString FCaptionText = QStringLiteral("%REL_NAME%");
+    QString FUpdateRule;
+    QString FDeleteRule;
+    bool FFKAutoIndex = false;
+    QString FParentKey = PrimaryKeyName;
+    QString FParentRole;
+    QString FChildRole;
+
+private:
+    TTableData* LocateTable(std::int64_t ID) const;
+    void CreateForeignKeyColumns(TTableData& Parent, TTableData& Child);
+    QString QuotedColumns(const QStringList& Columns) const;
+
+    TInterfaceControl* FDesigner;
+    QStringList FSourceColumns;
+    QStringList FTargetColumns;
+    bool FIdentifying = false; // computed by Update, never stored
+};
+
+// A relationship from Parent to Child as the connect tool makes it: a new identifier, the model's index
+// option, a name from the template, and the parent's key propagated. The list takes ownership.
+TRelationshipData* CreateRelationship(TObjectDataList& List, TTableData& Parent, TTableData& Child);
+// The associative table of a many-to-many connection from First to Second, with one relationship from
+// each of them into it; the new table data joins Tables, the relationships join Relations.
+TTableData* CreateManyToMany(TObjectDataList& Tables, TObjectDataList& Relations, TTableData& First,
+                             TTableData& Second);

@@ -1,0 +1,88 @@
+#include "Routine.h"
+
+#include "dbms/Templates.h"
+#include "foundation/XML.h"
+
+namespace {
+const QString kRoutine = QStringLiteral("ROUTINE");
+const QString kRoutines = QStringLiteral("ROUTINES");
+const QString kDesc = QStringLiteral("DESC");
+const QString kCode = QStringLiteral("CODE");
+const QString kRoutineType = QStringLiteral("ROUTINETYPE");
+const QString kRoutineScope = QStringLiteral("ROUTINESCOPE");
+const QString kComments = QStringLiteral("COMMENTS");
+const QString kExport = QStringLiteral("EXPORT");
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TRoutine
+
+QString TRoutine::ScriptValue(const QString& Tag) const {
+    if (Tag == u"ROUTINE_NAME") return ScriptName();
+    if (Tag == u"ROUTINE_TYPE") return FRoutineType;
+    if (Tag == u"ROUTINE_CODE") {
+        QString code = TrimTrailing(FCreateScript);
+        code = ReplaceText(code, QStringLiteral("%ROUTINE_NAME%"), ScriptName());
+        code = ReplaceText(code, QStringLiteral("%ROUTINE_NP%"), ScriptObjectName());
+        return ReplaceText(code, QStringLiteral("%ROUTINE_SP%"), ScriptSchemaName());
+    }
+    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
+    return TDataObject::ScriptValue(Tag);
+}
+
+void TRoutine::ReadXML(const TXMLNode& Node) {
+    TDataObject::ReadXML(Node);
+    FDescription = Node.ReadString(kDesc, FDescription);
+    FCreateScript = Node.ReadString(kCode, FCreateScript);
+    FRoutineType = Node.ReadString(kRoutineType, FRoutineType);
+    // A number other than the two scopes (a damaged or newer file) reads as the default scope.
+    FScope = Node.ReadInteger(kRoutineScope, 0) == 1 ? TRoutineScope::rsGlobal : TRoutineScope::rsDefault;
+    FComments = Node.ReadString(kComments, FComments);
+    FExportScript = Node.ReadBoolean(kExport, FExportScript);
+}
+
+void TRoutine::WriteXML(TXMLNode& Node) const {
+    TXMLNode* element = Node.AddChild(kRoutine);
+    TDataObject::WriteXML(*element);
+    element->WriteString(kDesc, FDescription);
+    element->WriteString(kCode, FCreateScript);
+    element->WriteString(kRoutineType, FRoutineType);
+    element->WriteInteger(kRoutineScope, int(FScope));
+    element->WriteString(kComments, FComments);
+    element->WriteBoolean(kExport, FExportScript);
+}
+
+int TRoutine::GetPosition() const {
+    return Owner() ? Owner()->IndexOf(this) : -1;
+}
+
+void TRoutine::SetPosition(int Value) {
+    auto* routines = dynamic_cast<TRoutines*>(Owner());
+    if (!routines || Value < 0 || Value >= routines->Count()) return;
+    routines->Move(GetPosition(), Value);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TRoutines
+
+TRoutines::TRoutines(TInterfaceControl* ADesigner)
+    : TDataCollection(ADesigner, kRoutines, kRoutine, &NewDataObject<TRoutine>) {}
+
+bool TRoutines::Accepts(const TInterfaceObject& AObject) const {
+    return dynamic_cast<const TRoutine*>(&AObject) != nullptr;
+}
+
+// The collection appends only, so the routines from the lower of the two indexes on are taken out
+// and put back in their new order.
+void TRoutines::Move(int From, int To) {
+    if (From == To || From < 0 || To < 0 || From >= Count() || To >= Count()) return;
+    const int first = std::min(From, To);
+    std::vector<std::unique_ptr<TInterfaceObject>> tail;
+    while (Count() > first)
+        tail.push_back(Extract(TInterfaceCollection::Item(first)));
+    std::unique_ptr<TInterfaceObject> moved = std::move(tail[size_t(From - first)]);
+    tail.erase(tail.begin() + (From - first));
+    tail.insert(tail.begin() + (To - first), std::move(moved));
+    for (auto& object : tail)
+        Adopt(std::move(object));
+}
