@@ -1,5 +1,7 @@
 #include "DbView.h"
 
+#include "BoxRows.h"
+#include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
 
@@ -8,6 +10,15 @@ const QString kColumn = QStringLiteral("COLUMN");
 const QString kColumns = QStringLiteral("COLUMNS");
 const QString kComments = QStringLiteral("COMMENTS");
 const QString kSQL = QStringLiteral("SQL");
+const QString kGenDDL = QStringLiteral("GEN_DDL");
+const QString kBackColor = QStringLiteral("BACKCOLOR");
+const QString kTextColor = QStringLiteral("TEXTCOLOR");
+const QString kCapTextColor = QStringLiteral("CAPTEXTCOLOR");
+const QString kCapBackColor = QStringLiteral("CAPBACKCOLOR");
+const QString kCapGradient = QStringLiteral("CAPGRADIENT");
+const QString kCapTextStyle = QStringLiteral("CAPTEXTSTYLE");
+const QString kCapGradientColor = QStringLiteral("CAPGRADIENTCOLOR");
+const QString kBorderColor = QStringLiteral("BORDERCOLOR");
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -62,4 +73,125 @@ void TViewData::WriteXML(TXMLNode& Node) const {
     TObjectData::WriteXML(*element);
     element->WriteString(kSQL, FSQL);
     FColumns.WriteXML(*element);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TDbView
+
+TDbView::TDbView() : TBoxObject(TDesignObjectType::dotView) {
+    SetObjectStyle(TDesignObjectStyle::osSyncObject);
+    SetBoundsRect(QRect(0, 0, 100, 20));
+}
+
+TObjectDataList* TDbView::DataList() const {
+    const TInterfaceControl* designer = Designer();
+    return designer ? designer->ViewDataList() : nullptr;
+}
+
+bool TDbView::CompareName(const TDesignObject& AObject) const {
+    switch (AObject.ObjectType()) {
+    case TDesignObjectType::dotTable:
+    case TDesignObjectType::dotRelationship:
+    case TDesignObjectType::dotView:
+        return SameText(AObject.CheckName(), CheckName());
+    default:
+        return false;
+    }
+}
+
+QString TDbView::ScriptValue(const QString& Tag) const {
+    const TViewData* data = ViewData();
+    if (Tag == u"VIEW_NAME") return ScriptName();
+    if (Tag == u"VIEW_CODE") {
+        QString code = TrimTrailing(data ? data->FSQL : QString());
+        code = ReplaceText(code, QStringLiteral("%VIEW_NAME%"), ScriptName());
+        code = ReplaceText(code, QStringLiteral("%VIEW_NP%"), ScriptObjectName());
+        return ReplaceText(code, QStringLiteral("%VIEW_SP%"), ScriptSchemaName());
+    }
+    if (Tag == u"COMMENTS") return TrimTrailing(data ? data->Comment() : QString());
+    return TBoxObject::ScriptValue(Tag);
+}
+
+void TDbView::SetDefaultStyle() {
+    FFontData.clear();
+    FTextColor = clBlack;
+    FFillColor = clWhite;
+    FBorderColor = 0x808080;
+    FHdrTextColor = 0x008000;
+    FHdrFillColor = clWhite;
+    FHdrGradientColor = clWhite;
+    FHdrGradient = 0;
+    FHdrTextStyle = QStringLiteral("B");
+}
+
+// A "more..." row is added only when columns remain hidden: a full list ends with its last column.
+void TDbView::CalcBounds(const TTextMeasurer& Measurer) {
+    const TModel& model = BoxRows::ModelOf(*this);
+    const TFontData font = Font2Canvas(100);
+    BoxRows::Prepare(FTextList, Measurer, font, model);
+
+    QString caption = model.FShowSchemaName ? GetName() : Object_Name();
+    model.TrimDispName(caption);
+    BoxRows::AddHeader(FTextList, caption, FHdrTextColor, FHdrTextStyle, FHdrFillColor, FHdrGradientColor,
+                       FHdrGradient, FBorderColor);
+
+    const TViewData* data = ViewData();
+    if (data && data->FColumns.Count() > 0 && model.FViewColumns) {
+        const auto icon = model.FObjectImages ? DbUtils::TRowIcon::riViewColumn : DbUtils::TRowIcon::riNone;
+        for (int i = 0; i < data->FColumns.Count(); ++i) {
+            if (model.FMaxVisibleRows > 0 && i == model.FMaxVisibleRows) {
+                BoxRows::AddRow(FTextList, QStringLiteral("more..."), FTextColor, FFillColor);
+                break;
+            }
+            const TDbViewColumn* column = data->FColumns.Item(i);
+            QString text = column->GetName();
+            model.TrimDispName(text);
+            if (model.FViewColumnDescription && !column->FComment.trimmed().isEmpty())
+                text += DbUtils::TabStopSeparator + column->FComment.left(200);
+            BoxRows::AddRow(FTextList, text, FTextColor, FFillColor, icon);
+        }
+    } else {
+        BoxRows::AddRow(FTextList, QStringLiteral(" "), FTextColor, FFillColor);
+        BoxRows::AddRow(FTextList, QStringLiteral(" "), FTextColor, FFillColor);
+    }
+    FTextList.Measure(Measurer, font);
+    BoxRows::Fit(*this, std::max(100, FTextList.GetWidth() + 20), FTextList.GetHeight() + 2,
+                 model.FObjectAutoSize);
+}
+
+void TDbView::WriteXML(TXMLNode& Node) const {
+    TXMLNode* element = Node.AddChild(DesignObjectXMLTag(ObjectType()));
+    TBoxObject::WriteXML(*element);
+    element->WriteBoolean(kGenDDL, FGenerateDB);
+    WriteFormatXML(*element);
+}
+
+void TDbView::ReadXML(const TXMLNode& Node) {
+    TBoxObject::ReadXML(Node);
+    FGenerateDB = Node.ReadBoolean(kGenDDL, FGenerateDB);
+    ReadFormatXML(Node);
+}
+
+void TDbView::WriteFormatXML(TXMLNode& Node) const {
+    TBoxObject::WriteFormatXML(Node);
+    Node.WriteColor(kBackColor, FFillColor);
+    Node.WriteColor(kTextColor, FTextColor);
+    Node.WriteColor(kCapTextColor, FHdrTextColor);
+    Node.WriteColor(kCapBackColor, FHdrFillColor);
+    Node.WriteInteger(kCapGradient, FHdrGradient);
+    Node.WriteString(kCapTextStyle, FHdrTextStyle);
+    Node.WriteColor(kCapGradientColor, FHdrGradientColor);
+    Node.WriteColor(kBorderColor, FBorderColor);
+}
+
+void TDbView::ReadFormatXML(const TXMLNode& Node) {
+    TBoxObject::ReadFormatXML(Node);
+    FFillColor = Node.ReadColor(kBackColor, FFillColor);
+    FTextColor = Node.ReadColor(kTextColor, FTextColor);
+    FHdrTextColor = Node.ReadColor(kCapTextColor, FHdrTextColor);
+    FHdrFillColor = Node.ReadColor(kCapBackColor, FHdrFillColor);
+    FHdrGradient = Node.ReadInteger(kCapGradient, FHdrGradient);
+    FHdrTextStyle = Node.ReadString(kCapTextStyle, FHdrTextStyle);
+    FHdrGradientColor = Node.ReadColor(kCapGradientColor, FHdrGradientColor);
+    FBorderColor = Node.ReadColor(kBorderColor, FBorderColor);
 }

@@ -1,9 +1,12 @@
 // The model data of a view (TViewData, kept in the designer's "VIEWDATA" list and shared by every
-// drawing of the view): its query text and the documented columns, which it owns.
+// drawing of the view): its query text and the documented columns, which it owns. TDbView is the
+// view's box on a page; its page list owns it.
 #pragma once
 
 #include "DataObject.h"
 #include "ObjectData.h"
+#include "diagram/DbUtils.h"
+#include "diagram/ERObject.h"
 
 #include <QStringList>
 
@@ -51,3 +54,42 @@ public:
 // The column names of the first SELECT list of SQL: an expression followed by AS and an alias gives
 // the alias, "name = expression" gives the name; comments and parenthesised groups stay whole.
 QStringList SQLExtractColumns(const QString& SQL);
+
+class TDbView : public TBoxObject {
+public:
+    TDbView();
+
+    QString TypeName() const override { return QStringLiteral("View"); }
+    int ImageIndex() const override { return 6; }
+    TObjectDataList* DataList() const override;
+    TViewData* ViewData() const { return static_cast<TViewData*>(Data()); }
+    // Views share one name space with tables, relationships and other views.
+    bool CompareName(const TDesignObject& AObject) const override;
+    QString ScriptValue(const QString& Tag) const override;
+
+    void SetDefaultStyle() override;
+    // Rows: the header, then the columns (when the model shows them) or two blank rows.
+    void CalcBounds(const TTextMeasurer& Measurer) override;
+    const DbUtils::TTextList& TextList() const { return FTextList; }
+
+    void WriteXML(TXMLNode& Node) const override; // appends "VIEW" under Node
+    void ReadXML(const TXMLNode& Node) override;
+    void WriteFormatXML(TXMLNode& Node) const override;
+    void ReadFormatXML(const TXMLNode& Node) override;
+
+    TColor FTextColor = clBlack;
+    TColor FFillColor = clWhite;
+    TColor FBorderColor = 0x808080;
+    TColor FHdrTextColor = 0x008000;
+    TColor FHdrFillColor = clWhite;
+    TColor FHdrGradientColor = clWhite;
+    int FHdrGradient = 0; // 0 none, 1 left to right, 2 top to bottom
+    QString FHdrTextStyle = QStringLiteral("B");
+    bool FGenerateDB = true;
+
+protected:
+    std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TDbView>(); }
+
+private:
+    DbUtils::TTextList FTextList;
+};

@@ -1,6 +1,7 @@
 #include "model/DbView.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
+#include "diagram/TextMeasurer.h"
 #include "foundation/XML.h"
 
 #include <gtest/gtest.h>
@@ -91,4 +92,106 @@ TEST(ViewData, WriteReadWriteIsIdentical) {
     back.ReadXML(*parsed.Root(), false);
     EXPECT_EQ(back.FSQL, data->FSQL);
     EXPECT_EQ(back.FColumns.Item(0)->FComment, QString());
+}
+
+namespace {
+
+struct TViewFixture {
+    TTestDesigner designer;
+    TDesignObjectList page{&designer};
+    TDbView* view = nullptr;
+
+    TViewFixture() {
+        view = page.CreateObject<TDbView>();
+        view->GenerateObjectID();
+        view->SetName(QStringLiteral("sales.V_ORDERS"));
+        view->ViewData()->FColumns.AddColumn(QStringLiteral("ID"), QString());
+        view->ViewData()->FColumns.AddColumn(QStringLiteral("AMOUNT"), QStringLiteral("gross"));
+    }
+};
+
+QStringList RowTexts(const DbUtils::TTextList& list) {
+    QStringList texts;
+    for (int i = 0; i < list.Count(); ++i)
+        texts << list.Item(i)->FText;
+    return texts;
+}
+
+} // namespace
+
+TEST(DbView, WriteReadWriteIsIdentical) {
+    TViewFixture f;
+    EXPECT_EQ(f.view->BoundsRect(), QRect(0, 0, 100, 20));
+    f.view->SetBoundsRect(QRect(40, 60, 150, 90));
+    f.view->FBorderColor = 0x0000FF;
+    f.view->FHdrGradient = 2;
+    f.view->FHdrTextStyle = QStringLiteral("BI");
+    f.view->FGenerateDB = false;
+    TXMLDocument doc(QStringLiteral("ENTIVA"));
+    {
+        TDesignerStateGuard guard(f.designer, TDesignerState::dsSaveToFile);
+        f.page.WriteXML(*doc.Root());
+    }
+    const QString first = doc.GetXML();
+    EXPECT_TRUE(first.contains(
+        QStringLiteral("<HEIGHT>90</HEIGHT>\r\n<GEN_DDL>0</GEN_DDL>\r\n<FONTDATA></FONTDATA>")));
+    EXPECT_TRUE(first.contains(QStringLiteral("<BORDERCOLOR>255,0,0</BORDERCOLOR>\r\n</VIEW>")));
+
+    // A second drawing of the same view: it shares the data by its object identifier.
+    TDesignObjectList other(&f.designer);
+    TXMLDocument parsed(QStringLiteral("ENTIVA"));
+    parsed.SetXML(first);
+    TDbView* back = other.CreateObject<TDbView>();
+    back->ReadXML(*parsed.Root()->Child(0));
+    EXPECT_EQ(back->ViewData(), f.view->ViewData());
+    EXPECT_EQ(back->FBorderColor, 0x0000FF);
+    EXPECT_EQ(back->BoundsRect(), QRect(40, 60, 150, 90));
+    EXPECT_FALSE(back->FGenerateDB);
+    TXMLDocument again(QStringLiteral("ENTIVA"));
+    {
+        TDesignerStateGuard guard(f.designer, TDesignerState::dsSaveToFile);
+        other.WriteXML(*again.Root());
+    }
+    EXPECT_EQ(again.GetXML(), first);
+}
+
+TEST(DbView, CalcBoundsRows) {
+    TViewFixture f;
+    TModel& model = *f.designer.Model();
+    const TFixedTextMeasurer measurer; // 8 pixels a character (bold 9), lines 13 + 3 high
+    f.view->CalcBounds(measurer);
+    EXPECT_EQ(RowTexts(f.view->TextList()), (QStringList{"sales.V_ORDERS", "ID", "AMOUNT"}));
+    // header 14 bold characters = 126, margins 8 + 8, icons 16 + 8; rows 16 + 4 spacing + 2 high
+    EXPECT_EQ(f.view->BoundsRect(), QRect(0, 0, 126 + 16 + 24 + 20, 3 * 22 + 2));
+
+    model.FShowSchemaName = false;
+    model.FViewColumnDescription = true;
+    model.FMaxVisibleRows = 1;
+    f.view->CalcBounds(measurer);
+    EXPECT_EQ(RowTexts(f.view->TextList()), (QStringList{"V_ORDERS", "ID", "more..."}));
+    model.FMaxVisibleRows = 2; // all shown: no "more..." row
+    f.view->CalcBounds(measurer);
+    EXPECT_EQ(RowTexts(f.view->TextList()), (QStringList{"V_ORDERS", "ID", QStringLiteral("AMOUNT\bgross")}));
+
+    model.FViewColumns = false; // hidden columns: header and two blank rows
+    model.FObjectAutoSize = false;
+    f.view->SetBoundsRect(QRect(0, 0, 300, 10));
+    f.view->CalcBounds(measurer);
+    EXPECT_EQ(RowTexts(f.view->TextList()), (QStringList{"V_ORDERS", " ", " "}));
+    EXPECT_EQ(f.view->BoundsRect(), QRect(0, 0, 300, 3 * 22 + 2)); // without auto-size it only grows
+}
+
+TEST(DbView, ScriptValuesAndNames) {
+    TViewFixture f;
+    f.view->ViewData()->FSQL = QStringLiteral("SELECT 1 AS %VIEW_NP% -- %view_sp%\r\n");
+    f.view->ViewData()->SetComment(QStringLiteral("open \r\n"));
+    EXPECT_EQ(f.view->ScriptValue(QStringLiteral("VIEW_NAME")), QStringLiteral("\"sales\".\"V_ORDERS\""));
+    EXPECT_EQ(f.view->ScriptValue(QStringLiteral("VIEW_CODE")),
+              QStringLiteral("SELECT 1 AS \"V_ORDERS\" -- \"sales\""));
+    EXPECT_EQ(f.view->ScriptValue(QStringLiteral("COMMENTS")), QStringLiteral("open"));
+
+    TDbView* twin = f.page.CreateObject<TDbView>();
+    twin->GenerateObjectID();
+    twin->SetName(QStringLiteral("SALES.v_orders"));
+    EXPECT_TRUE(f.view->CompareName(*twin));
 }

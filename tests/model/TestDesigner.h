@@ -5,6 +5,8 @@
 #include "dbms/Schema.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
+#include "model/DbRoutineGroup.h"
+#include "model/DbView.h"
 #include "model/Domain.h"
 #include "model/InterfaceObject.h"
 #include "model/Model.h"
@@ -42,6 +44,8 @@ public:
     TModel* Model() const override { return FModel.get(); }
     TDomains* Domains() const override { return FDomains.get(); }
     TSequences* Sequences() const override { return FSequences.get(); }
+    TObjectDataList* ViewDataList() const override { return FViewDataList.get(); }
+    TObjectDataList* RoutineGroupDataList() const override { return FRoutineGroupDataList.get(); }
     TObjectDataList* TableDataList() const override { return FTableDataList.get(); }
     TObjectDataList* RelationshipDataList() const override { return FRelationshipDataList.get(); }
 
@@ -52,6 +56,16 @@ private:
     std::unique_ptr<TModel> FModel = std::make_unique<TModel>();
     std::unique_ptr<TDomains> FDomains = std::make_unique<TDomains>(this);
     std::unique_ptr<TSequences> FSequences = std::make_unique<TSequences>(this);
+    std::unique_ptr<TObjectDataList> FViewDataList = [this] {
+        auto list = std::make_unique<TObjectDataList>(this, NewObjectData<TViewData>);
+        list->SetXMLID(QStringLiteral("VIEWDATA"));
+        return list;
+    }();
+    std::unique_ptr<TObjectDataList> FRoutineGroupDataList = [this] {
+        auto list = std::make_unique<TObjectDataList>(this, NewObjectData<TRoutineGroupData>);
+        list->SetXMLID(QStringLiteral("ROUTINEGROUPDATA"));
+        return list;
+    }();
     std::unique_ptr<TObjectDataList> FTableDataList = [this] {
         auto list = std::make_unique<TObjectDataList>(this, NewObjectData<TTableData>);
         list->SetXMLID(QStringLiteral("TABLEDATA"));

@@ -1,0 +1,119 @@
+// The rows of table, view and routine-group boxes (and the stamp): a list of text rows with tab-stop
+// fields, icons, fills and divider lines, measured through a text measurer; and the footer band of
+// routine groups. A box owns its row list and rebuilds it in CalcBounds.
+#pragma once
+
+#include "FontData.h"
+
+#include <QPoint>
+#include <QString>
+#include <array>
+#include <memory>
+#include <vector>
+
+class TTextMeasurer;
+
+namespace DbUtils {
+
+// The shared 16 x 16 row icons; painting maps them to pictures.
+enum class TRowIcon : std::uint8_t {
+    riNone,
+    riColumn,
+    riPrimaryKey,
+    riForeignKey,
+    riPrimaryForeignKey,
+    riIndex,
+    riPrimaryIndex,
+    riIndexColumn,
+    riTrigger,
+    riCheckConstraint,
+    riViewColumn,
+    riRoutineEnabled,
+    riRoutineDisabled,
+};
+constexpr int RowIconSize = 16;
+
+constexpr QChar TabStopSeparator = QChar(8);
+
+// The column layout shared by all rows of one list, filled by measuring.
+struct TFormatInfo {
+    int MaxWidth = 0;
+    std::array<int, 10> TabWidths{};
+    int LeftMargin = 0;
+    int RightMargin = 0;
+    int TabOffset = 0;
+    int ImageWidth = 0;
+};
+
+// One row; its list owns it.
+class TTextItem {
+public:
+    explicit TTextItem(QString AText) : FText(std::move(AText)) {}
+    virtual ~TTextItem() = default;
+
+    // Measures the row in Font (with the row's style) at OffsetY and advances OffsetY by its height.
+    virtual void Measure(const TTextMeasurer& Measurer, const TFontData& Font, int& OffsetY,
+                         TFormatInfo& FormatInfo, int Spacing);
+    bool GetTabstops() const { return FText.contains(TabStopSeparator); }
+
+    QString FText;
+    int FHeight = 0;
+    int FOffsetY = 0;
+    TColor FTextColor = clBlack;
+    QString FTextStyle; // style letters "B", "I", "U", "S"
+    int FAlignment = 0; // 0 left, 1 right, 2 centre (rows without tab stops)
+    TColor FFillColor = clBlack;
+    TColor FGradientColor = clBlack;
+    int FFillStyle = 0; // 0 none, 1 solid, 2 gradient left to right, 3 top to bottom
+    bool FDrawLine = false;
+    TColor FLineColor = clBlack;
+    QString FRawName;
+    TRowIcon FBitmap = TRowIcon::riNone;
+    bool FTabStops = false;
+    bool FHighlight = false;
+    TColor FHighlightFillColor = 0 | (128 << 8) | (255 << 16);
+    TColor FHighlightTextColor = clWhite;
+    int FExtraHeight = 0;
+};
+
+class TTextList {
+public:
+    void Clear() { FItems.clear(); }
+    int Count() const { return int(FItems.size()); }
+    TTextItem* Item(int index) const { return FItems[size_t(index)].get(); }
+    // A new row with that text and the defaults, for the caller to configure.
+    TTextItem* AddItem(const QString& Value);
+    void Measure(const TTextMeasurer& Measurer, const TFontData& Font);
+    int GetWidth() const;
+    int GetHeight() const { return FMaxHeight; }
+    // The first row whose raw name equals RawName (ignoring case); none for a blank name.
+    TTextItem* GetRawItem(const QString& RawName) const;
+    void ResetHighlight();
+
+    int FMaxHeight = 0;
+    int FLeftMargin = 0;
+    int FRightMargin = 0;
+    int FTopMargin = 0;
+    int FBottomMargin = 0;
+    int FSpacing = 0;
+    TFormatInfo FFormatInfo;
+    bool FCalculateTabOffset = false;
+
+private:
+    std::vector<std::unique_ptr<TTextItem>> FItems;
+};
+
+// The text band at the bottom of a routine group.
+class TFooter {
+public:
+    void Measure(const TTextMeasurer& Measurer, const TFontData& Font);
+
+    QString FText;
+    TColor FTextColor = clBlack;
+    TColor FFillColor = clWhite;
+    int FMargin = 0;
+    QPoint FSize; // measured width and height
+    TColor FBorderColor = clBlack;
+};
+
+} // namespace DbUtils

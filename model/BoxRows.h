@@ -1,0 +1,65 @@
+// Helpers shared by the view and routine-group boxes: the header row and the box size from the
+// measured rows.
+#pragma once
+
+#include "Model.h"
+#include "diagram/DbUtils.h"
+#include "diagram/ERObject.h"
+#include "diagram/TextMeasurer.h"
+
+#include <algorithm>
+
+namespace BoxRows {
+
+// The caption row: solid fill, or a gradient (1 left to right, 2 top to bottom), a line below.
+inline DbUtils::TTextItem* AddHeader(DbUtils::TTextList& List, const QString& Text, TColor TextColor,
+                                     const QString& Style, TColor FillColor, TColor GradientColor,
+                                     int Gradient, TColor BorderColor) {
+    DbUtils::TTextItem* row = List.AddItem(Text);
+    row->FTextColor = TextColor;
+    row->FTextStyle = Style;
+    row->FFillColor = FillColor;
+    row->FGradientColor = GradientColor;
+    row->FFillStyle = Gradient == 1 ? 2 : Gradient == 2 ? 3 : 1;
+    row->FDrawLine = true;
+    row->FLineColor = BorderColor;
+    return row;
+}
+
+// A plain content row.
+inline DbUtils::TTextItem* AddRow(DbUtils::TTextList& List, const QString& Text, TColor TextColor,
+                                  TColor FillColor, DbUtils::TRowIcon Icon = DbUtils::TRowIcon::riNone) {
+    DbUtils::TTextItem* row = List.AddItem(Text);
+    row->FTextColor = TextColor;
+    row->FFillColor = FillColor;
+    row->FBitmap = Icon;
+    return row;
+}
+
+// Margins of the width of "z", none above and below, the model's row spacing, tab gaps on.
+inline void Prepare(DbUtils::TTextList& List, const TTextMeasurer& Measurer, const TFontData& Font,
+                    const TModel& Model) {
+    List.Clear();
+    List.FLeftMargin = List.FRightMargin = Measurer.TextWidth(Font, QStringLiteral("z"));
+    List.FTopMargin = List.FBottomMargin = 0;
+    List.FSpacing = Model.FVerticalFontSpacing;
+    List.FCalculateTabOffset = true;
+}
+
+// With auto-size the box takes the size; without, it only grows to it.
+inline void Fit(TBoxObject& Box, int Width, int Height, bool AutoSize) {
+    if (!AutoSize) {
+        Width = std::max(Width, Box.Width());
+        Height = std::max(Height, Box.Height());
+    }
+    Box.SetBoundsRect(QRect(Box.Left(), Box.Top(), Width, Height));
+}
+
+// The model the box is drawn for; the defaults when it stands in no document.
+inline const TModel& ModelOf(const TDesignObject& Object) {
+    static const TModel defaults;
+    const TModel* model = Object.ModelOptions();
+    return model ? *model : defaults;
+}
+
+} // namespace BoxRows
