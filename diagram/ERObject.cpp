@@ -174,7 +174,7 @@ void TDesignObject::Unregister() {
 void TDesignObject::GenerateObjectID() {
     TInterfaceControl* designer = Designer();
     if (!DataList() || !designer) return;
-    const TDesignPages* pages = Pages();
+    const TDesignPages* pages = Pages() ? Pages() : designer->DesignPages();
     Register(pages ? pages->GenerateFreeID() : designer->GenerateID());
 }
 
@@ -517,11 +517,14 @@ void TDesignObjectList::BringToFront(TDesignObject* AObject) {
 }
 
 void TDesignObjectList::SendToBack(TDesignObject* AObject) {
-    const int index = IndexOf(AObject);
-    if (index <= 0) return;
-    // Move every object before it behind it, keeping their order.
-    for (int i = 0; i < index; ++i)
-        Adopt(Extract(Item(0)));
+    if (IndexOf(AObject) <= 0) return;
+    std::unique_ptr<TInterfaceObject> object = Extract(AObject);
+    std::vector<std::unique_ptr<TInterfaceObject>> rest;
+    while (Count() > 0)
+        rest.push_back(Extract(Item(0)));
+    Adopt(std::move(object));
+    for (auto& other : rest)
+        Adopt(std::move(other));
 }
 
 void TDesignObjectList::ReadXML(const TXMLNode& Node) {

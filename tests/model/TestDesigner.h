@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dbms/Schema.h"
+#include "diagram/DesignPage.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
 #include "model/DbRoutineGroup.h"
@@ -30,7 +31,11 @@ public:
         : TInterfaceControl(ShippedSchemas()) {
         SetSchema(SchemaId);
         FModel->FSchemaId = SchemaId;
+        FDesignPages = std::make_unique<TDesignPages>(this);
     }
+    // The pages go first: their objects leave the data lists as they are freed. (A subclass with data
+    // lists of its own clears the pages in its destructor.)
+    ~TTestDesigner() override { FDesignPages.reset(); }
 
     std::int64_t GenerateID() override { return ++FLastObjectID; }
     bool NameIsUnique(const QString& CheckName, int& Count) override {
@@ -42,6 +47,8 @@ public:
         return Count == 1;
     }
     TModel* Model() const override { return FModel.get(); }
+    TDesignPages* DesignPages() const override { return FDesignPages.get(); }
+    void SetLastObjectID(std::int64_t Value) { FLastObjectID = Value; }
     TDomains* Domains() const override { return FDomains.get(); }
     TSequences* Sequences() const override { return FSequences.get(); }
     TObjectDataList* ViewDataList() const override { return FViewDataList.get(); }
@@ -78,4 +85,5 @@ private:
     }();
     std::int64_t FLastObjectID = 0;
     std::vector<const TInterfaceCollection*> FNamed;
+    std::unique_ptr<TDesignPages> FDesignPages;
 };
