@@ -2,6 +2,7 @@
 // stand-in; the owner of a kind's own class registers it in RegisterStandardDesignObjectClasses.
 #include "Annotations.h"
 #include "ERObject.h"
+#include "model/DbTable.h"
 
 #include <QMutex>
 #include <array>
@@ -14,7 +15,7 @@ template <TDesignObjectType T> std::unique_ptr<TDesignObject> NewVerbatimBox() {
 // The kinds' own classes. Add a line here when a kind's class exists, e.g.
 //     Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
 void RegisterStandardDesignObjectClasses(std::array<TDesignObjectFactory, DesignObjectTypeCount>& Classes) {
-    Q_UNUSED(Classes);
+    Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
 }
 
 struct TRegistry {

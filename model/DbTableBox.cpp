@@ -1,0 +1,260 @@
+// The table box: identity and name rules, its XML and format, and the rows it draws.
+#include "BoxRows.h"
+#include "DbRelation.h"
+#include "DbTable.h"
+#include "Model.h"
+#include "dbms/Templates.h"
+#include "diagram/TextMeasurer.h"
+#include "foundation/StrUtils.h"
+#include "foundation/XML.h"
+
+namespace {
+
+const QString kGenDDL = QStringLiteral("GEN_DDL");
+
+// Table rows know bold, italic and underline; any other letter is ignored.
+QString RowStyle(const QString& Letters) {
+    QString style;
+    for (const QChar c : {u'B', u'I', u'U'})
+        if (Letters.contains(c)) style += c;
+    return style;
+}
+
+} // namespace
+
+TDbTable::TDbTable() : TBoxObject(TDesignObjectType::dotTable) {
+    SetObjectStyle(ObjectStyle() | TDesignObjectStyle::osSyncObject);
+    SetBoundsRect(QRect(0, 0, 90, 60));
+}
+
+TObjectDataList* TDbTable::DataList() const {
+    const TInterfaceControl* designer = Designer();
+    return designer ? designer->TableDataList() : nullptr;
+}
+
+bool TDbTable::CompareName(const TDesignObject& AObject) const {
+    switch (AObject.ObjectType()) {
+    case TDesignObjectType::dotTable:
+    case TDesignObjectType::dotRelationship:
+    case TDesignObjectType::dotView:
+        return SameText(AObject.CheckName(), CheckName());
+    default:
+        return false;
+    }
+}
+
+void TDbTable::CountUnique(const QString& AName, int& Count) const {
+    if (const TTableData* data = TableData())
+        data->CountUnique(AName, Count);
+    else
+        TBoxObject::CountUnique(AName, Count);
+}
+
+QString TDbTable::ScriptValue(const QString& Tag) const {
+    const TTableData* data = TableData();
+    return data ? data->ScriptValue(Tag) : TBoxObject::ScriptValue(Tag);
+}
+
+void TDbTable::Update() {
+    if (TTableData* data = TableData()) data->Update();
+}
+
+bool TDbTable::RenameColumn(const QString& OldName, const QString& NewName) {
+    TTableData* data = TableData();
+    return data && data->RenameColumn(OldName, NewName);
+}
+
+void TDbTable::RegenerateRelationshipNames() {
+    const TTableData* data = TableData();
+    if (!data) return;
+    for (TRelationshipData* r : data->GetPrimaryKeyRelations())
+        r->RegenerateName();
+    for (TRelationshipData* r : data->GetForeignKeyConstraints())
+        if (r->FSourceID != r->FTargetID) r->RegenerateName(); // a self-relationship was done above
+}
+
+void TDbTable::SetDefaultStyle() {
+    FFontData.clear(); // the page font
+    FGenerateDB = true;
+    FCaptionTextColor = 0x000080;
+    FCaptionFillColor = clWhite;
+    FCaptionGradient = 0;
+    FCaptionGradientColor = clWhite;
+    FCaptionAlignment = 0;
+    FBorderColor = clBlack;
+    FBackgroundColor = clWhite;
+    FDividerColor = 0x808080;
+    FColumnTextColor = clBlack;
+    FPrimaryKeyTextColor = clBlack;
+    FIndexKeyTextColor = clBlack;
+    FForeignkeyTextColor = 0x008000;
+    FHeaderTextStyle = QStringLiteral("B");
+    FPrimaryKeyTextStyle.clear();
+    FIndexKeyTextStyle = QStringLiteral("BI");
+    FForeignKeyTextStyle = QStringLiteral("U");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Rows
+
+DbUtils::TTextItem* TDbTable::AddRow(const QString& Text, TColor Color, const QString& Style,
+                                     DbUtils::TRowIcon Icon) {
+    DbUtils::TTextItem* row = BoxRows::AddRow(FTextList, Text, Color, FBackgroundColor, Icon);
+    row->FTextStyle = RowStyle(Style);
+    return row;
+}
+
+void TDbTable::AddDivider() {
+    if (FTextList.Count() == 0) return;
+    DbUtils::TTextItem* last = FTextList.Item(FTextList.Count() - 1);
+    if (last->FDrawLine) return;
+    last->FDrawLine = true;
+    last->FLineColor = FDividerColor;
+}
+
+// A "more..." row is added only when columns remain hidden: a full list ends with its last column.
+void TDbTable::AddColumnRows(const TTableData& Data, const TModel& Model) {
+    using DbUtils::TRowIcon;
+    int shown = 0;
+    for (int i = 0; i < Data.Columns()->Count(); ++i) {
+        const TColumn* column = Data.Columns()->Item(i);
+        const bool pk = column->PrimaryKey();
+        const bool fk = column->ForeignKey();
+        if (Model.FKeysOnly && !pk && !fk) continue;
+        if (Model.FMaxVisibleRows > 0 && shown == Model.FMaxVisibleRows) {
+            AddRow(QStringLiteral("more..."), FColumnTextColor, QString(), TRowIcon::riNone);
+            return;
+        }
+        TRowIcon icon = TRowIcon::riNone;
+        if (Model.FObjectImages)
+            icon = pk && fk ? TRowIcon::riPrimaryForeignKey
+                   : pk     ? TRowIcon::riPrimaryKey
+                   : fk     ? TRowIcon::riForeignKey
+                            : TRowIcon::riColumn;
+        DbUtils::TTextItem* row =
+            pk   ? AddRow(column->DisplayText(), FPrimaryKeyTextColor, FPrimaryKeyTextStyle, icon)
+            : fk ? AddRow(column->DisplayText(), FForeignkeyTextColor, FForeignKeyTextStyle, icon)
+                 : AddRow(column->DisplayText(), FColumnTextColor, QString(), icon);
+        row->FRawName = column->GetName();
+        ++shown;
+    }
+}
+
+void TDbTable::AddPartRows(const TTableData& Data, const TModel& Model) {
+    using DbUtils::TRowIcon;
+    const auto icon = [&](TRowIcon Icon) { return Model.FObjectImages ? Icon : TRowIcon::riNone; };
+    const auto displayName = [&](const QString& Name) {
+        QString text = Model.FShowSchemaName ? Name : NameObjectPart(Name);
+        Model.TrimDispName(text);
+        return text;
+    };
+    if (Model.FIndexes) {
+        if (Data.IndexKeys()->Count() > 0) AddDivider();
+        for (int i = 0; i < Data.IndexKeys()->Count(); ++i) {
+            const TIndexKey* key = Data.IndexKeys()->Item(i);
+            if (!key->Valid()) continue;
+            AddRow(displayName(key->GetName()), FIndexKeyTextColor, FIndexKeyTextStyle,
+                   icon(key->FPrimary ? TRowIcon::riPrimaryIndex : TRowIcon::riIndex));
+            if (!Model.FIndexColumns) continue;
+            for (QString column : key->Columns()) {
+                Model.TrimDispName(column);
+                AddRow(QStringLiteral("- ") + column, FIndexKeyTextColor, FIndexKeyTextStyle,
+                       icon(TRowIcon::riIndexColumn));
+            }
+        }
+    }
+    if (Model.FShowTableCheckConstraints) {
+        if (Data.CheckConstraints()->Count() > 0) AddDivider();
+        for (int i = 0; i < Data.CheckConstraints()->Count(); ++i)
+            AddRow(displayName(Data.CheckConstraints()->Item(i)->GetName()), FIndexKeyTextColor,
+                   FIndexKeyTextStyle, icon(TRowIcon::riCheckConstraint));
+    }
+    if (Model.FShowTableTriggers) {
+        if (Data.Triggers()->Count() > 0) AddDivider();
+        for (int i = 0; i < Data.Triggers()->Count(); ++i)
+            AddRow(displayName(Data.Triggers()->Item(i)->GetName()), FIndexKeyTextColor, FIndexKeyTextStyle,
+                   icon(TRowIcon::riTrigger));
+    }
+}
+
+void TDbTable::CalcBounds(const TTextMeasurer& Measurer) {
+    const TModel& model = BoxRows::ModelOf(*this);
+    const TFontData font = Font2Canvas(100);
+    BoxRows::Prepare(FTextList, Measurer, font, model);
+
+    QString caption = model.FShowSchemaName ? GetName() : Object_Name();
+    model.TrimDispName(caption);
+    DbUtils::TTextItem* header =
+        BoxRows::AddHeader(FTextList, caption, FCaptionTextColor, RowStyle(FHeaderTextStyle), FCaptionFillColor,
+                           FCaptionGradientColor, FCaptionGradient, FBorderColor);
+    header->FAlignment = FCaptionAlignment;
+    header->FExtraHeight = 8;
+
+    if (const TTableData* data = TableData()) {
+        if (model.FDisplayLevel != 0) AddColumnRows(*data, model);
+        AddPartRows(*data, model);
+    }
+    FTextList.Item(FTextList.Count() - 1)->FDrawLine = false;
+
+    FTextList.Measure(Measurer, font);
+    int width = FTextList.GetWidth() + 22;
+    int height = FTextList.GetHeight() + 2;
+    if (model.FObjectAutoSize && FTextList.Count() == 1) height = std::max(height, 100);
+    BoxRows::Fit(*this, width, height, model.FObjectAutoSize);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// XML
+
+void TDbTable::WriteXML(TXMLNode& Node) const {
+    TXMLNode* element = Node.AddChild(DesignObjectXMLTag(ObjectType()));
+    TBoxObject::WriteXML(*element);
+    element->WriteBoolean(kGenDDL, FGenerateDB);
+    WriteFormatXML(*element);
+}
+
+void TDbTable::ReadXML(const TXMLNode& Node) {
+    TBoxObject::ReadXML(Node);
+    FGenerateDB = Node.ReadBoolean(kGenDDL, FGenerateDB);
+    ReadFormatXML(Node);
+}
+
+void TDbTable::WriteFormatXML(TXMLNode& Node) const {
+    TBoxObject::WriteFormatXML(Node);
+    Node.WriteColor(QStringLiteral("BACKCOLOR"), FBackgroundColor);
+    Node.WriteColor(QStringLiteral("DIVCOLOR"), FDividerColor);
+    Node.WriteColor(QStringLiteral("CAPTEXTCOLOR"), FCaptionTextColor);
+    Node.WriteColor(QStringLiteral("CAPBACKCOLOR"), FCaptionFillColor);
+    Node.WriteColor(QStringLiteral("CAPGRADIENTCOLOR"), FCaptionGradientColor);
+    Node.WriteInteger(QStringLiteral("CAPGRADIENT"), FCaptionGradient);
+    Node.WriteInteger(QStringLiteral("CAPALIGNMENT"), FCaptionAlignment);
+    Node.WriteColor(QStringLiteral("BORDERCOLOR"), FBorderColor);
+    Node.WriteColor(QStringLiteral("CLTEXTCOLOR"), FColumnTextColor);
+    Node.WriteColor(QStringLiteral("PKTEXTCOLOR"), FPrimaryKeyTextColor);
+    Node.WriteColor(QStringLiteral("FKTEXTCOLOR"), FForeignkeyTextColor);
+    Node.WriteColor(QStringLiteral("IXTEXTCOLOR"), FIndexKeyTextColor);
+    Node.WriteString(QStringLiteral("HDTEXTSTYLE"), FHeaderTextStyle);
+    Node.WriteString(QStringLiteral("PKTEXTSTYLE"), FPrimaryKeyTextStyle);
+    Node.WriteString(QStringLiteral("FKTEXTSTYLE"), FForeignKeyTextStyle);
+    Node.WriteString(QStringLiteral("IXTEXTSTYLE"), FIndexKeyTextStyle);
+}
+
+void TDbTable::ReadFormatXML(const TXMLNode& Node) {
+    TBoxObject::ReadFormatXML(Node);
+    FBackgroundColor = Node.ReadColor(u"BACKCOLOR", FBackgroundColor);
+    FDividerColor = Node.ReadColor(u"DIVCOLOR", FDividerColor);
+    FCaptionTextColor = Node.ReadColor(u"CAPTEXTCOLOR", FCaptionTextColor);
+    FCaptionFillColor = Node.ReadColor(u"CAPBACKCOLOR", FCaptionFillColor);
+    FCaptionGradientColor = Node.ReadColor(u"CAPGRADIENTCOLOR", FCaptionGradientColor);
+    FCaptionGradient = Node.ReadInteger(u"CAPGRADIENT", FCaptionGradient);
+    FCaptionAlignment = Node.ReadInteger(u"CAPALIGNMENT", FCaptionAlignment);
+    FBorderColor = Node.ReadColor(u"BORDERCOLOR", FBorderColor);
+    FColumnTextColor = Node.ReadColor(u"CLTEXTCOLOR", FColumnTextColor);
+    FPrimaryKeyTextColor = Node.ReadColor(u"PKTEXTCOLOR", FPrimaryKeyTextColor);
+    FForeignkeyTextColor = Node.ReadColor(u"FKTEXTCOLOR", FForeignkeyTextColor);
+    FIndexKeyTextColor = Node.ReadColor(u"IXTEXTCOLOR", FIndexKeyTextColor);
+    FHeaderTextStyle = Node.ReadString(u"HDTEXTSTYLE", FHeaderTextStyle);
+    FPrimaryKeyTextStyle = Node.ReadString(u"PKTEXTSTYLE", FPrimaryKeyTextStyle);
+    FForeignKeyTextStyle = Node.ReadString(u"FKTEXTSTYLE", FForeignKeyTextStyle);
+    FIndexKeyTextStyle = Node.ReadString(u"IXTEXTSTYLE", FIndexKeyTextStyle);
+}
