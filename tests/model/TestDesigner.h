@@ -28,7 +28,9 @@ inline const TSchemaRegistry& ShippedSchemas() {
 class TTestDesigner : public TInterfaceControl {
 public:
     explicit TTestDesigner(const QString& SchemaId = QStringLiteral("POSTGRESQL9"))
-        : TInterfaceControl(ShippedSchemas()) {
+        : TTestDesigner(ShippedSchemas(), SchemaId) {}
+    // Over other schemas (a fixture folder with statement templates, say).
+    TTestDesigner(const TSchemaRegistry& Registry, const QString& SchemaId) : TInterfaceControl(Registry) {
         SetSchema(SchemaId);
         FModel->FSchemaId = SchemaId;
         FDesignPages = std::make_unique<TDesignPages>(this);
