@@ -133,7 +133,8 @@ QString TColumn::DisplayText() const {
     QString indicators;
     if (model->FPKIndicatorVisible)
         indicators += kFieldSeparator + (FPrimaryKey ? model->FPKIndicator : QString());
-    if (model->FFKIndicatorVisible) indicators += kFieldSeparator + (ForeignKey() ? model->FFKIndicator : QString());
+    if (model->FFKIndicatorVisible)
+        indicators += kFieldSeparator + (ForeignKey() ? model->FFKIndicator : QString());
     if (model->FNNIndicatorVisible && FRequired) indicators += kFieldSeparator + model->FNNIndicator;
 
     QString name = FName;
@@ -246,7 +247,8 @@ void TColumn::WriteXML(TXMLNode& Node) const {
     if (FDataTypeDefObject)
         node.WriteString(QStringLiteral("FULLTYPE"),
                          FDataTypeDefObject->Format(FDataTypeDefValues, TFormatType::ftScript));
-    if (!FDataTypeDef.startsWith(u'@')) FDataTypeDefValues.WriteXML(*node.AddChild(QStringLiteral("PROPERTIES")));
+    if (!FDataTypeDef.startsWith(u'@'))
+        FDataTypeDefValues.WriteXML(*node.AddChild(QStringLiteral("PROPERTIES")));
     node.WriteString(QStringLiteral("DESCRIPTION"), FDescription);
     node.WriteBoolean(QStringLiteral("PRIMARYKEY"), FPrimaryKey);
     node.WriteBoolean(QStringLiteral("REQUIRED"), FRequired);
@@ -257,7 +259,8 @@ void TColumn::WriteXML(TXMLNode& Node) const {
 // TColumns
 
 TColumns::TColumns(TTableData& ATableData)
-    : TTableCollection(ATableData, QStringLiteral("COLUMNS"), QStringLiteral("COLUMN"), NewDataObject<TColumn>) {}
+    : TTableCollection(ATableData, QStringLiteral("COLUMNS"), QStringLiteral("COLUMN"),
+                       NewDataObject<TColumn>) {}
 
 std::vector<TColumn*> TColumns::GetPrimaryKeys() const {
     std::vector<TColumn*> list;
@@ -299,10 +302,11 @@ QStringList TColumns::ColumnNames() const {
 }
 
 bool TColumns::GetIdentifyingFlag(const QStringList& ColumnNames) const {
-    return !ColumnNames.isEmpty() && std::all_of(ColumnNames.begin(), ColumnNames.end(), [this](const QString& n) {
-        const TColumn* column = ColumnByName(n);
-        return column && column->PrimaryKey();
-    });
+    return !ColumnNames.isEmpty() &&
+           std::all_of(ColumnNames.begin(), ColumnNames.end(), [this](const QString& n) {
+               const TColumn* column = ColumnByName(n);
+               return column && column->PrimaryKey();
+           });
 }
 
 bool TColumns::GetMandatoryFlag(const QStringList& ColumnNames) const {

@@ -116,7 +116,8 @@ void TRelationshipData::RenameParentKey(const QString& OldName, const QString& N
     if (SameText(FParentKey, OldName)) FParentKey = NewName;
 }
 
-void TRelationshipData::RenameColumn(const TTableData& Table, const QString& OldName, const QString& NewName) {
+void TRelationshipData::RenameColumn(const TTableData& Table, const QString& OldName,
+                                     const QString& NewName) {
     if (Table.ID() == FSourceID) {
         const int at = IndexOfText(FSourceColumns, OldName);
         if (at >= 0) {
@@ -162,7 +163,8 @@ void TRelationshipData::ApplyMandatoryFlag() {
 }
 
 void TRelationshipData::Update() {
-    if (const TTableData* child = TargetTable()) FIdentifying = child->Columns()->GetIdentifyingFlag(FTargetColumns);
+    if (const TTableData* child = TargetTable())
+        FIdentifying = child->Columns()->GetIdentifyingFlag(FTargetColumns);
 }
 
 void TRelationshipData::SynchronizeParentKey() {
@@ -178,7 +180,8 @@ void TRelationshipData::SynchronizeParentKey() {
         }
         if (key->FPrimary) FParentKey = PrimaryKeyName;
     }
-    const QStringList keyColumns = FParentKey.isEmpty() ? QStringList() : parent->GetParentKeyColumns(FParentKey);
+    const QStringList keyColumns =
+        FParentKey.isEmpty() ? QStringList() : parent->GetParentKeyColumns(FParentKey);
     for (int i = KeyCount() - 1; i >= 0; --i) {
         if (IndexOfText(keyColumns, FSourceColumns[i]) >= 0) continue;
         FSourceColumns.removeAt(i);
@@ -211,8 +214,8 @@ void TRelationshipData::CreateForeignKeyColumns(TTableData& Parent, TTableData& 
         const QString mask = !childName.isEmpty()
                                  ? childName
                                  : ExpandTableMacros(model.FFKConstraintKeyNameTPL, Parent, Child);
-        TColumn* column =
-            Child.Columns()->CreateForeignKey(*parentColumn, mask, model.FConvertDomainFK, model.FReuseExistingFK);
+        TColumn* column = Child.Columns()->CreateForeignKey(*parentColumn, mask, model.FConvertDomainFK,
+                                                            model.FReuseExistingFK);
         if (FIdentifying && !column->PrimaryKey()) {
             column->SetPrimaryKey(true);
             keyChanged = true;
@@ -236,7 +239,9 @@ QString TRelationshipData::QuotedColumns(const QStringList& Columns) const {
 QString TRelationshipData::ScriptValue(const QString& Tag) const {
     const TSchema* schema = FDesigner ? FDesigner->Schema() : nullptr;
     const bool quote = FDesigner ? FDesigner->QuoteNames() : true;
-    const auto formatted = [&](const QString& name) { return schema ? schema->FormatName(name, quote) : name; };
+    const auto formatted = [&](const QString& name) {
+        return schema ? schema->FormatName(name, quote) : name;
+    };
     const TTableData* parent = SourceTable();
     const TTableData* child = TargetTable();
     if (Tag == u"CONSTRAINT_NAME") return formatted(FName);

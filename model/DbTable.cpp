@@ -155,7 +155,8 @@ QStringList TTableData::GetParentKeyColumns(const QString& KeyName) const {
 
 namespace {
 
-template <class Pred> std::vector<TRelationshipData*> Relations(const TInterfaceControl& Designer, Pred pred) {
+template <class Pred>
+std::vector<TRelationshipData*> Relations(const TInterfaceControl& Designer, Pred pred) {
     std::vector<TRelationshipData*> list;
     const TObjectDataList* data = Designer.RelationshipDataList();
     for (int i = 0; data && i < data->Count(); ++i)
@@ -203,7 +204,8 @@ bool TTableData::ContainsDomain(const TDomain& ADomain) const {
     return false;
 }
 
-void TTableData::GetDomainColumns(const QString& Name, std::vector<std::pair<QString, TTableData*>>& Strings) {
+void TTableData::GetDomainColumns(const QString& Name,
+                                  std::vector<std::pair<QString, TTableData*>>& Strings) {
     for (int i = 0; i < FColumns->Count(); ++i) {
         const TColumn* column = FColumns->Item(i);
         if (column->Domain() && SameText(column->Domain()->GetName(), Name))
@@ -287,5 +289,6 @@ void TTableData::WriteXML(TXMLNode& Node) const {
     node.WriteString(QStringLiteral("AC_SCRIPT"), FScriptAfterCreate);
     node.WriteString(QStringLiteral("STORAGE"), FStorage);
     const bool oneEmpty = FVariables.size() == 1 && FVariables.front().isEmpty();
-    node.WriteString(QStringLiteral("VARIABLES"), oneEmpty ? QStringLiteral("\"\"") : JoinDelimited(FVariables, u';'));
+    node.WriteString(QStringLiteral("VARIABLES"),
+                     oneEmpty ? QStringLiteral("\"\"") : JoinDelimited(FVariables, u';'));
 }

@@ -162,7 +162,8 @@ protected:
 private:
     void AddColumnRows(const TTableData& Data, const TModel& Model);
     void AddPartRows(const TTableData& Data, const TModel& Model);
-    DbUtils::TTextItem* AddRow(const QString& Text, TColor Color, const QString& Style, DbUtils::TRowIcon Icon);
+    DbUtils::TTextItem* AddRow(const QString& Text, TColor Color, const QString& Style,
+                               DbUtils::TRowIcon Icon);
     // A divider below the rows so far, before a group of rows that follows.
     void AddDivider();
 

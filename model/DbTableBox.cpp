@@ -185,8 +185,8 @@ void TDbTable::CalcBounds(const TTextMeasurer& Measurer) {
     QString caption = model.FShowSchemaName ? GetName() : Object_Name();
     model.TrimDispName(caption);
     DbUtils::TTextItem* header =
-        BoxRows::AddHeader(FTextList, caption, FCaptionTextColor, RowStyle(FHeaderTextStyle), FCaptionFillColor,
-                           FCaptionGradientColor, FCaptionGradient, FBorderColor);
+        BoxRows::AddHeader(FTextList, caption, FCaptionTextColor, RowStyle(FHeaderTextStyle),
+                           FCaptionFillColor, FCaptionGradientColor, FCaptionGradient, FBorderColor);
     header->FAlignment = FCaptionAlignment;
     header->FExtraHeight = 8;
 

@@ -81,8 +81,8 @@ void TIndexKey::CopyColumns(const QStringList& Items) {
     for (const QString& item : Items)
         if (!ContainsColumn(item)) AddColumn(item, false);
     for (int i = int(FColumns.size()) - 1; i >= 0; --i) {
-        const bool wanted =
-            std::any_of(Items.begin(), Items.end(), [&](const QString& s) { return SameText(s, FColumns[i]); });
+        const bool wanted = std::any_of(Items.begin(), Items.end(),
+                                        [&](const QString& s) { return SameText(s, FColumns[i]); });
         if (wanted) continue;
         FColumns.removeAt(i);
         FKeyOrder.removeAt(i);
@@ -114,7 +114,8 @@ QString TIndexKey::ColumnOrderText() const {
 }
 
 QString TIndexKey::GetIndexOrderType() const {
-    return std::any_of(FKeyOrder.begin(), FKeyOrder.end(), [](const QString& s) { return SameText(s, kDesc); })
+    return std::any_of(FKeyOrder.begin(), FKeyOrder.end(),
+                       [](const QString& s) { return SameText(s, kDesc); })
                ? kDesc
                : QString();
 }
@@ -129,8 +130,10 @@ QString TIndexKey::KeyColumnList() const {
     QStringList parts;
     for (int i = 0; i < FColumns.size(); ++i) {
         QString part = schema ? schema->NameQuote(FColumns[i], quote) : FColumns[i];
-        if (schema && schema->FIndexKeyLength && !FKeyLength[i].isEmpty()) part += u'(' + FKeyLength[i] + u')';
-        if (schema && schema->FIndexKeyOrder && SameText(FKeyOrder[i], kDesc)) part += QStringLiteral(" DESC");
+        if (schema && schema->FIndexKeyLength && !FKeyLength[i].isEmpty())
+            part += u'(' + FKeyLength[i] + u')';
+        if (schema && schema->FIndexKeyOrder && SameText(FKeyOrder[i], kDesc))
+            part += QStringLiteral(" DESC");
         parts << part;
     }
     return parts.join(QStringLiteral(", "));

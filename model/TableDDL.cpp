@@ -51,7 +51,8 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     const QString variable = GetVariable(Tag, valid);
     if (valid) return variable;
     if (SameText(Tag, u"NAME")) return FName;
-    if (SameText(Tag, u"TERM")) return FDesigner->Schema() ? FDesigner->Schema()->ScriptTermChar() : QString();
+    if (SameText(Tag, u"TERM"))
+        return FDesigner->Schema() ? FDesigner->Schema()->ScriptTermChar() : QString();
     return u'?' + Tag + u'?';
 }
 

@@ -93,7 +93,7 @@ TEST_F(Propagation, ParentKeyChangesReachTheChild) {
     r->SynchronizeParentKey();
     child->Update();
     EXPECT_TRUE(r->SourceColumns().isEmpty());
-    EXPECT_EQ(child->Columns()->ColumnByName(QStringLiteral("ID")), nullptr);    // deleted
+    EXPECT_EQ(child->Columns()->ColumnByName(QStringLiteral("ID")), nullptr);   // deleted
     EXPECT_NE(child->Columns()->ColumnByName(QStringLiteral("CODE")), nullptr); // still used
 }
 
@@ -126,10 +126,10 @@ TEST_F(Propagation, ExistingChildColumnsAndTemplates) {
         QString expected;
     };
     const Case cases[] = {
-        {false, "", "ID1"},        // the child's own ID stays apart
-        {true, "", "ID"},          // reused
+        {false, "", "ID1"}, // the child's own ID stays apart
+        {true, "", "ID"},   // reused
         {false, "cust_ref", "cust_ref"},
-        {false, "id", "id"},       // the existing column, found ignoring case: no second one
+        {false, "id", "id"}, // the existing column, found ignoring case: no second one
     };
     for (const Case& c : cases) {
         TTableData* p = AddTable(QStringLiteral("P") + c.expected);
@@ -146,7 +146,8 @@ TEST_F(Propagation, ExistingChildColumnsAndTemplates) {
         auto* r = static_cast<TRelationshipData*>(designer.RelationshipDataList()->Add(std::move(data)));
         r->SynchronizeParentKey();
         EXPECT_EQ(r->TargetColumns(), QStringList{c.expected}) << c.expected.toStdString();
-        EXPECT_EQ(ch->Columns()->Count(), c.reuse || c.childEntry == u"id" ? 1 : 2) << c.expected.toStdString();
+        EXPECT_EQ(ch->Columns()->Count(), c.reuse || c.childEntry == u"id" ? 1 : 2)
+            << c.expected.toStdString();
     }
 }
 
@@ -162,7 +163,8 @@ TEST_F(Propagation, ColumnTemplateAndDomainConversion) {
     model().FFKConstraintKeyNameTPL = QStringLiteral("%SOURCE:L4%_%COLUMN_NAME%");
 
     Connect(*parent, *child);
-    EXPECT_EQ(child->Columns()->ColumnByName(QStringLiteral("CUST_CODE"))->DataTypeDef(), QStringLiteral("@D_CODE"));
+    EXPECT_EQ(child->Columns()->ColumnByName(QStringLiteral("CUST_CODE"))->DataTypeDef(),
+              QStringLiteral("@D_CODE"));
 
     model().FConvertDomainFK = true;
     TTableData* other = AddTable(QStringLiteral("OTHER"));

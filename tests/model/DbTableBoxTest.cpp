@@ -1,8 +1,8 @@
-#include "model/DbTable.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/XML.h"
+#include "model/DbTable.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST_F(TableBox, WriteReadWriteIsIdentical) {
     box->WriteXML(*doc.Root());
     const QString first = doc.GetXML();
     EXPECT_TRUE(first.contains(QStringLiteral("<GEN_DDL>0</GEN_DDL>")));
-    EXPECT_TRUE(first.contains(QStringLiteral("<FKTEXTSTYLE>U</FKTEXTSTYLE>\r\n<IXTEXTSTYLE>I</IXTEXTSTYLE>\r\n</TABLE>")));
+    EXPECT_TRUE(first.contains(
+        QStringLiteral("<FKTEXTSTYLE>U</FKTEXTSTYLE>\r\n<IXTEXTSTYLE>I</IXTEXTSTYLE>\r\n</TABLE>")));
 
     TDbTable* back = objects.CreateObject<TDbTable>();
     back->ReadXML(*doc.Root()->Child(0));
@@ -90,9 +91,10 @@ TEST_F(TableBox, RowsFollowTheModelsDisplayOptions) {
     model().FShowTableTriggers = true;
     box->CalcBounds(measurer);
     const QChar sep(8);
-    EXPECT_EQ(Rows(), (QStringList{"ORDERS", QStringLiteral("ID") + sep + "INTEGER" + sep + "PK" + sep,
-                                   QStringLiteral("CUSTOMER_ID") + sep + "INTEGER" + sep + sep + "FK",
-                                   QStringLiteral("NOTE") + sep + "INTEGER" + sep + sep, "PK_ORDERS", "TR_ORDERS1"}));
+    EXPECT_EQ(Rows(),
+              (QStringList{"ORDERS", QStringLiteral("ID") + sep + "INTEGER" + sep + "PK" + sep,
+                           QStringLiteral("CUSTOMER_ID") + sep + "INTEGER" + sep + sep + "FK",
+                           QStringLiteral("NOTE") + sep + "INTEGER" + sep + sep, "PK_ORDERS", "TR_ORDERS1"}));
     EXPECT_EQ(Row(0).FExtraHeight, 8);
     EXPECT_EQ(Row(0).FTextStyle, QStringLiteral("B"));
     EXPECT_EQ(Row(1).FBitmap, TRowIcon::riPrimaryKey);
@@ -102,7 +104,7 @@ TEST_F(TableBox, RowsFollowTheModelsDisplayOptions) {
     EXPECT_TRUE(Row(3).FDrawLine); // divider before the keys
     EXPECT_EQ(Row(3).FLineColor, box->FDividerColor);
     EXPECT_EQ(Row(4).FBitmap, TRowIcon::riPrimaryIndex);
-    EXPECT_TRUE(Row(4).FDrawLine); // divider before the triggers
+    EXPECT_TRUE(Row(4).FDrawLine);  // divider before the triggers
     EXPECT_FALSE(Row(5).FDrawLine); // the last row never draws one
     EXPECT_EQ(box->Width(), box->TextList().GetWidth() + 22);
     EXPECT_EQ(box->Height(), box->TextList().GetHeight() + 2);
@@ -113,7 +115,8 @@ TEST_F(TableBox, RowsFollowTheModelsDisplayOptions) {
     model().FDisplayLevel = 1;
     model().FMaxVisibleRows = 1;
     box->CalcBounds(measurer);
-    EXPECT_EQ(Rows(), (QStringList{"ORDERS", QStringLiteral("ID") + sep + "PK" + sep, "more...", "PK_ORDERS", "- ID"}));
+    EXPECT_EQ(Rows(), (QStringList{"ORDERS", QStringLiteral("ID") + sep + "PK" + sep, "more...", "PK_ORDERS",
+                                   "- ID"}));
 }
 
 TEST_F(TableBox, SizeWithAndWithoutAutoSize) {

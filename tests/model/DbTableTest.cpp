@@ -111,7 +111,8 @@ TEST(TableData, WriteReadWriteIsIdentical) {
     tr->FExportScript = false;
     TCheckConstraint* cc = table->CheckConstraints()->CreateCheckConstraint();
     cc->FCondition = QStringLiteral("[NAME] <> ''");
-    table->FVariables = {QStringLiteral("OWNER=dbo"), QStringLiteral("LIST=a;b"), QStringLiteral("Q=say \"hi\"")};
+    table->FVariables = {QStringLiteral("OWNER=dbo"), QStringLiteral("LIST=a;b"),
+                         QStringLiteral("Q=say \"hi\"")};
     table->FStorage = QStringLiteral("WITH (fillfactor=70)");
     table->FScriptBeforeCreate = QStringLiteral("-- before [ID]");
     table->FScriptAfterCreate = QStringLiteral("-- after");
@@ -121,9 +122,10 @@ TEST(TableData, WriteReadWriteIsIdentical) {
     EXPECT_TRUE(first.contains(QStringLiteral("<TYPE>@D_CODE</TYPE>\r\n<DESCRIPTION>"))); // no PROPERTIES
     EXPECT_TRUE(first.contains(QStringLiteral("<COLUMNS>NAME,&amp;quot;Odd col&amp;quot;</COLUMNS>")));
     EXPECT_TRUE(first.contains(QStringLiteral("<KEYORDER>DESC,ASC</KEYORDER>\r\n<KEYLENGTH>,8</KEYLENGTH>")));
-    EXPECT_TRUE(first.contains(QStringLiteral("<VARIABLES>OWNER=dbo;&amp;quot;LIST=a;b&amp;quot;;"
-                                              "&amp;quot;Q=say &amp;quot;&amp;quot;hi&amp;quot;&amp;quot;&amp;quot;"
-                                              "</VARIABLES>")));
+    EXPECT_TRUE(
+        first.contains(QStringLiteral("<VARIABLES>OWNER=dbo;&amp;quot;LIST=a;b&amp;quot;;"
+                                      "&amp;quot;Q=say &amp;quot;&amp;quot;hi&amp;quot;&amp;quot;&amp;quot;"
+                                      "</VARIABLES>")));
     EXPECT_FALSE(first.contains(QStringLiteral("<SID>")));
 
     TTableData* back = AddTable(designer, QStringLiteral("OTHER"));
@@ -133,7 +135,8 @@ TEST(TableData, WriteReadWriteIsIdentical) {
     EXPECT_EQ(back->Columns()->ColumnByName(QStringLiteral("CODE"))->Domain(), domain);
     EXPECT_EQ(back->Columns()->ColumnByName(QStringLiteral("NAME"))->DataTypeText(true),
               QStringLiteral("VARCHAR(40)"));
-    EXPECT_EQ(back->Columns()->ColumnByName(QStringLiteral("ODD"))->DataTypeDef(), QStringLiteral("NOSUCHTYPE"));
+    EXPECT_EQ(back->Columns()->ColumnByName(QStringLiteral("ODD"))->DataTypeDef(),
+              QStringLiteral("NOSUCHTYPE"));
     EXPECT_TRUE(back->Columns()->ColumnByName(QStringLiteral("ID"))->AutoIncrement());
     EXPECT_EQ(FileXml(*back), first);
 }
@@ -141,17 +144,20 @@ TEST(TableData, WriteReadWriteIsIdentical) {
 TEST(TableData, ReadingMendsKeysAndRequiredFlags) {
     TTestDesigner designer;
     TTableData* table = AddTable(designer, QStringLiteral("T"));
-    ReadXml(*table, QStringLiteral(
-        "<DATA><ID>7</ID><NAME>T</NAME>"
-        "<COLUMNS><COLUMN><NAME>A</NAME><TYPE>INTEGER</TYPE><PRIMARYKEY>1</PRIMARYKEY><REQUIRED>0</REQUIRED>"
-        "<AUTOINCREMENT>1</AUTOINCREMENT></COLUMN>"
-        "<INDEXKEY><NAME>STRAY</NAME></INDEXKEY>"
-        "<COLUMN><NAME>B</NAME><TYPE>@NOSUCHDOMAIN</TYPE></COLUMN></COLUMNS>"
-        "<INDEXKEYS><INDEXKEY><NAME>IX1</NAME><COLUMNS>A, B ,C</COLUMNS><KEYORDER>DESC</KEYORDER>"
-        "<KEYLENGTH>1,2,3,4</KEYLENGTH></INDEXKEY>"
-        "<INDEXKEY><NAME>IX2</NAME><COLUMNS></COLUMNS><KEYORDER>ASC</KEYORDER><KEYLENGTH>5</KEYLENGTH></INDEXKEY>"
-        "<INDEXKEY><NAME>IX3</NAME><COLUMNS>,</COLUMNS></INDEXKEY>"
-        "<COLUMN><NAME>NOT_A_KEY</NAME></COLUMN></INDEXKEYS></DATA>"));
+    ReadXml(*table,
+            QStringLiteral(
+                "<DATA><ID>7</ID><NAME>T</NAME>"
+                "<COLUMNS><COLUMN><NAME>A</NAME><TYPE>INTEGER</TYPE><PRIMARYKEY>1</PRIMARYKEY><REQUIRED>0</"
+                "REQUIRED>"
+                "<AUTOINCREMENT>1</AUTOINCREMENT></COLUMN>"
+                "<INDEXKEY><NAME>STRAY</NAME></INDEXKEY>"
+                "<COLUMN><NAME>B</NAME><TYPE>@NOSUCHDOMAIN</TYPE></COLUMN></COLUMNS>"
+                "<INDEXKEYS><INDEXKEY><NAME>IX1</NAME><COLUMNS>A, B ,C</COLUMNS><KEYORDER>DESC</KEYORDER>"
+                "<KEYLENGTH>1,2,3,4</KEYLENGTH></INDEXKEY>"
+                "<INDEXKEY><NAME>IX2</NAME><COLUMNS></COLUMNS><KEYORDER>ASC</KEYORDER><KEYLENGTH>5</"
+                "KEYLENGTH></INDEXKEY>"
+                "<INDEXKEY><NAME>IX3</NAME><COLUMNS>,</COLUMNS></INDEXKEY>"
+                "<COLUMN><NAME>NOT_A_KEY</NAME></COLUMN></INDEXKEYS></DATA>"));
     EXPECT_EQ(table->ID(), 7);
     ASSERT_EQ(table->Columns()->Count(), 2); // the stray INDEXKEY is no column
     const TColumn* a = table->Columns()->Item(0);
@@ -309,8 +315,8 @@ TEST(TableData, Variables) {
     TTestDesigner designer;
     TTableData* table = AddTable(designer, QStringLiteral("T"));
     table->FVariables = {QStringLiteral("Owner=dbo"), QStringLiteral("OLD=1"), QStringLiteral("GONE=x")};
-    table->UpdateVariables({QStringLiteral("01NEWVAR="), QStringLiteral("01owner="), QStringLiteral("02old=RENAMED"),
-                            QStringLiteral("03gone=")});
+    table->UpdateVariables({QStringLiteral("01NEWVAR="), QStringLiteral("01owner="),
+                            QStringLiteral("02old=RENAMED"), QStringLiteral("03gone=")});
     EXPECT_EQ(table->FVariables, (QStringList{"Owner=dbo", "RENAMED=1", "NEWVAR="}));
     bool valid = false;
     EXPECT_EQ(table->GetVariable(QStringLiteral("OWNER"), valid), QStringLiteral("dbo"));
@@ -381,7 +387,8 @@ TEST(TableData, ScriptValues) {
 
     TTrigger* tr = table->Triggers()->CreateTrigger();
     tr->FCode = QStringLiteral("%TRIGGER_NP% %AUTO_INCREMENT% [ID]%AI_COLUMN%");
-    EXPECT_EQ(tr->ScriptValue(QStringLiteral("TRIGGER_CODE")), QStringLiteral("\"TR_ORDERS1\" *** UNKNOWN *** \"Id\""));
+    EXPECT_EQ(tr->ScriptValue(QStringLiteral("TRIGGER_CODE")),
+              QStringLiteral("\"TR_ORDERS1\" *** UNKNOWN *** \"Id\""));
     tr->FAI_Sequence = QStringLiteral("SALES.SEQ");
     tr->FAI_Column = QStringLiteral("Id");
     EXPECT_EQ(tr->ScriptValue(QStringLiteral("TRIGGER_CODE")),
@@ -424,9 +431,10 @@ TEST(TableData, TableStatements) {
     data->SetRequired(true); // a type without a DEFAULT field gets no NULL clause at all
 
     // Without key columns the optional primary-key group vanishes.
-    EXPECT_EQ(table->ParseDDL(createTable, false),
-              QStringLiteral("CREATE TABLE \"SALES\".\"ORDERS\" (\"ID\" INTEGER GENERATED BY DEFAULT AS IDENTITY,"
-                             "\"Name\" VARCHAR(20) NOT NULL CHECK (\"Name\" <> ''),\"DATA\" BYTEA);"));
+    EXPECT_EQ(
+        table->ParseDDL(createTable, false),
+        QStringLiteral("CREATE TABLE \"SALES\".\"ORDERS\" (\"ID\" INTEGER GENERATED BY DEFAULT AS IDENTITY,"
+                       "\"Name\" VARCHAR(20) NOT NULL CHECK (\"Name\" <> ''),\"DATA\" BYTEA);"));
 
     id->SetPrimaryKey(true);
     table->UpdatePrimaryKeyConstraint();
@@ -472,7 +480,8 @@ TEST(TableData, InTableForeignKeys) {
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")), QString()); // option off
     designer.FOptions.TableFKConstraints = true;
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")),
-              QStringLiteral("CONSTRAINT \"FK_ORDERS_CUSTOMER\" FOREIGN KEY (\"ID\") REFERENCES \"CUSTOMER\" (\"ID\")"));
+              QStringLiteral(
+                  "CONSTRAINT \"FK_ORDERS_CUSTOMER\" FOREIGN KEY (\"ID\") REFERENCES \"CUSTOMER\" (\"ID\")"));
     designer.FOptions.ForeignKeys = false;
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")), QString());
 }
