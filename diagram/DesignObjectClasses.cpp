@@ -3,6 +3,8 @@
 #include "Annotations.h"
 #include "ERObject.h"
 #include "model/DbTable.h"
+#include "model/DbView.h"
+#include "model/DbTable.h"
 
 #include <QMutex>
 #include <array>
