@@ -68,7 +68,8 @@ void TVerbatimElement::CopyNode(const TXMLNode& Source, TXMLNode& Dest) {
         CopyNode(*child, *copy);
 }
 
-void TVerbatimElement::Read(const TXMLNode& Node, const QStringList& ModelledNames, const QStringList& Order) {
+void TVerbatimElement::Read(const TXMLNode& Node, const QStringList& ModelledNames,
+                            const QStringList& Order) {
     FEntries.clear();
     for (const auto& child : Node) {
         TEntry entry;

@@ -38,7 +38,6 @@ private:
     struct TEntry {
         QString Name;
         std::unique_ptr<TXMLNode> Copy; // a nameless holder of the copy
-
     };
     std::vector<TEntry> FEntries;
 };

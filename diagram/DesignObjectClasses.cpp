@@ -4,7 +4,6 @@
 #include "ERObject.h"
 #include "model/DbTable.h"
 #include "model/DbView.h"
-#include "model/DbTable.h"
 
 #include <QMutex>
 #include <array>

@@ -208,10 +208,10 @@ void TDesignPage::SelectDelete(bool RemoveAll) {
                 if (*it == object) continue;
                 // An earlier deletion in this loop may have freed it: free only what is still a client.
                 TObjectData* data = object->Data();
-                if (!data || std::find(data->Clients().begin(), data->Clients().end(), *it) == data->Clients().end())
+                if (!data ||
+                    std::find(data->Clients().begin(), data->Clients().end(), *it) == data->Clients().end())
                     continue;
-                if (TInterfaceCollection* owner = (*it)->Owner())
-                    owner->Delete(*it);
+                if (TInterfaceCollection* owner = (*it)->Owner()) owner->Delete(*it);
             }
         }
         FObjectList->Delete(object);
@@ -612,7 +612,8 @@ void TDesignPages::ReadXML(const TXMLNode& Node) {
         FMainPage = GetPage(0);
         if (!FMainPage) {
             NewMainPage();
-            if (Count() > 1) AddWarning(QStringLiteral("The document had no main page; an empty one was added"));
+            if (Count() > 1)
+                AddWarning(QStringLiteral("The document had no main page; an empty one was added"));
         }
         RepairObjectIdentity();
         RepairMainPageMembers();
@@ -686,10 +687,11 @@ void TDesignPages::RepairObjectIdentity() {
                 const auto key = std::make_pair(id, object->ObjectType());
                 if (!rekeyed.contains(key)) {
                     rekeyed[key] = GenerateFreeID();
-                    AddWarning(QStringLiteral("The identifier %1 was used by a %2 and a %3; the %3 now has %4")
-                                   .arg(id)
-                                   .arg(DesignObjectTypeName(kind->second), object->TypeName())
-                                   .arg(rekeyed[key]));
+                    AddWarning(
+                        QStringLiteral("The identifier %1 was used by a %2 and a %3; the %3 now has %4")
+                            .arg(id)
+                            .arg(DesignObjectTypeName(kind->second), object->TypeName())
+                            .arg(rekeyed[key]));
                     rekey(object, rekeyed[key]);
                     kindOfID[rekeyed[key]] = object->ObjectType();
                 }
@@ -710,8 +712,9 @@ void TDesignPages::RepairObjectIdentity() {
                 seen.insert(object->ObjectID());
         }
         for (TDesignObject* object : twice) {
-            AddWarning(QStringLiteral("Page \"%1\": %2 \"%3\" stood twice on the page; the second was removed")
-                           .arg(page->Name(), object->TypeName(), object->GetName()));
+            AddWarning(
+                QStringLiteral("Page \"%1\": %2 \"%3\" stood twice on the page; the second was removed")
+                    .arg(page->Name(), object->TypeName(), object->GetName()));
             list.Delete(object);
         }
     }
@@ -727,8 +730,9 @@ void TDesignPages::RepairMainPageMembers() {
             TDesignObject* object = list.Item(i);
             if (!object->SyncObject() || object->ObjectID() < 0) continue;
             if (FMainPage->ObjectList().ContainsObjectID(object->ObjectID())) continue;
-            AddWarning(QStringLiteral("Page \"%1\": %2 \"%3\" was missing from the main page; it was added there")
-                           .arg(page->Name(), object->TypeName(), object->GetName()));
+            AddWarning(
+                QStringLiteral("Page \"%1\": %2 \"%3\" was missing from the main page; it was added there")
+                    .arg(page->Name(), object->TypeName(), object->GetName()));
             object->CopyInstance(FMainPage->ObjectList());
         }
     }

@@ -280,8 +280,9 @@ void TDesignObject::ReadIdentity(const TXMLNode& Node) {
     if (id < 0) {
         if (pages) {
             Register(pages->NextProvisionalID());
-            pages->AddWarning(QStringLiteral("Page \"%1\": a %2 without object identifier was given a new one")
-                                  .arg(Page()->Name(), TypeName()));
+            pages->AddWarning(
+                QStringLiteral("Page \"%1\": a %2 without object identifier was given a new one")
+                    .arg(Page()->Name(), TypeName()));
         } else {
             GenerateObjectID();
         }
@@ -406,19 +407,37 @@ void TBoxObject::AlignObject(TAlignInfo& AlignInfo) {
     const QRect& ref = AlignInfo.RefRect;
     int dx = 0;
     switch (AlignInfo.HorzAlign) {
-    case 1: dx = ref.left() - Left(); break;
-    case 2: dx = ref.left() + ref.width() / 2 - Left() - Width() / 2; break;
-    case 3: dx = Right(ref) - (Left() + Width()); break;
-    case 4: dx = Snap(Left(), AlignInfo.GridX) - Left(); break;
-    default: break;
+    case 1:
+        dx = ref.left() - Left();
+        break;
+    case 2:
+        dx = ref.left() + ref.width() / 2 - Left() - Width() / 2;
+        break;
+    case 3:
+        dx = Right(ref) - (Left() + Width());
+        break;
+    case 4:
+        dx = Snap(Left(), AlignInfo.GridX) - Left();
+        break;
+    default:
+        break;
     }
     int dy = 0;
     switch (AlignInfo.VertAlign) {
-    case 1: dy = ref.top() - Top(); break;
-    case 2: dy = ref.top() + ref.height() / 2 - Top() - Height() / 2; break;
-    case 3: dy = Bottom(ref) - (Top() + Height()); break;
-    case 4: dy = Snap(Top(), AlignInfo.GridY) - Top(); break;
-    default: break;
+    case 1:
+        dy = ref.top() - Top();
+        break;
+    case 2:
+        dy = ref.top() + ref.height() / 2 - Top() - Height() / 2;
+        break;
+    case 3:
+        dy = Bottom(ref) - (Top() + Height());
+        break;
+    case 4:
+        dy = Snap(Top(), AlignInfo.GridY) - Top();
+        break;
+    default:
+        break;
     }
     TMoveInfo move;
     move.DeltaX = dx;
@@ -437,20 +456,30 @@ void TBoxObject::MoveObject(TMoveInfo& MoveInfo) {
 void TBoxObject::ResizeObject(TResizeInfo& ResizeInfo) {
     const bool autoSize = FObjectStyle.testFlag(TDesignObjectStyle::osAutoSize);
     switch (ResizeInfo.WidthMode) {
-    case 1: SetWidth(ResizeInfo.MinWidth); break;
-    case 2: SetWidth(ResizeInfo.MaxWidth); break;
+    case 1:
+        SetWidth(ResizeInfo.MinWidth);
+        break;
+    case 2:
+        SetWidth(ResizeInfo.MaxWidth);
+        break;
     case 3:
         if (autoSize) SetWidth(0);
         break;
-    default: break;
+    default:
+        break;
     }
     switch (ResizeInfo.HeightMode) {
-    case 1: SetHeight(ResizeInfo.MinHeight); break;
-    case 2: SetHeight(ResizeInfo.MaxHeight); break;
+    case 1:
+        SetHeight(ResizeInfo.MinHeight);
+        break;
+    case 2:
+        SetHeight(ResizeInfo.MaxHeight);
+        break;
     case 3:
         if (autoSize) SetHeight(0);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -573,7 +602,8 @@ std::vector<TDesignObject*> TDesignObjectList::GetObjectType(TDesignObjectTypes 
     return list;
 }
 
-std::vector<std::pair<QString, TDesignObject*>> TDesignObjectList::GetObjectStrList(TDesignObjectTypes ATypes) const {
+std::vector<std::pair<QString, TDesignObject*>>
+TDesignObjectList::GetObjectStrList(TDesignObjectTypes ATypes) const {
     std::vector<std::pair<QString, TDesignObject*>> list;
     for (TDesignObject* object : GetObjectType(ATypes))
         list.emplace_back(object->GetName(), object);

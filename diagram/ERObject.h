@@ -152,12 +152,20 @@ struct TResizeInfo {
 
 // Geometry helpers with the spec's rectangle semantics (Right and Bottom exclusive, no normalisation).
 namespace ERGeometry {
-inline int Right(const QRect& R) { return R.left() + R.width(); }
-inline int Bottom(const QRect& R) { return R.top() + R.height(); }
+inline int Right(const QRect& R) {
+    return R.left() + R.width();
+}
+inline int Bottom(const QRect& R) {
+    return R.top() + R.height();
+}
 // A rectangle from its four edges (Right and Bottom exclusive).
-inline QRect FromEdges(int L, int T, int R, int B) { return QRect(L, T, R - L, B - T); }
+inline QRect FromEdges(int L, int T, int R, int B) {
+    return QRect(L, T, R - L, B - T);
+}
 // Empty: no positive width or no positive height.
-inline bool IsEmpty(const QRect& R) { return R.width() <= 0 || R.height() <= 0; }
+inline bool IsEmpty(const QRect& R) {
+    return R.width() <= 0 || R.height() <= 0;
+}
 // Half-open test: L <= x < R and T <= y < B.
 bool PtInRect(const QRect& R, QPoint P);
 // Whether the two rectangles share a non-empty area.
@@ -223,8 +231,8 @@ public:
 
     // --- where it stands
     TDesignObjectList* ObjectList() const;
-    TDesignPage* Page() const;   // the page whose (live or static) list holds it; none in a loose list
-    TDesignPages* Pages() const; // the page list of its page
+    TDesignPage* Page() const;    // the page whose (live or static) list holds it; none in a loose list
+    TDesignPages* Pages() const;  // the page list of its page
     TModel* ModelOptions() const; // the document's model properties, none without a document
 
     // --- geometry (slots 21 to 50)
@@ -380,7 +388,9 @@ public:
     // The objects go while the list is whole (they ask it for their page as they are freed).
     ~TDesignObjectList() override;
 
-    TDesignObject* Item(int index) const { return static_cast<TDesignObject*>(TInterfaceCollection::Item(index)); }
+    TDesignObject* Item(int index) const {
+        return static_cast<TDesignObject*>(TInterfaceCollection::Item(index));
+    }
     TDesignPage* Page() const { return FPage; }
 
     // A new object of kind T joins the list; then SetDefaultStyle.

@@ -12,14 +12,12 @@ struct TColorName {
 };
 // The colour names of the platform's colour text form.
 constexpr std::array<TColorName, 22> kColorNames{{
-    {0x000000, u"clBlack"},      {0x000080, u"clMaroon"},  {0x008000, u"clGreen"},
-    {0x008080, u"clOlive"},      {0x800000, u"clNavy"},    {0x800080, u"clPurple"},
-    {0x808000, u"clTeal"},       {0x808080, u"clGray"},    {0xC0C0C0, u"clSilver"},
-    {0x0000FF, u"clRed"},        {0x00FF00, u"clLime"},    {0x00FFFF, u"clYellow"},
-    {0xFF0000, u"clBlue"},       {0xFF00FF, u"clFuchsia"}, {0xFFFF00, u"clAqua"},
-    {0xFFFFFF, u"clWhite"},      {0xC0DCC0, u"clMoneyGreen"}, {0xF0CAA6, u"clSkyBlue"},
-    {0xF0FBFF, u"clCream"},      {0xA4A0A0, u"clMedGray"}, {clNone, u"clNone"},
-    {clDefault, u"clDefault"},
+    {0x000000, u"clBlack"},      {0x000080, u"clMaroon"},   {0x008000, u"clGreen"}, {0x008080, u"clOlive"},
+    {0x800000, u"clNavy"},       {0x800080, u"clPurple"},   {0x808000, u"clTeal"},  {0x808080, u"clGray"},
+    {0xC0C0C0, u"clSilver"},     {0x0000FF, u"clRed"},      {0x00FF00, u"clLime"},  {0x00FFFF, u"clYellow"},
+    {0xFF0000, u"clBlue"},       {0xFF00FF, u"clFuchsia"},  {0xFFFF00, u"clAqua"},  {0xFFFFFF, u"clWhite"},
+    {0xC0DCC0, u"clMoneyGreen"}, {0xF0CAA6, u"clSkyBlue"},  {0xF0FBFF, u"clCream"}, {0xA4A0A0, u"clMedGray"},
+    {clNone, u"clNone"},         {clDefault, u"clDefault"},
 }};
 
 bool TryInt(QStringView Text, int& Value) {
@@ -55,11 +53,15 @@ void StrToFontData(QStringView Text, TFontData& Font) {
     for (int i = 0; i < fields.size() && i < 7; ++i) {
         const QStringView field = fields[i];
         switch (i) {
-        case 0: Font.Name = field.toString(); break;
+        case 0:
+            Font.Name = field.toString();
+            break;
         case 1:
             if (TryInt(field, value)) Font.Size = value;
             break;
-        case 2: Font.SetStyleLetters(field); break;
+        case 2:
+            Font.SetStyleLetters(field);
+            break;
         case 3:
             if (TryInt(field, value)) Font.Pitch = value & 0x7F;
             break;

@@ -11,13 +11,13 @@
 // a text reads back what it wrote; the height wins where the font is realised (PixelHeight).
 struct TFontData {
     QString Name = QStringLiteral("Verdana");
-    int Size = 10;   // points
+    int Size = 10; // points
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
     bool StrikeOut = false;
-    int Pitch = 0;   // 0 default, 1 variable, 2 fixed
-    int Charset = 0; // 0 ANSI, 1 default ...
+    int Pitch = 0;    // 0 default, 1 variable, 2 fixed
+    int Charset = 0;  // 0 ANSI, 1 default ...
     int Height = -13; // pixels; negative: character height, positive: cell height, 0: from Size
     TColor Color = clBlack;
 

@@ -66,8 +66,8 @@ struct TQtTextMeasurer::TImpl {
     }
 
     const QFontMetrics& MetricsOf(const TFontData& Font) const {
-        const QString key = Font.Name + u'|' + QString::number(Font.Size) + u'|' + QString::number(Font.Height) +
-                            u'|' + Font.StyleLetters();
+        const QString key = Font.Name + u'|' + QString::number(Font.Size) + u'|' +
+                            QString::number(Font.Height) + u'|' + Font.StyleLetters();
         auto it = Metrics.constFind(key);
         if (it != Metrics.constEnd()) return *it;
         return *Metrics.insert(key, QFontMetrics(MakeFont(Font), &Image));
@@ -86,7 +86,8 @@ struct TQtTextMeasurer::TImpl {
             // A positive height is the cell height (ascent + descent): scale the em size to it.
             const QFontMetrics probe(font, &Image);
             const int cell = probe.ascent() + probe.descent();
-            if (cell > 0) font.setPixelSize(std::max(1, int(std::lround(double(Font.Height) * Font.Height / cell))));
+            if (cell > 0)
+                font.setPixelSize(std::max(1, int(std::lround(double(Font.Height) * Font.Height / cell))));
         }
         return font;
     }

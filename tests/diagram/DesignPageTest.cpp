@@ -389,7 +389,8 @@ TEST_F(PagesTest, ResizeToSameSize) {
     TTestTable* a = NewObject<TTestTable>(D.Main(), u"A"_s, QRect(0, 0, 90, 60));
     TTestTable* b = NewObject<TTestTable>(D.Main(), u"B"_s, QRect(0, 0, 120, 40));
     TTestTable* c = NewObject<TTestTable>(D.Main(), u"C"_s, QRect(0, 0, 100, 80));
-    for (TDesignObject* o : {static_cast<TDesignObject*>(a), static_cast<TDesignObject*>(b), static_cast<TDesignObject*>(c)})
+    for (TDesignObject* o :
+         {static_cast<TDesignObject*>(a), static_cast<TDesignObject*>(b), static_cast<TDesignObject*>(c)})
         D.Main().Select(o, true);
     TResizeInfo info;
     info.WidthMode = 2;
@@ -416,7 +417,7 @@ TEST_F(PagesTest, DragWithStaticCopiesAndSnap) {
     const TDesignObjectList& statics = *D.Main().StaticObjectList();
     ASSERT_EQ(statics.Count(), 3);
     EXPECT_EQ(statics.Item(0)->BoundsRect().size(), QSize(1 * 8 + 16, 3 * 16)); // measured copies
-    EXPECT_FALSE(static_cast<TTestRelation*>(statics.Item(2))->Relink);       // keeps its route
+    EXPECT_FALSE(static_cast<TTestRelation*>(statics.Item(2))->Relink);         // keeps its route
     EXPECT_EQ(statics.Item(0)->Data(), a->Data());
     EXPECT_TRUE(a->Dragging());
     EXPECT_FALSE(b->Dragging());
@@ -558,7 +559,7 @@ TEST_F(PagesTest, PageXMLContent) {
     TDesignObject* line = main.GetObjectByName(u"Bezier"_s, TDesignObjectType::dotBezier);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->DrawPoints().Item(2)->XY(), QPoint(100, 40));
-    EXPECT_EQ(main.ObjectList().Item(0)->Level(), 0); // the group box
+    EXPECT_EQ(main.ObjectList().Item(0)->Level(), 0);                             // the group box
     EXPECT_EQ(static_cast<TBoxObject*>(main.ObjectList().Item(7))->Width(), 100); // the image
     const auto rel = main.ObjectList().GetRelationships(1);
     ASSERT_EQ(rel.size(), 1u);
@@ -606,9 +607,10 @@ TEST_F(PagesTest, NewAnnotationsWriteTheirCommonPart) {
         TDesignerStateGuard saving(D, TDesignerState::dsSaveToFile);
         D.Main().ObjectList().WriteXML(*doc.Root());
     }
-    EXPECT_EQ(doc.GetXML(), Canonical(u"<ENTIVA><NOTE><NAME>Note</NAME><X>1</X><Y>2</Y><WIDTH>3</WIDTH><HEIGHT>4</HEIGHT>"
-                                      "<FONTDATA></FONTDATA></NOTE><IMAGE><X>0</X><Y>0</Y><WIDTH>100</WIDTH>"
-                                      "<HEIGHT>100</HEIGHT><FONTDATA></FONTDATA></IMAGE></ENTIVA>"_s));
+    EXPECT_EQ(doc.GetXML(),
+              Canonical(u"<ENTIVA><NOTE><NAME>Note</NAME><X>1</X><Y>2</Y><WIDTH>3</WIDTH><HEIGHT>4</HEIGHT>"
+                        "<FONTDATA></FONTDATA></NOTE><IMAGE><X>0</X><Y>0</Y><WIDTH>100</WIDTH>"
+                        "<HEIGHT>100</HEIGHT><FONTDATA></FONTDATA></IMAGE></ENTIVA>"_s));
 }
 
 TEST_F(PagesTest, PrintScaleOutOfRangeReadsAsOne) {
@@ -618,7 +620,8 @@ TEST_F(PagesTest, PrintScaleOutOfRangeReadsAsOne) {
     };
     const Case cases[] = {{u"0", 1}, {u"-2", 1}, {u"21", 1}, {u"20", 20}, {u"0.5", 0.5}, {u"x", 1}};
     for (const Case& c : cases) {
-        const QString xml = u"<ENTIVA><PAGES><PAGE><PAGEINFO><PID>0</PID><PRINTSCALE>"_s + QString::fromUtf16(c.scale) +
+        const QString xml = u"<ENTIVA><PAGES><PAGE><PAGEINFO><PID>0</PID><PRINTSCALE>"_s +
+                            QString::fromUtf16(c.scale) +
                             u"</PRINTSCALE></PAGEINFO></PAGE></PAGES></ENTIVA>"_s;
         LoadDocument(D, xml);
         EXPECT_DOUBLE_EQ(D.Main().PrintScale(), c.expected) << QString::fromUtf16(c.scale).toStdString();
@@ -672,10 +675,11 @@ TEST_F(PagesTest, MissingMainPageIsAdded) {
 }
 
 TEST_F(PagesTest, RepairObjectsWithoutIdentifier) {
-    LoadDocument(D, u"<ENTIVA><TABLEDATA><DATA><ID>7</ID><NAME>KEPT</NAME></DATA></TABLEDATA><PAGES><PAGE>"
-                    "<PAGEINFO><PID>0</PID></PAGEINFO>"
-                    "<TABLE><X>1</X></TABLE><TABLE><OID>-1</OID><X>2</X></TABLE><TABLE><OID>x</OID><X>3</X></TABLE>"
-                    "<TABLE><OID>7</OID><X>4</X></TABLE></PAGE></PAGES></ENTIVA>"_s);
+    LoadDocument(
+        D, u"<ENTIVA><TABLEDATA><DATA><ID>7</ID><NAME>KEPT</NAME></DATA></TABLEDATA><PAGES><PAGE>"
+           "<PAGEINFO><PID>0</PID></PAGEINFO>"
+           "<TABLE><X>1</X></TABLE><TABLE><OID>-1</OID><X>2</X></TABLE><TABLE><OID>x</OID><X>3</X></TABLE>"
+           "<TABLE><OID>7</OID><X>4</X></TABLE></PAGE></PAGES></ENTIVA>"_s);
     const TDesignObjectList& list = D.Main().ObjectList();
     ASSERT_EQ(list.Count(), 4);
     QSet<std::int64_t> ids;
@@ -713,10 +717,11 @@ TEST_F(PagesTest, RepairDuplicatePageIdentifiers) {
 }
 
 TEST_F(PagesTest, RepairIdentifiersWithoutData) {
-    LoadDocument(D, u"<ENTIVA><PAGES><PAGE><PAGEINFO><PID>0</PID></PAGEINFO>"
-                    "<TABLE><OID>12</OID></TABLE></PAGE>"
-                    "<PAGE><PAGEINFO><PNAME>P</PNAME><PID>1</PID></PAGEINFO><TABLE><OID>12</OID></TABLE></PAGE>"
-                    "</PAGES></ENTIVA>"_s);
+    LoadDocument(D,
+                 u"<ENTIVA><PAGES><PAGE><PAGEINFO><PID>0</PID></PAGEINFO>"
+                 "<TABLE><OID>12</OID></TABLE></PAGE>"
+                 "<PAGE><PAGEINFO><PNAME>P</PNAME><PID>1</PID></PAGEINFO><TABLE><OID>12</OID></TABLE></PAGE>"
+                 "</PAGES></ENTIVA>"_s);
     EXPECT_EQ(D.TableDataList()->Count(), 1);
     EXPECT_EQ(D.Main().ObjectList().Item(0)->Data(), D.Pages().GetPage(1)->ObjectList().Item(0)->Data());
     ASSERT_EQ(D.Pages().Warnings().size(), 1); // reported once, for the first appearance
@@ -741,12 +746,13 @@ TEST_F(PagesTest, RepairPageObjectsMissingFromTheMainPage) {
 }
 
 TEST_F(PagesTest, RepairOneIdentifierOnTwoKindsAndTwiceOnOnePage) {
-    LoadDocument(D, u"<ENTIVA><TABLEDATA><DATA><ID>5</ID><NAME>T</NAME></DATA></TABLEDATA>"
-                    "<VIEWDATA><DATA><ID>5</ID><NAME>V</NAME></DATA></VIEWDATA><PAGES>"
-                    "<PAGE><PAGEINFO><PID>0</PID></PAGEINFO><TABLE><OID>5</OID></TABLE><VIEW><OID>5</OID></VIEW>"
-                    "<TABLE><OID>5</OID></TABLE></PAGE>"
-                    "<PAGE><PAGEINFO><PNAME>P</PNAME><PID>1</PID></PAGEINFO><VIEW><OID>5</OID></VIEW></PAGE>"
-                    "</PAGES></ENTIVA>"_s);
+    LoadDocument(D,
+                 u"<ENTIVA><TABLEDATA><DATA><ID>5</ID><NAME>T</NAME></DATA></TABLEDATA>"
+                 "<VIEWDATA><DATA><ID>5</ID><NAME>V</NAME></DATA></VIEWDATA><PAGES>"
+                 "<PAGE><PAGEINFO><PID>0</PID></PAGEINFO><TABLE><OID>5</OID></TABLE><VIEW><OID>5</OID></VIEW>"
+                 "<TABLE><OID>5</OID></TABLE></PAGE>"
+                 "<PAGE><PAGEINFO><PNAME>P</PNAME><PID>1</PID></PAGEINFO><VIEW><OID>5</OID></VIEW></PAGE>"
+                 "</PAGES></ENTIVA>"_s);
     const TDesignObjectList& main = D.Main().ObjectList();
     ASSERT_EQ(main.Count(), 2);
     TDesignObject* table = main.GetObjectByName(u"T"_s, dotsTables);

@@ -47,7 +47,8 @@ template <TDesignObjectType Kind> class TTestBox : public TBoxObject {
 public:
     TTestBox() : TBoxObject(Kind, 1) {
         FObjectStyle |= TDesignObjectStyle::osSyncObject;
-        SetBoundsRect(QRect(0, 0, Kind == TDesignObjectType::dotTable ? 90 : 100, Kind == TDesignObjectType::dotTable ? 60 : 20));
+        SetBoundsRect(QRect(0, 0, Kind == TDesignObjectType::dotTable ? 90 : 100,
+                            Kind == TDesignObjectType::dotTable ? 60 : 20));
         FResized = false;
     }
     QString TypeName() const override { return DesignObjectTypeName(Kind); }
@@ -59,7 +60,8 @@ public:
     void SetDefaultStyle() override { FFontData.clear(); }
     // Tables and views conflict by name with each other and with relationships.
     bool CompareName(const TDesignObject& AObject) const override {
-        return (TypeBit(AObject.ObjectType()) & (dotsTables | dotsViews | TypeBit(TDesignObjectType::dotRelationship))) &&
+        return (TypeBit(AObject.ObjectType()) &
+                (dotsTables | dotsViews | TypeBit(TDesignObjectType::dotRelationship))) &&
                SameText(AObject.CheckName(), CheckName());
     }
     void CalcBounds(const TTextMeasurer& Measurer) override {
@@ -108,7 +110,9 @@ public:
     void MoveDelta(int, int) override {}
     void MoveOffset(int, int) override {}
     bool Intersect(const QRect&) const override { return false; }
-    void NotifyMove(TDesignObject&, TMoveInfo& MoveInfo) override { Moved += MoveInfo.DeltaX + MoveInfo.DeltaY; }
+    void NotifyMove(TDesignObject&, TMoveInfo& MoveInfo) override {
+        Moved += MoveInfo.DeltaX + MoveInfo.DeltaY;
+    }
     void UpdateLines() override { ++Rerouted; }
     void SetRelink(bool Value) override { Relink = Value; }
     void WriteXML(TXMLNode& Node) const override {
@@ -129,7 +133,9 @@ public:
 
 protected:
     void AfterCopy() override { Relink = true; }
-    std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TTestRelation>(); }
+    std::unique_ptr<TInterfaceObject> NewInstance() const override {
+        return std::make_unique<TTestRelation>();
+    }
 
 private:
     std::int64_t FSource = -1;
@@ -142,7 +148,8 @@ protected:
     void SetUp() override {
         FOld[0] = RegisterDesignObjectClass(TDesignObjectType::dotTable, &NewDesignObject<TTestTable>);
         FOld[1] = RegisterDesignObjectClass(TDesignObjectType::dotView, &NewDesignObject<TTestView>);
-        FOld[2] = RegisterDesignObjectClass(TDesignObjectType::dotRelationship, &NewDesignObject<TTestRelation>);
+        FOld[2] =
+            RegisterDesignObjectClass(TDesignObjectType::dotRelationship, &NewDesignObject<TTestRelation>);
     }
     void TearDown() override {
         RegisterDesignObjectClass(TDesignObjectType::dotTable, FOld[0]);

@@ -8,8 +8,12 @@ TEST(ERGeometry, SnapToGrid) {
     struct Case {
         int a, b, snapped;
     };
-    const Case cases[] = {{14, 10, 10}, {15, 10, 20}, {16, 10, 20}, {0, 10, 0},   {20, 10, 20},
-                          {-14, 10, -10}, {-15, 10, -10}, {-16, 10, -10} /* the spec's formula: c = -10 and a - c = -6 < 16 */, {7, 0, 7}, {33, 20, 40}};
+    const Case cases[] = {
+        {14, 10, 10},   {15, 10, 20},
+        {16, 10, 20},   {0, 10, 0},
+        {20, 10, 20},   {-14, 10, -10},
+        {-15, 10, -10}, {-16, 10, -10} /* the spec's formula: c = -10 and a - c = -6 < 16 */,
+        {7, 0, 7},      {33, 20, 40}};
     for (const Case& c : cases)
         EXPECT_EQ(Snap(c.a, c.b), c.snapped) << c.a << " on " << c.b;
 }
@@ -127,8 +131,8 @@ TEST_F(BoxTest, HandleClickedWithinThreePixels) {
         double zoom;
         bool hit;
     };
-    const Case cases[] = {{100, 100, 100, true}, {97, 97, 100, true},   {102, 102, 100, true},
-                          {103, 100, 100, false}, {96, 100, 100, false}, {150, 130, 100, true},
+    const Case cases[] = {{100, 100, 100, true},  {97, 97, 100, true},    {102, 102, 100, true},
+                          {103, 100, 100, false}, {96, 100, 100, false},  {150, 130, 100, true},
                           {75, 65, 50, true},     {125, 115, 100, false}, {77, 67, 50, true}};
     for (const Case& c : cases)
         EXPECT_EQ(box->HandleClicked(c.x, c.y, c.zoom), c.hit) << c.x << "," << c.y << " @" << c.zoom;
@@ -173,14 +177,18 @@ TEST_F(BoxTest, ResizeCases) {
         QSize expected;
     };
     const Case cases[] = {
-        {"no change", 0, 0, true, QSize(50, 30)},      {"shrink", 1, 1, true, QSize(20, 10)},
-        {"grow", 2, 2, true, QSize(90, 70)},           {"optimal", 3, 3, true, QSize(0, 0)},
-        {"optimal, fixed size", 3, 3, false, QSize(50, 30)}, {"shrink width, grow height", 1, 2, true, QSize(20, 70)},
+        {"no change", 0, 0, true, QSize(50, 30)},
+        {"shrink", 1, 1, true, QSize(20, 10)},
+        {"grow", 2, 2, true, QSize(90, 70)},
+        {"optimal", 3, 3, true, QSize(0, 0)},
+        {"optimal, fixed size", 3, 3, false, QSize(50, 30)},
+        {"shrink width, grow height", 1, 2, true, QSize(20, 70)},
     };
     for (const Case& c : cases) {
         TTestTable* box = Box(QRect(5, 5, 50, 30));
-        box->SetObjectStyle(c.autoSize ? box->ObjectStyle() | TDesignObjectStyle::osAutoSize
-                                       : box->ObjectStyle() & ~TDesignObjectStyles(TDesignObjectStyle::osAutoSize));
+        box->SetObjectStyle(c.autoSize
+                                ? box->ObjectStyle() | TDesignObjectStyle::osAutoSize
+                                : box->ObjectStyle() & ~TDesignObjectStyles(TDesignObjectStyle::osAutoSize));
         TResizeInfo info;
         info.WidthMode = c.widthMode;
         info.HeightMode = c.heightMode;

@@ -1,5 +1,5 @@
-#include "TestUtils.h"
 #include "diagram/FontData.h"
+#include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,9 @@ TEST(FontData, RoundTripsEveryField) {
         const char16_t* text;
     };
     const Case cases[] = {
-        {u"Verdana,12,,0,0,-13,clNone"},
-        {u"DejaVu Sans,10,BIUS,2,1,-16,clBlack"},
-        {u"Arial,8,B,1,0,11,clMaroon"},
-        {u"Courier New,9,IU,0,204,-12,$00123456"},
-        {u"Tahoma,0,S,0,0,0,clWhite"},
-        {u"Segoe UI,11,,0,0,-15,$FF000018"},
+        {u"Verdana,12,,0,0,-13,clNone"}, {u"DejaVu Sans,10,BIUS,2,1,-16,clBlack"},
+        {u"Arial,8,B,1,0,11,clMaroon"},  {u"Courier New,9,IU,0,204,-12,$00123456"},
+        {u"Tahoma,0,S,0,0,0,clWhite"},   {u"Segoe UI,11,,0,0,-15,$FF000018"},
         {u",10,,0,0,-13,clBlack"},
     };
     for (const Case& c : cases) {
@@ -39,7 +36,8 @@ TEST(FontData, StyleLettersAnyCaseAnyPlaceWrittenInOrder) {
         const char16_t* letters;
         const char16_t* written;
     };
-    const Case cases[] = {{u"sub", u"BUS"}, {u"us", u"US"}, {u"IB", u"BI"}, {u"xyz", u""}, {u"bius", u"BIUS"}, {u"", u""}};
+    const Case cases[] = {{u"sub", u"BUS"}, {u"us", u"US"},     {u"IB", u"BI"},
+                          {u"xyz", u""},    {u"bius", u"BIUS"}, {u"", u""}};
     for (const Case& c : cases) {
         TFontData font;
         font.SetStyleLetters(QString::fromUtf16(c.letters));
@@ -90,8 +88,9 @@ TEST(FontData, ColourText) {
         TColor color;
         const char16_t* text;
     };
-    const Case cases[] = {{clNone, u"clNone"},       {clBlack, u"clBlack"},     {0x000080, u"clMaroon"},
-                          {0xFFFFFF, u"clWhite"},    {0xC0C0C0, u"clSilver"},   {0x123456, u"$00123456"},
+    const Case cases[] = {{clNone, u"clNone"},       {clBlack, u"clBlack"},
+                          {0x000080, u"clMaroon"},   {0xFFFFFF, u"clWhite"},
+                          {0xC0C0C0, u"clSilver"},   {0x123456, u"$00123456"},
                           {clDefault, u"clDefault"}, {TColor(0xFF000018), u"$FF000018"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ColorToString(c.color), QString::fromUtf16(c.text));

@@ -1,5 +1,5 @@
-#include "TestUtils.h"
 #include "diagram/TextMeasurer.h"
+#include "TestUtils.h"
 #include "foundation/Errors.h"
 
 #include <QGuiApplication>
@@ -8,16 +8,25 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// One offscreen GUI application for the whole test program.
+bool ThrewWithoutApplication = false;
 void EnsureGuiApplication() {
-    if (QGuiApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_textmeasurer";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives until the process ends
+    ASSERT_NE(QGuiApplication::instance(), nullptr);
 }
 } // namespace
+
+// The measurer needs a QGuiApplication: main checks that it refuses to work without one, then runs the
+// tests inside an offscreen application that it destroys at the end.
+int main(int argc, char** argv) {
+    try {
+        TQtTextMeasurer measurer;
+    } catch (const EntivaError&) {
+        ThrewWithoutApplication = true;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
 
 TEST(FixedTextMeasurer, CountsCharacters) {
     const TFixedTextMeasurer m(8, 9, 3);
@@ -27,9 +36,8 @@ TEST(FixedTextMeasurer, CountsCharacters) {
     EXPECT_EQ(m.TextWidth(u"A,10,,0,0,-13,clNone"_s, QString()), 0);
 }
 
-TEST(QtTextMeasurer, NeedsAGuiApplicationOnlyWhenCreated) {
-    if (QGuiApplication::instance()) GTEST_SKIP() << "an application already runs";
-    EXPECT_THROW(TQtTextMeasurer(), EntivaError);
+TEST(QtTextMeasurer, NeedsAGuiApplication) {
+    EXPECT_TRUE(ThrewWithoutApplication);
 }
 
 TEST(QtTextMeasurer, UnknownFacesFallBackToDejaVuSans) {
@@ -56,7 +64,8 @@ TEST(QtTextMeasurer, MeasuresDejaVuAtNinetySixDpi) {
     // Ascent + descent of DejaVu Sans are 1901 + 483 units of 2048.
     EXPECT_NEAR(m.TextHeight(sans, u"x"_s), 13 * (1901 + 483) / 2048.0, 1.5);
     // Bold is wider, a larger font is wider and higher.
-    EXPECT_GT(m.TextWidth(u"DejaVu Sans,10,B,0,0,-13,clBlack"_s, u"ORDERS"_s), m.TextWidth(sans, u"ORDERS"_s));
+    EXPECT_GT(m.TextWidth(u"DejaVu Sans,10,B,0,0,-13,clBlack"_s, u"ORDERS"_s),
+              m.TextWidth(sans, u"ORDERS"_s));
     EXPECT_GT(m.TextHeight(u"DejaVu Sans,10,,0,0,-26,clBlack"_s, u"x"_s), m.TextHeight(sans, u"x"_s));
     // Height 0 takes the size in points at 96 dpi: 10 pt = 13.33 px, 13 when rounded.
     EXPECT_EQ(m.TextWidth(u"DejaVu Sans,10,,0,0,0,clBlack"_s, u"ORDERS"_s), m.TextWidth(sans, u"ORDERS"_s));
