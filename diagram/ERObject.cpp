@@ -154,7 +154,9 @@ TDesignObject::~TDesignObject() {
     Unregister();
 }
 
+// Registering again under the same ID keeps the data (leaving first would free it with its last client).
 void TDesignObject::Register(std::int64_t AObjectID) {
+    if (FObjectData && AObjectID == FObjectID) return;
     Unregister();
     FObjectID = AObjectID;
     TObjectDataList* list = DataList();

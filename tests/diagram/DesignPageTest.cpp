@@ -170,6 +170,41 @@ TEST_F(PagesTest, ObjectIDsAre64Bit) {
     EXPECT_NE(list.Item(0)->Data(), list.Item(1)->Data());
 }
 
+TEST_F(PagesTest, SettingTheSameIDKeepsTheData) {
+    TTestTable* t = NewObject<TTestTable>(D.Main(), u"KEEP"_s);
+    TObjectData* data = t->Data();
+    t->SetObjectID(t->ObjectID());
+    EXPECT_EQ(t->Data(), data);
+    EXPECT_EQ(t->GetName(), "KEEP");
+    t->SetObjectID(t->ObjectID() + 100); // its last client leaves: the old data goes
+    EXPECT_EQ(D.TableDataList()->Count(), 1);
+    EXPECT_EQ(t->Data()->ID(), t->ObjectID());
+    EXPECT_EQ(t->GetName(), QString());
+}
+
+TEST_F(PagesTest, FindingObjectsAcrossPages) {
+    TDesignPage* p1 = D.Pages().CreatePage();
+    TTestTable* t = NewObject<TTestTable>(*p1, u"sales.ORDERS"_s);
+    TTestView* v = NewObject<TTestView>(*p1, u"hr.V"_s);
+    NewObject<TTestTable>(*p1, u"SALES.ITEMS"_s);
+    NewObject<TTestTable>(*p1, u"PLAIN"_s);
+    EXPECT_EQ(D.Pages().GetObjectPage(t), p1);
+    EXPECT_EQ(D.Pages().GetObjectPage(D.Main().LocateObject(t)), &D.Main());
+    EXPECT_EQ(D.Pages().GetSessionObject(v->SessionID()), v);
+    EXPECT_EQ(D.Pages().GetSessionObject(-5), nullptr);
+    EXPECT_EQ(p1->GetSchemata().join(u','), "sales,hr");
+    EXPECT_EQ(p1->GetTables().size(), 3u);
+    EXPECT_EQ(p1->GetViews().front().second, v);
+    int count = 0;
+    p1->CountUnique(u"PLAIN"_s, count);
+    EXPECT_EQ(count, 1);
+    D.Pages().SetZoomToFit();
+    EXPECT_TRUE(p1->ZoomToFit && D.Main().ZoomToFit);
+    EXPECT_EQ(D.Pages().GetMaxObjectID(), 4);
+    EXPECT_TRUE(D.Pages().ObjectIDInUse(4));
+    EXPECT_FALSE(D.Pages().ObjectIDInUse(5));
+}
+
 TEST_F(PagesTest, ClipboardReadGivesFreshIdentity) {
     TTestTable* t = NewObject<TTestTable>(D.Main(), u"T"_s);
     t->Data()->SetComment(u"remark"_s);
