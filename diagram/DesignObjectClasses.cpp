@@ -17,6 +17,7 @@ template <TDesignObjectType T> std::unique_ptr<TDesignObject> NewVerbatimBox() {
 //     Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
 void RegisterStandardDesignObjectClasses(std::array<TDesignObjectFactory, DesignObjectTypeCount>& Classes) {
     Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
+    Classes[size_t(TDesignObjectType::dotView)] = &NewDesignObject<TDbView>;
 }
 
 struct TRegistry {
