@@ -803,3 +803,55 @@ TEST_F(PagesTest, RepairOneIdentifierOnTwoKindsAndTwiceOnOnePage) {
     EXPECT_NE(fresh->ObjectID(), 5);
     EXPECT_NE(fresh->ObjectID(), view->ObjectID());
 }
+
+// ---------------------------------------------------------------------------------------------------
+// With the real table and view boxes (Parts 3.3, 3.5) and their data lists
+
+namespace {
+QString SaveRealDocument(TTestDesigner& Designer) {
+    TXMLDocument doc(u"ENTIVA"_s);
+    TDesignerStateGuard saving(Designer, TDesignerState::dsSaveToFile);
+    Designer.TableDataList()->WriteXML(*doc.Root());
+    Designer.ViewDataList()->WriteXML(*doc.Root());
+    Designer.DesignPages()->WriteXML(*doc.Root());
+    return doc.GetXML();
+}
+
+void LoadRealDocument(TTestDesigner& Designer, const QString& XML) {
+    TXMLDocument doc(u"ENTIVA"_s);
+    doc.SetXML(XML);
+    Designer.DesignPages()->Clear();
+    Designer.TableDataList()->ReadXML(*doc.Root());
+    Designer.ViewDataList()->ReadXML(*doc.Root());
+    Designer.DesignPages()->ReadXML(*doc.Root());
+}
+} // namespace
+
+TEST(RealBoxes, PagesOfTablesAndViewsRoundTrip) {
+    TTestDesigner a;
+    TDesignPages& pages = *a.DesignPages();
+    TDesignPage* p1 = pages.CreatePage();
+    TDesignObject* table = p1->ObjectList().CreateObjectOfTag(u"TABLE");
+    ASSERT_EQ(table->TypeName(), "Table");
+    table->GenerateObjectID();
+    table->SetName(u"ORDERS"_s);
+    table->SetBoundsRect(QRect(40, 50, 120, 90));
+    p1->RegisterObject(table);
+    TDesignObject* view = pages.MainPage()->ObjectList().CreateObjectOfTag(u"VIEW");
+    ASSERT_EQ(view->TypeName(), "View");
+    view->GenerateObjectID();
+    view->SetName(u"V_ORDERS"_s);
+    pages.MainPage()->RegisterObject(view);
+    ASSERT_EQ(pages.MainPage()->ObjectList().Count(), 2);
+    const QString saved = SaveRealDocument(a);
+
+    TTestDesigner b;
+    LoadRealDocument(b, saved);
+    EXPECT_TRUE(b.DesignPages()->Warnings().isEmpty())
+        << b.DesignPages()->Warnings().join(u'\n').toStdString();
+    EXPECT_EQ(SaveRealDocument(b), saved);
+    TDesignObject* onPage = b.DesignPages()->GetPage(1)->GetTableByName(u"ORDERS"_s);
+    ASSERT_NE(onPage, nullptr);
+    EXPECT_EQ(onPage->BoundsRect(), QRect(40, 50, 120, 90));
+    EXPECT_EQ(onPage->Data(), b.DesignPages()->MainPage()->GetTableByName(u"ORDERS"_s)->Data());
+}
