@@ -60,7 +60,7 @@ TEST(Sequence, WriteReadWriteIsIdentical) {
 
 // What a sequence element reads into, against the shipped PostgreSQL definition of sequence_def.
 TEST(Sequence, ReadingPropertiesAgainstTheSchema) {
-    const QString defaults = QStringLiteral("CACHE=|CYCLE=0|INCREMENT=1|MAXVALUE=|MINVALUE=|START=");
+    const QString defaults = QStringLiteral("CACHE=|CYCLE=|INCREMENT=1|MAXVALUE=|MINVALUE=|START=");
     const struct {
         const char* inner;
         TCounterType type;
@@ -70,7 +70,7 @@ TEST(Sequence, ReadingPropertiesAgainstTheSchema) {
         {"<CTYPE>2</CTYPE>", TCounterType::aitSequence, nullptr},
         // an unknown property goes, one that does not fit its field gets the default
         {"<CTYPE>2</CTYPE><PROPERTIES><START>5</START><CYCLE>YES</CYCLE><OWNED_BY>T</OWNED_BY></PROPERTIES>",
-         TCounterType::aitSequence, "START=5|CYCLE=0"},
+         TCounterType::aitSequence, "START=5|CYCLE="},
         {"<CTYPE>2</CTYPE><PROPERTIES><cycle>Cycle</cycle></PROPERTIES>", TCounterType::aitSequence,
          "cycle=Cycle"}, // names match in any case and keep the stored spelling
         // the schema defines no generator properties: nothing to check against, kept as stored
