@@ -23,7 +23,7 @@ bool HasName(TDesignObjectType AType) {
     return AType == dotNote || AType == dotGroupBox || AType == dotBezier;
 }
 
-// The modelled elements of a kind in the order its element has them (Part 4.5's table).
+// The modelled elements of a kind in the order its element has them.
 QStringList DefaultOrder(TDesignObjectType AType) {
     if (IsModelKind(AType)) return {};
     QStringList order;

@@ -1,4 +1,4 @@
-// Stand-ins for the kinds whose own classes do not exist yet: the annotation kinds of Part 4.5 (note,
+// Stand-ins for the kinds whose own classes do not exist yet: the annotation kinds (note,
 // group box, stamp, image, shape, Bezier line) and, until their Parts register theirs, the model
 // kinds. A stand-in models the common part (name, SID, bounds or points, FONTDATA) and keeps every
 // other child of its element verbatim, in its place, so a page reads and writes back unchanged.

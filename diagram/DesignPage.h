@@ -1,4 +1,4 @@
-// Diagram pages (spec Part 4.1): TDesignPage holds the design objects of one page with its selection;
+// Diagram pages: TDesignPage holds the design objects of one page with its selection;
 // TDesignPages, owned by the document, holds the pages. Page 0, the main page, holds every model
 // object of the document; other pages show a subset, each appearance sharing its data by object ID.
 #pragma once
@@ -182,7 +182,7 @@ public:
     // The largest print scale a page may read (the configuration's PrintScaleMax).
     double MaxPrintScale = 20;
 
-    // The current object of the designer (Part 4.3): cleared when that object is freed.
+    // The current object of the designer (the canvas's): cleared when that object is freed.
     TDesignObject* Current() const { return FCurrent; }
     void SetCurrent(TDesignObject* Value) { FCurrent = Value; }
     // Called for every object of any page that is being freed, before it leaves its list.

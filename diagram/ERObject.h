@@ -1,8 +1,8 @@
-// Design objects: everything drawn on a diagram page (spec Part 4.1). TDesignObject is the base of all
+// Design objects: everything drawn on a diagram page. TDesignObject is the base of all
 // kinds, TBoxObject of the rectangular ones; TDesignObjectList owns the objects of one page in z-order.
 // Geometry is in page pixels (unzoomed, origin at the page's top-left corner) as QPoint and QRect,
-// where a rectangle's Right is left() + width() (exclusive), as the spec's rectangles have it.
-// Painting is the canvas's (Part 4.3); here objects only measure (CalcBounds with a TTextMeasurer).
+// where a rectangle's Right is left() + width() (exclusive), as the file format's rectangles have it.
+// Painting is the canvas's; here objects only measure (CalcBounds with a TTextMeasurer).
 #pragma once
 
 #include "FontData.h"
@@ -103,7 +103,7 @@ enum TPaintFlag : unsigned {
     pfThumbnail = 16,
 };
 
-// The context of one paint pass (given to the canvas's drawing, Part 4.3) and its zoom mapping.
+// The context of one paint pass (given to the canvas's drawing) and its zoom mapping.
 struct TCanvasInfo {
     int OffsetX = 0;
     int OffsetY = 0;
@@ -150,7 +150,7 @@ struct TResizeInfo {
     int MaxHeight = 0;
 };
 
-// Geometry helpers with the spec's rectangle semantics (Right and Bottom exclusive, no normalisation).
+// Geometry helpers with the file format's rectangle semantics (Right and Bottom exclusive, no normalisation).
 namespace ERGeometry {
 inline int Right(const QRect& R) {
     return R.left() + R.width();

@@ -1,5 +1,5 @@
 // The font of a design object or page in its stored text form, "face,size,style,pitch,charset,height,
-// colour" (spec Part 4.1 "Font data string"), and the colour text form that its last field uses.
+// colour", and the colour text form that its last field uses.
 #pragma once
 
 #include "foundation/StrUtils.h"

@@ -494,7 +494,7 @@ TEST_F(PagesTest, CopyFromPageAddsMissingModelObjects) {
 // Page XML
 
 namespace {
-// A page file section with every kind: the annotations as Part 4.5 writes them.
+// A page file section with every kind: the annotations as their kinds write them.
 const char16_t* kPagesXML = uR"(<ENTIVA>
 <TABLEDATA><DATA><ID>1</ID><NAME>CUSTOMER</NAME><COMMENT></COMMENT></DATA><DATA><ID>2</ID><NAME>ORDERS</NAME><COMMENT>c</COMMENT></DATA></TABLEDATA>
 <VIEWDATA><DATA><ID>3</ID><NAME>V_ORDERS</NAME><COMMENT></COMMENT></DATA></VIEWDATA>

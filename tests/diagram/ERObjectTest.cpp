@@ -12,7 +12,7 @@ TEST(ERGeometry, SnapToGrid) {
         {14, 10, 10},   {15, 10, 20},
         {16, 10, 20},   {0, 10, 0},
         {20, 10, 20},   {-14, 10, -10},
-        {-15, 10, -10}, {-16, 10, -10} /* the spec's formula: c = -10 and a - c = -6 < 16 */,
+        {-15, 10, -10}, {-16, 10, -10} /* the snap formula: c = -10 and a - c = -6 < 16 */,
         {7, 0, 7},      {33, 20, 40}};
     for (const Case& c : cases)
         EXPECT_EQ(Snap(c.a, c.b), c.snapped) << c.a << " on " << c.b;
@@ -232,7 +232,7 @@ TEST_F(BoxTest, Font2CanvasScalesTheHeight) {
     box->SetFontData(u"Arial,8,,0,0,11,clBlack"_s);
     font = box->Font2Canvas(200, &h);
     EXPECT_EQ(h, 11);
-    EXPECT_EQ(font.Height, -1); // min(-1, 22): the spec's rule for positive heights
+    EXPECT_EQ(font.Height, -1); // min(-1, 22): the rule for positive heights
     EXPECT_EQ(font.Name, "Arial");
 }
 
