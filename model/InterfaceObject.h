@@ -71,6 +71,9 @@ public:
 
     std::int64_t NextSessionID() { return ++FSessionCounter; }
     void ResetSessionCounter() { FSessionCounter = 0; }
+    // For a document that puts back what it had after a failed load.
+    std::int64_t SessionCounter() const { return FSessionCounter; }
+    void SetSessionCounter(std::int64_t Value) { FSessionCounter = Value; }
 
     TDesignerStates DesignerState() const { return FDesignerState; }
 

@@ -1,0 +1,150 @@
+// One open model document without its window: the model, domains, sequences, the shared data of the
+// diagram objects, the pages and the to-do list, with .ntm load and save, whole-document undo and the
+// in-process clipboard. Owns everything it holds; every failed load, restore or paste leaves it as it was.
+#pragma once
+
+#include "DesignerControl.h"
+#include "TodoList.h"
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class TDesignObject;
+class TDesignPage;
+class TDesignPages;
+class TDomain;
+class TDomains;
+class TObjectDataList;
+class TSequences;
+class TTextMeasurer;
+class TXMLDocument;
+class TXMLNode;
+class TClipboard;
+
+// The whole-document snapshots of the undo history; the last is the most recent.
+class TUndoList {
+public:
+    static constexpr int MaxSnapshots = 11;
+    struct TUndoObject {
+        QString ID;  // the caption of the action
+        QString XML; // the document before the action
+        int PageID = 0;
+    };
+
+    void Clear() { FItems.clear(); }
+    int Count() const { return int(FItems.size()); }
+    QString CurrentAction() const { return FItems.empty() ? QString() : FItems.back().ID; }
+    // Takes the last snapshot; false (and empty XML) when there is none.
+    bool GetXML(int& PageID, QString& XML);
+    void SetXML(int PageID, const QString& ID, const QString& XML);
+
+private:
+    std::deque<TUndoObject> FItems;
+};
+
+class TDbDesigner : public TDesignerControl {
+public:
+    static constexpr int CurrentFormatVersion = 20;
+
+    explicit TDbDesigner(const TSchemaRegistry& ARegistry);
+    TDbDesigner();
+    ~TDbDesigner() override;
+
+    // --- content
+    TDomains* Domains() const override { return FDomains.get(); }
+    TSequences* Sequences() const override { return FSequences.get(); }
+    TObjectDataList* TableDataList() const override { return FTableList.get(); }
+    TObjectDataList* RelationshipDataList() const override { return FRelationshipList.get(); }
+    TObjectDataList* ViewDataList() const override { return FViewList.get(); }
+    TObjectDataList* RoutineGroupDataList() const override { return FRoutineGroupList.get(); }
+    TDesignPages* DesignPages() const override { return FDesignPages.get(); }
+    TTodoList& TodoList() { return FTodoList; }
+
+    std::int64_t GenerateID() override { return ++FLastObjectID; }
+    bool NameIsUnique(const QString& CheckName, int& Count) override;
+
+    // The page shown; the main page unless another was selected.
+    TDesignPage* ActivePage() const;
+    void SetActivePage(TDesignPage* APage);
+    // The measurer that sizes the boxes; none leaves sizes as stored. Not owned.
+    void SetMeasurer(const TTextMeasurer* AMeasurer);
+
+    // --- files
+    // Replaces the document with the file's content; raises and changes nothing on failure.
+    void LoadFromFile(const QString& FileName);
+    // Writes the document; an old-format file saved over itself is first kept as a backup, once the
+    // new file is complete. ConfirmBackup is asked first (with the backup path); false cancels silently.
+    void SaveToFile(const QString& FileName);
+    std::function<bool(const QString& BackupName)> ConfirmBackup;
+    const QString& FileName() const { return FFileName; }
+    void SetFileName(const QString& Value) { FFileName = Value; }
+    int CurrentVersion() const { return FCurrentVersion; }
+    // What the last load repaired, one line each.
+    QStringList LoadWarnings() const;
+
+    // The whole document as text (session IDs and data inline) and back; SetModelXML raises and
+    // changes nothing on failure.
+    QString GetModelXML();
+    void SetModelXML(const QString& XML);
+    // The selected objects of the active page, each with its data inline, under a root ENTIVA.
+    QString GetSelectXML();
+
+    // --- modified flag
+    bool Modified() const { return FModified; }
+    void SetModified(bool Value);
+    std::function<void()> OnModified;
+
+    // --- undo
+    void SaveUndo(const QString& Action);
+    void StartUndo(const QString& Action);
+    void CommitUndo();
+    void RollBackUndo();
+    void RestoreUndo();
+    void RestoreXML(int PageID, const QString& XML);
+    bool CanUndo() const { return FUndoList.Count() > 0; }
+    QString UndoAction() const { return FUndoList.CurrentAction(); }
+    void ClearUndoList() { FUndoList.Clear(); }
+    int UndoCount() const { return FUndoList.Count(); }
+
+    // --- clipboard
+    void CopyToClipboard();
+    void CutToClipboard();
+    // Pastes the diagram slot into the active page; raises (and adds no undo step) on failure.
+    void PasteFromClipboard();
+    bool CanPaste() const;
+    std::vector<TDomain*> DomainsFromClipboard(const TClipboard& Slot);
+
+private:
+    void WriteContent(TXMLNode& Root) const;
+    void ReadContent(const TXMLNode& Root);
+    void ClearContent();
+    // Checks what the content needs before anything is replaced.
+    void CheckContent(const TXMLNode& Root) const;
+    void ReplaceContent(const TXMLNode& Root);
+    std::unique_ptr<TXMLDocument> UpgradeDocument(const QString& FileName, int Version) const;
+    void RecalcBounds();
+    int ActivePageID() const;
+
+    std::unique_ptr<TDomains> FDomains;
+    std::unique_ptr<TSequences> FSequences;
+    std::unique_ptr<TObjectDataList> FTableList;
+    std::unique_ptr<TObjectDataList> FRelationshipList;
+    std::unique_ptr<TObjectDataList> FViewList;
+    std::unique_ptr<TObjectDataList> FRoutineGroupList;
+    std::unique_ptr<TDesignPages> FDesignPages;
+    TTodoList FTodoList;
+    int FCurrentVersion = CurrentFormatVersion;
+    QString FFileName;
+    bool FModified = false;
+    TUndoList FUndoList;
+    QString FUndoXML;
+    QString FUndoAction;
+    int FUndoPageID = 0;
+    bool FUndoPending = false;
+    std::int64_t FLastObjectID = 0;
+    TDesignPage* FActivePage = nullptr;
+    const TTextMeasurer* FMeasurer = nullptr;
+};

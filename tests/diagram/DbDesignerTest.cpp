@@ -1,0 +1,202 @@
+#include "TestDesigner.h"
+#include "TestUtils.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "foundation/Errors.h"
+#include "foundation/TextFile.h"
+#include "model/Clipboard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Document : public ::testing::Test {
+protected:
+    Document() {
+        D.SetSchema(QStringLiteral("POSTGRESQL9"));
+        D.Model()->FTitle = QStringLiteral("Shop");
+        customer = AddTable(QStringLiteral("CUSTOMER"), {QStringLiteral("ID"), QStringLiteral("NAME")});
+        orders = AddTable(QStringLiteral("ORDERS"), {QStringLiteral("ID"), QStringLiteral("CUSTOMER_ID")});
+        TDomain* domain = static_cast<TDomain*>(D.Domains()->CreateItem());
+        domain->SetName(QStringLiteral("D_MONEY"));
+        domain->SetDataTypeDef(QStringLiteral("NUMERIC"));
+        D.Sequences()->CreateItem()->SetName(QStringLiteral("SEQ_ORDERS"));
+        D.TodoList().Items.push_back({QStringLiteral("me"), QStringLiteral("keys"), 2, QStringLiteral("check"), {}, false});
+    }
+
+    TDbTable* AddTable(const QString& name, const QStringList& columns, TDesignPage* page = nullptr) {
+        page = page ? page : D.DesignPages()->MainPage();
+        TDbTable* box = page->ObjectList().CreateObject<TDbTable>();
+        box->GenerateObjectID();
+        box->SetName(name);
+        for (const QString& c : columns) {
+            TColumn* column = box->TableData()->Columns()->CreateColumn(c);
+            column->SetDataTypeDef(QStringLiteral("INTEGER"));
+            column->SetPrimaryKey(c == u"ID");
+        }
+        return box;
+    }
+
+    QString TempFile(const QString& name) const { return FDir.filePath(name); }
+
+    QTemporaryDir FDir;
+    TDbDesigner D{ShippedSchemas()};
+    TDbTable* customer = nullptr;
+    TDbTable* orders = nullptr;
+};
+
+} // namespace
+
+TEST_F(Document, SnapshotAndFileRoundTripsAreIdentical) {
+    TDesignPage* second = D.DesignPages()->CreatePage();
+    int copied = 0;
+    D.DesignPages()->MainPage()->Select(nullptr, true);
+    second->CopyFromPage(*D.DesignPages()->MainPage(), copied);
+    D.DesignPages()->MainPage()->ClearSelected();
+    EXPECT_EQ(copied, 2);
+
+    const QString snapshot = D.GetModelXML();
+    D.RestoreXML(second->PageID(), snapshot); // a restore keeps the session IDs
+    EXPECT_EQ(D.GetModelXML(), snapshot);
+    EXPECT_EQ(D.ActivePage()->PageID(), 1);
+
+    const QString file = TempFile(QStringLiteral("shop.ntm"));
+    D.SaveToFile(file);
+    const QString text = ReadTextFile(file);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ENTIVA>\r\n<VERSION>20</VERSION>")));
+    EXPECT_FALSE(text.contains(QStringLiteral("<SID>")));
+
+    TDbDesigner back{ShippedSchemas()};
+    back.LoadFromFile(file);
+    EXPECT_EQ(back.FileName(), file);
+    EXPECT_TRUE(back.LoadWarnings().isEmpty());
+    const QString again = TempFile(QStringLiteral("again.ntm"));
+    back.SaveToFile(again);
+    EXPECT_EQ(ReadTextFile(again), text);
+}
+
+TEST_F(Document, ATableOnThreePagesIsStoredOnce) {
+    for (int i = 0; i < 2; ++i) {
+        int copied = 0;
+        D.DesignPages()->CreatePage()->CopyFromList({customer}, copied);
+    }
+    const QString file = TempFile(QStringLiteral("pages.ntm"));
+    D.SaveToFile(file);
+    const QString text = ReadTextFile(file);
+    const QString oid = QStringLiteral("<OID>%1</OID>").arg(customer->ObjectID());
+    EXPECT_EQ(text.count(oid), 3);
+    EXPECT_EQ(text.count(QStringLiteral("<NAME>CUSTOMER</NAME>")), 1);
+}
+
+TEST_F(Document, FailedLoadsLeaveTheDocumentAsItWas) {
+    const QString good = TempFile(QStringLiteral("good.ntm"));
+    D.SaveToFile(good);
+    const QString text = ReadTextFile(good);
+    const struct {
+        const char* name;
+        QString content;
+        QString message;
+    } cases[] = {
+        {"unknown.ntm", QString(text).replace(QStringLiteral("<DBMS>POSTGRESQL9</DBMS>"), QStringLiteral("<DBMS>XYZ</DBMS>")),
+         QStringLiteral("Invalid or unknown database definition \"XYZ\"")},
+        {"newer.ntm", QString(text).replace(QStringLiteral("<VERSION>20</VERSION>"), QStringLiteral("<VERSION>21</VERSION>")),
+         QStringLiteral("This file is created with a newer version of Entiva. Please visit our website and download "
+                        "the latest version.")},
+        {"old.ntm", QString(text).replace(QStringLiteral("<VERSION>20</VERSION>"), QString()), QString()},
+        {"cut.ntm", text.left(text.size() / 2), QString()},
+    };
+    TDbDesigner other{ShippedSchemas()};
+    other.LoadFromFile(good);
+    other.SaveUndo(QStringLiteral("Move"));
+    const QString before = other.GetModelXML();
+    for (const auto& c : cases) {
+        const QString path = TempFile(QString::fromLatin1(c.name));
+        WriteTextFile(path, c.content);
+        try {
+            other.LoadFromFile(path);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const EntivaError& e) {
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(e.message(), c.message) << c.name;
+            }
+            if (QString::fromLatin1(c.name) == u"old.ntm") {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("format version 0"))) << e.message().toStdString();
+            }
+        }
+        EXPECT_EQ(other.GetModelXML(), before) << c.name;
+        EXPECT_EQ(other.UndoCount(), 1) << c.name;
+        EXPECT_EQ(other.FileName(), good);
+    }
+    EXPECT_THROW(other.SetModelXML(QStringLiteral("<ENTIVA><MODEL><DBMS>NOPE</DBMS></MODEL></ENTIVA>")), EntivaError);
+    EXPECT_EQ(other.GetModelXML(), before);
+}
+
+TEST_F(Document, UndoKeepsElevenSnapshotsAndRestoresSessionIDs) {
+    const std::int64_t sid = customer->SessionID();
+    for (int i = 0; i < 12; ++i) {
+        D.SaveUndo(QStringLiteral("Edit %1").arg(i));
+        customer->SetName(QStringLiteral("T%1").arg(i));
+    }
+    EXPECT_EQ(D.UndoAction(), QStringLiteral("Edit 11"));
+    int undone = 0;
+    while (D.CanUndo()) {
+        D.RestoreUndo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 11);
+    TDesignObject* restored = D.DesignPages()->GetSessionObject(sid);
+    ASSERT_NE(restored, nullptr);
+    EXPECT_EQ(restored->GetName(), QStringLiteral("T0"));
+
+    D.StartUndo(QStringLiteral("Move"));
+    restored->SetName(QStringLiteral("DRAGGED"));
+    D.RollBackUndo();
+    EXPECT_FALSE(D.CanUndo());
+    EXPECT_EQ(D.DesignPages()->GetSessionObject(sid)->GetName(), QStringLiteral("T0"));
+}
+
+TEST_F(Document, PasteGivesNewNamesIDsAndOffset) {
+    TDesignPage* page = D.DesignPages()->MainPage();
+    customer->SetBoundsRect(QRect(100, 50, 90, 60));
+    page->Select(customer, true);
+    D.CopyToClipboard();
+    EXPECT_EQ(page->SelCount(), 0);
+    ASSERT_TRUE(D.CanPaste());
+    D.PasteFromClipboard();
+    ASSERT_EQ(page->SelCount(), 1);
+    TDesignObject* copy = page->GetSelectedObject();
+    EXPECT_NE(copy, customer);
+    EXPECT_NE(copy->ObjectID(), customer->ObjectID());
+    EXPECT_NE(copy->GetName().compare(QStringLiteral("CUSTOMER"), Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(copy->GetName().startsWith(QStringLiteral("CUSTOMER")));
+    EXPECT_EQ(copy->GetBoundsRect().topLeft(), QPoint(110, 60));
+    EXPECT_EQ(D.UndoAction(), QStringLiteral("Paste"));
+    D.RestoreUndo();
+    EXPECT_EQ(D.DesignPages()->MainPage()->ObjectList().Count(), 2); // pages are rebuilt by the restore
+}
+
+TEST_F(Document, FailedPasteChangesNothing) {
+    TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
+    const QString before = D.GetModelXML();
+    for (const char* schema : {"NOSUCHDB", "SQLITE3"}) {
+        slot.Prepare(QString::fromLatin1(schema), QString());
+        slot.XML = QStringLiteral("<ENTIVA>\r\n</ENTIVA>\r\n");
+        EXPECT_THROW(D.PasteFromClipboard(), EntivaError) << schema;
+        EXPECT_FALSE(D.CanUndo());
+        EXPECT_EQ(D.GetModelXML(), before);
+    }
+    slot.Clear();
+}
+
+TEST_F(Document, ModifiedFlagStampsTheModel) {
+    int fired = 0;
+    D.OnModified = [&] { ++fired; };
+    D.Model()->FDateModified = QDateTime(QDate(2000, 1, 1), QTime());
+    D.SetModified(true);
+    D.SetModified(true);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(D.Model()->FDateModified.date(), QDate::currentDate());
+}
