@@ -6,3 +6,5 @@
 
 int SchemasCommand(const QStringList& args);
 int DataTypesCommand(const QStringList& args);
+int InfoCommand(const QStringList& args);
+int SaveCommand(const QStringList& args);

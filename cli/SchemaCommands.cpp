@@ -1,7 +1,9 @@
 #include "CliArgs.h"
 #include "Commands.h"
+#include "SchemaFolder.h"
 
 #include "dbms/Schema.h"
+#include "foundation/Errors.h"
 #include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
 
@@ -11,9 +13,11 @@ namespace {
 
 const QSet<QString> kSchemaOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir")};
 
-// --schema-dir, else the schema folder of the configuration (read only when it exists, so that a
-// command never sets up a configuration of its own).
+} // namespace
+
 QString SchemaFolder(const CliArgs& args) {
+    // --schema-dir, else the configuration's folder (read only when it exists, so that a command never
+    // sets up a configuration of its own).
     if (args.Has(QStringLiteral("--schema-dir")))
         return args.Value(QStringLiteral("--schema-dir"));
     TConfig config(args.Value(QStringLiteral("--config-dir"), UserConfigDir()));
@@ -22,25 +26,18 @@ QString SchemaFolder(const CliArgs& args) {
     return config.GetSchemaPath();
 }
 
-// Loads the registry; returns false (after saying why) when the folder does not exist.
-bool LoadRegistry(const QString& folder, QStringList& errors) {
-    if (!QFileInfo(folder).isDir()) {
-        Err(QStringLiteral("Schema folder \"%1\" does not exist").arg(folder));
-        return false;
-    }
-    errors = SchemaRegistry().LoadSchemas(folder);
-    return true;
+QStringList LoadSchemaRegistry(const CliArgs& args) {
+    const QString folder = SchemaFolder(args);
+    if (!QFileInfo(folder).isDir())
+        throw EntivaError(QStringLiteral("Schema folder \"%1\" does not exist").arg(folder));
+    return SchemaRegistry().LoadSchemas(folder);
 }
-
-} // namespace
 
 int SchemasCommand(const QStringList& argList) {
     const CliArgs args(argList, kSchemaOptions, {});
     if (!args.Positional().isEmpty())
         throw UsageError{QStringLiteral("schemas takes no arguments")};
-    QStringList errors;
-    if (!LoadRegistry(SchemaFolder(args), errors))
-        return ExitUsage;
+    const QStringList errors = LoadSchemaRegistry(args);
     for (const QString& e : errors)
         Err(e);
     for (const TSchema* s : SchemaRegistry().ListSchemas())
@@ -52,9 +49,7 @@ int DataTypesCommand(const QStringList& argList) {
     const CliArgs args(argList, kSchemaOptions, {});
     if (args.Positional().size() != 1)
         throw UsageError{QStringLiteral("datatypes needs one schema identifier")};
-    QStringList errors;
-    if (!LoadRegistry(SchemaFolder(args), errors))
-        return ExitUsage;
+    const QStringList errors = LoadSchemaRegistry(args);
     const QString id = args.Positional().front();
     const TSchema* schema = SchemaRegistry().FindSchema(id);
     if (!schema) {

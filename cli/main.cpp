@@ -14,11 +14,16 @@ const char* const kUsage =
     "usage: entiva-cli COMMAND [ARGS...]\n"
     "commands:\n"
     "  schemas [--schema-dir DIR]            list the loaded DBMS schemas\n"
-    "  datatypes ID [--schema-dir DIR]       list the data types of one schema\n";
+    "  datatypes ID [--schema-dir DIR]       list the data types of one schema\n"
+    "  info MODEL.ntm [--json]               summarise a model\n"
+    "  save MODEL.ntm -o OUT.ntm             write a model again in the current format\n"
+    "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("schemas"), SchemasCommand},
     {QStringLiteral("datatypes"), DataTypesCommand},
+    {QStringLiteral("info"), InfoCommand},
+    {QStringLiteral("save"), SaveCommand},
 };
 
 } // namespace

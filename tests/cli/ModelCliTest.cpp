@@ -1,0 +1,102 @@
+#include "CliRunner.h"
+#include "TestUtils.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "foundation/TextFile.h"
+#include "model/Column.h"
+#include "model/DbTable.h"
+#include "model/Domain.h"
+#include "model/IndexKey.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ModelCli : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SchemaRegistry().LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema")); }
+
+    // A small model made with the library: two tables, a unique key, a check and a domain.
+    QString MakeModel() {
+        TDbDesigner d(SchemaRegistry());
+        d.SetSchema(QStringLiteral("POSTGRESQL9"));
+        d.Model()->FTitle = QStringLiteral("Shop");
+        auto* domain = static_cast<TDomain*>(d.Domains()->CreateItem());
+        domain->SetName(QStringLiteral("D_NAME"));
+        domain->SetDataTypeDef(QStringLiteral("VARCHAR"));
+        TDbTable* customer = d.DesignPages()->MainPage()->ObjectList().CreateObject<TDbTable>();
+        customer->GenerateObjectID();
+        customer->SetName(QStringLiteral("CUSTOMER"));
+        TTableData* t = customer->TableData();
+        t->SetComment(QStringLiteral("People who buy"));
+        TColumn* id = t->Columns()->CreateColumn(QStringLiteral("ID"));
+        id->SetDataTypeDef(QStringLiteral("SERIAL"));
+        id->SetPrimaryKey(true);
+        TColumn* name = t->Columns()->CreateColumn(QStringLiteral("NAME"));
+        name->SetDataTypeDef(QStringLiteral("VARCHAR"));
+        name->SetRequired(true);
+        const QString file = FDir.filePath(QStringLiteral("shop.ntm"));
+        d.SaveToFile(file);
+        return file;
+    }
+
+    QTemporaryDir FDir;
+    QTemporaryDir FConfig;
+};
+
+} // namespace
+
+TEST_F(ModelCli, InfoJsonDescribesTheModel) {
+    const CliResult r = RunCli({QStringLiteral("info"), MakeModel(), QStringLiteral("--json")}, FConfig.path());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    EXPECT_EQ(json["schema"].toString(), QStringLiteral("POSTGRESQL9"));
+    EXPECT_EQ(json["version"].toInt(), 20);
+    EXPECT_EQ(json["title"].toString(), QStringLiteral("Shop"));
+    const QJsonArray tables = json["tables"].toArray();
+    ASSERT_EQ(tables.size(), 1);
+    const QJsonObject customer = tables[0].toObject();
+    EXPECT_EQ(customer["comment"].toString(), QStringLiteral("People who buy"));
+    const QJsonArray columns = customer["columns"].toArray();
+    ASSERT_EQ(columns.size(), 2);
+    EXPECT_EQ(columns[0].toObject()["type"].toString(), QStringLiteral("SERIAL"));
+    EXPECT_TRUE(columns[0].toObject()["pk"].toBool());
+    EXPECT_TRUE(columns[0].toObject()["required"].toBool());
+    EXPECT_EQ(columns[1].toObject()["fulltype"].toString(), QStringLiteral("VARCHAR(50)"));
+    EXPECT_EQ(json["domains"].toArray()[0].toObject()["name"].toString(), QStringLiteral("D_NAME"));
+    EXPECT_EQ(json["pages"].toArray()[0].toObject()["objects"].toArray()[0].toString(), QStringLiteral("CUSTOMER"));
+    for (const char* key : {"relationships", "views", "routineGroups", "sequences"})
+        EXPECT_TRUE(json[QLatin1String(key)].isArray()) << key;
+}
+
+TEST_F(ModelCli, SaveWritesTheSameModelAndLeavesTheInputAlone) {
+    const QString in = MakeModel();
+    const QString before = ReadTextFile(in);
+    const QString out = FDir.filePath(QStringLiteral("out.ntm"));
+    const CliResult r = RunCli({QStringLiteral("save"), in, QStringLiteral("-o"), out}, FConfig.path());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(ReadTextFile(in), before);
+    EXPECT_EQ(ReadTextFile(out), before);
+    const CliResult summary = RunCli({QStringLiteral("info"), out}, FConfig.path());
+    EXPECT_EQ(summary.ExitCode, 0);
+    EXPECT_TRUE(summary.Out.contains(QStringLiteral("table CUSTOMER (ID SERIAL PK, NAME VARCHAR(50) NOT NULL)")))
+        << summary.Out.toStdString();
+}
+
+TEST_F(ModelCli, FilesThatDoNotLoadAreInputErrors) {
+    const QString in = MakeModel();
+    const QString bad = FDir.filePath(QStringLiteral("bad.ntm"));
+    WriteTextFile(bad, ReadTextFile(in).replace(QStringLiteral("<DBMS>POSTGRESQL9</DBMS>"), QStringLiteral("<DBMS>XYZ</DBMS>")));
+    const QString out = FDir.filePath(QStringLiteral("never.ntm"));
+    const CliResult r = RunCli({QStringLiteral("save"), bad, QStringLiteral("-o"), out}, FConfig.path());
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(), QStringLiteral("Invalid or unknown database definition \"XYZ\""));
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(RunCli({QStringLiteral("info"), FDir.filePath(QStringLiteral("missing.ntm"))}, FConfig.path()).ExitCode, 2);
+    EXPECT_EQ(RunCli({QStringLiteral("save"), in}, FConfig.path()).ExitCode, 2);
+}
