@@ -2,6 +2,8 @@
 // stand-in; the owner of a kind's own class registers it in RegisterStandardDesignObjectClasses.
 #include "Annotations.h"
 #include "ERObject.h"
+#include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
 #include "model/DbTable.h"
 #include "model/DbView.h"
 
@@ -18,6 +20,8 @@ template <TDesignObjectType T> std::unique_ptr<TDesignObject> NewVerbatimBox() {
 void RegisterStandardDesignObjectClasses(std::array<TDesignObjectFactory, DesignObjectTypeCount>& Classes) {
     Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
     Classes[size_t(TDesignObjectType::dotView)] = &NewDesignObject<TDbView>;
+    Classes[size_t(TDesignObjectType::dotRelationship)] = &NewDesignObject<TDbRelation>;
+    Classes[size_t(TDesignObjectType::dotRoutineGroup)] = &NewDesignObject<TDbRoutineGroup>;
 }
 
 struct TRegistry {

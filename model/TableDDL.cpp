@@ -125,7 +125,7 @@ QString TTableData::GetTableForeignKeyConstraintsDDL() const {
     const QString script = ScriptTemplate(QStringLiteral("TABLE_FOREIGNKEYCONSTRAINT"));
     QString list;
     for (const TRelationshipData* r : GetForeignKeyConstraints())
-        AppendPiece(list, r->ParseDDL(script, false));
+        if (r->GenerateDB()) AppendPiece(list, r->ParseDDL(script, false));
     return list;
 }
 

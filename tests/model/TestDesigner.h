@@ -4,6 +4,7 @@
 
 #include "dbms/Schema.h"
 #include "diagram/DesignPage.h"
+#include "foundation/XML.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
 #include "model/DbRoutineGroup.h"
@@ -89,3 +90,25 @@ private:
     std::vector<const TInterfaceCollection*> FNamed;
     std::unique_ptr<TDesignPages> FDesignPages;
 };
+
+// The data sections and the pages of a designer as a model file holds them.
+inline QString SaveDocumentXML(TTestDesigner& Designer) {
+    TXMLDocument doc(QStringLiteral("ENTIVA"));
+    TDesignerStateGuard saving(Designer, TDesignerState::dsSaveToFile);
+    for (const TObjectDataList* list : {Designer.TableDataList(), Designer.RelationshipDataList(),
+                                        Designer.ViewDataList(), Designer.RoutineGroupDataList()})
+        list->WriteXML(*doc.Root());
+    Designer.DesignPages()->WriteXML(*doc.Root());
+    return doc.GetXML();
+}
+
+// Reads such a text into Designer as the document loader does: the data sections, then the pages.
+inline void LoadDocumentXML(TTestDesigner& Designer, const QString& XML) {
+    TXMLDocument doc(QStringLiteral("ENTIVA"));
+    doc.SetXML(XML);
+    Designer.DesignPages()->Clear(); // the old objects leave the data lists before those are read anew
+    for (TObjectDataList* list : {Designer.TableDataList(), Designer.RelationshipDataList(),
+                                  Designer.ViewDataList(), Designer.RoutineGroupDataList()})
+        list->ReadXML(*doc.Root());
+    Designer.DesignPages()->ReadXML(*doc.Root());
+}

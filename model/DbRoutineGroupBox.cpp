@@ -1,0 +1,164 @@
+// The routine-group box: identity and name rules, its XML and format, its rows and footer.
+#include "BoxRows.h"
+#include "DbRoutineGroup.h"
+#include "Model.h"
+#include "diagram/TextMeasurer.h"
+#include "foundation/StrUtils.h"
+#include "foundation/XML.h"
+
+namespace {
+const QString kCollapsed = QStringLiteral("COLLAPSED");
+const QString kGenDDL = QStringLiteral("GEN_DDL");
+const QString kBackColor = QStringLiteral("BACKCOLOR");
+const QString kTextColor = QStringLiteral("TEXTCOLOR");
+const QString kCapTextColor = QStringLiteral("CAPTEXTCOLOR");
+const QString kCapBackColor = QStringLiteral("CAPBACKCOLOR");
+const QString kCapGradient = QStringLiteral("CAPGRADIENT");
+const QString kCapTextStyle = QStringLiteral("CAPTEXTSTYLE");
+const QString kCapGradientColor = QStringLiteral("CAPGRADIENTCOLOR");
+const QString kFooterTextColor = QStringLiteral("FOOTERTEXTCOLOR");
+const QString kFooterFillColor = QStringLiteral("FOOTERFILLCOLOR");
+const QString kBorderColor = QStringLiteral("BORDERCOLOR");
+} // namespace
+
+TDbRoutineGroup::TDbRoutineGroup() : TBoxObject(TDesignObjectType::dotRoutineGroup) {
+    SetObjectStyle(ObjectStyle() | TDesignObjectStyle::osSyncObject);
+    SetBoundsRect(QRect(0, 0, 100, 20));
+}
+
+TObjectDataList* TDbRoutineGroup::DataList() const {
+    const TInterfaceControl* designer = Designer();
+    return designer ? designer->RoutineGroupDataList() : nullptr;
+}
+
+QString TDbRoutineGroup::BrowserText() const {
+    const TRoutineGroupData* data = RoutineGroupData();
+    return GetName() + QStringLiteral(": ") + QLocale::c().toString(data ? data->FExportIndex : 0);
+}
+
+void TDbRoutineGroup::CountUnique(const QString& AName, int& Count) const {
+    if (const TRoutineGroupData* data = RoutineGroupData())
+        for (int i = 0; i < data->FRoutines.Count(); ++i)
+            data->FRoutines.Item(i)->CountUnique(AName, Count);
+}
+
+bool TDbRoutineGroup::CompareName(const TDesignObject& AObject) const {
+    switch (AObject.ObjectType()) {
+    case TDesignObjectType::dotTable:
+    case TDesignObjectType::dotRelationship:
+    case TDesignObjectType::dotView: {
+        const TRoutineGroupData* data = RoutineGroupData();
+        if (!data) return false;
+        const QString name = AObject.CheckName();
+        for (int i = 0; i < data->FRoutines.Count(); ++i)
+            if (SameText(data->FRoutines.Item(i)->GetName(), name)) return true;
+        return false;
+    }
+    default:
+        return TBoxObject::CompareName(AObject);
+    }
+}
+
+void TDbRoutineGroup::SetDefaultStyle() {
+    FFontData.clear();
+    FCollapsed = false;
+    FGenerateDB = true;
+    FTextColor = clBlack;
+    FFillColor = clWhite;
+    FBorderColor = 0x808080;
+    FHdrTextColor = 0x808080;
+    FHdrFillColor = clWhite;
+    FHdrGradientColor = clWhite;
+    FHdrGradient = 0;
+    FHdrTextStyle = QStringLiteral("B");
+    FFooterTextColor = 0x808080;
+    FFooterFillColor = clWhite;
+}
+
+// A "more..." row is added only when routines remain hidden: a full list ends with its last routine.
+void TDbRoutineGroup::CalcBounds(const TTextMeasurer& Measurer) {
+    const TModel& model = BoxRows::ModelOf(*this);
+    const TFontData font = Font2Canvas(100);
+    BoxRows::Prepare(FTextList, Measurer, font, model);
+
+    QString caption = GetName();
+    model.TrimDispName(caption);
+    BoxRows::AddHeader(FTextList, caption, FHdrTextColor, FHdrTextStyle, FHdrFillColor, FHdrGradientColor,
+                       FHdrGradient, FBorderColor);
+
+    const TRoutineGroupData* data = RoutineGroupData();
+    const int routineCount = data ? data->FRoutines.Count() : 0;
+    if (!FCollapsed) {
+        for (int i = 0; i < routineCount; ++i) {
+            if (model.FMaxVisibleRows > 0 && i == model.FMaxVisibleRows) {
+                BoxRows::AddRow(FTextList, QStringLiteral("more..."), FTextColor, FFillColor);
+                break;
+            }
+            const TRoutine* routine = data->FRoutines.Item(i);
+            QString name = model.FShowSchemaName ? routine->GetName() : routine->Object_Name();
+            model.TrimDispName(name);
+            DbUtils::TRowIcon icon = DbUtils::TRowIcon::riNone;
+            if (model.FObjectImages)
+                icon = routine->FExportScript ? DbUtils::TRowIcon::riRoutineEnabled
+                                              : DbUtils::TRowIcon::riRoutineDisabled;
+            BoxRows::AddRow(FTextList, routine->FRoutineType + DbUtils::TabStopSeparator + name, FTextColor,
+                            FFillColor, icon);
+        }
+    }
+    FTextList.Measure(Measurer, font);
+
+    FFooter.FText = QStringLiteral("Routines: ") + QLocale::c().toString(routineCount);
+    FFooter.FTextColor = FFooterTextColor;
+    FFooter.FFillColor = FFooterFillColor;
+    FFooter.FBorderColor = FBorderColor;
+    FFooter.FMargin = FTextList.FLeftMargin;
+    TFontData regular = font;
+    regular.SetStyleLetters(u"");
+    FFooter.Measure(Measurer, regular);
+
+    BoxRows::Fit(*this, std::max(100, std::max(FTextList.GetWidth(), FFooter.FSize.x()) + 20),
+                 FTextList.GetHeight() + FFooter.FSize.y(), model.FObjectAutoSize);
+}
+
+void TDbRoutineGroup::WriteXML(TXMLNode& Node) const {
+    TXMLNode* element = Node.AddChild(DesignObjectXMLTag(ObjectType()));
+    TBoxObject::WriteXML(*element);
+    element->WriteBoolean(kCollapsed, FCollapsed);
+    element->WriteBoolean(kGenDDL, FGenerateDB);
+    WriteFormatXML(*element);
+}
+
+void TDbRoutineGroup::ReadXML(const TXMLNode& Node) {
+    TBoxObject::ReadXML(Node);
+    FCollapsed = Node.ReadBoolean(kCollapsed, FCollapsed);
+    FGenerateDB = Node.ReadBoolean(kGenDDL, FGenerateDB);
+    ReadFormatXML(Node);
+}
+
+void TDbRoutineGroup::WriteFormatXML(TXMLNode& Node) const {
+    TBoxObject::WriteFormatXML(Node);
+    Node.WriteColor(kBackColor, FFillColor);
+    Node.WriteColor(kTextColor, FTextColor);
+    Node.WriteColor(kCapTextColor, FHdrTextColor);
+    Node.WriteColor(kCapBackColor, FHdrFillColor);
+    Node.WriteInteger(kCapGradient, FHdrGradient);
+    Node.WriteString(kCapTextStyle, FHdrTextStyle);
+    Node.WriteColor(kCapGradientColor, FHdrGradientColor);
+    Node.WriteColor(kFooterTextColor, FFooterTextColor);
+    Node.WriteColor(kFooterFillColor, FFooterFillColor);
+    Node.WriteColor(kBorderColor, FBorderColor);
+}
+
+void TDbRoutineGroup::ReadFormatXML(const TXMLNode& Node) {
+    TBoxObject::ReadFormatXML(Node);
+    FFillColor = Node.ReadColor(kBackColor, FFillColor);
+    FTextColor = Node.ReadColor(kTextColor, FTextColor);
+    FHdrTextColor = Node.ReadColor(kCapTextColor, FHdrTextColor);
+    FHdrFillColor = Node.ReadColor(kCapBackColor, FHdrFillColor);
+    FHdrGradient = Node.ReadInteger(kCapGradient, FHdrGradient);
+    FHdrTextStyle = Node.ReadString(kCapTextStyle, FHdrTextStyle);
+    FHdrGradientColor = Node.ReadColor(kCapGradientColor, FHdrGradientColor);
+    FFooterTextColor = Node.ReadColor(kFooterTextColor, FFooterTextColor);
+    FFooterFillColor = Node.ReadColor(kFooterFillColor, FFooterFillColor);
+    FBorderColor = Node.ReadColor(kBorderColor, FBorderColor);
+}
