@@ -4,7 +4,22 @@
 #include <cmath>
 
 bool SameText(QStringView a, QStringView b) {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    // Names are nearly always ASCII: compare those by hand, and leave the rest to full case folding.
+    const char16_t* p = a.utf16();
+    const char16_t* q = b.utf16();
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t c = p[i], d = q[i];
+        if (c == d)
+            continue;
+        if (c >= 0x80 || d >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lc = c | 0x20;
+        if (lc != (d | 0x20) || lc < u'a' || lc > u'z')
+            return false;
+    }
+    return true;
 }
 
 int CompareText(QStringView a, QStringView b) {

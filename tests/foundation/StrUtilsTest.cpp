@@ -39,3 +39,12 @@ TEST(StrUtils, Colours) {
     EXPECT_EQ(c, 0x030201);
     EXPECT_FALSE(TryStrToRGB(u"1,x,3", c));
 }
+
+TEST(StrUtils, SameTextIgnoresCase) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"Orders", "ORDERS", true}, {"a@", "A`", false}, {"[x]", "{x}", false}, {"", "", true}, {"ab", "abc", false}};
+    for (auto [a, b, same] : cases)
+        EXPECT_EQ(SameText(QString::fromLatin1(a), QString::fromLatin1(b)), same) << a << " " << b;
+    EXPECT_TRUE(SameText(u"Straße", u"STRAßE"));
+    EXPECT_TRUE(SameText(u"ÄPFEL", u"äpfel"));
+}
