@@ -1,0 +1,40 @@
+#include "ModelGenerator.h"
+
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "model/Column.h"
+#include "model/DbRelation.h"
+#include "model/DbTable.h"
+
+#include <QRect>
+#include <vector>
+
+void GenerateModel(TDbDesigner& Designer, int Tables, int Columns, int Relationships) {
+    TDesignObjectList& objects = Designer.DesignPages()->MainPage()->ObjectList();
+    std::vector<TDbTable*> tables;
+    for (int t = 0; t < Tables; ++t) {
+        TDbTable* box = objects.CreateObject<TDbTable>();
+        box->GenerateObjectID();
+        box->SetName(QStringLiteral("TABLE_%1").arg(t, 4, 10, QLatin1Char('0')));
+        box->SetBoundsRect(QRect((t % 40) * 250, (t / 40) * 300, 200, 240));
+        TTableData* data = box->TableData();
+        data->SetComment(QStringLiteral("Rows of table %1 where \"a\" < 'b'").arg(t));
+        for (int c = 0; c < Columns; ++c) {
+            TColumn* column = data->Columns()->CreateColumn(c == 0 ? QStringLiteral("ID") : QStringLiteral("COL_%1").arg(c));
+            column->SetDataTypeDef(c == 0 ? QStringLiteral("INTEGER") : QStringLiteral("VARCHAR"));
+            column->SetPrimaryKey(c == 0);
+            column->SetRequired(c < 3);
+        }
+        tables.push_back(box);
+    }
+    for (int r = 0; r < Relationships && Tables > 1; ++r) {
+        const TDbTable& parent = *tables[size_t(r % Tables)];
+        const TDbTable& child = *tables[size_t((r % Tables + 1 + r / Tables) % Tables)];
+        auto* relation = objects.CreateObject<TDbRelation>();
+        relation->GenerateObjectID();
+        relation->SetSourceObjectID(parent.ObjectID());
+        relation->SetTargetObjectID(child.ObjectID());
+        relation->RelationshipData()->MaskName(*parent.TableData(), *child.TableData());
+        relation->SyncForeignKey();
+    }
+}
