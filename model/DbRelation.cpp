@@ -9,6 +9,7 @@
 #include "diagram/DesignPage.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -134,6 +135,21 @@ void TRelationshipData::RenameColumn(const TTableData& Table, const QString& Old
         const int at = IndexOfText(FTargetColumns, OldName);
         if (at >= 0) FTargetColumns[at] = NewName;
     }
+}
+
+void TRelationshipData::GenerateDDL(TDDL& Target) const {
+    Target.Clear();
+    const TSchema* schema = FDesigner->Schema();
+    if (!schema) return;
+    const TGenerateRun* run = FDesigner->GenerateRun();
+    const bool separate = !FDesigner->GenerateOptions().TableFKConstraints ||
+                          (run && run->SeparateForeignKeys.contains(this));
+    if (separate) {
+        Target.CreateDDL = FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("CREATE_FOREIGNKEY")), false));
+        if (!FComment.trimmed().isEmpty())
+            Target.CommentDDL = FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("COMMENT_FOREIGNKEY")), false));
+    }
+    Target.DropDDL = FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("DROP_FOREIGNKEY")), false));
 }
 
 bool TRelationshipData::GenerateDB() const {
@@ -267,7 +283,7 @@ QString TRelationshipData::ScriptValue(const QString& Tag) const {
     if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     if (SameText(Tag, u"NAME")) return FName;
     if (SameText(Tag, u"TERM")) return schema ? schema->ScriptTermChar() : QString();
-    return u'?' + Tag + u'?';
+    return UnknownMacro(FDesigner, Tag);
 }
 
 QString TRelationshipData::ParseDDL(const QString& Script, bool Optional) const {
@@ -437,6 +453,11 @@ bool TDbRelation::CompareName(const TDesignObject& AObject) const {
 QString TDbRelation::ScriptValue(const QString& Tag) const {
     const TRelationshipData* data = RelationshipData();
     return data ? data->ScriptValue(Tag) : TDbConnector::ScriptValue(Tag);
+}
+
+void TDbRelation::GenerateDDL(TDDL& Target) const {
+    Target.Clear();
+    if (const TRelationshipData* data = RelationshipData()) data->GenerateDDL(Target);
 }
 
 bool TDbRelation::Identifying() const {

@@ -61,6 +61,9 @@ public:
     // DDL macros of the foreign key.
     QString ScriptValue(const QString& Tag) const;
     QString ParseDDL(const QString& Script, bool Optional) const;
+    // CREATE_FOREIGNKEY and its comment unless the foreign key goes into CREATE TABLE (a foreign key
+    // in a reference cycle never does); DROP_FOREIGNKEY always.
+    void GenerateDDL(TDDL& Target) const;
 
     void ReadXML(const TXMLNode& Node, bool ReadID) override;
     void WriteXML(TXMLNode& Node) const override;
@@ -121,6 +124,7 @@ public:
     // Relationships share one name space with tables and views.
     bool CompareName(const TDesignObject& AObject) const override;
     QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
     // Every child column is a primary-key column of the child (computed by Update).
     bool Identifying() const;
     void Update() override;

@@ -87,6 +87,8 @@ public:
     QString GetTableForeignKeyConstraintsDDL() const;
     QString GetTableCommentDDL() const;
     QString GetTableColumnCommentsDDL() const;
+    // CREATE_TABLE, DROP_TABLE, and the table and column comment statements.
+    void GenerateDDL(TDDL& Target) const;
 
     void ReadXML(const TXMLNode& Node, bool ReadID) override;
     void WriteXML(TXMLNode& Node) const override;
@@ -124,6 +126,7 @@ public:
     // The table's name, then the names of its keys, triggers and check constraints.
     void CountUnique(const QString& AName, int& Count) const override;
     QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
     // The child side of foreign-key propagation.
     void Update() override;
     bool RenameColumn(const QString& OldName, const QString& NewName);

@@ -55,6 +55,10 @@ QString TDbTable::ScriptValue(const QString& Tag) const {
     return data ? data->ScriptValue(Tag) : TBoxObject::ScriptValue(Tag);
 }
 
+void TDbTable::GenerateDDL(TDDL& Target) const {
+    if (const TTableData* data = TableData()) data->GenerateDDL(Target);
+}
+
 void TDbTable::Update() {
     if (TTableData* data = TableData()) data->Update();
 }

@@ -4,6 +4,7 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 namespace {
 const QString kColumn = QStringLiteral("COLUMN");
@@ -194,4 +195,9 @@ void TDbView::ReadFormatXML(const TXMLNode& Node) {
     FHdrTextStyle = Node.ReadString(kCapTextStyle, FHdrTextStyle);
     FHdrGradientColor = Node.ReadColor(kCapGradientColor, FHdrGradientColor);
     FBorderColor = Node.ReadColor(kBorderColor, FBorderColor);
+}
+
+void TDbView::GenerateDDL(TDDL& Target) const {
+    const TViewData* data = ViewData();
+    GenerateObjectDDL(*this, Target, QStringLiteral("VIEW"), data && !data->Comment().trimmed().isEmpty());
 }

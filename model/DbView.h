@@ -66,6 +66,7 @@ public:
     // Views share one name space with tables, relationships and other views.
     bool CompareName(const TDesignObject& AObject) const override;
     QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
 
     void SetDefaultStyle() override;
     // Rows: the header, then the columns (when the model shows them) or two blank rows.

@@ -6,6 +6,7 @@
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 namespace {
 const QString kDomain = QStringLiteral("DOMAIN");
@@ -125,4 +126,8 @@ std::vector<TDomain*> TDomains::PasteFromClipboard(const TClipboard& Slot) {
     AppendObjects(list);
     SortItems();
     return pasted;
+}
+
+void TDomain::GenerateDDL(TDDL& Target) const {
+    GenerateObjectDDL(*this, Target, QStringLiteral("DOMAIN"), !FComments.trimmed().isEmpty());
 }

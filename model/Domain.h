@@ -16,6 +16,7 @@ public:
     int ImageIndex() const override { return 5; }
     QString BrowserText() const override; // name, ": " and the display text in lower case
     QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
     void ReadXML(const TXMLNode& Node) override;  // Node is the "DOMAIN" element
     void WriteXML(TXMLNode& Node) const override; // appends "DOMAIN" under Node
 

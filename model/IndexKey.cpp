@@ -8,6 +8,7 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -340,4 +341,10 @@ void TIndexKeys::SortItems() {
         return CompareText(ka->GetName(), kb->GetName()) < 0;
     });
     Reorder(order);
+}
+
+void TIndexKey::GenerateDDL(TDDL& Target) const {
+    Target.Clear();
+    if (Index())
+        GenerateObjectDDL(*this, Target, QStringLiteral("INDEX"), !FComment.trimmed().isEmpty());
 }

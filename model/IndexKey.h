@@ -14,6 +14,8 @@ public:
     QString TypeName() const override { return QStringLiteral("Index"); }
     int ImageIndex() const override { return !Valid() ? 15 : (FPrimary ? 22 : 10); }
     QString ScriptValue(const QString& Tag) const override;
+    // CREATE_INDEX and its drop and comment; nothing for a key that is a constraint.
+    void GenerateDDL(TDDL& Target) const override;
     void ReadXML(const TXMLNode& Node) override;
     void WriteXML(TXMLNode& Node) const override;
 

@@ -27,9 +27,27 @@ TInterfaceControl::TInterfaceControl() : TInterfaceControl(SchemaRegistry()) {}
 
 TInterfaceControl::~TInterfaceControl() = default;
 
+bool TInterfaceControl::QuoteNames() const {
+    return GenerateOptions().QuoteNames;
+}
+
 const TGenerateDatabaseConfig& TInterfaceControl::GenerateOptions() const {
     static const TGenerateDatabaseConfig defaults;
-    return defaults;
+    return FGenerateRun && FGenerateRun->Options ? *FGenerateRun->Options : defaults;
+}
+
+TGenerateRunGuard::TGenerateRunGuard(TInterfaceControl& ADesigner, TGenerateRun& ARun)
+    : FDesigner(ADesigner), FPrevious(ADesigner.FGenerateRun) {
+    FDesigner.FGenerateRun = &ARun;
+}
+
+TGenerateRunGuard::~TGenerateRunGuard() {
+    FDesigner.FGenerateRun = FPrevious;
+}
+
+QString UnknownMacro(const TInterfaceControl* Designer, const QString& Tag) {
+    if (Designer && Designer->GenerateRun()) Designer->GenerateRun()->UnknownMacros.append(Tag);
+    return u'?' + Tag + u'?';
 }
 
 bool TInterfaceControl::SetSchema(const QString& AName) {
@@ -61,7 +79,7 @@ QString TInterfaceObject::ScriptValue(const QString& Tag) const {
         const TInterfaceControl* designer = Designer();
         return designer && designer->Schema() ? designer->Schema()->ScriptTermChar() : QString();
     }
-    return u'?' + Tag + u'?';
+    return UnknownMacro(Designer(), Tag);
 }
 
 void TInterfaceObject::Assign(const TInterfaceObject& Source) {

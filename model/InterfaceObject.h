@@ -5,8 +5,10 @@
 
 #include <QFlags>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -17,6 +19,7 @@ class TDomains;
 class TInterfaceCollection;
 class TModel;
 class TObjectDataList;
+class TRelationshipData;
 class TSequences;
 class TSchema;
 class TSchemaRegistry;
@@ -31,6 +34,15 @@ enum class TDesignerState : std::uint8_t {
 };
 Q_DECLARE_FLAGS(TDesignerStates, TDesignerState)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDesignerStates)
+
+// What one script generation run tells the objects it expands: the options of the run, the
+// relationships written as separate statements although foreign keys go into CREATE TABLE (those in a
+// reference cycle), and the unknown macros met so far, which the run reports.
+struct TGenerateRun {
+    const TGenerateDatabaseConfig* Options = nullptr;
+    std::set<const TRelationshipData*> SeparateForeignKeys;
+    QStringList UnknownMacros;
+};
 
 // The context of one open model document: its target schema, the session identifier counter and the
 // state flags that select how objects read and write XML. The document class implements it.
@@ -48,10 +60,13 @@ public:
     // The loaded schema with that identifier, current or not; none when it is not loaded.
     TSchema* FindSchema(const QString& AName) const;
     // Whether generated names are enclosed in identifier quotes (a generation option of the document).
-    virtual bool QuoteNames() const { return true; }
+    virtual bool QuoteNames() const;
     // The generation options that act inside macro values (native domains, NULL keyword, in-table
-    // foreign keys); the program's defaults unless the document says otherwise.
+    // foreign keys): those of the running generation, else the program's defaults unless the document
+    // says otherwise.
     virtual const TGenerateDatabaseConfig& GenerateOptions() const;
+    // The generation run in progress (set by TGenerateRunGuard); none outside a run.
+    TGenerateRun* GenerateRun() const { return FGenerateRun; }
 
     // The next object identifier of diagram objects.
     virtual std::int64_t GenerateID() = 0;
@@ -79,7 +94,9 @@ public:
 
 private:
     friend class TDesignerStateGuard;
+    friend class TGenerateRunGuard;
     const TSchemaRegistry& FRegistry;
+    TGenerateRun* FGenerateRun = nullptr;
     TSchema* FSchema = nullptr;
     std::int64_t FSessionCounter = 0;
     TDesignerStates FDesignerState;
@@ -99,6 +116,23 @@ private:
     TDesignerState FState;
     bool FWasSet;
 };
+
+// Makes a generation run current on a designer for its lifetime, also when the run raises.
+class TGenerateRunGuard {
+public:
+    TGenerateRunGuard(TInterfaceControl& ADesigner, TGenerateRun& ARun);
+    ~TGenerateRunGuard();
+    TGenerateRunGuard(const TGenerateRunGuard&) = delete;
+    TGenerateRunGuard& operator=(const TGenerateRunGuard&) = delete;
+
+private:
+    TInterfaceControl& FDesigner;
+    TGenerateRun* FPrevious;
+};
+
+// The value of a macro that an object's kind does not know: its name in question marks, noted in
+// the designer's generation run so that the run can report it.
+QString UnknownMacro(const TInterfaceControl* Designer, const QString& Tag);
 
 // Base of every model object: owning collection, session identity, virtual name, XML persistence and
 // the hooks of DDL generation, validation, search and translation. Created through a collection

@@ -2,6 +2,7 @@
 
 #include "dbms/Templates.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 namespace {
 const QString kRoutine = QStringLiteral("ROUTINE");
@@ -85,4 +86,8 @@ void TRoutines::Move(int From, int To) {
     tail.insert(tail.begin() + (To - first), std::move(moved));
     for (auto& object : tail)
         Adopt(std::move(object));
+}
+
+void TRoutine::GenerateDDL(TDDL& Target) const {
+    GenerateObjectDDL(*this, Target, QStringLiteral("ROUTINE"), !FComments.trimmed().isEmpty());
 }

@@ -13,6 +13,7 @@ public:
     QString TypeName() const override { return QStringLiteral("Routine"); }
     int ImageIndex() const override { return FExportScript ? 7 : 19; }
     QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
     void ReadXML(const TXMLNode& Node) override;  // Node is the "ROUTINE" element
     void WriteXML(TXMLNode& Node) const override; // appends "ROUTINE" under Node
 

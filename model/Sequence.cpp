@@ -5,6 +5,7 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 #include <algorithm>
 
@@ -155,4 +156,13 @@ std::vector<TSequence*> TSequences::PasteFromClipboard(const TClipboard& Slot) {
     AppendObjects(list);
     SortItems();
     return pasted;
+}
+
+void TSequence::GenerateDDL(TDDL& Target) const {
+    Target.Clear();
+    const bool comment = !FComments.trimmed().isEmpty();
+    if (FCounterType == TCounterType::aitSequence)
+        GenerateObjectDDL(*this, Target, QStringLiteral("SEQUENCE"), comment);
+    else if (FCounterType == TCounterType::aitGenerator)
+        GenerateObjectDDL(*this, Target, QStringLiteral("GENERATOR"), comment);
 }

@@ -19,6 +19,8 @@ public:
     QString TypeName() const override { return QStringLiteral("Sequence"); }
     int ImageIndex() const override { return 14; }
     QString ScriptValue(const QString& Tag) const override;
+    // The sequence or generator statements by counter type; nothing for an undefined one.
+    void GenerateDDL(TDDL& Target) const override;
     void ReadXML(const TXMLNode& Node) override;  // Node is the "SEQUENCE" element
     void WriteXML(TXMLNode& Node) const override; // appends "SEQUENCE" under Node
 

@@ -6,6 +6,7 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/UnitConfig.h"
+#include "sqlgen/Scripter.h"
 
 QString FinishStatement(const QString& Text) {
     return Text.trimmed().isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n");
@@ -53,7 +54,7 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     if (SameText(Tag, u"NAME")) return FName;
     if (SameText(Tag, u"TERM"))
         return FDesigner->Schema() ? FDesigner->Schema()->ScriptTermChar() : QString();
-    return u'?' + Tag + u'?';
+    return UnknownMacro(FDesigner, Tag);
 }
 
 QString TTableData::GetTableColumnsDDL() const {
@@ -124,8 +125,10 @@ QString TTableData::GetTableForeignKeyConstraintsDDL() const {
     if (!options.ForeignKeys || !options.TableFKConstraints) return QString();
     const QString script = ScriptTemplate(QStringLiteral("TABLE_FOREIGNKEYCONSTRAINT"));
     QString list;
+    const TGenerateRun* run = FDesigner->GenerateRun();
     for (const TRelationshipData* r : GetForeignKeyConstraints())
-        if (r->GenerateDB()) AppendPiece(list, r->ParseDDL(script, false));
+        if (r->GenerateDB() && !(run && run->SeparateForeignKeys.contains(r)))
+            AppendPiece(list, r->ParseDDL(script, false));
     return list;
 }
 
@@ -141,4 +144,11 @@ QString TTableData::GetTableColumnCommentsDDL() const {
         if (!FColumns->Item(i)->FDescription.trimmed().isEmpty())
             text += FinishStatement(FColumns->Item(i)->ParseDDL(script, false));
     return text;
+}
+
+void TTableData::GenerateDDL(TDDL& Target) const {
+    Target.Clear();
+    Target.CreateDDL = FinishStatement(ParseDDL(ScriptTemplate(QStringLiteral("CREATE_TABLE")), false));
+    Target.DropDDL = FinishStatement(ParseDDL(ScriptTemplate(QStringLiteral("DROP_TABLE")), false));
+    Target.CommentDDL = GetTableCommentDDL() + GetTableColumnCommentsDDL();
 }

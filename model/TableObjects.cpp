@@ -6,6 +6,7 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "sqlgen/Scripter.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -347,4 +348,8 @@ bool TCheckConstraints::ContainsColumn(const QString& Name) const {
     for (int i = 0; i < Count(); ++i)
         if (ContainsColumnRef(Item(i)->FCondition, Name)) return true;
     return false;
+}
+
+void TTrigger::GenerateDDL(TDDL& Target) const {
+    GenerateObjectDDL(*this, Target, QStringLiteral("TRIGGER"), !FComment.trimmed().isEmpty());
 }

@@ -81,6 +81,7 @@ class TTrigger : public TTableObject {
 public:
     QString TypeName() const override { return QStringLiteral("Trigger"); }
     QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
     void ReadXML(const TXMLNode& Node) override;
     void WriteXML(TXMLNode& Node) const override;
     bool IsValid() const { return !FCode.contains(InvalidColumnRef); }

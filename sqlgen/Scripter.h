@@ -1,0 +1,100 @@
+// DDL script generation: the statements of one object (TDDL) and the whole create and drop scripts of
+// a selection of a model document's objects (TScripter), with the SELECT/INSERT/UPDATE/DELETE texts of
+// one table. A scripter is made for one run; it refers to the document and its objects, owning neither.
+#pragma once
+
+#include "foundation/UnitConfig.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TDbDesigner;
+class TDbTable;
+class TDbView;
+class TDesignPage;
+struct TGenerateRun;
+class TInterfaceObject;
+class TRoutine;
+class TSequence;
+class TTableData;
+
+// The create, drop and comment statements of one object or of one script section.
+class TDDL {
+public:
+    void Clear();
+    // With Comments the other's comment statements follow its create statements.
+    void Append(const TDDL& Other, bool Comments);
+
+    QString CreateDDL;
+    QString DropDDL;
+    QString CommentDDL;
+};
+
+// Target := CREATE_<Kind>, DROP_<Kind> and, when HasComment, COMMENT_<Kind> of the object's schema,
+// each expanded against Object and finished. Without a schema Target stays empty.
+void GenerateObjectDDL(const TInterfaceObject& Object, TDDL& Target, const QString& Kind, bool HasComment);
+
+class TScripter {
+public:
+    TScripter(TDbDesigner& ADesigner, const TGenerateDatabaseConfig& AOptions);
+
+    // The objects of a page as the generate window offers them, all selected: its tables and views
+    // with the generate flag in page order, the routines of its generated routine groups in export
+    // order, and the model's generators and sequences.
+    void SelectPage(const TDesignPage& Page);
+
+    void Clear();
+    // Fills CreateSQL and DropSQL; raises when a template has an unclosed "{".
+    void Generate();
+
+    const QString& CreateSQL() const { return FCreateSQL; }
+    const QString& DropSQL() const { return FDropSQL; }
+    // What a reader of the script should know: unknown macros, failed type translations, foreign keys
+    // moved out of CREATE TABLE by a reference cycle. One line each.
+    const QStringList& Warnings() const { return FWarnings; }
+
+    QString SelectStatement(const TTableData& Table) const;
+    QString InsertStatement(const TTableData& Table) const;
+    QString UpdateStatement(const TTableData& Table) const;
+    QString DeleteStatement(const TTableData& Table) const;
+
+    // The input of the run, in the order handed over (not owned).
+    std::vector<TDbTable*> FTables;
+    std::vector<TDbView*> FViews;
+    std::vector<TRoutine*> FRoutines;
+    std::vector<TSequence*> FGenerators;
+    std::vector<TSequence*> FSequences;
+    // The time the header shows.
+    QDateTime FDate = QDateTime::currentDateTime();
+
+private:
+    std::vector<TDbTable*> OrderTables();
+    void AddObject(TDDL& Section, const TDDL& Object, const QString& ObjectName);
+    void CheckDataTypes(const TTableData& Table);
+    QString CommentLine(const QString& Text) const;
+    QString SafeCommentText(const QString& Text) const;
+    QString ScriptHeader() const;
+    void AppendSection(QString& Script, const QString& Name, const QString& Text) const;
+    void ApplyPostScriptMacros();
+    QString TableSQLName(const QString& Name) const;
+
+    TDbDesigner& FDesigner;
+    TGenerateDatabaseConfig FOptions; // as given, with the foreign-key form the schema can write
+    TGenerateRun* FRun = nullptr;     // during Generate
+    TDDL FDomainDDL;
+    TDDL FGeneratorDDL;
+    TDDL FSequenceDDL;
+    TDDL FTableDDL;
+    TDDL FIndexDDL;
+    TDDL FForeignKeyDDL;
+    TDDL FTriggerDDL;
+    TDDL FViewDDL;
+    TDDL FRoutineDDL;
+    TDDL FGlobalRoutineDDL;
+    TDDL FDDL;
+    QString FCreateSQL;
+    QString FDropSQL;
+    QStringList FWarnings;
+};
