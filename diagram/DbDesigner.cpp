@@ -78,39 +78,54 @@ void TUndoList::SetXML(int PageID, const QString& ID, const QString& XML) {
 // ---------------------------------------------------------------------------------------------------
 // TDbDesigner: content
 
-TDbDesigner::TDbDesigner(const TSchemaRegistry& ARegistry) : TDesignerControl(ARegistry) {
-    FDomains = std::make_unique<TDomains>(this);
-    FSequences = std::make_unique<TSequences>(this);
-    FTableList = NewDataList(this, NewObjectData<TTableData>, "TABLEDATA");
-    FRelationshipList = NewDataList(this, NewObjectData<TRelationshipData>, "RELDATA");
-    FViewList = NewDataList(this, NewObjectData<TViewData>, "VIEWDATA");
-    FRoutineGroupList = NewDataList(this, NewObjectData<TRoutineGroupData>, "ROUTINEGROUPDATA");
-    FDesignPages = std::make_unique<TDesignPages>(this);
-}
+TDbDesigner::TDbDesigner(const TSchemaRegistry& ARegistry)
+    : TDesignerControl(ARegistry), FContent(NewContent()) {}
 
 TDbDesigner::TDbDesigner() : TDbDesigner(SchemaRegistry()) {}
 
-// The pages go first: their objects leave the data lists as they are freed.
 TDbDesigner::~TDbDesigner() {
-    FDesignPages.reset();
+    FreeContent(FContent);
+}
+
+TDbDesigner::TContent TDbDesigner::NewContent() {
+    TContent c;
+    c.Domains = std::make_unique<TDomains>(this);
+    c.Sequences = std::make_unique<TSequences>(this);
+    c.Tables = NewDataList(this, NewObjectData<TTableData>, "TABLEDATA");
+    c.Relationships = NewDataList(this, NewObjectData<TRelationshipData>, "RELDATA");
+    c.Views = NewDataList(this, NewObjectData<TViewData>, "VIEWDATA");
+    c.RoutineGroups = NewDataList(this, NewObjectData<TRoutineGroupData>, "ROUTINEGROUPDATA");
+    c.Pages = std::make_unique<TDesignPages>(this);
+    return c;
+}
+
+// The pages go first: their objects leave the data lists as they are freed; columns refer to domains.
+void TDbDesigner::FreeContent(TContent& Content) {
+    Content.Pages.reset();
+    Content.Tables.reset();
+    Content.Relationships.reset();
+    Content.Views.reset();
+    Content.RoutineGroups.reset();
+    Content.Sequences.reset();
+    Content.Domains.reset();
 }
 
 bool TDbDesigner::NameIsUnique(const QString& CheckName, int& Count) {
     Count = 0;
     if (CheckName.trimmed().isEmpty())
         return true;
-    FDesignPages->MainPage()->CountUnique(CheckName, Count);
+    DesignPages()->MainPage()->CountUnique(CheckName, Count);
     if (const TSchema* schema = Schema()) {
         if (schema->FUseDomains)
-            FDomains->CountUnique(CheckName, Count);
+            Domains()->CountUnique(CheckName, Count);
         if (schema->FUseSequences || schema->FUseGenerators)
-            FSequences->CountUnique(CheckName, Count);
+            Sequences()->CountUnique(CheckName, Count);
     }
     return Count == 1;
 }
 
 TDesignPage* TDbDesigner::ActivePage() const {
-    return FActivePage ? FActivePage : FDesignPages->MainPage();
+    return FActivePage ? FActivePage : DesignPages()->MainPage();
 }
 
 void TDbDesigner::SetActivePage(TDesignPage* APage) {
@@ -123,43 +138,31 @@ int TDbDesigner::ActivePageID() const {
 
 void TDbDesigner::SetMeasurer(const TTextMeasurer* AMeasurer) {
     FMeasurer = AMeasurer;
-    FDesignPages->SetMeasurer(AMeasurer);
+    DesignPages()->SetMeasurer(AMeasurer);
 }
 
 void TDbDesigner::RecalcBounds() {
     if (!FMeasurer)
         return;
-    for (int i = 0; i < FDesignPages->Count(); ++i)
-        FDesignPages->Item(i)->InitObjectBounds(*FMeasurer);
+    for (int i = 0; i < DesignPages()->Count(); ++i)
+        DesignPages()->Item(i)->InitObjectBounds(*FMeasurer);
 }
 
 QStringList TDbDesigner::LoadWarnings() const {
-    return FDesignPages->Warnings();
+    return DesignPages()->Warnings();
 }
 
 void TDbDesigner::WriteContent(TXMLNode& Root) const {
     Root.WriteInteger(kVersion, CurrentFormatVersion);
     Model()->WriteXML(Root);
-    FDomains->WriteXML(Root);
-    FSequences->WriteXML(Root);
-    FTableList->WriteXML(Root);
-    FRelationshipList->WriteXML(Root);
-    FViewList->WriteXML(Root);
-    FRoutineGroupList->WriteXML(Root);
-    FDesignPages->WriteXML(Root);
-    FTodoList.WriteXML(Root);
-}
-
-void TDbDesigner::ClearContent() {
-    FActivePage = nullptr;
-    FDesignPages->Clear();
-    FTableList->Clear();
-    FRelationshipList->Clear();
-    FViewList->Clear();
-    FRoutineGroupList->Clear();
-    FSequences->Clear();
-    FDomains->Clear();
-    FTodoList.Clear();
+    FContent.Domains->WriteXML(Root);
+    FContent.Sequences->WriteXML(Root);
+    FContent.Tables->WriteXML(Root);
+    FContent.Relationships->WriteXML(Root);
+    FContent.Views->WriteXML(Root);
+    FContent.RoutineGroups->WriteXML(Root);
+    FContent.Pages->WriteXML(Root);
+    FContent.Todo.WriteXML(Root);
 }
 
 void TDbDesigner::CheckContent(const TXMLNode& Root) const {
@@ -169,44 +172,43 @@ void TDbDesigner::CheckContent(const TXMLNode& Root) const {
 }
 
 void TDbDesigner::ReadContent(const TXMLNode& Root) {
-    ClearContent();
     Model()->ReadXML(Root);
     if (!SetSchema(Model()->FSchemaId))
         throw EntivaError(QStringLiteral("Invalid or unknown database definition \"%1\"").arg(Model()->FSchemaId));
-    FDomains->ReadXML(Root);
-    FSequences->ReadXML(Root);
-    FTableList->ReadXML(Root);
-    FRelationshipList->ReadXML(Root);
-    FViewList->ReadXML(Root);
-    FRoutineGroupList->ReadXML(Root);
-    FDesignPages->ReadXML(Root);
-    FTodoList.ReadXML(Root);
+    FContent.Domains->ReadXML(Root);
+    FContent.Sequences->ReadXML(Root);
+    FContent.Tables->ReadXML(Root);
+    FContent.Relationships->ReadXML(Root);
+    FContent.Views->ReadXML(Root);
+    FContent.RoutineGroups->ReadXML(Root);
+    FContent.Pages->ReadXML(Root);
+    FContent.Todo.ReadXML(Root);
     // Over all pages, so that no new ID can meet one in use anywhere.
-    FLastObjectID = FDesignPages->GetMaxObjectID();
-    FActivePage = FDesignPages->GetStartupPage(Model()->FDefaultPageID);
+    FLastObjectID = FContent.Pages->GetMaxObjectID();
+    FActivePage = FContent.Pages->GetStartupPage(Model()->FDefaultPageID);
 }
 
-// Reads Root in place of the present content; when that fails, the content read back from its own
-// snapshot (with its session IDs and schema) is what remains, and the error is passed on.
+// Reads Root into new content and frees the old only when that succeeded; otherwise the old content,
+// model properties and schema stay as they were and the error is passed on.
 void TDbDesigner::ReplaceContent(const TXMLNode& Root) {
-    const QString before = GetModelXML();
-    const std::int64_t counter = SessionCounter();
+    TXMLNode model;
+    Model()->WriteXML(model);
     const QString schemaId = Model()->FSchemaId;
-    const int activePage = ActivePageID();
+    TDesignPage* const activePage = FActivePage;
+    TContent previous = std::exchange(FContent, NewContent());
+    FContent.Pages->SetMeasurer(FMeasurer);
+    FActivePage = nullptr;
     try {
         ReadContent(Root);
     } catch (...) {
-        TXMLDocument doc(kRoot);
-        doc.SetXML(before);
-        {
-            TDesignerStateGuard restoring(*this, TDesignerState::dsRestoreXML);
-            ReadContent(*doc.Root());
-        }
+        FreeContent(FContent);
+        FContent = std::move(previous);
+        Model()->ReadXML(model);
         SetSchema(schemaId);
-        SetSessionCounter(counter);
-        FActivePage = FDesignPages->GetPage(activePage);
+        FActivePage = activePage;
         throw;
     }
+    FreeContent(previous);
 }
 
 QString TDbDesigner::GetModelXML() {
@@ -263,7 +265,7 @@ void TDbDesigner::LoadFromFile(const QString& FileName) {
     FUndoList.Clear();
     FUndoPending = false;
     Clipboard(TClipboardSlot::csDiagram).Clear();
-    FDesignPages->SetZoomToFit();
+    DesignPages()->SetZoomToFit();
     FModified = false;
     if (upgraded)
         SetModified(true);

@@ -54,14 +54,14 @@ public:
     ~TDbDesigner() override;
 
     // --- content
-    TDomains* Domains() const override { return FDomains.get(); }
-    TSequences* Sequences() const override { return FSequences.get(); }
-    TObjectDataList* TableDataList() const override { return FTableList.get(); }
-    TObjectDataList* RelationshipDataList() const override { return FRelationshipList.get(); }
-    TObjectDataList* ViewDataList() const override { return FViewList.get(); }
-    TObjectDataList* RoutineGroupDataList() const override { return FRoutineGroupList.get(); }
-    TDesignPages* DesignPages() const override { return FDesignPages.get(); }
-    TTodoList& TodoList() { return FTodoList; }
+    TDomains* Domains() const override { return FContent.Domains.get(); }
+    TSequences* Sequences() const override { return FContent.Sequences.get(); }
+    TObjectDataList* TableDataList() const override { return FContent.Tables.get(); }
+    TObjectDataList* RelationshipDataList() const override { return FContent.Relationships.get(); }
+    TObjectDataList* ViewDataList() const override { return FContent.Views.get(); }
+    TObjectDataList* RoutineGroupDataList() const override { return FContent.RoutineGroups.get(); }
+    TDesignPages* DesignPages() const override { return FContent.Pages.get(); }
+    TTodoList& TodoList() { return FContent.Todo; }
 
     std::int64_t GenerateID() override { return ++FLastObjectID; }
     bool NameIsUnique(const QString& CheckName, int& Count) override;
@@ -118,9 +118,23 @@ public:
     std::vector<TDomain*> DomainsFromClipboard(const TClipboard& Slot);
 
 private:
+    // Everything a document holds besides its model properties.
+    struct TContent {
+        std::unique_ptr<TDomains> Domains;
+        std::unique_ptr<TSequences> Sequences;
+        std::unique_ptr<TObjectDataList> Tables;
+        std::unique_ptr<TObjectDataList> Relationships;
+        std::unique_ptr<TObjectDataList> Views;
+        std::unique_ptr<TObjectDataList> RoutineGroups;
+        std::unique_ptr<TDesignPages> Pages;
+        TTodoList Todo;
+    };
+    TContent NewContent();
+    static void FreeContent(TContent& Content);
+
     void WriteContent(TXMLNode& Root) const;
+    // Reads into the present content, which is new and empty.
     void ReadContent(const TXMLNode& Root);
-    void ClearContent();
     // Checks what the content needs before anything is replaced.
     void CheckContent(const TXMLNode& Root) const;
     void ReplaceContent(const TXMLNode& Root);
@@ -128,14 +142,7 @@ private:
     void RecalcBounds();
     int ActivePageID() const;
 
-    std::unique_ptr<TDomains> FDomains;
-    std::unique_ptr<TSequences> FSequences;
-    std::unique_ptr<TObjectDataList> FTableList;
-    std::unique_ptr<TObjectDataList> FRelationshipList;
-    std::unique_ptr<TObjectDataList> FViewList;
-    std::unique_ptr<TObjectDataList> FRoutineGroupList;
-    std::unique_ptr<TDesignPages> FDesignPages;
-    TTodoList FTodoList;
+    TContent FContent;
     int FCurrentVersion = CurrentFormatVersion;
     QString FFileName;
     bool FModified = false;

@@ -88,14 +88,14 @@ void TDbDesigner::PasteFromClipboard() {
         for (TDesignObject* object : onPage)
             page->Select(object, true);
         CommitUndo();
-        FDesignPages->UpdateAll();
+        DesignPages()->UpdateAll();
         TMoveInfo move;
         move.DeltaX = 10;
         move.DeltaY = 10;
         page->SetDragging(true);
         page->DragMove(move);
         page->SetDragging(false);
-        FDesignPages->SetCurrent(nullptr);
+        DesignPages()->SetCurrent(nullptr);
         SetModified(true);
         RecalcBounds();
         SelectionChanged();
@@ -109,7 +109,7 @@ std::vector<TDomain*> TDbDesigner::DomainsFromClipboard(const TClipboard& Slot) 
     TDesignerUpdate update(*this, false);
     StartUndo(QStringLiteral("Paste domain(s)"));
     try {
-        std::vector<TDomain*> domains = FDomains->PasteFromClipboard(Slot);
+        std::vector<TDomain*> domains = Domains()->PasteFromClipboard(Slot);
         CommitUndo();
         SetModified(true);
         return domains;

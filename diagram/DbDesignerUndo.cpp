@@ -47,14 +47,14 @@ void TDbDesigner::RestoreUndo() {
 
 void TDbDesigner::RestoreXML(int PageID, const QString& XML) {
     TDesignerUpdate update(*this);
-    FDesignPages->SavePageInfo();
-    FDesignPages->SetCurrent(nullptr);
+    DesignPages()->SavePageInfo();
+    DesignPages()->SetCurrent(nullptr);
     {
         TDesignerStateGuard restoring(*this, TDesignerState::dsRestoreXML);
         SetModelXML(XML);
     }
-    FDesignPages->RestorePageInfo();
-    TDesignPage* page = FDesignPages->GetPage(PageID);
-    FActivePage = page ? page : FDesignPages->Item(0);
-    FDesignPages->UpdateAll();
+    DesignPages()->RestorePageInfo();
+    TDesignPage* page = DesignPages()->GetPage(PageID);
+    FActivePage = page ? page : DesignPages()->Item(0);
+    DesignPages()->UpdateAll();
 }

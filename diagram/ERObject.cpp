@@ -255,7 +255,9 @@ void TDesignObject::WriteXML(TXMLNode& Node) const {
     if (!DataList()) return;
     Node.WriteString(kOID, QString::number(FObjectID));
     const TInterfaceControl* designer = Designer();
-    if (FObjectData && designer && !designer->DesignerState().testFlag(TDesignerState::dsSaveToFile))
+    // Only a clipboard text carries the data inline: files and undo snapshots hold it once, in the
+    // document's data sections, and reading them never looks at an inline copy.
+    if (FObjectData && designer && designer->DesignerState().testFlag(TDesignerState::dsClipboard))
         FObjectData->WriteXML(Node);
 }
 

@@ -5,8 +5,88 @@
 #include "TextFile.h"
 
 #include <QHash>
+#include <atomic>
+#include <cstddef>
+#include <new>
 #include <unordered_map>
 #include <algorithm>
+
+// ---------------------------------------------------------------------------------------------------
+// Node pool: a free list over slabs that are kept for the life of the process, so that building and
+// freeing big trees does not churn the general allocator. Under the address sanitizer nodes come from
+// the ordinary allocator, so that it can still see use after free.
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolNodes = false;
+#else
+constexpr bool kPoolNodes = true;
+#endif
+
+class TNodePool {
+public:
+    void* Allocate() {
+        TSpinGuard guard(FLock);
+        if (!FFree)
+            Grow();
+        void* p = FFree;
+        FFree = *static_cast<void**>(p);
+        return p;
+    }
+    void Free(void* p) {
+        TSpinGuard guard(FLock);
+        *static_cast<void**>(p) = FFree;
+        FFree = p;
+    }
+
+private:
+    struct TSpinGuard {
+        explicit TSpinGuard(std::atomic_flag& f) : Flag(f) {
+            while (Flag.test_and_set(std::memory_order_acquire)) {
+            }
+        }
+        ~TSpinGuard() { Flag.clear(std::memory_order_release); }
+        std::atomic_flag& Flag;
+    };
+    static constexpr std::size_t kSlabNodes = 4096;
+    static constexpr std::size_t kNodeSize = (sizeof(TXMLNode) + alignof(TXMLNode) - 1) / alignof(TXMLNode) * alignof(TXMLNode);
+    void Grow() {
+        auto& slab = FSlabs.emplace_back(std::make_unique<std::byte[]>(kSlabNodes * kNodeSize));
+        for (std::size_t i = kSlabNodes; i-- > 0;) {
+            void* node = slab.get() + i * kNodeSize;
+            *static_cast<void**>(node) = FFree;
+            FFree = node;
+        }
+    }
+    std::atomic_flag FLock = ATOMIC_FLAG_INIT;
+    void* FFree = nullptr;
+    std::vector<std::unique_ptr<std::byte[]>> FSlabs;
+};
+
+// Never destroyed: trees held by other statics may be freed after this file's statics are gone.
+TNodePool& Pool() {
+    alignas(TNodePool) static std::byte storage[sizeof(TNodePool)];
+    static TNodePool* pool = new (storage) TNodePool;
+    return *pool;
+}
+
+} // namespace
+
+void* TXMLNode::operator new(std::size_t size) {
+    if (!kPoolNodes || size != sizeof(TXMLNode))
+        return ::operator new(size);
+    return Pool().Allocate();
+}
+
+void TXMLNode::operator delete(void* p, std::size_t size) noexcept {
+    if (!p)
+        return;
+    if (!kPoolNodes || size != sizeof(TXMLNode))
+        ::operator delete(p);
+    else
+        Pool().Free(p);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // TXMLNode

@@ -14,6 +14,9 @@ public:
     ~TXMLNode();
     TXMLNode(const TXMLNode&) = delete;
     TXMLNode& operator=(const TXMLNode&) = delete;
+    // Nodes come from a pool: snapshots build and free hundreds of thousands of them.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 
     const QString& Name() const { return FName; }
     void SetName(const QString& value) { FName = value; }

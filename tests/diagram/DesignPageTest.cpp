@@ -209,10 +209,10 @@ TEST_F(PagesTest, ClipboardReadGivesFreshIdentity) {
     TTestTable* t = NewObject<TTestTable>(D.Main(), u"T"_s);
     t->Data()->SetComment(u"remark"_s);
     TXMLDocument doc(u"ENTIVA"_s);
-    t->WriteXML(*doc.Root());
     TDesignObjectList clip(&D);
     {
-        TDesignerStateGuard pasting(D, TDesignerState::dsClipboard);
+        TDesignerStateGuard clipboard(D, TDesignerState::dsClipboard);
+        t->WriteXML(*doc.Root());
         clip.ReadXML(*doc.Root());
     }
     ASSERT_EQ(clip.Count(), 1);

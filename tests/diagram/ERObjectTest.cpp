@@ -277,7 +277,14 @@ TEST_F(BoxTest, BoxXMLAndCopies) {
     a->WriteXML(*snap.Root());
     const TXMLNode* s = snap.Root()->Find(u"TABLE");
     ASSERT_NE(s->Find(u"SID"), nullptr);
-    ASSERT_NE(s->Find(u"DATA"), nullptr); // inline data outside files
+    EXPECT_EQ(s->Find(u"DATA"), nullptr); // snapshots hold the data once, in the data sections
+
+    TXMLDocument clip(u"ENTIVA"_s);
+    {
+        TDesignerStateGuard copying(D, TDesignerState::dsClipboard);
+        a->WriteXML(*clip.Root());
+    }
+    ASSERT_NE(clip.Root()->Find(u"TABLE")->Find(u"DATA"), nullptr); // a clipboard text carries it inline
 }
 
 TEST_F(BoxTest, ConnectorsFollowMovesAndResizes) {
