@@ -5,6 +5,10 @@
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 #include "model/Clipboard.h"
+#include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
+#include "model/DbView.h"
+#include "model/Routine.h"
 
 #include <QDir>
 #include <QFile>
@@ -76,6 +80,45 @@ TEST_F(Document, SnapshotAndFileRoundTripsAreIdentical) {
     const QString again = TempFile(QStringLiteral("again.ntm"));
     back.SaveToFile(again);
     EXPECT_EQ(ReadTextFile(again), text);
+}
+
+TEST_F(Document, EveryKindOfObjectSurvivesFileAndSnapshot) {
+    TDesignObjectList& objects = D.DesignPages()->MainPage()->ObjectList();
+    auto* relation = objects.CreateObject<TDbRelation>();
+    relation->GenerateObjectID();
+    relation->SetSourceObjectID(customer->ObjectID());
+    relation->SetTargetObjectID(orders->ObjectID());
+    relation->RelationshipData()->MaskName(*customer->TableData(), *orders->TableData());
+    relation->SyncForeignKey();
+    auto* view = objects.CreateObject<TDbView>();
+    view->GenerateObjectID();
+    view->SetName(QStringLiteral("V_ORDERS"));
+    view->ViewData()->FSQL = QStringLiteral("SELECT o.ID, c.NAME AS BUYER FROM ORDERS o JOIN CUSTOMER c ON c.ID = o.CUSTOMER_ID");
+    view->ViewData()->SQLExtractColumns();
+    auto* group = objects.CreateObject<TDbRoutineGroup>();
+    group->GenerateObjectID();
+    group->SetName(QStringLiteral("BILLING"));
+    auto* routine = static_cast<TRoutine*>(group->RoutineGroupData()->FRoutines.CreateItem());
+    routine->SetName(QStringLiteral("TOTAL"));
+    routine->FRoutineType = QStringLiteral("FUNCTION");
+
+    const QString file = TempFile(QStringLiteral("all.ntm"));
+    D.SaveToFile(file);
+    const QString text = ReadTextFile(file);
+    for (const char* section : {"<DOMAINS>", "<SEQUENCES>", "<TABLEDATA>", "<RELDATA>", "<VIEWDATA>",
+                                "<ROUTINEGROUPDATA>", "<PAGES>", "<TODOLIST>", "<RELATION>", "<ROUTINEGROUP>"})
+        EXPECT_TRUE(text.contains(QLatin1String(section))) << section;
+
+    TDbDesigner back{ShippedSchemas()};
+    back.LoadFromFile(file);
+    EXPECT_TRUE(back.LoadWarnings().isEmpty()) << back.LoadWarnings().join(u'\n').toStdString();
+    const QString again = TempFile(QStringLiteral("all2.ntm"));
+    back.SaveToFile(again);
+    EXPECT_EQ(ReadTextFile(again), text);
+
+    const QString snapshot = D.GetModelXML();
+    D.RestoreXML(0, snapshot);
+    EXPECT_EQ(D.GetModelXML(), snapshot);
 }
 
 TEST_F(Document, ATableOnThreePagesIsStoredOnce) {
