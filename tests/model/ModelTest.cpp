@@ -96,3 +96,26 @@ TEST(Model, TestDesignerUsesShippedSchema) {
     ASSERT_NE(designer.Schema(), nullptr);
     EXPECT_EQ(designer.Model()->FSchemaId, QStringLiteral("POSTGRESQL9"));
 }
+
+#include "foundation/UnitConfig.h"
+
+#include <QTemporaryDir>
+
+TEST(Model, DefaultModelLivesInTheConfiguration) {
+    QTemporaryDir dir;
+    TModel defaults;
+    defaults.FNotation = 4;
+    defaults.FTableNameTPL = QStringLiteral("T_NEW");
+    {
+        TConfig config(dir.path());
+        defaults.WriteXML(config.DefaultModelNode());
+        config.WriteDefaultModelXML();
+    }
+    TConfig config(dir.path());
+    config.ReadDefaultModelXML();
+    TModel fresh;
+    fresh.ReadXML(config.DefaultModelNode());
+    EXPECT_EQ(fresh.FNotation, 4);
+    EXPECT_EQ(fresh.FTableNameTPL, QStringLiteral("T_NEW"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Model.xml"))));
+}
