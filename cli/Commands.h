@@ -8,3 +8,4 @@ int SchemasCommand(const QStringList& args);
 int DataTypesCommand(const QStringList& args);
 int InfoCommand(const QStringList& args);
 int SaveCommand(const QStringList& args);
+int GenerateCommand(const QStringList& args);

@@ -17,6 +17,9 @@ const char* const kUsage =
     "  datatypes ID [--schema-dir DIR]       list the data types of one schema\n"
     "  info MODEL.ntm [--json]               summarise a model\n"
     "  save MODEL.ntm -o OUT.ntm             write a model again in the current format\n"
+    "  generate MODEL.ntm [-o CREATE.sql] [--drop DROP.sql] [--set KEY=0|1 ...] [--page NAME] [--strict]\n"
+    "                                        the DDL script (stdout without -o); KEY is a\n"
+    "                                        [GENERATE DATABASE] key of Config.ini\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
@@ -24,6 +27,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("datatypes"), DataTypesCommand},
     {QStringLiteral("info"), InfoCommand},
     {QStringLiteral("save"), SaveCommand},
+    {QStringLiteral("generate"), GenerateCommand},
 };
 
 } // namespace

@@ -1,0 +1,112 @@
+// entiva-cli generate: the create (and drop) DDL script of a model or of one of its pages.
+#include "CliArgs.h"
+#include "Commands.h"
+#include "SchemaFolder.h"
+
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "foundation/Errors.h"
+#include "foundation/Paths.h"
+#include "foundation/StrUtils.h"
+#include "foundation/UnitConfig.h"
+#include "sqlgen/Scripter.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstdio>
+
+namespace {
+
+const QSet<QString> kGenerateOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
+                                        QStringLiteral("-o"),           QStringLiteral("--drop"),
+                                        QStringLiteral("--set"),        QStringLiteral("--page")};
+const QSet<QString> kGenerateFlags = {QStringLiteral("--strict")};
+
+// The configured options (Config.ini is read only when it exists), then each --set KEY=0|1.
+TGenerateDatabaseConfig GenerateOptions(const CliArgs& args) {
+    TConfig config(args.Value(QStringLiteral("--config-dir"), UserConfigDir()));
+    if (QFileInfo::exists(config.GetFileName())) config.ReadIni();
+    TGenerateDatabaseConfig options = config.GenerateDatabaseConfig;
+    for (const QString& setting : args.Values(QStringLiteral("--set"))) {
+        const qsizetype equals = setting.indexOf(u'=');
+        const QString value = equals < 0 ? QString() : setting.mid(equals + 1);
+        if (value != u"0" && value != u"1")
+            throw UsageError{QStringLiteral("--set %1: expected KEY=0 or KEY=1").arg(setting)};
+        try {
+            options.SetOption(setting.left(equals), value == u"1");
+        } catch (const EntivaError& e) {
+            throw UsageError{e.message()};
+        }
+    }
+    return options;
+}
+
+// SOURCE_DATE_EPOCH makes the header's date reproducible.
+QDateTime HeaderDate() {
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (epoch.isEmpty()) return QDateTime::currentDateTime();
+    bool ok = false;
+    const qint64 seconds = epoch.toLongLong(&ok);
+    if (!ok || seconds < 0)
+        throw UsageError{QStringLiteral("SOURCE_DATE_EPOCH must be seconds since 1970, not \"%1\"")
+                             .arg(QString::fromLocal8Bit(epoch))};
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
+}
+
+const TDesignPage& FindPage(const TDbDesigner& designer, const CliArgs& args) {
+    const TDesignPages& pages = *designer.DesignPages();
+    if (!args.Has(QStringLiteral("--page"))) return *pages.MainPage();
+    const QString name = args.Value(QStringLiteral("--page"));
+    for (int i = 0; i < pages.Count(); ++i)
+        if (SameText(pages.Item(i)->Name(), name)) return *pages.Item(i);
+    throw UsageError{QStringLiteral("the model has no page \"%1\"").arg(name)};
+}
+
+void WriteScript(const QString& fileName, const QString& text) {
+    QSaveFile file(fileName);
+    const QByteArray bytes = text.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EntivaError(
+            QStringLiteral("%1: cannot write the script: %2").arg(fileName, file.errorString()));
+}
+
+} // namespace
+
+int GenerateCommand(const QStringList& argList) {
+    const CliArgs args(argList, kGenerateOptions, kGenerateFlags);
+    if (args.Positional().size() != 1) throw UsageError{QStringLiteral("generate needs one model file")};
+    const TGenerateDatabaseConfig options = GenerateOptions(args);
+    if (args.Has(QStringLiteral("--drop")) && !options.DropScript)
+        throw UsageError{
+            QStringLiteral("--drop asks for the drop script, which the option dropscript=0 turns off")};
+    const QDateTime date = HeaderDate();
+
+    const QString fileName = args.Positional().front();
+    LoadSchemaRegistry(args);
+    TDbDesigner designer(SchemaRegistry());
+    designer.LoadFromFile(fileName);
+    for (const QString& warning : designer.LoadWarnings())
+        Err(QStringLiteral("%1: %2").arg(fileName, warning));
+
+    TScripter scripter(designer, options);
+    scripter.SelectPage(FindPage(designer, args));
+    scripter.FDate = date;
+    scripter.Generate();
+
+    const bool strict = args.Has(QStringLiteral("--strict"));
+    for (const QString& warning : scripter.Warnings())
+        Err(QStringLiteral("%1: %2: %3")
+                .arg(fileName, strict ? QStringLiteral("error") : QStringLiteral("warning"), warning));
+    if (strict && !scripter.Warnings().isEmpty()) return ExitProblems;
+
+    if (args.Has(QStringLiteral("-o")))
+        WriteScript(args.Value(QStringLiteral("-o")), scripter.CreateSQL());
+    else {
+        const QByteArray bytes = scripter.CreateSQL().toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    }
+    if (args.Has(QStringLiteral("--drop")))
+        WriteScript(args.Value(QStringLiteral("--drop")), scripter.DropSQL());
+    return ExitOk;
+}

@@ -1,0 +1,129 @@
+#include "CliRunner.h"
+#include "TestUtils.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "foundation/TextFile.h"
+#include "model/Column.h"
+#include "model/DbRelation.h"
+#include "model/DbTable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GenerateCli : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { SchemaRegistry().LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema")); }
+    void SetUp() override { qputenv("SOURCE_DATE_EPOCH", "86400"); }
+    void TearDown() override { qunsetenv("SOURCE_DATE_EPOCH"); }
+
+    // Two tables on the main page; with Cycle each refers to the other. A second page holds only B.
+    QString MakeModel(bool Cycle = false) {
+        TDbDesigner d(SchemaRegistry());
+        d.SetSchema(QStringLiteral("SQLITE3"));
+        d.Model()->FTitle = QStringLiteral("Shöp");
+        TDesignPage& main = *d.DesignPages()->MainPage();
+        const auto table = [&](const QString& name) {
+            TDbTable* t = main.ObjectList().CreateObject<TDbTable>();
+            t->GenerateObjectID();
+            t->SetName(name);
+            TColumn* id = t->TableData()->Columns()->CreateColumn(QStringLiteral("ID"));
+            id->SetDataTypeDef(QStringLiteral("INTEGER"));
+            id->SetPrimaryKey(true);
+            t->TableData()->UpdatePrimaryKeyConstraint();
+            return t;
+        };
+        const auto connect = [&](const TDbTable& parent, const TDbTable& child) {
+            auto* r = main.ObjectList().CreateObject<TDbRelation>();
+            r->GenerateObjectID();
+            r->SetSourceObjectID(parent.ObjectID());
+            r->SetTargetObjectID(child.ObjectID());
+            r->RelationshipData()->MaskName(*parent.TableData(), *child.TableData());
+            r->SyncForeignKey();
+        };
+        TDbTable* a = table(QStringLiteral("A"));
+        TDbTable* b = table(QStringLiteral("B"));
+        connect(*a, *b);
+        if (Cycle) connect(*b, *a);
+        TDesignPage* page = d.DesignPages()->CreatePage();
+        page->SetName(QStringLiteral("Only B"));
+        int count = 0;
+        page->CopyFromList({b}, count);
+        const QString file = FDir.filePath(QStringLiteral("shop.ntm"));
+        d.SaveToFile(file);
+        return file;
+    }
+    QString Path(const char* name) const { return FDir.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir FDir;
+    QTemporaryDir FConfig;
+};
+
+} // namespace
+
+TEST_F(GenerateCli, WritesCreateAndDropScripts) {
+    const QString model = MakeModel();
+    const CliResult r = RunCli({QStringLiteral("generate"), model, QStringLiteral("-o"), Path("create.sql"),
+                                QStringLiteral("--drop"), Path("drop.sql")},
+                               FConfig.path());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.isEmpty());
+    QFile create(Path("create.sql"));
+    ASSERT_TRUE(create.open(QIODevice::ReadOnly));
+    const QByteArray bytes = create.readAll();
+    EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("/*  Title    : Shöp*/\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("/*  Date     : 1970-01-02 00:00:00*/\r\n")));
+    EXPECT_LT(text.indexOf(QStringLiteral("CREATE TABLE \"A\"")),
+              text.indexOf(QStringLiteral("CREATE TABLE \"B\"")));
+    const QString drop = ReadTextFile(Path("drop.sql"));
+    EXPECT_LT(drop.indexOf(QStringLiteral("DROP TABLE IF EXISTS \"B\"")),
+              drop.indexOf(QStringLiteral("DROP TABLE IF EXISTS \"A\"")));
+
+    // The same run on stdout, with options set and one page only; the output is reproducible.
+    const QStringList pageArgs = {QStringLiteral("generate"), model,
+                                  QStringLiteral("--page"),   QStringLiteral("only b"),
+                                  QStringLiteral("--set"),    QStringLiteral("includeheaders=0")};
+    const CliResult page = RunCli(pageArgs, FConfig.path());
+    ASSERT_EQ(page.ExitCode, 0) << page.Err.toStdString();
+    EXPECT_TRUE(page.Out.startsWith(QStringLiteral("CREATE TABLE \"B\"")));
+    EXPECT_FALSE(page.Out.contains(QStringLiteral("CREATE TABLE \"A\"")));
+    EXPECT_EQ(RunCli(pageArgs, FConfig.path()).Out, page.Out);
+}
+
+TEST_F(GenerateCli, WarningsAndStrictMode) {
+    const QString model = MakeModel(true);
+    const CliResult warn = RunCli({QStringLiteral("generate"), model}, FConfig.path());
+    EXPECT_EQ(warn.ExitCode, 0);
+    EXPECT_TRUE(warn.Err.contains(QStringLiteral("warning: Foreign key FK_A_B is part of a reference cycle")))
+        << warn.Err.toStdString();
+    EXPECT_TRUE(warn.Out.contains(QStringLiteral("CREATE TABLE")));
+
+    const CliResult strict = RunCli({QStringLiteral("generate"), model, QStringLiteral("--strict"),
+                                     QStringLiteral("-o"), Path("never.sql")},
+                                    FConfig.path());
+    EXPECT_EQ(strict.ExitCode, 1);
+    EXPECT_TRUE(strict.Err.contains(QStringLiteral("error: Foreign key")));
+    EXPECT_FALSE(QFileInfo::exists(Path("never.sql")));
+}
+
+TEST_F(GenerateCli, BadArgumentsAreUsageErrors) {
+    const QString model = MakeModel();
+    const QList<QStringList> cases = {
+        {QStringLiteral("--set"), QStringLiteral("colour=1")},
+        {QStringLiteral("--set"), QStringLiteral("quotenames=yes")},
+        {QStringLiteral("--page"), QStringLiteral("missing")},
+        {QStringLiteral("--set"), QStringLiteral("dropscript=0"), QStringLiteral("--drop"), Path("drop.sql")},
+    };
+    for (const QStringList& extra : cases) {
+        const CliResult r = RunCli(QStringList{QStringLiteral("generate"), model} + extra, FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2) << extra.join(u' ').toStdString();
+        EXPECT_FALSE(r.Err.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(Path("drop.sql")));
+}
