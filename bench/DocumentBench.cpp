@@ -31,8 +31,10 @@ Fixture& Shared() {
 }
 
 void BM_Snapshot(benchmark::State& state) {
+    TDbDesigner& designer = Shared().designer; // the model is built before the clock runs
+    designer.GetModelXML();
     for (auto _ : state)
-        benchmark::DoNotOptimize(Shared().designer.GetModelXML().size());
+        benchmark::DoNotOptimize(designer.GetModelXML().size());
 }
 
 void BM_Restore(benchmark::State& state) {

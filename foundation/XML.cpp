@@ -452,9 +452,13 @@ void TXMLDocument::Clear() {
 }
 
 QString TXMLDocument::GetXML() {
-    FXML.clear();
-    FXML.reserve(qsizetype(1) << 12);
+    // Documents written one after another (undo snapshots) are about the same size: start at the last
+    // one's, so that a big text is not copied on every doubling of its buffer.
+    static std::atomic<qsizetype> lastSize{qsizetype(1) << 12};
+    FXML = QString();
+    FXML.reserve(lastSize.load(std::memory_order_relaxed) + 1024);
     WriteNode(*FRoot, FXML);
+    lastSize.store(FXML.size(), std::memory_order_relaxed);
     return FXML;
 }
 
