@@ -109,7 +109,7 @@ QString TDbView::ScriptValue(const QString& Tag) const {
         code = ReplaceText(code, QStringLiteral("%VIEW_NP%"), ScriptObjectName());
         return ReplaceText(code, QStringLiteral("%VIEW_SP%"), ScriptSchemaName());
     }
-    if (Tag == u"COMMENTS") return TrimTrailing(data ? data->Comment() : QString());
+    if (Tag == u"COMMENTS") return CommentLiteral(data ? data->Comment() : QString());
     return TBoxObject::ScriptValue(Tag);
 }
 

@@ -59,7 +59,7 @@ QString TDomain::ScriptValue(const QString& Tag) const {
     if (Tag == u"CHECK")
         return ReplaceWord(QStringLiteral("VALUE"), ScriptName(), FDataTypeDefValues.GetValue(Tag));
     if (Tag == u"AUTO_INCREMENT") return QString();
-    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
+    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
     if (FDataTypeDefValues.IndexOfName(Tag) >= 0) return FDataTypeDefValues.GetValue(Tag);
     return TDataObject::ScriptValue(Tag);
 }

@@ -150,9 +150,12 @@ QString TIndexKey::ScriptValue(const QString& Tag) const {
         return schema ? schema->NameQuoteStrings(FColumns, designer->QuoteNames()) : FColumns.join(u", ");
     }
     if (Tag == u"INDEX_TYPE") return FUnique && !FConstraint ? QStringLiteral("UNIQUE") : FIndexType;
+    // INDEX_TYPE cannot say both; systems that write uniqueness and access method apart need these.
+    if (Tag == u"INDEX_UNIQUE") return FUnique && !FConstraint ? QStringLiteral("UNIQUE") : QString();
+    if (Tag == u"INDEX_METHOD") return FIndexType;
     if (Tag == u"INDEX_SORT") return GetIndexOrderType();
     if (Tag == u"STORAGE") return FStorage;
-    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
+    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
     if (Tag == u"TABLE_NAME" || Tag == u"U_TABLE_SP" || Tag == u"U_TABLE_NP") return TableScriptValue(Tag);
     if (schema && schema->IsIndexOption(Tag)) {
         for (const QString& option : FOptions) {

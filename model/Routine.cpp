@@ -27,7 +27,7 @@ QString TRoutine::ScriptValue(const QString& Tag) const {
         code = ReplaceText(code, QStringLiteral("%ROUTINE_NP%"), ScriptObjectName());
         return ReplaceText(code, QStringLiteral("%ROUTINE_SP%"), ScriptSchemaName());
     }
-    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
+    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
     return TDataObject::ScriptValue(Tag);
 }
 

@@ -47,7 +47,7 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     if (Tag == u"STORAGE") return FormatScriptText(FStorage);
     if (Tag == u"BEFORECREATESCRIPT") return FormatScriptText(FScriptBeforeCreate);
     if (Tag == u"AFTERCREATESCRIPT") return FormatScriptText(FScriptAfterCreate);
-    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
+    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
     bool valid = false;
     const QString variable = GetVariable(Tag, valid);
     if (valid) return variable;
@@ -66,11 +66,20 @@ QString TTableData::GetTableColumnsDDL() const {
 }
 
 // Without a stored primary key the clause comes from a nameless key over the flagged columns, so
-// templates keep the constraint name in an optional group.
+// templates keep the constraint name in an optional group. A key column whose auto-increment code
+// declares the key itself (SQLite's PRIMARY KEY AUTOINCREMENT) leaves no clause: a second one fails.
 QString TTableData::GetPrimaryKeyDDL(const QString& TemplateKey) const {
     if (FColumns->PrimaryKeyCount() == 0) return QString();
+    for (int i = 0; i < FColumns->Count(); ++i) {
+        const TColumn* column = FColumns->Item(i);
+        if (column->PrimaryKey() &&
+            column->ScriptValue(QStringLiteral("AUTO_INCREMENT")).contains(u"PRIMARY KEY", Qt::CaseInsensitive))
+            return QString();
+    }
     const QString script = ScriptTemplate(TemplateKey);
-    if (const TIndexKey* key = FIndexKeys->LocatePrimaryKey()) return key->ParseDDL(script, false);
+    // A stored key without columns would write "PRIMARY KEY ()": the flagged columns stand in for it.
+    const TIndexKey* stored = FIndexKeys->LocatePrimaryKey();
+    if (stored && !stored->Columns().isEmpty()) return stored->ParseDDL(script, false);
     // The transient collection only reads the table: it names no object and is dropped at once.
     TIndexKeys transient(const_cast<TTableData&>(*this));
     auto* key = static_cast<TIndexKey*>(transient.CreateItem());

@@ -210,7 +210,7 @@ TTableObject* TTableCollection::CreateMasked(const QString& Template) {
 
 QString TTrigger::ScriptValue(const QString& Tag) const {
     if (Tag == u"TRIGGER_NAME") return FormatObjectName();
-    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
+    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
     if (Tag != u"TRIGGER_CODE") return TableScriptValue(Tag);
 
     const TInterfaceControl* designer = Designer();
@@ -303,7 +303,7 @@ TTrigger* TTriggers::GetAutoIncrementTrigger(const QString& AColumn) const {
 QString TCheckConstraint::ScriptValue(const QString& Tag) const {
     if (Tag == u"CONSTRAINT_NAME") return FormatObjectName();
     if (Tag == u"CHECK") return FormatTableScript(FCondition);
-    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
+    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
     return TableScriptValue(Tag);
 }
 

@@ -9,6 +9,8 @@
 #include "model/DbTable.h"
 #include "model/IndexKey.h"
 #include "model/Model.h"
+#include "model/DbView.h"
+#include "model/Sequence.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -216,6 +218,75 @@ TEST(Scripter, SectionsHeadersCommentsAndMacros) {
     EXPECT_TRUE(e.DropSQL().isEmpty());
 }
 
+// A quote in a comment must not end the literal it is written into, whatever the object.
+TEST(Scripter, CommentsAreEscapedStringLiterals) {
+    TModelBuilder m("POSTGRESQL9");
+    const QString text = QStringLiteral("it's ''x'' ");
+    TTableData* t = m.Table(QStringLiteral("T"))->TableData();
+    t->SetComment(text);
+    t->Columns()->Item(0)->FDescription = text;
+    TIndexKey* index = t->IndexKeys()->CreateIndex();
+    index->AddColumn(QStringLiteral("ID"), false);
+    index->FComment = text;
+    auto* view = m.Main().ObjectList().CreateObject<TDbView>();
+    view->GenerateObjectID();
+    view->SetName(QStringLiteral("V"));
+    view->ViewData()->FSQL = QStringLiteral("SELECT 1 AS X");
+    view->ViewData()->SetComment(text);
+    auto* sequence = static_cast<TSequence*>(m.Designer.Sequences()->CreateItem());
+    sequence->SetName(QStringLiteral("S"));
+    sequence->SetCounterType(TCounterType::aitSequence);
+    sequence->FComments = text;
+    const QString create = m.Generate().CreateSQL();
+    for (const char* head : {"TABLE \"T\"", "COLUMN \"T\".\"ID\"", "INDEX \"IX_T1\"", "VIEW \"V\"",
+                             "SEQUENCE \"S\""})
+        EXPECT_TRUE(create.contains(QStringLiteral("COMMENT ON ") + QString::fromLatin1(head) +
+                                    QStringLiteral(" IS 'it''s ''''x''''';")))
+            << head << "\n" << create.toStdString();
+}
+
+// Uniqueness and access method are separate words in PostgreSQL; a cycling sequence says so.
+TEST(Scripter, PostgreSQLIndexAndSequenceForms) {
+    struct Case {
+        bool unique;
+        const char* method;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {false, "", "CREATE INDEX \"IX_T1\" ON \"T\" (\"ID\");"},
+        {true, "", "CREATE UNIQUE INDEX \"IX_T1\" ON \"T\" (\"ID\");"},
+        {false, "HASH", "CREATE INDEX \"IX_T1\" ON \"T\" USING HASH (\"ID\");"},
+        {true, "BTREE", "CREATE UNIQUE INDEX \"IX_T1\" ON \"T\" USING BTREE (\"ID\");"},
+    };
+    for (const Case& c : cases) {
+        TModelBuilder m("POSTGRESQL9");
+        TIndexKey* index = m.Table(QStringLiteral("T"))->TableData()->IndexKeys()->CreateIndex();
+        index->AddColumn(QStringLiteral("ID"), false);
+        index->FUnique = c.unique;
+        index->FIndexType = QString::fromLatin1(c.method);
+        EXPECT_TRUE(m.Generate().CreateSQL().contains(QString::fromLatin1(c.statement)))
+            << c.statement << "\n" << m.Scripter->CreateSQL().toStdString();
+    }
+    TModelBuilder m("POSTGRESQL9");
+    auto* sequence = static_cast<TSequence*>(m.Designer.Sequences()->CreateItem());
+    sequence->SetName(QStringLiteral("S"));
+    sequence->SetCounterType(TCounterType::aitSequence);
+    EXPECT_TRUE(m.Generate().CreateSQL().contains(QStringLiteral("CREATE SEQUENCE \"S\" INCREMENT BY 1;")))
+        << m.Scripter->CreateSQL().toStdString();
+    sequence->Properties().Write(QStringLiteral("CYCLE"), QStringLiteral("CYCLE"));
+    EXPECT_TRUE(m.Generate().CreateSQL().contains(QStringLiteral("CREATE SEQUENCE \"S\" INCREMENT BY 1 CYCLE;")))
+        << m.Scripter->CreateSQL().toStdString();
+}
+
+// A stored primary key that lost its columns must not write "PRIMARY KEY ()".
+TEST(Scripter, PrimaryKeyWithoutStoredColumnsUsesTheFlaggedColumns) {
+    TModelBuilder m("POSTGRESQL9");
+    TTableData* t = m.Table(QStringLiteral("T"))->TableData();
+    t->IndexKeys()->LocatePrimaryKey()->ClearColumns();
+    EXPECT_TRUE(m.Generate().CreateSQL().contains(QStringLiteral("PRIMARY KEY (\"ID\")")))
+        << m.Scripter->CreateSQL().toStdString();
+}
+
 TEST(Scripter, HeaderTextCannotLeaveItsComment) {
     TModelBuilder m("POSTGRESQL9");
     m.Table(QStringLiteral("T"));
@@ -284,6 +355,7 @@ TEST(Scripter, SingleTableStatements) {
 TEST(Scripter, SQLiteAcceptsTheScript) {
     TModelBuilder m("SQLITE3");
     TDbTable* customer = m.Table(QStringLiteral("CUSTOMER"));
+    customer->TableData()->Columns()->Item(0)->SetAutoIncrement(true); // the column declares the key
     TColumn* name = customer->TableData()->Columns()->CreateColumn(QStringLiteral("NAME"));
     name->SetDataTypeDef(QStringLiteral("VARCHAR"));
     name->SetRequired(true);
@@ -309,7 +381,7 @@ TEST(Scripter, SQLiteAcceptsTheScript) {
     };
     run(s.CreateSQL());
     EXPECT_EQ(run(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name;")),
-              QStringLiteral("CUSTOMER\nORDER LINES"));
+              QStringLiteral("CUSTOMER\nORDER LINES\nsqlite_sequence"));
     EXPECT_EQ(run(QStringLiteral("SELECT name || ' ' || type || ' ' || \"notnull\" || ' ' || pk FROM "
                                  "pragma_table_info('CUSTOMER');")),
               QStringLiteral("ID INTEGER 1 1\nNAME VARCHAR(50) 1 0"));
@@ -320,5 +392,6 @@ TEST(Scripter, SQLiteAcceptsTheScript) {
                                  "'ORDER LINES' AND sql IS NOT NULL;")),
               QStringLiteral("1"));
     run(QStringLiteral("PRAGMA foreign_keys = ON;\n") + s.DropSQL());
-    EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM sqlite_master;")), QStringLiteral("0"));
+    EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name <> 'sqlite_sequence';")),
+              QStringLiteral("0"));
 }
