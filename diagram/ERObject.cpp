@@ -195,6 +195,17 @@ void TDesignObject::SetName(const QString& Value) {
         FName = Value;
 }
 
+bool TDesignObject::InTableNameSpace(const TDesignObject& AObject) {
+    switch (AObject.ObjectType()) {
+    case TDesignObjectType::dotTable:
+    case TDesignObjectType::dotRelationship:
+    case TDesignObjectType::dotView:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool TDesignObject::CompareName(const TDesignObject& AObject) const {
     return AObject.ObjectType() == ObjectType() && SameText(AObject.CheckName(), CheckName());
 }

@@ -205,6 +205,8 @@ public:
     virtual QString DesignerHint() const { return GetName(); }
     // Same kind and equal CheckName without regard to case.
     virtual bool CompareName(const TDesignObject& AObject) const;
+    // Tables, relationships and views share one name space: AObject is of one of those kinds.
+    static bool InTableNameSpace(const TDesignObject& AObject);
 
     // --- kind, layer, style, state
     TDesignObjectType ObjectType() const { return FObjectType; }

@@ -440,14 +440,7 @@ void TDbRelation::CountUnique(const QString& AName, int& Count) const {
 }
 
 bool TDbRelation::CompareName(const TDesignObject& AObject) const {
-    switch (AObject.ObjectType()) {
-    case TDesignObjectType::dotTable:
-    case TDesignObjectType::dotRelationship:
-    case TDesignObjectType::dotView:
-        return SameText(AObject.CheckName(), CheckName());
-    default:
-        return false;
-    }
+    return InTableNameSpace(AObject) && SameText(AObject.CheckName(), CheckName());
 }
 
 QString TDbRelation::ScriptValue(const QString& Tag) const {

@@ -43,20 +43,13 @@ void TDbRoutineGroup::CountUnique(const QString& AName, int& Count) const {
 }
 
 bool TDbRoutineGroup::CompareName(const TDesignObject& AObject) const {
-    switch (AObject.ObjectType()) {
-    case TDesignObjectType::dotTable:
-    case TDesignObjectType::dotRelationship:
-    case TDesignObjectType::dotView: {
-        const TRoutineGroupData* data = RoutineGroupData();
-        if (!data) return false;
-        const QString name = AObject.CheckName();
-        for (int i = 0; i < data->FRoutines.Count(); ++i)
-            if (SameText(data->FRoutines.Item(i)->GetName(), name)) return true;
-        return false;
-    }
-    default:
-        return TBoxObject::CompareName(AObject);
-    }
+    if (!InTableNameSpace(AObject)) return TBoxObject::CompareName(AObject);
+    const TRoutineGroupData* data = RoutineGroupData();
+    if (!data) return false;
+    const QString name = AObject.CheckName();
+    for (int i = 0; i < data->FRoutines.Count(); ++i)
+        if (SameText(data->FRoutines.Item(i)->GetName(), name)) return true;
+    return false;
 }
 
 void TDbRoutineGroup::SetDefaultStyle() {

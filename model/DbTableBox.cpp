@@ -33,14 +33,7 @@ TObjectDataList* TDbTable::DataList() const {
 }
 
 bool TDbTable::CompareName(const TDesignObject& AObject) const {
-    switch (AObject.ObjectType()) {
-    case TDesignObjectType::dotTable:
-    case TDesignObjectType::dotRelationship:
-    case TDesignObjectType::dotView:
-        return SameText(AObject.CheckName(), CheckName());
-    default:
-        return false;
-    }
+    return InTableNameSpace(AObject) && SameText(AObject.CheckName(), CheckName());
 }
 
 void TDbTable::CountUnique(const QString& AName, int& Count) const {

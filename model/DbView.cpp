@@ -90,14 +90,7 @@ TObjectDataList* TDbView::DataList() const {
 }
 
 bool TDbView::CompareName(const TDesignObject& AObject) const {
-    switch (AObject.ObjectType()) {
-    case TDesignObjectType::dotTable:
-    case TDesignObjectType::dotRelationship:
-    case TDesignObjectType::dotView:
-        return SameText(AObject.CheckName(), CheckName());
-    default:
-        return false;
-    }
+    return InTableNameSpace(AObject) && SameText(AObject.CheckName(), CheckName());
 }
 
 QString TDbView::ScriptValue(const QString& Tag) const {
