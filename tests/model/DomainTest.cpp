@@ -123,7 +123,7 @@ TEST(Domain, ScriptValues) {
         {"DOMAIN_NAME", "\"d_qty\""},
         {"DATA_TYPE", "NUMERIC(10)"}, // the empty DECIMALS drops its optional group
         {"DEFAULT", "0"},
-        {"CHECK", "\"d_qty\" > 0 AND MYVALUE < 9"},
+        {"CHECK", "VALUE > 0 AND MYVALUE < 9"}, // CREATE DOMAIN needs the word VALUE
         {"AUTO_INCREMENT", ""},
         {"COMMENTS", "counted"},
         {"length", "10"}, // parameters match in any case
