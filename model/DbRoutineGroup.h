@@ -7,7 +7,7 @@
 #include "ObjectData.h"
 #include "Routine.h"
 #include "diagram/DbUtils.h"
-#include "diagram/ERObject.h"
+#include "CaptionBox.h"
 
 #include <utility>
 #include <vector>
@@ -66,7 +66,7 @@ int GenerateRoutineGroupIndex(const TObjectDataList& List);
 // The routine-group box: a header, one row per routine (unless collapsed) and a footer band counting
 // the routines. The page's object list owns the box; the box owns its rows and footer and rebuilds
 // them in CalcBounds.
-class TDbRoutineGroup : public TBoxObject {
+class TDbRoutineGroup : public TCaptionBox {
 public:
     TDbRoutineGroup();
 
@@ -93,14 +93,6 @@ public:
 
     bool FCollapsed = false; // the routine rows are hidden
     bool FGenerateDB = true;
-    TColor FTextColor = clBlack;
-    TColor FFillColor = clWhite;
-    TColor FBorderColor = 0x808080;
-    TColor FHdrTextColor = 0x808080;
-    TColor FHdrFillColor = clWhite;
-    TColor FHdrGradientColor = clWhite;
-    int FHdrGradient = 0; // 0 none, 1 left to right, 2 top to bottom
-    QString FHdrTextStyle = QStringLiteral("B");
     TColor FFooterTextColor = 0x808080;
     TColor FFooterFillColor = clWhite;
 

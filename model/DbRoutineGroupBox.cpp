@@ -9,19 +9,12 @@
 namespace {
 const QString kCollapsed = QStringLiteral("COLLAPSED");
 const QString kGenDDL = QStringLiteral("GEN_DDL");
-const QString kBackColor = QStringLiteral("BACKCOLOR");
-const QString kTextColor = QStringLiteral("TEXTCOLOR");
-const QString kCapTextColor = QStringLiteral("CAPTEXTCOLOR");
-const QString kCapBackColor = QStringLiteral("CAPBACKCOLOR");
 const QString kCapGradient = QStringLiteral("CAPGRADIENT");
-const QString kCapTextStyle = QStringLiteral("CAPTEXTSTYLE");
-const QString kCapGradientColor = QStringLiteral("CAPGRADIENTCOLOR");
 const QString kFooterTextColor = QStringLiteral("FOOTERTEXTCOLOR");
 const QString kFooterFillColor = QStringLiteral("FOOTERFILLCOLOR");
-const QString kBorderColor = QStringLiteral("BORDERCOLOR");
 } // namespace
 
-TDbRoutineGroup::TDbRoutineGroup() : TBoxObject(TDesignObjectType::dotRoutineGroup) {
+TDbRoutineGroup::TDbRoutineGroup() : TCaptionBox(TDesignObjectType::dotRoutineGroup) {
     SetObjectStyle(ObjectStyle() | TDesignObjectStyle::osSyncObject);
     SetBoundsRect(QRect(0, 0, 100, 20));
 }
@@ -129,29 +122,15 @@ void TDbRoutineGroup::ReadXML(const TXMLNode& Node) {
 }
 
 void TDbRoutineGroup::WriteFormatXML(TXMLNode& Node) const {
-    TBoxObject::WriteFormatXML(Node);
-    Node.WriteColor(kBackColor, FFillColor);
-    Node.WriteColor(kTextColor, FTextColor);
-    Node.WriteColor(kCapTextColor, FHdrTextColor);
-    Node.WriteColor(kCapBackColor, FHdrFillColor);
-    Node.WriteInteger(kCapGradient, FHdrGradient);
-    Node.WriteString(kCapTextStyle, FHdrTextStyle);
-    Node.WriteColor(kCapGradientColor, FHdrGradientColor);
+    WriteCaptionFormat(Node);
     Node.WriteColor(kFooterTextColor, FFooterTextColor);
     Node.WriteColor(kFooterFillColor, FFooterFillColor);
-    Node.WriteColor(kBorderColor, FBorderColor);
+    WriteBorderColor(Node);
 }
 
 void TDbRoutineGroup::ReadFormatXML(const TXMLNode& Node) {
-    TBoxObject::ReadFormatXML(Node);
-    FFillColor = Node.ReadColor(kBackColor, FFillColor);
-    FTextColor = Node.ReadColor(kTextColor, FTextColor);
-    FHdrTextColor = Node.ReadColor(kCapTextColor, FHdrTextColor);
-    FHdrFillColor = Node.ReadColor(kCapBackColor, FHdrFillColor);
-    FHdrGradient = Node.ReadInteger(kCapGradient, FHdrGradient);
-    FHdrTextStyle = Node.ReadString(kCapTextStyle, FHdrTextStyle);
-    FHdrGradientColor = Node.ReadColor(kCapGradientColor, FHdrGradientColor);
+    ReadCaptionFormat(Node);
     FFooterTextColor = Node.ReadColor(kFooterTextColor, FFooterTextColor);
     FFooterFillColor = Node.ReadColor(kFooterFillColor, FFooterFillColor);
-    FBorderColor = Node.ReadColor(kBorderColor, FBorderColor);
+    ReadBorderColor(Node);
 }

@@ -12,14 +12,7 @@ const QString kColumns = QStringLiteral("COLUMNS");
 const QString kComments = QStringLiteral("COMMENTS");
 const QString kSQL = QStringLiteral("SQL");
 const QString kGenDDL = QStringLiteral("GEN_DDL");
-const QString kBackColor = QStringLiteral("BACKCOLOR");
-const QString kTextColor = QStringLiteral("TEXTCOLOR");
-const QString kCapTextColor = QStringLiteral("CAPTEXTCOLOR");
-const QString kCapBackColor = QStringLiteral("CAPBACKCOLOR");
 const QString kCapGradient = QStringLiteral("CAPGRADIENT");
-const QString kCapTextStyle = QStringLiteral("CAPTEXTSTYLE");
-const QString kCapGradientColor = QStringLiteral("CAPGRADIENTCOLOR");
-const QString kBorderColor = QStringLiteral("BORDERCOLOR");
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -79,7 +72,8 @@ void TViewData::WriteXML(TXMLNode& Node) const {
 // ---------------------------------------------------------------------------------------------------
 // TDbView
 
-TDbView::TDbView() : TBoxObject(TDesignObjectType::dotView) {
+TDbView::TDbView() : TCaptionBox(TDesignObjectType::dotView) {
+    FHdrTextColor = 0x008000;
     SetObjectStyle(TDesignObjectStyle::osSyncObject);
     SetBoundsRect(QRect(0, 0, 100, 20));
 }
@@ -167,27 +161,13 @@ void TDbView::ReadXML(const TXMLNode& Node) {
 }
 
 void TDbView::WriteFormatXML(TXMLNode& Node) const {
-    TBoxObject::WriteFormatXML(Node);
-    Node.WriteColor(kBackColor, FFillColor);
-    Node.WriteColor(kTextColor, FTextColor);
-    Node.WriteColor(kCapTextColor, FHdrTextColor);
-    Node.WriteColor(kCapBackColor, FHdrFillColor);
-    Node.WriteInteger(kCapGradient, FHdrGradient);
-    Node.WriteString(kCapTextStyle, FHdrTextStyle);
-    Node.WriteColor(kCapGradientColor, FHdrGradientColor);
-    Node.WriteColor(kBorderColor, FBorderColor);
+    WriteCaptionFormat(Node);
+    WriteBorderColor(Node);
 }
 
 void TDbView::ReadFormatXML(const TXMLNode& Node) {
-    TBoxObject::ReadFormatXML(Node);
-    FFillColor = Node.ReadColor(kBackColor, FFillColor);
-    FTextColor = Node.ReadColor(kTextColor, FTextColor);
-    FHdrTextColor = Node.ReadColor(kCapTextColor, FHdrTextColor);
-    FHdrFillColor = Node.ReadColor(kCapBackColor, FHdrFillColor);
-    FHdrGradient = Node.ReadInteger(kCapGradient, FHdrGradient);
-    FHdrTextStyle = Node.ReadString(kCapTextStyle, FHdrTextStyle);
-    FHdrGradientColor = Node.ReadColor(kCapGradientColor, FHdrGradientColor);
-    FBorderColor = Node.ReadColor(kBorderColor, FBorderColor);
+    ReadCaptionFormat(Node);
+    ReadBorderColor(Node);
 }
 
 void TDbView::GenerateDDL(TDDL& Target) const {

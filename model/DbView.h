@@ -6,7 +6,7 @@
 #include "DataObject.h"
 #include "ObjectData.h"
 #include "diagram/DbUtils.h"
-#include "diagram/ERObject.h"
+#include "CaptionBox.h"
 
 #include <QStringList>
 
@@ -55,7 +55,7 @@ public:
 // the alias, "name = expression" gives the name; comments and parenthesised groups stay whole.
 QStringList SQLExtractColumns(const QString& SQL);
 
-class TDbView : public TBoxObject {
+class TDbView : public TCaptionBox {
 public:
     TDbView();
 
@@ -78,14 +78,6 @@ public:
     void WriteFormatXML(TXMLNode& Node) const override;
     void ReadFormatXML(const TXMLNode& Node) override;
 
-    TColor FTextColor = clBlack;
-    TColor FFillColor = clWhite;
-    TColor FBorderColor = 0x808080;
-    TColor FHdrTextColor = 0x008000;
-    TColor FHdrFillColor = clWhite;
-    TColor FHdrGradientColor = clWhite;
-    int FHdrGradient = 0; // 0 none, 1 left to right, 2 top to bottom
-    QString FHdrTextStyle = QStringLiteral("B");
     bool FGenerateDB = true;
 
 protected:
