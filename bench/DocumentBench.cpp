@@ -2,6 +2,7 @@
 // (GetModelXML) and restore (SetModelXML), and `xmllint --noout` on the same file. Goals: snapshot at
 // most 50 ms, restore at most 200 ms, load at most twice xmllint's time.
 #include "ModelGenerator.h"
+#include "Xmllint.h"
 
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace {
 
@@ -58,10 +58,7 @@ void BM_Load(benchmark::State& state) {
 }
 
 void BM_Xmllint(benchmark::State& state) {
-    const std::string command = "xmllint --noout '" + Shared().file.toStdString() + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("xmllint failed");
+    TimeXmllint(state, Shared().file);
 }
 
 } // namespace

@@ -1,12 +1,12 @@
 // Writes a generated document of about 50 MB with the XML tree, loads it back, and times
 // `xmllint --noout` on the same file for comparison. Goals: load at most twice xmllint's time,
 // write at most the load's time.
+#include "Xmllint.h"
 #include "foundation/XML.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 
 namespace {
 
@@ -66,10 +66,7 @@ void BM_Load(benchmark::State& state) {
 }
 
 void BM_Xmllint(benchmark::State& state) {
-    const std::string command = "xmllint --noout '" + Shared().file.toStdString() + "'";
-    for (auto _ : state)
-        if (std::system(command.c_str()) != 0)
-            state.SkipWithError("xmllint failed");
+    TimeXmllint(state, Shared().file);
 }
 
 } // namespace

@@ -12,22 +12,6 @@
 
 namespace {
 
-// Schemas with statement templates, and generation options a test can change.
-const TSchemaRegistry& TemplateSchemas() {
-    static const TSchemaRegistry registry = [] {
-        TSchemaRegistry r;
-        r.LoadSchemas(QStringLiteral(ENTIVA_FIXTURES_DIR "/tables"));
-        return r;
-    }();
-    return registry;
-}
-
-class TOptionsDesigner : public TTestDesigner {
-public:
-    TOptionsDesigner() : TTestDesigner(TemplateSchemas(), QStringLiteral("POSTGRESQL9")) {}
-    const TGenerateDatabaseConfig& GenerateOptions() const override { return FOptions; }
-    TGenerateDatabaseConfig FOptions;
-};
 
 class RelationObject : public ::testing::Test {
 protected:

@@ -395,27 +395,6 @@ TEST(TableData, ScriptValues) {
               QStringLiteral("\"TR_ORDERS1\" \"SALES\".\"SEQ\" \"Id\"\"Id\""));
 }
 
-namespace {
-
-// Schemas with statement templates, and a designer whose generation options a test can change.
-const TSchemaRegistry& TemplateSchemas() {
-    static const TSchemaRegistry registry = [] {
-        TSchemaRegistry r;
-        r.LoadSchemas(QStringLiteral(ENTIVA_FIXTURES_DIR "/tables"));
-        return r;
-    }();
-    return registry;
-}
-
-class TOptionsDesigner : public TTestDesigner {
-public:
-    TOptionsDesigner() : TTestDesigner(TemplateSchemas(), QStringLiteral("POSTGRESQL9")) {}
-    const TGenerateDatabaseConfig& GenerateOptions() const override { return FOptions; }
-    TGenerateDatabaseConfig FOptions;
-};
-
-} // namespace
-
 TEST(TableData, TableStatements) {
     TOptionsDesigner designer;
     ASSERT_NE(designer.Schema(), nullptr);

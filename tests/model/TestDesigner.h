@@ -4,6 +4,7 @@
 
 #include "dbms/Schema.h"
 #include "diagram/DesignPage.h"
+#include "foundation/UnitConfig.h"
 #include "foundation/XML.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
@@ -112,3 +113,21 @@ inline void LoadDocumentXML(TTestDesigner& Designer, const QString& XML) {
         list->ReadXML(*doc.Root());
     Designer.DesignPages()->ReadXML(*doc.Root());
 }
+
+// Schemas with statement templates (tests/fixtures/tables), and a designer whose generation options a
+// test can change.
+inline const TSchemaRegistry& TemplateSchemas() {
+    static const TSchemaRegistry registry = [] {
+        TSchemaRegistry r;
+        r.LoadSchemas(QStringLiteral(ENTIVA_FIXTURES_DIR "/tables"));
+        return r;
+    }();
+    return registry;
+}
+
+class TOptionsDesigner : public TTestDesigner {
+public:
+    TOptionsDesigner() : TTestDesigner(TemplateSchemas(), QStringLiteral("POSTGRESQL9")) {}
+    const TGenerateDatabaseConfig& GenerateOptions() const override { return FOptions; }
+    TGenerateDatabaseConfig FOptions;
+};
