@@ -3,6 +3,7 @@
 #include "DbRelation.h"
 #include "Domain.h"
 #include "Model.h"
+#include "Sequence.h"
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/Errors.h"
@@ -221,6 +222,25 @@ void TTableData::CountSequenceUsage(const QString& ASequenceName, int& Count) co
 void TTableData::UpdateAutoIncrement(const QString& OldName, const QString& NewName) {
     for (int i = 0; i < FTriggers->Count(); ++i)
         if (SameText(FTriggers->Item(i)->FAI_Sequence, OldName)) FTriggers->Item(i)->FAI_Sequence = NewName;
+}
+
+TTrigger* TTableData::CreateAutoIncrementTrigger(const QString& ColumnName) {
+    if (TTrigger* existing = FTriggers->GetAutoIncrementTrigger(ColumnName)) return existing;
+    const TSchema* schema = FDesigner->Schema();
+    const TModel* model = FDesigner->Model();
+    TSequences* sequences = FDesigner->Sequences();
+    if (!schema || !model || !sequences) return nullptr;
+    const QString counterName = FormatText(schema->FUseSequences ? model->FSequenceAutoIncNameTPL
+                                                                 : model->FGeneratorAutoIncNameTPL);
+    TSequence* counter = sequences->CreateAutoIncrement(counterName);
+    if (!counter) return nullptr;
+    TTrigger* trigger = FTriggers->CreateAutoIncrementTrigger();
+    trigger->FAI_Enabled = true;
+    trigger->FAI_Column = ColumnName;
+    trigger->FAI_Sequence = counter->GetName();
+    trigger->FAI_UserDefined = false;
+    trigger->FCode = schema->FAutoIncrementTriggerCode;
+    return trigger;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -67,6 +67,10 @@ public:
     void GetDomainColumns(const QString& Name, std::vector<std::pair<QString, TTableData*>>& Strings);
     void CountSequenceUsage(const QString& ASequenceName, int& Count) const;
     void UpdateAutoIncrement(const QString& OldName, const QString& NewName);
+    // For a system that fills auto-increment columns by trigger: the column's trigger with the
+    // schema's trigger code, drawing from a new sequence or generator named by the model's templates.
+    // The existing trigger when the column has one; none when the system has no counters.
+    TTrigger* CreateAutoIncrementTrigger(const QString& ColumnName);
 
     // Table variables: "name=value" entries, names shared by the model's tables.
     QString GetVariable(const QString& Tag, bool& Valid) const;

@@ -13,6 +13,30 @@ const QString kRoutineType = QStringLiteral("ROUTINETYPE");
 const QString kRoutineScope = QStringLiteral("ROUTINESCOPE");
 const QString kComments = QStringLiteral("COMMENTS");
 const QString kExport = QStringLiteral("EXPORT");
+
+// The parenthesised parameter list that follows the routine's name in its create script, as written
+// ("(a integer, b text)", "()"); empty when the script has none there. Systems that overload
+// routines need it to name one in DROP and COMMENT statements.
+QString ParameterList(const QString& Code, const QStringList& Names) {
+    for (const QString& name : Names) {
+        if (name.isEmpty()) continue;
+        for (qsizetype at = Code.indexOf(name, 0, Qt::CaseInsensitive); at >= 0;
+             at = Code.indexOf(name, at + 1, Qt::CaseInsensitive)) {
+            qsizetype i = at + name.size();
+            if (i < Code.size() && (Code[i] == u'"' || Code[i] == u']' || Code[i] == u'`')) ++i;
+            while (i < Code.size() && Code[i].isSpace()) ++i;
+            if (i >= Code.size() || Code[i] != u'(') continue;
+            int depth = 0;
+            for (qsizetype j = i; j < Code.size(); ++j) {
+                if (Code[j] == u'(') ++depth;
+                if (Code[j] == u')' && --depth == 0) return Code.mid(i, j - i + 1).simplified();
+            }
+            return QString();
+        }
+    }
+    return QString();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -27,6 +51,9 @@ QString TRoutine::ScriptValue(const QString& Tag) const {
         code = ReplaceText(code, QStringLiteral("%ROUTINE_NP%"), ScriptObjectName());
         return ReplaceText(code, QStringLiteral("%ROUTINE_SP%"), ScriptSchemaName());
     }
+    if (Tag == u"ROUTINE_ARGS")
+        return ParameterList(FCreateScript, {QStringLiteral("%ROUTINE_NAME%"), QStringLiteral("%ROUTINE_NP%"),
+                                             ScriptObjectName(), Object_Name()});
     if (Tag == u"COMMENTS") return CommentLiteral(FComments);
     return TDataObject::ScriptValue(Tag);
 }

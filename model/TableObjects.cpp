@@ -198,8 +198,8 @@ void TTableCollection::Reorder(const std::vector<TTableObject*>& Order) {
         Adopt(std::move(item));
 }
 
-TTableObject* TTableCollection::CreateMasked(const QString& Template) {
-    const QString mask = GenerateNameMask(Template, 1);
+TTableObject* TTableCollection::CreateMasked(const QString& Template, int FirstIndex) {
+    const QString mask = GenerateNameMask(Template, FirstIndex);
     auto* object = static_cast<TTableObject*>(CreateItem());
     object->SetNameMask(mask);
     return object;
@@ -266,6 +266,12 @@ TTrigger* TTriggers::CreateTrigger() {
     const TModel* model = Designer()->Model();
     return static_cast<TTrigger*>(
         CreateMasked(model ? model->FTriggerNameTPL : QStringLiteral("TR_%TABLE_NP%")));
+}
+
+TTrigger* TTriggers::CreateAutoIncrementTrigger() {
+    const TModel* model = Designer()->Model();
+    return static_cast<TTrigger*>(
+        CreateMasked(model ? model->FTriggerAutoIncNameTPL : QStringLiteral("TR_AI_%TABLE_NP%"), 0));
 }
 
 // A trigger that filled the removed column no longer fills any.

@@ -69,8 +69,9 @@ public:
     void Reorder(const std::vector<TTableObject*>& Order);
 
 protected:
-    // A new item with the mask of the model's template (numbered from 1), named from it.
-    TTableObject* CreateMasked(const QString& Template);
+    // A new item with the mask of the model's template (numbered from FirstIndex; 0 tries the bare
+    // template first), named from it.
+    TTableObject* CreateMasked(const QString& Template, int FirstIndex = 1);
 
 private:
     TTableData& FTableData;
@@ -105,6 +106,8 @@ public:
     TTrigger* Item(int index) const { return static_cast<TTrigger*>(TDataCollection::Item(index)); }
     // A new trigger named from the model's trigger template.
     TTrigger* CreateTrigger();
+    // A trigger named by the model's auto-increment trigger template.
+    TTrigger* CreateAutoIncrementTrigger();
 
     void RemoveColumn(const QString& Name);
     void RenameColumn(const QString& OldName, const QString& NewName);

@@ -14,7 +14,9 @@
 #include "model/IndexKey.h"
 #include "model/TableObjects.h"
 #include "sqlgen/Scripter.h"
+#include "ShopExample.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <functional>
 #include <memory>
@@ -30,12 +32,18 @@ inline const TSchemaRegistry& DataSchemas() {
     return registry;
 }
 
-// An example model loaded from data/examples with its generated create and drop scripts (default
-// options, no headers: the scripts run as they are).
+// The shop example for one system with its generated create and drop scripts (default options, no
+// headers: the scripts run as they are): the shipped file where there is one, else built afresh.
 struct TExample {
     explicit TExample(const QString& SchemaId) : Designer(DataSchemas()) {
-        Designer.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_") + SchemaId +
-                              QStringLiteral(".ntm"));
+        const QString file =
+            QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_") + SchemaId + QStringLiteral(".ntm");
+        if (QFileInfo::exists(file)) {
+            Designer.LoadFromFile(file);
+        } else {
+            Designer.SetSchema(SchemaId);
+            BuildShopExample(Designer);
+        }
         TGenerateDatabaseConfig options;
         options.SetOption(QStringLiteral("includeheaders"), false);
         TScripter s(Designer, options);
@@ -85,8 +93,8 @@ inline QStringList Sorted(QStringList Lines) {
     return Lines;
 }
 
-inline QString Rule(const QString& Rule) {
-    return Rule.isEmpty() ? QStringLiteral("NO ACTION") : Rule.toUpper();
+inline QString Rule(const QString& Rule, const QString& Default) {
+    return Rule.isEmpty() ? Default : Rule.toUpper();
 }
 
 // "T.C type NULL|NOT NULL [DEFAULT d]" for every column.
@@ -103,19 +111,22 @@ inline QStringList ExpectedColumns(const TExample& E, const TDialect& D) {
     return Sorted(lines);
 }
 
-// "CHILD (c1,c2) -> PARENT (p1,p2) ON UPDATE x ON DELETE y" for every relationship.
-inline QStringList ExpectedForeignKeys(const TExample& E) {
+// "CHILD (c1,c2) -> PARENT (p1,p2) ON UPDATE x ON DELETE y" for every relationship; Default is what
+// the system reports for a rule the script leaves out.
+inline QStringList ExpectedForeignKeys(const TExample& E, const QString& Default = QStringLiteral("NO ACTION")) {
     QStringList lines;
     for (const TRelationshipData* r : E.Relationships())
         lines << r->TargetTable()->Name() + QStringLiteral(" (") + r->TargetColumns().join(u',') +
                      QStringLiteral(") -> ") + r->SourceTable()->Name() + QStringLiteral(" (") +
-                     r->SourceColumns().join(u',') + QStringLiteral(") ON UPDATE ") + Rule(r->FUpdateRule) +
-                     QStringLiteral(" ON DELETE ") + Rule(r->FDeleteRule);
+                     r->SourceColumns().join(u',') + QStringLiteral(") ON UPDATE ") + Rule(r->FUpdateRule, Default) +
+                     QStringLiteral(" ON DELETE ") + Rule(r->FDeleteRule, Default);
     return Sorted(lines);
 }
 
-// "T PRIMARY KEY (c1,c2)", "T UNIQUE (c1,c2)" and "T INDEX name [UNIQUE] (c1,c2 DESC)".
+// "T PRIMARY KEY (c1,c2)", "T UNIQUE (c1,c2)" and "T INDEX name [UNIQUE] (c1,c2 DESC)"; DESC where
+// the system keeps the sort order of index columns.
 inline QStringList ExpectedKeys(const TExample& E) {
+    const bool keyOrder = E.Designer.Schema()->FIndexKeyOrder;
     QStringList lines;
     for (const TTableData* t : E.Tables()) {
         lines << t->Name() + QStringLiteral(" PRIMARY KEY (") +
@@ -125,7 +136,7 @@ inline QStringList ExpectedKeys(const TExample& E) {
             QStringList columns;
             for (int c = 0; c < k.Columns().size(); ++c)
                 columns << k.Columns()[c] +
-                               (k.KeyOrder()[c] == u"DESC" ? QStringLiteral(" DESC") : QString());
+                               (keyOrder && k.KeyOrder()[c] == u"DESC" ? QStringLiteral(" DESC") : QString());
             if (k.UniqueConstraint())
                 lines << t->Name() + QStringLiteral(" UNIQUE (") + columns.join(u',') + u')';
             else if (k.Index())
@@ -155,6 +166,47 @@ inline QStringList ExpectedViews(const TExample& E) {
         lines << QStringLiteral("VIEW ") + v->Name() + QStringLiteral(" (") + columns.join(u',') + u')';
     }
     return Sorted(lines);
+}
+
+// "TABLE t text", "COLUMN t.c text", "INDEX i text", "VIEW v text" for every comment of the model
+// that the system stores.
+struct TCommentKinds {
+    bool Tables = true;
+    bool Columns = true;
+    bool Indexes = true;
+    bool Views = true;
+};
+
+inline QStringList ExpectedComments(const TExample& E, const TCommentKinds& Kinds = {}) {
+    QStringList comments;
+    for (const TTableData* t : E.Tables()) {
+        if (Kinds.Tables) comments << QStringLiteral("TABLE ") + t->Name() + u' ' + t->Comment();
+        for (int i = 0; Kinds.Columns && i < t->Columns()->Count(); ++i)
+            if (!t->Columns()->Item(i)->FDescription.isEmpty())
+                comments << QStringLiteral("COLUMN ") + t->Name() + u'.' + t->Columns()->Item(i)->GetName() +
+                                u' ' + t->Columns()->Item(i)->FDescription;
+        for (int i = 0; Kinds.Indexes && i < t->IndexKeys()->Count(); ++i)
+            if (!t->IndexKeys()->Item(i)->FComment.isEmpty())
+                comments << QStringLiteral("INDEX ") + t->IndexKeys()->Item(i)->GetName() + u' ' +
+                                t->IndexKeys()->Item(i)->FComment;
+    }
+    for (const TViewData* v : E.Views())
+        if (Kinds.Views) comments << QStringLiteral("VIEW ") + v->Name() + u' ' + v->Comment();
+    return Sorted(comments);
+}
+
+// "T name" for every named table check, and "T <ColumnCheckName(t, c)>" for every column check.
+inline QStringList ExpectedChecks(const TExample& E,
+                                  const std::function<QString(const QString&, const QString&)>& ColumnCheckName) {
+    QStringList checks;
+    for (const TTableData* t : E.Tables()) {
+        for (int i = 0; i < t->CheckConstraints()->Count(); ++i)
+            checks << t->Name() + u' ' + t->CheckConstraints()->Item(i)->GetName();
+        for (int i = 0; i < t->Columns()->Count(); ++i)
+            if (!t->Columns()->Item(i)->ScriptValue(QStringLiteral("CHECK")).isEmpty())
+                checks << t->Name() + u' ' + ColumnCheckName(t->Name(), t->Columns()->Item(i)->GetName());
+    }
+    return Sorted(checks);
 }
 
 struct TRunResult {

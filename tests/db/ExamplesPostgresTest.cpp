@@ -1,5 +1,5 @@
-// The PostgreSQL example model's scripts on the private server: the create script runs unedited, the
-// catalog then holds what the model says, and the drop script leaves the database empty.
+// The shop example's scripts for each PostgreSQL schema on the private server: the create script runs
+// unedited, the catalog then holds what the model says, and the drop script leaves the database empty.
 #include "ExampleCatalog.h"
 
 #include <QRandomGenerator>
@@ -76,7 +76,7 @@ QStringList DefaultsWithoutCasts(QStringList Lines) {
 
 constexpr const char* kSchemaFilter = "n.nspname = 'public'";
 
-class PostgresExample : public ::testing::Test {
+class PostgresExample : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
         if (!TPsql::Available()) {
@@ -103,8 +103,8 @@ protected:
 
 } // namespace
 
-TEST_F(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
-    const TExample e(QStringLiteral("POSTGRESQL9"));
+TEST_P(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
+    const TExample e(QString::fromLatin1(GetParam()));
     ASSERT_TRUE(e.Warnings.isEmpty()) << e.Warnings.join(u'\n').toStdString();
     const TPsql db(FName);
     const TRunResult created = db.Run(e.Create);
@@ -166,21 +166,12 @@ TEST_F(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
         ExpectedForeignKeys(e));
 
     // Named table checks keep their names; a column check gets PostgreSQL's name for it.
-    QStringList checks;
-    for (const TTableData* t : e.Tables()) {
-        for (int i = 0; i < t->CheckConstraints()->Count(); ++i)
-            checks << t->Name() + u' ' + t->CheckConstraints()->Item(i)->GetName();
-        for (int i = 0; i < t->Columns()->Count(); ++i)
-            if (!t->Columns()->Item(i)->ScriptValue(QStringLiteral("CHECK")).isEmpty())
-                checks << t->Name() + u' ' + t->Name() + u'_' + t->Columns()->Item(i)->GetName() +
-                              QStringLiteral("_check");
-    }
     EXPECT_EQ(
         db.Query(QStringLiteral("SELECT c.relname || ' ' || o.conname FROM pg_constraint o JOIN pg_class c "
                                 "ON c.oid = o.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                                 "WHERE o.contype = 'c' AND %1;")
                      .arg(QLatin1String(kSchemaFilter))),
-        Sorted(checks));
+        ExpectedChecks(e, [](const QString& t, const QString& c) -> QString { return t + u'_' + c + QStringLiteral("_check"); }));
 
     EXPECT_EQ(
         db.Query(QStringLiteral("SELECT c.relname || ' ' || g.tgname FROM pg_trigger g JOIN pg_class c ON "
@@ -195,20 +186,6 @@ TEST_F(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
         ExpectedViews(e));
 
     // Every comment of the model, quotes and all.
-    QStringList comments;
-    for (const TTableData* t : e.Tables()) {
-        comments << QStringLiteral("TABLE ") + t->Name() + u' ' + t->Comment();
-        for (int i = 0; i < t->Columns()->Count(); ++i)
-            if (!t->Columns()->Item(i)->FDescription.isEmpty())
-                comments << QStringLiteral("COLUMN ") + t->Name() + u'.' + t->Columns()->Item(i)->GetName() +
-                                u' ' + t->Columns()->Item(i)->FDescription;
-        for (int i = 0; i < t->IndexKeys()->Count(); ++i)
-            if (!t->IndexKeys()->Item(i)->FComment.isEmpty())
-                comments << QStringLiteral("INDEX ") + t->IndexKeys()->Item(i)->GetName() + u' ' +
-                                t->IndexKeys()->Item(i)->FComment;
-    }
-    for (const TViewData* v : e.Views())
-        comments << QStringLiteral("VIEW ") + v->Name() + u' ' + v->Comment();
     EXPECT_EQ(
         db.Query(
             QStringLiteral(
@@ -223,7 +200,7 @@ TEST_F(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
                 "a.attrelid = c.oid AND a.attnum = d.objsubid JOIN pg_namespace n ON n.oid = c.relnamespace "
                 "WHERE d.objsubid > 0 AND %1;")
                 .arg(QLatin1String(kSchemaFilter))),
-        Sorted(comments));
+        ExpectedComments(e));
     EXPECT_EQ(
         db.Query(QStringLiteral("SELECT sequencename || ' ' || start_value || ' ' || cycle FROM pg_sequences "
                                 "WHERE schemaname = 'public' AND sequencename NOT LIKE '%\\_seq';")),
@@ -255,3 +232,6 @@ TEST_F(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
                            .arg(QLatin1String(kSchemaFilter))),
               (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Schemas, PostgresExample,
+                         ::testing::Values("POSTGRESQL7", "POSTGRESQL8", "POSTGRESQL9"));

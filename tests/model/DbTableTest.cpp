@@ -464,3 +464,25 @@ TEST(TableData, InTableForeignKeys) {
     designer.FOptions.ForeignKeys = false;
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")), QString());
 }
+
+// Systems that fill auto-increment columns by trigger: the trigger carries the schema's code and
+// draws from a new counter of the kind the system has; asking again gives the same trigger.
+TEST(TableData, AutoIncrementTriggerDrawsFromANewCounter) {
+    TTestDesigner designer(QStringLiteral("FIREBIRD2"));
+    TTableData* table = AddTable(designer, QStringLiteral("ORDERS"));
+    AddColumn(*table, QStringLiteral("ID"), QStringLiteral("INTEGER"), true);
+    TTrigger* trigger = table->CreateAutoIncrementTrigger(QStringLiteral("ID"));
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_EQ(trigger->GetName(), QStringLiteral("TR_AI_ORDERS"));
+    EXPECT_EQ(trigger->FAI_Sequence, QStringLiteral("GEN_AI_ORDERS"));
+    EXPECT_EQ(designer.Sequences()->Item(0)->CounterType(), TCounterType::aitGenerator);
+    const QString code = trigger->ScriptValue(QStringLiteral("TRIGGER_CODE"));
+    EXPECT_TRUE(code.contains(QStringLiteral("NEW.\"ID\" = GEN_ID(\"GEN_AI_ORDERS\", 1)"))) << code.toStdString();
+    EXPECT_EQ(table->CreateAutoIncrementTrigger(QStringLiteral("ID")), trigger);
+    EXPECT_EQ(designer.Sequences()->Count(), 1);
+
+    TTestDesigner sqlite(QStringLiteral("SQLITE3")); // no counters: nothing to draw from
+    TTableData* other = AddTable(sqlite, QStringLiteral("T"));
+    EXPECT_EQ(other->CreateAutoIncrementTrigger(QStringLiteral("ID")), nullptr);
+    EXPECT_EQ(other->Triggers()->Count(), 0);
+}

@@ -173,6 +173,25 @@ TEST(Routine, ScriptValues) {
     EXPECT_EQ(r->ScriptValue(QStringLiteral("routine_name")), QStringLiteral("?routine_name?"));
 }
 
+// The parameter list after the routine's name, for DROP and COMMENT statements of systems that
+// overload routines.
+TEST(Routine, ArgumentsFromTheCreateScript) {
+    TTestDesigner designer;
+    TRoutineGroupData group(&designer);
+    TRoutine* r = AddRoutine(group, QStringLiteral("calc"));
+    const std::pair<const char*, const char*> cases[] = {
+        {"CREATE FUNCTION %ROUTINE_NAME%(a integer,\r\n  b numeric(10, 2)) RETURNS integer", "(a integer, b numeric(10, 2))"},
+        {"CREATE FUNCTION %ROUTINE_NAME% () RETURNS trigger AS $$ SELECT f(1) $$", "()"},
+        {"CREATE FUNCTION \"calc\"(x text) RETURNS text", "(x text)"},
+        {"CREATE PROCEDURE %ROUTINE_NAME% AS BEGIN SELECT count(1); END", ""},
+        {"CREATE FUNCTION %ROUTINE_NAME%(unclosed", ""},
+    };
+    for (const auto& [script, args] : cases) {
+        r->FCreateScript = QString::fromLatin1(script);
+        EXPECT_EQ(r->ScriptValue(QStringLiteral("ROUTINE_ARGS")), QString::fromLatin1(args)) << script;
+    }
+}
+
 TEST(RoutineGroupData, ExportOrder) {
     TTestDesigner designer;
     const TObjectDataList& list = *designer.RoutineGroupDataList();
