@@ -1,0 +1,81 @@
+// The shop example built for every shipped schema, scripted with the default options and with every
+// option that changes the statements' shape: no warning (unknown macro, untranslated type), no
+// "*Error*" or "?NAME?" text, and no empty statement between two terminators.
+#include "ShopExample.h"
+#include "TestUtils.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "sqlgen/Scripter.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const TSchemaRegistry& Shipped() {
+    static const TSchemaRegistry registry = [] {
+        TSchemaRegistry r;
+        r.LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
+        return r;
+    }();
+    return registry;
+}
+
+// The pieces between terminators that hold nothing but blanks and comments; the last piece (after
+// the last terminator) may be empty.
+QStringList EmptyStatements(const QString& Script, const TSchema& Schema) {
+    QString text = Script;
+    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    text.remove(QRegularExpression(QStringLiteral("(^|\\n)\\s*--[^\\n]*")));
+    const QString term = Schema.ScriptTermChar().trimmed();
+    if (term.isEmpty()) return {};
+    QStringList empty;
+    const QStringList pieces = text.split(term);
+    for (int i = 0; i + 1 < pieces.size(); ++i)
+        if (pieces[i].trimmed().isEmpty())
+            empty << QStringLiteral("before terminator %1: ...%2").arg(i).arg(pieces.value(i - 1).right(80));
+    return empty;
+}
+
+struct TOptionSet {
+    const char* Name;
+    std::initializer_list<std::pair<const char*, bool>> Options;
+};
+
+} // namespace
+
+TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
+    ASSERT_GE(Shipped().Count(), 9);
+    const TOptionSet sets[] = {
+        {"defaults", {}},
+        {"foreign keys in tables, no quotes",
+         {{"tablefkconstraints", true}, {"quotenames", false}, {"nullkeyword", true}}},
+        {"headers and model scripts", {{"includeheaders", true}, {"modelscript", true}, {"comments", false}}},
+    };
+    for (const TSchema* schema : Shipped().ListSchemas()) {
+        TDbDesigner designer(Shipped());
+        ASSERT_TRUE(designer.SetSchema(schema->FSchemaId));
+        ASSERT_NO_THROW(BuildShopExample(designer)) << schema->FSchemaId.toStdString();
+        for (const TOptionSet& set : sets) {
+            const std::string where = schema->FSchemaId.toStdString() + ", " + set.Name;
+            TGenerateDatabaseConfig options;
+            options.SetOption(QStringLiteral("dropscript"), true);
+            for (const auto& [key, value] : set.Options)
+                options.SetOption(QString::fromLatin1(key), value);
+            TScripter scripter(designer, options);
+            scripter.SelectPage(*designer.DesignPages()->MainPage());
+            scripter.Generate();
+            EXPECT_TRUE(scripter.Warnings().isEmpty()) << where << ": " << scripter.Warnings().join(u'\n').toStdString();
+            for (const QString& script : {scripter.CreateSQL(), scripter.DropSQL()}) {
+                EXPECT_FALSE(script.trimmed().isEmpty()) << where;
+                EXPECT_FALSE(script.contains(QStringLiteral("*Error*"))) << where;
+                const QRegularExpressionMatch unknown =
+                    QRegularExpression(QStringLiteral("\\?[A-Z_]+\\?")).match(script);
+                EXPECT_FALSE(unknown.hasMatch()) << where << ": " << unknown.captured().toStdString();
+                const QStringList empty = EmptyStatements(script, *schema);
+                EXPECT_TRUE(empty.isEmpty()) << where << ": " << empty.join(u'\n').toStdString();
+            }
+        }
+    }
+}
