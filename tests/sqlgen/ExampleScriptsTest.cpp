@@ -8,7 +8,11 @@
 #include "diagram/DesignPage.h"
 #include "sqlgen/Scripter.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +40,19 @@ QStringList EmptyStatements(const QString& Script, const TSchema& Schema) {
         if (pieces[i].trimmed().isEmpty())
             empty << QStringLiteral("before terminator %1: ...%2").arg(i).arg(pieces.value(i - 1).right(80));
     return empty;
+}
+
+// The create and drop scripts of the shop example for one schema, with the default options.
+std::pair<QString, QString> ShopScripts(const QString& SchemaId) {
+    TDbDesigner designer(Shipped());
+    designer.SetSchema(SchemaId);
+    BuildShopExample(designer);
+    TGenerateDatabaseConfig options;
+    options.SetOption(QStringLiteral("dropscript"), true);
+    TScripter scripter(designer, options);
+    scripter.SelectPage(*designer.DesignPages()->MainPage());
+    scripter.Generate();
+    return {scripter.CreateSQL(), scripter.DropSQL()};
 }
 
 struct TOptionSet {
@@ -78,4 +95,31 @@ TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
             }
         }
     }
+}
+
+// The SQL Server scripts through an independent T-SQL parser (tests/sqlparse, installed by
+// scripts/bootstrap), for the statement kinds its grammar covers.
+TEST(ExampleScripts, SqlServerScriptsPassAnIndependentParser) {
+    const QString parser = QStringLiteral(ENTIVA_SOURCE_DIR "/tests/sqlparse/parse.js");
+    if (!QFileInfo::exists(QStringLiteral(ENTIVA_SOURCE_DIR "/tests/sqlparse/node_modules/node-sql-parser"))) {
+        if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << "node-sql-parser is not installed (scripts/bootstrap)";
+        GTEST_SKIP() << "node-sql-parser is not installed: scripts/bootstrap";
+    }
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* id : {"MSSQLSERVER2005", "MSSQLSERVER2008", "MSSQLSERVER2012"}) {
+        const auto [create, drop] = ShopScripts(QString::fromLatin1(id));
+        for (const auto& [suffix, text] : {std::pair{"_create.sql", create}, std::pair{"_drop.sql", drop}}) {
+            const QString file = dir.filePath(QString::fromLatin1(id) + QString::fromLatin1(suffix));
+            QFile out(file);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(text.toUtf8());
+            files << file;
+        }
+    }
+    QProcess node;
+    node.start(QStringLiteral("node"), QStringList{parser, QStringLiteral("transactsql"), QStringLiteral("^GO\\s*$")} + files);
+    ASSERT_TRUE(node.waitForFinished(60000));
+    const QString output = QString::fromUtf8(node.readAllStandardOutput() + node.readAllStandardError());
+    EXPECT_EQ(node.exitCode(), 0) << output.toStdString();
 }
