@@ -3,8 +3,9 @@
 
 Every table gets a line for every type name of every shipped schema: a schema's own types stay as
 they are; another system's type becomes this schema's preferred type of the same family, else of
-the first fallback family it has, else its default data type. Usage: tools/make_dtm.py [DATA_DIR]
-(default: the source tree's data folder). Exits 1, writing nothing, when a type has no family.
+the first fallback family it has, else its default data type. Usage: tools/make_dtm.py [--check]
+[DATA_DIR] (default: the source tree's data folder). Exits 1, writing nothing, when a type has no
+family; with --check writes nothing and exits 1 when a table differs from what it would write.
 """
 import configparser
 import fnmatch
@@ -67,7 +68,10 @@ def chain(family, fallbacks, seen=None):
 
 
 def main():
-    data = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "data"
+    args = sys.argv[1:]
+    check = "--check" in args
+    args = [a for a in args if a != "--check"]
+    data = pathlib.Path(args[0]) if args else ROOT / "data"
     fallbacks, family_of, order, overrides = read_families(ROOT / "tools" / "type_families.txt")
     schemas = {p.stem: read_schema(p) for p in sorted((data / "schema").glob("*.ini"))}
     every = sorted({t for types, _ in schemas.values() for t in types})
@@ -75,6 +79,7 @@ def main():
     if missing:
         sys.exit("types without a family in tools/type_families.txt: " + ", ".join(missing))
     rank = {name: i for i, name in enumerate(order)}
+    stale = []
     for schema_id, (types, default) in schemas.items():
         own = set(types)
         # How this system itself uses a name that means something else elsewhere.
@@ -91,7 +96,15 @@ def main():
                 (by_family[f] for f in chain(family_of[name], fallbacks) if f in by_family), default)
             lines.append(f"{name}={target}")
         lines.append(f"DEFAULT_DATATYPE={default}")
-        (data / "schema" / f"{schema_id}.dtm").write_text("\n".join(lines) + "\n", encoding="utf-8")
+        text = "\n".join(lines) + "\n"
+        path = data / "schema" / f"{schema_id}.dtm"
+        if check:
+            if not path.exists() or path.read_text(encoding="utf-8") != text:
+                stale.append(path.name)
+        else:
+            path.write_text(text, encoding="utf-8")
+    if stale:
+        sys.exit("translation tables out of date (run tools/make_dtm.py): " + ", ".join(stale))
     print(f"{len(schemas)} translation tables, {len(every)} type names each")
 
 
