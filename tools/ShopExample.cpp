@@ -175,7 +175,9 @@ public:
             data->AddKey(parentKey[i], FkColumns[i]);
         data->FParentMandatory = Mandatory;
         data->FDeleteRule = Rule(OnDelete, FSchema->FRefIntOnDelete);
-        data->FUpdateRule = Rule(OnUpdate, FSchema->FRefIntOnUpdate);
+        // SQL Server refuses a second cascading path to a table, which updates through the address
+        // and the customer would give; the example's keys never change, so updates need no action.
+        data->FUpdateRule = Rule(Is(TFamily::SqlServer) ? S("NO ACTION") : OnUpdate, FSchema->FRefIntOnUpdate);
         relation->SyncForeignKey(); // reads the flag back from existing child columns
         data->FParentMandatory = Mandatory;
         data->ApplyMandatoryFlag();
