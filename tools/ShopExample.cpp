@@ -322,7 +322,8 @@ void BuildTables(TShopBuilder& b) {
     b.Column(shipment, S("CARRIER"), S("VARCHAR"), true, {{"LENGTH", S("40")}});
     b.Column(shipment, S("TRACKING_NO"), S("VARCHAR"), false, {{"LENGTH", S("60")}});
     b.Column(shipment, S("SHIPPED_AT"), S("TIMESTAMP"), false);
-    b.Key(shipment, S("UQ_SHIPMENT_TRACKING"), {S("CARRIER"), S("TRACKING_NO")}, true, true);
+    // DB2 takes no nullable column in a unique constraint; its unique index allows the missing number.
+    b.Key(shipment, S("UQ_SHIPMENT_TRACKING"), {S("CARRIER"), S("TRACKING_NO")}, true, !b.Is(TFamily::DB2));
 
     TTableData* review = b.Table(S("REVIEW"), S("What customers say about products"));
     b.Column(review, S("RATING"), S("SMALLINT"), true, {{"CHECK", S("VALUE BETWEEN 1 AND 5")}});
