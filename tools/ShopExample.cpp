@@ -90,6 +90,12 @@ public:
 
     QString True() const { return Is(TFamily::PostgreSQL) ? S("TRUE") : S("1"); }
 
+    // A constraint, index or trigger name cut to the system's longest name (DB2 8 allows 18); the
+    // example's names stay distinct when cut.
+    QString Fit(const QString& Name) const {
+        return FSchema->FMaxNameLength > 0 ? Name.left(FSchema->FMaxNameLength) : Name;
+    }
+
     // Text written with standard double-quoted identifiers, in this system's quotes.
     QString Quoted(const QString& SQL) const {
         static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)\""));
@@ -136,7 +142,7 @@ public:
     TIndexKey* Key(TTableData* T, const QString& Name, const QStringList& Columns, bool Unique,
                    bool Constraint, const QString& Comment = QString()) {
         TIndexKey* key = T->IndexKeys()->CreateIndex();
-        key->SetNameMask(Name);
+        key->SetNameMask(Fit(Name));
         key->FUnique = Unique;
         key->FConstraint = Constraint;
         key->FComment = Comment;
@@ -150,13 +156,13 @@ public:
     void Check(TTableData* T, const QString& Name, const QString& Condition) {
         if (!FSchema->FUseCheckConstraints) return;
         TCheckConstraint* check = T->CheckConstraints()->CreateCheckConstraint();
-        check->SetNameMask(Name);
+        check->SetNameMask(Fit(Name));
         check->FCondition = Condition;
     }
 
     void Trigger(TTableData* T, const QString& Name, const QString& Code, const QString& Comment) {
         TTrigger* trigger = T->Triggers()->CreateTrigger();
-        trigger->SetNameMask(Name);
+        trigger->SetNameMask(Fit(Name));
         trigger->FCode = Code;
         trigger->FComment = Comment;
     }
@@ -170,6 +176,7 @@ public:
         relation->SetTargetObjectID(FBoxes.at(Child)->ObjectID());
         TRelationshipData* data = relation->RelationshipData();
         data->MaskName(*FBoxes.at(Parent)->TableData(), *FBoxes.at(Child)->TableData());
+        data->SetName(Fit(data->Name()));
         const QStringList parentKey = FBoxes.at(Parent)->TableData()->Columns()->GetPrimaryKeyStrings();
         for (int i = 0; i < parentKey.size(); ++i)
             data->AddKey(parentKey[i], FkColumns[i]);

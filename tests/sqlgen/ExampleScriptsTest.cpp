@@ -6,6 +6,8 @@
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
+#include "model/DbRelation.h"
+#include "model/DbTable.h"
 #include "sqlgen/Scripter.h"
 
 #include <QDir>
@@ -55,6 +57,26 @@ std::pair<QString, QString> ShopScripts(const QString& SchemaId) {
     return {scripter.CreateSQL(), scripter.DropSQL()};
 }
 
+// Names of tables, columns, keys, checks, triggers and relationships longer than the system allows.
+QStringList LongNames(const TDbDesigner& Designer, int MaxLength) {
+    QStringList names;
+    const auto add = [&](const QString& name) {
+        if (MaxLength > 0 && name.size() > MaxLength) names << name;
+    };
+    const TObjectDataList& tables = *Designer.TableDataList();
+    for (int i = 0; i < tables.Count(); ++i) {
+        const auto* t = static_cast<const TTableData*>(tables.Item(i));
+        add(t->Name());
+        for (int c = 0; c < t->Columns()->Count(); ++c) add(t->Columns()->Item(c)->GetName());
+        for (int k = 0; k < t->IndexKeys()->Count(); ++k) add(t->IndexKeys()->Item(k)->GetName());
+        for (int k = 0; k < t->CheckConstraints()->Count(); ++k) add(t->CheckConstraints()->Item(k)->GetName());
+        for (int k = 0; k < t->Triggers()->Count(); ++k) add(t->Triggers()->Item(k)->GetName());
+    }
+    const TObjectDataList& relations = *Designer.RelationshipDataList();
+    for (int i = 0; i < relations.Count(); ++i) add(relations.Item(i)->Name());
+    return names;
+}
+
 struct TOptionSet {
     const char* Name;
     std::initializer_list<std::pair<const char*, bool>> Options;
@@ -74,6 +96,7 @@ TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
         TDbDesigner designer(Shipped());
         ASSERT_TRUE(designer.SetSchema(schema->FSchemaId));
         ASSERT_NO_THROW(BuildShopExample(designer)) << schema->FSchemaId.toStdString();
+        EXPECT_EQ(LongNames(designer, schema->FMaxNameLength), QStringList()) << schema->FSchemaId.toStdString();
         for (const TOptionSet& set : sets) {
             const std::string where = schema->FSchemaId.toStdString() + ", " + set.Name;
             TGenerateDatabaseConfig options;
