@@ -18,6 +18,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
 #include <functional>
 #include <memory>
 
@@ -232,8 +234,32 @@ RunProgram(const QString& Program, const QStringList& Arguments, const QString& 
     return r;
 }
 
+// The non-blank lines of a client's output, trimmed (some clients pad columns) and sorted.
 inline QStringList Lines(const QString& Text) {
-    return Sorted(Text.split(u'\n', Qt::SkipEmptyParts));
+    QStringList lines;
+    for (const QString& line : Text.split(u'\n', Qt::SkipEmptyParts))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return Sorted(lines);
+}
+
+// The result lines of a catalog query; a failing query fails the test.
+inline QStringList QueryLines(const TRunResult& Result, const QString& SQL) {
+    EXPECT_EQ(Result.ExitCode, 0) << Result.Err.toStdString() << SQL.toStdString();
+    return Lines(Result.Out);
+}
+
+// A fresh name for a scratch database: a fixed prefix and hex digits only.
+inline QString ScratchName() {
+    return QStringLiteral("entiva_t_examples_%1")
+        .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QLatin1Char('0'));
+}
+
+// Skips the test when the private server named by HostVariable is not running, and fails it in CI,
+// where scripts/test starts every server. The caller's SetUp returns when the test is skipped or failed.
+inline void RequireServer(const char* HostVariable, const char* System) {
+    if (!qEnvironmentVariableIsEmpty(HostVariable)) return;
+    if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << HostVariable << " is not set (scripts/dbservers start)";
+    GTEST_SKIP() << "no " << System << " server: eval \"$(scripts/dbservers start)\"";
 }
 
 } // namespace examples

@@ -3,7 +3,6 @@
 // keys and log changes, and the drop script leaves the database empty.
 #include "ExampleCatalog.h"
 
-#include <QRandomGenerator>
 #include <gtest/gtest.h>
 
 using namespace examples;
@@ -14,8 +13,6 @@ namespace {
 // the environment, values never enter the SQL text.
 class TIsql {
 public:
-    static bool Available() { return !qEnvironmentVariableIsEmpty("ENTIVA_FB_HOST"); }
-
     explicit TIsql(QString AFile)
         : FDatabase(qEnvironmentVariable("ENTIVA_FB_HOST") + u'/' + qEnvironmentVariable("ENTIVA_FB_PORT") +
                     u':' + qEnvironmentVariable("ENTIVA_FB_DATA") + u'/' + AFile) {}
@@ -31,14 +28,8 @@ public:
         if (Connect) args << FDatabase;
         return RunProgram(QStringLiteral("isql-fb"), args, SQL, env);
     }
-    // Sorted result lines of a query, trimmed of isql's column padding.
     QStringList Query(const QString& SQL) const {
-        const TRunResult r = Run(QStringLiteral("SET HEADING OFF;\n") + SQL);
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString() << SQL.toStdString();
-        QStringList lines;
-        for (const QString& line : r.Out.split(u'\n', Qt::SkipEmptyParts))
-            if (!line.trimmed().isEmpty()) lines << line.trimmed();
-        return Sorted(lines);
+        return QueryLines(Run(QStringLiteral("SET HEADING OFF;\n") + SQL), SQL);
     }
 
 private:
@@ -72,14 +63,9 @@ struct TFirebirdCase {
 class FirebirdExample : public ::testing::TestWithParam<TFirebirdCase> {
 protected:
     void SetUp() override {
-        if (!TIsql::Available()) {
-            if (!qEnvironmentVariableIsEmpty("CI"))
-                FAIL() << "ENTIVA_FB_HOST is not set (scripts/dbservers start)";
-            GTEST_SKIP() << "no Firebird server: eval \"$(scripts/dbservers start)\"";
-        }
-        FDb = std::make_unique<TIsql>(
-            QStringLiteral("entiva_t_examples_%1.fdb")
-                .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QLatin1Char('0')));
+        RequireServer("ENTIVA_FB_HOST", "Firebird");
+        if (IsSkipped() || HasFatalFailure()) return;
+        FDb = std::make_unique<TIsql>(ScratchName() + QStringLiteral(".fdb"));
         const TRunResult r = FDb->Run(QStringLiteral("CREATE DATABASE '%1';").arg(FDb->Database()), false);
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     }

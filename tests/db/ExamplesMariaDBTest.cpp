@@ -3,7 +3,6 @@
 // script leaves the database empty.
 #include "ExampleCatalog.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -15,8 +14,6 @@ namespace {
 // through the environment, values never enter the SQL text.
 class TMariaDB {
 public:
-    static bool Available() { return !qEnvironmentVariableIsEmpty("ENTIVA_MYSQL_HOST"); }
-
     explicit TMariaDB(QString ADatabase) : FDatabase(std::move(ADatabase)) {}
 
     TRunResult Run(const QString& SQL, bool InDatabase = true) const {
@@ -35,11 +32,7 @@ public:
         if (InDatabase) args << QStringLiteral("--database=") + FDatabase;
         return RunProgram(QStringLiteral("mariadb"), args, SQL, env);
     }
-    QStringList Query(const QString& SQL) const {
-        const TRunResult r = Run(SQL);
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString() << SQL.toStdString();
-        return Lines(r.Out);
-    }
+    QStringList Query(const QString& SQL) const { return QueryLines(Run(SQL), SQL); }
 
 private:
     QString FDatabase;
@@ -75,13 +68,9 @@ struct TMariaCase {
 class MariaDBExample : public ::testing::TestWithParam<TMariaCase> {
 protected:
     void SetUp() override {
-        if (!TMariaDB::Available()) {
-            if (!qEnvironmentVariableIsEmpty("CI"))
-                FAIL() << "ENTIVA_MYSQL_HOST is not set (scripts/dbservers start)";
-            GTEST_SKIP() << "no MariaDB server: eval \"$(scripts/dbservers start)\"";
-        }
-        FName = QStringLiteral("entiva_t_examples_%1")
-                    .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QLatin1Char('0'));
+        RequireServer("ENTIVA_MYSQL_HOST", "MariaDB");
+        if (IsSkipped() || HasFatalFailure()) return;
+        FName = ScratchName();
         const TRunResult r = TMariaDB(FName).Run(
             QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(FName), false);
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();

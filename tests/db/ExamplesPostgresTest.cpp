@@ -2,7 +2,6 @@
 // unedited, the catalog then holds what the model says, and the drop script leaves the database empty.
 #include "ExampleCatalog.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -13,8 +12,6 @@ namespace {
 // psql against one database of the server named by ENTIVA_PG_*; values never enter the SQL text.
 class TPsql {
 public:
-    static bool Available() { return !qEnvironmentVariableIsEmpty("ENTIVA_PG_HOST"); }
-
     explicit TPsql(QString ADatabase) : FDatabase(std::move(ADatabase)) {}
 
     TRunResult Run(const QString& SQL, const QString& Database = QString()) const {
@@ -30,12 +27,7 @@ public:
                            Database.isEmpty() ? FDatabase : Database},
                           SQL, env);
     }
-    // Sorted result lines of a catalog query; a failing query fails the test.
-    QStringList Query(const QString& SQL) const {
-        const TRunResult r = Run(SQL);
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString() << SQL.toStdString();
-        return Lines(r.Out);
-    }
+    QStringList Query(const QString& SQL) const { return QueryLines(Run(SQL), SQL); }
 
 private:
     QString FDatabase;
@@ -79,13 +71,9 @@ constexpr const char* kSchemaFilter = "n.nspname = 'public'";
 class PostgresExample : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        if (!TPsql::Available()) {
-            if (!qEnvironmentVariableIsEmpty("CI"))
-                FAIL() << "ENTIVA_PG_HOST is not set (scripts/dbservers start)";
-            GTEST_SKIP() << "no PostgreSQL server: eval \"$(scripts/dbservers start)\"";
-        }
-        FName = QStringLiteral("entiva_t_examples_%1")
-                    .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QLatin1Char('0'));
+        RequireServer("ENTIVA_PG_HOST", "PostgreSQL");
+        if (IsSkipped() || HasFatalFailure()) return;
+        FName = ScratchName();
         const TRunResult r = TPsql(FName).Run(QStringLiteral("CREATE DATABASE \"%1\";").arg(FName),
                                               QStringLiteral("postgres"));
         ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();

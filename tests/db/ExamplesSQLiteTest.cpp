@@ -16,11 +16,7 @@ public:
         return RunProgram(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), FFile},
                           QStringLiteral("PRAGMA foreign_keys = ON;\n") + SQL);
     }
-    QStringList Query(const QString& SQL) const {
-        const TRunResult r = Run(SQL);
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString() << SQL.toStdString();
-        return Lines(r.Out);
-    }
+    QStringList Query(const QString& SQL) const { return QueryLines(Run(SQL), SQL); }
 
 private:
     QString FFile;
