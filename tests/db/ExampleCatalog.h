@@ -2,6 +2,7 @@
 // the lines it reads back from the real database; each system supplies how it spells types and defaults.
 #pragma once
 
+#include "ShippedSchemas.h"
 #include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -25,19 +26,10 @@
 
 namespace examples {
 
-inline const TSchemaRegistry& DataSchemas() {
-    static const TSchemaRegistry registry = [] {
-        TSchemaRegistry r;
-        r.LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
-        return r;
-    }();
-    return registry;
-}
-
 // The shop example for one system with its generated create and drop scripts (default options, no
 // headers: the scripts run as they are): the shipped file where there is one, else built afresh.
 struct TExample {
-    explicit TExample(const QString& SchemaId) : Designer(DataSchemas()) {
+    explicit TExample(const QString& SchemaId) : Designer(ShippedSchemas()) {
         const QString file =
             QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_") + SchemaId + QStringLiteral(".ntm");
         if (QFileInfo::exists(file)) {

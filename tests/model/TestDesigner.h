@@ -2,6 +2,7 @@
 // model objects reach through their designer. Each kind of content joins it as its classes exist.
 #pragma once
 
+#include "ShippedSchemas.h"
 #include "dbms/Schema.h"
 #include "diagram/DesignPage.h"
 #include "foundation/UnitConfig.h"
@@ -16,16 +17,6 @@
 #include "model/Sequence.h"
 
 #include <memory>
-
-// The schemas shipped in data/schema, loaded once for all tests.
-inline const TSchemaRegistry& ShippedSchemas() {
-    static const TSchemaRegistry registry = [] {
-        TSchemaRegistry r;
-        r.LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
-        return r;
-    }();
-    return registry;
-}
 
 class TTestDesigner : public TInterfaceControl {
 public:

@@ -1,6 +1,7 @@
 // The shop example built for every shipped schema, scripted with the default options and with every
 // option that changes the statements' shape: no warning (unknown macro, untranslated type), no
 // "*Error*" or "?NAME?" text, and no empty statement between two terminators.
+#include "ShippedSchemas.h"
 #include "ShopExample.h"
 #include "TestUtils.h"
 #include "dbms/Schema.h"
@@ -18,15 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const TSchemaRegistry& Shipped() {
-    static const TSchemaRegistry registry = [] {
-        TSchemaRegistry r;
-        r.LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
-        return r;
-    }();
-    return registry;
-}
 
 // The pieces between terminators that hold nothing but blanks and comments; the last piece (after
 // the last terminator) may be empty.
@@ -46,7 +38,7 @@ QStringList EmptyStatements(const QString& Script, const TSchema& Schema) {
 
 // The create and drop scripts of the shop example for one schema, with the default options.
 std::pair<QString, QString> ShopScripts(const QString& SchemaId) {
-    TDbDesigner designer(Shipped());
+    TDbDesigner designer(ShippedSchemas());
     designer.SetSchema(SchemaId);
     BuildShopExample(designer);
     TGenerateDatabaseConfig options;
@@ -85,15 +77,15 @@ struct TOptionSet {
 } // namespace
 
 TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
-    ASSERT_GE(Shipped().Count(), 9);
+    ASSERT_GE(ShippedSchemas().Count(), 9);
     const TOptionSet sets[] = {
         {"defaults", {}},
         {"foreign keys in tables, no quotes",
          {{"tablefkconstraints", true}, {"quotenames", false}, {"nullkeyword", true}}},
         {"headers and model scripts", {{"includeheaders", true}, {"modelscript", true}, {"comments", false}}},
     };
-    for (const TSchema* schema : Shipped().ListSchemas()) {
-        TDbDesigner designer(Shipped());
+    for (const TSchema* schema : ShippedSchemas().ListSchemas()) {
+        TDbDesigner designer(ShippedSchemas());
         ASSERT_TRUE(designer.SetSchema(schema->FSchemaId));
         ASSERT_NO_THROW(BuildShopExample(designer)) << schema->FSchemaId.toStdString();
         EXPECT_EQ(LongNames(designer, schema->FMaxNameLength), QStringList()) << schema->FSchemaId.toStdString();

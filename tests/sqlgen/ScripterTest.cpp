@@ -1,3 +1,4 @@
+#include "ShippedSchemas.h"
 #include "sqlgen/Scripter.h"
 #include "TestUtils.h"
 #include "dbms/Schema.h"
@@ -19,18 +20,9 @@
 
 namespace {
 
-const TSchemaRegistry& DataSchemas() {
-    static const TSchemaRegistry registry = [] {
-        TSchemaRegistry r;
-        r.LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
-        return r;
-    }();
-    return registry;
-}
-
 // A document with tables on the main page, built through the library as the editors do.
 struct TModelBuilder {
-    explicit TModelBuilder(const char* SchemaId, const TSchemaRegistry& Registry = DataSchemas())
+    explicit TModelBuilder(const char* SchemaId, const TSchemaRegistry& Registry = ShippedSchemas())
         : Designer(Registry) {
         Designer.SetSchema(QString::fromLatin1(SchemaId));
     }
