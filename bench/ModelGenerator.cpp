@@ -20,7 +20,8 @@ void GenerateModel(TDbDesigner& Designer, int Tables, int Columns, int Relations
         TTableData* data = box->TableData();
         data->SetComment(QStringLiteral("Rows of table %1 where \"a\" < 'b'").arg(t));
         for (int c = 0; c < Columns; ++c) {
-            TColumn* column = data->Columns()->CreateColumn(c == 0 ? QStringLiteral("ID") : QStringLiteral("COL_%1").arg(c));
+            TColumn* column = data->Columns()->CreateColumn(c == 0 ? QStringLiteral("ID")
+                                                                   : QStringLiteral("COL_%1").arg(c));
             column->SetDataTypeDef(c == 0 ? QStringLiteral("INTEGER") : QStringLiteral("VARCHAR"));
             column->SetPrimaryKey(c == 0);
             column->SetRequired(c < 3);

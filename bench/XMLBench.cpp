@@ -17,7 +17,8 @@ void BuildDocument(TXMLDocument& doc, int tables) {
         TXMLNode* table = list->AddChild(QStringLiteral("TABLE"));
         table->WriteInteger(QStringLiteral("ID"), t);
         table->WriteString(QStringLiteral("NAME"), QStringLiteral("table_%1").arg(t));
-        table->WriteString(QStringLiteral("COMMENTS"), QStringLiteral("Rows of table %1 where \"a\" < 'b' & c").arg(t));
+        table->WriteString(QStringLiteral("COMMENTS"),
+                           QStringLiteral("Rows of table %1 where \"a\" < 'b' & c").arg(t));
         TXMLNode* columns = table->AddChild(QStringLiteral("COLUMNS"));
         for (int c = 0; c < 20; ++c) {
             TXMLNode* column = columns->AddChild(QStringLiteral("COLUMN"));
@@ -26,7 +27,8 @@ void BuildDocument(TXMLDocument& doc, int tables) {
             TXMLNode* props = column->AddChild(QStringLiteral("PROPERTIES"));
             props->WriteInteger(QStringLiteral("LENGTH"), 50 + c);
             props->WriteString(QStringLiteral("DEFAULT"), QString());
-            column->WriteString(QStringLiteral("DESCRIPTION"), QStringLiteral("Column %1 of table %2").arg(c).arg(t));
+            column->WriteString(QStringLiteral("DESCRIPTION"),
+                                QStringLiteral("Column %1 of table %2").arg(c).arg(t));
             column->WriteBoolean(QStringLiteral("PRIMARYKEY"), c == 0);
             column->WriteBoolean(QStringLiteral("REQUIRED"), c < 3);
             column->AddChild(QStringLiteral("EMPTY"));

@@ -9,7 +9,8 @@ inline void TimeXmllint(benchmark::State& state, const QString& file) {
     for (auto _ : state) {
         QProcess xmllint;
         xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file});
-        if (!xmllint.waitForFinished(-1) || xmllint.exitStatus() != QProcess::NormalExit || xmllint.exitCode() != 0)
+        if (!xmllint.waitForFinished(-1) || xmllint.exitStatus() != QProcess::NormalExit ||
+            xmllint.exitCode() != 0)
             state.SkipWithError("xmllint failed");
     }
 }

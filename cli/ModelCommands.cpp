@@ -77,7 +77,9 @@ QJsonObject TableJson(const TTableData& t) {
                                 [](const TCheckConstraint& c) {
                                     return QJsonObject{{"name", c.GetName()}, {"condition", c.FCondition}};
                                 })},
-            {"triggers", MapItems(*t.Triggers(), [](const TTrigger& tr) { return QJsonObject{{"name", tr.GetName()}}; })}};
+            {"triggers", MapItems(*t.Triggers(), [](const TTrigger& tr) {
+                 return QJsonObject{{"name", tr.GetName()}};
+             })}};
 }
 
 QJsonObject RelationshipJson(const TRelationshipData& r) {
@@ -97,9 +99,12 @@ QJsonObject RelationshipJson(const TRelationshipData& r) {
 
 QString SequenceKind(TCounterType type) {
     switch (type) {
-    case TCounterType::aitGenerator: return QStringLiteral("generator");
-    case TCounterType::aitSequence: return QStringLiteral("sequence");
-    default: return QStringLiteral("undefined");
+    case TCounterType::aitGenerator:
+        return QStringLiteral("generator");
+    case TCounterType::aitSequence:
+        return QStringLiteral("sequence");
+    default:
+        return QStringLiteral("undefined");
     }
 }
 
@@ -121,16 +126,18 @@ QJsonObject ModelJson(const TDbDesigner& d) {
         {"relationships", MapData<TRelationshipData>(*d.RelationshipDataList(), RelationshipJson)},
         {"views", MapData<TViewData>(*d.ViewDataList(),
                                      [](const TViewData& v) {
-                                         return QJsonObject{{"name", v.Name()},
-                                                            {"columns", MapItems(v.FColumns, [](const TDbViewColumn& c) {
-                                                                 return QJsonValue(c.GetName());
-                                                             })}};
+                                         return QJsonObject{
+                                             {"name", v.Name()},
+                                             {"columns", MapItems(v.FColumns, [](const TDbViewColumn& c) {
+                                                  return QJsonValue(c.GetName());
+                                              })}};
                                      })},
         {"routineGroups", MapData<TRoutineGroupData>(*d.RoutineGroupDataList(),
                                                      [](const TRoutineGroupData& g) {
                                                          return QJsonObject{
                                                              {"name", g.Name()},
-                                                             {"routines", MapItems(g.FRoutines, [](const TRoutine& r) {
+                                                             {"routines",
+                                                              MapItems(g.FRoutines, [](const TRoutine& r) {
                                                                   return QJsonValue(r.GetName());
                                                               })}};
                                                      })},
@@ -138,10 +145,11 @@ QJsonObject ModelJson(const TDbDesigner& d) {
                              [](const TDomain& dm) {
                                  return QJsonObject{{"name", dm.GetName()}, {"type", dm.DataTypeDef()}};
                              })},
-        {"sequences", MapItems(*d.Sequences(),
-                               [](const TSequence& s) {
-                                   return QJsonObject{{"name", s.GetName()}, {"kind", SequenceKind(s.CounterType())}};
-                               })},
+        {"sequences",
+         MapItems(*d.Sequences(),
+                  [](const TSequence& s) {
+                      return QJsonObject{{"name", s.GetName()}, {"kind", SequenceKind(s.CounterType())}};
+                  })},
         {"pages", pages},
     };
 }
@@ -152,18 +160,22 @@ void PrintSummary(const TDbDesigner& d, const QString& fileName) {
             .arg(fileName, d.Model()->FTitle.isEmpty() ? QStringLiteral("untitled model") : d.Model()->FTitle,
                  schema ? schema->FSchemaName : d.Model()->FSchemaId)
             .arg(d.CurrentVersion()));
-    const auto count = [](int n, const char* what) { return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(what)); };
-    Out(QStringList{count(d.TableDataList()->Count(), "tables"), count(d.RelationshipDataList()->Count(), "relationships"),
-                    count(d.ViewDataList()->Count(), "views"), count(d.RoutineGroupDataList()->Count(), "routine groups"),
-                    count(d.Domains()->Count(), "domains"), count(d.Sequences()->Count(), "sequences"),
-                    count(d.DesignPages()->Count(), "pages")}
+    const auto count = [](int n, const char* what) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(what));
+    };
+    Out(QStringList{
+        count(d.TableDataList()->Count(), "tables"),
+        count(d.RelationshipDataList()->Count(), "relationships"), count(d.ViewDataList()->Count(), "views"),
+        count(d.RoutineGroupDataList()->Count(), "routine groups"), count(d.Domains()->Count(), "domains"),
+        count(d.Sequences()->Count(), "sequences"), count(d.DesignPages()->Count(), "pages")}
             .join(QStringLiteral(", ")));
     for (int i = 0; i < d.TableDataList()->Count(); ++i) {
         const auto& t = static_cast<const TTableData&>(*d.TableDataList()->Item(i));
         QStringList columns;
         for (int j = 0; j < t.Columns()->Count(); ++j) {
             const TColumn& c = *t.Columns()->Item(j);
-            columns << c.GetName() + u' ' + c.DataTypeText(true) + (c.PrimaryKey() ? QStringLiteral(" PK") : QString()) +
+            columns << c.GetName() + u' ' + c.DataTypeText(true) +
+                           (c.PrimaryKey() ? QStringLiteral(" PK") : QString()) +
                            (c.Required() && !c.PrimaryKey() ? QStringLiteral(" NOT NULL") : QString());
         }
         Out(QStringLiteral("  table %1 (%2)").arg(t.Name(), columns.join(QStringLiteral(", "))));
@@ -174,8 +186,7 @@ void PrintSummary(const TDbDesigner& d, const QString& fileName) {
 
 int InfoCommand(const QStringList& argList) {
     const CliArgs args(argList, kModelOptions, {QStringLiteral("--json")});
-    if (args.Positional().size() != 1)
-        throw UsageError{QStringLiteral("info needs one model file")};
+    if (args.Positional().size() != 1) throw UsageError{QStringLiteral("info needs one model file")};
     const QString fileName = args.Positional().front();
     const auto designer = LoadModel(args, fileName);
     if (args.Has(QStringLiteral("--json")))

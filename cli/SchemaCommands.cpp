@@ -18,11 +18,9 @@ const QSet<QString> kSchemaOptions = {QStringLiteral("--schema-dir"), QStringLit
 QString SchemaFolder(const CliArgs& args) {
     // --schema-dir, else the configuration's folder (read only when it exists, so that a command never
     // sets up a configuration of its own).
-    if (args.Has(QStringLiteral("--schema-dir")))
-        return args.Value(QStringLiteral("--schema-dir"));
+    if (args.Has(QStringLiteral("--schema-dir"))) return args.Value(QStringLiteral("--schema-dir"));
     TConfig config(args.Value(QStringLiteral("--config-dir"), UserConfigDir()));
-    if (QFileInfo::exists(config.GetFileName()))
-        config.ReadIni();
+    if (QFileInfo::exists(config.GetFileName())) config.ReadIni();
     return config.GetSchemaPath();
 }
 
@@ -35,8 +33,7 @@ QStringList LoadSchemaRegistry(const CliArgs& args) {
 
 int SchemasCommand(const QStringList& argList) {
     const CliArgs args(argList, kSchemaOptions, {});
-    if (!args.Positional().isEmpty())
-        throw UsageError{QStringLiteral("schemas takes no arguments")};
+    if (!args.Positional().isEmpty()) throw UsageError{QStringLiteral("schemas takes no arguments")};
     const QStringList errors = LoadSchemaRegistry(args);
     for (const QString& e : errors)
         Err(e);

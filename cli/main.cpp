@@ -23,10 +23,8 @@ const char* const kUsage =
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
-    {QStringLiteral("schemas"), SchemasCommand},
-    {QStringLiteral("datatypes"), DataTypesCommand},
-    {QStringLiteral("info"), InfoCommand},
-    {QStringLiteral("save"), SaveCommand},
+    {QStringLiteral("schemas"), SchemasCommand},   {QStringLiteral("datatypes"), DataTypesCommand},
+    {QStringLiteral("info"), InfoCommand},         {QStringLiteral("save"), SaveCommand},
     {QStringLiteral("generate"), GenerateCommand},
 };
 

@@ -23,11 +23,16 @@ QString TrimControl(const QString& s) {
 
 QChar TypeLetter(TInputType t) {
     switch (t) {
-    case TInputType::ipText: return u'T';
-    case TInputType::ipInteger: return u'I';
-    case TInputType::ipFloat: return u'F';
-    case TInputType::ipBoolean: return u'B';
-    default: return u'?';
+    case TInputType::ipText:
+        return u'T';
+    case TInputType::ipInteger:
+        return u'I';
+    case TInputType::ipFloat:
+        return u'F';
+    case TInputType::ipBoolean:
+        return u'B';
+    default:
+        return u'?';
     }
 }
 
@@ -35,11 +40,16 @@ QChar TypeLetter(TInputType t) {
 
 QString InputTypeName(TInputType type) {
     switch (type) {
-    case TInputType::ipText: return QStringLiteral("ipText");
-    case TInputType::ipInteger: return QStringLiteral("ipInteger");
-    case TInputType::ipFloat: return QStringLiteral("ipFloat");
-    case TInputType::ipBoolean: return QStringLiteral("ipBoolean");
-    default: return QStringLiteral("ipUnknown");
+    case TInputType::ipText:
+        return QStringLiteral("ipText");
+    case TInputType::ipInteger:
+        return QStringLiteral("ipInteger");
+    case TInputType::ipFloat:
+        return QStringLiteral("ipFloat");
+    case TInputType::ipBoolean:
+        return QStringLiteral("ipBoolean");
+    default:
+        return QStringLiteral("ipUnknown");
     }
 }
 
@@ -58,7 +68,8 @@ QString GetParam(QString& S, QChar Sep) {
 // ---------------------------------------------------------------------------------------------------
 // Template expansion
 
-QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value, bool Optional) {
+QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value,
+                     bool Optional) {
     QString out;
     QString name;
     bool inMacro = false;
@@ -74,8 +85,7 @@ QString ExpandMacros(const QString& Script, const std::function<QString(const QS
                 else if (Script[j] == u'}' && --depth == 0)
                     break;
             }
-            if (j >= n)
-                throw EntivaError(QStringLiteral("Closing bracket \"}\" expected"));
+            if (j >= n) throw EntivaError(QStringLiteral("Closing bracket \"}\" expected"));
             out += ExpandMacros(Script.mid(i + 1, j - i - 1), Value, true);
             i = j;
         } else if (c == u'%') {
@@ -83,8 +93,7 @@ QString ExpandMacros(const QString& Script, const std::function<QString(const QS
                 const QString value = Value(name);
                 name.clear();
                 inMacro = false;
-                if (Optional && value.isEmpty())
-                    return QString();
+                if (Optional && value.isEmpty()) return QString();
                 out += value;
             } else {
                 inMacro = true;
@@ -99,7 +108,8 @@ QString ExpandMacros(const QString& Script, const std::function<QString(const QS
 }
 
 QString ParseScript(const QString& Script, const TInputFieldValues& Values, bool Optional) {
-    return ExpandMacros(Script, [&Values](const QString& name) { return Values.GetValue(name); }, Optional);
+    return ExpandMacros(
+        Script, [&Values](const QString& name) { return Values.GetValue(name); }, Optional);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -111,12 +121,10 @@ TInputField::TInputField(const QString& text) {
 
 void TInputField::SetTemplate(const QString& text) {
     FTemplate = text;
-    if (text.trimmed().isEmpty())
-        throw EntivaError(QStringLiteral("empty field definition."));
+    if (text.trimmed().isEmpty()) throw EntivaError(QStringLiteral("empty field definition."));
     QString rest = text;
     FName = GetParam(rest, u':');
-    if (FName.isEmpty())
-        throw EntivaError(QStringLiteral("no name specified."));
+    if (FName.isEmpty()) throw EntivaError(QStringLiteral("no name specified."));
     const QChar letter = rest.isEmpty() ? QChar() : rest[0].toUpper();
     if (letter == u'T')
         FInputType = TInputType::ipText;
@@ -146,23 +154,22 @@ void TInputField::SetTemplate(const QString& text) {
 }
 
 QString TInputField::AsTemplate() const {
-    QString s = FName + u':' + TypeLetter(FInputType) + (FRequired ? u'1' : u'0') + (FReadOnly ? u'1' : u'0') +
-                FDefaultValue;
-    if (!FPickList.isEmpty())
-        s += u':' + FPickList.join(u'|');
+    QString s = FName + u':' + TypeLetter(FInputType) + (FRequired ? u'1' : u'0') +
+                (FReadOnly ? u'1' : u'0') + FDefaultValue;
+    if (!FPickList.isEmpty()) s += u':' + FPickList.join(u'|');
     return s;
 }
 
 QString TInputField::BooleanText(bool value) const {
     const QString prefix = value ? QStringLiteral("1=") : QStringLiteral("0=");
     for (const QString& item : FPickList)
-        if (item.startsWith(prefix))
-            return item.mid(2);
+        if (item.startsWith(prefix)) return item.mid(2);
     return QString();
 }
 
 bool TInputField::InPickList(const QString& value) const {
-    return std::any_of(FPickList.begin(), FPickList.end(), [&](const QString& p) { return SameText(p, value); });
+    return std::any_of(FPickList.begin(), FPickList.end(),
+                       [&](const QString& p) { return SameText(p, value); });
 }
 
 bool TInputField::AcceptsStoredValue(const QString& value) const {
@@ -198,8 +205,7 @@ QString TInputFields::Encode() const {
 
 int TInputFields::IndexOfField(const QString& name) const {
     for (size_t i = 0; i < FItems.size(); ++i)
-        if (SameText(FItems[i]->FName, name))
-            return int(i);
+        if (SameText(FItems[i]->FName, name)) return int(i);
     return -1;
 }
 
@@ -236,10 +242,8 @@ void TDataTypeDef::SetTypeDef(const QString& line) {
     FInputFields.Clear();
     const QStringList parts = SplitDelimited(line.trimmed(), u';');
     const auto part = [&parts](int i) { return i < parts.size() ? parts[i] : QString(); };
-    if (part(0).isEmpty())
-        throw EntivaError(QStringLiteral("Datatype name missing."));
-    if (part(1).isEmpty())
-        throw EntivaError(QStringLiteral("Datatype template missing."));
+    if (part(0).isEmpty()) throw EntivaError(QStringLiteral("Datatype name missing."));
+    if (part(1).isEmpty()) throw EntivaError(QStringLiteral("Datatype template missing."));
     FName = part(0);
     FTemplate = part(1);
     FOptions = part(2);
@@ -249,23 +253,25 @@ void TDataTypeDef::SetTypeDef(const QString& line) {
 }
 
 QString TDataTypeDef::AsTemplate() const {
-    return JoinDelimited({FName, FTemplate, FOptions, QString(), FInputFields.Encode(), FForeignKeyType,
-                          FAutoIncrementType},
-                         u';');
+    return JoinDelimited(
+        {FName, FTemplate, FOptions, QString(), FInputFields.Encode(), FForeignKeyType, FAutoIncrementType},
+        u';');
 }
 
 QString TDataTypeDef::Format(const TInputFieldValues& values, TFormatType formatType) const {
     switch (formatType) {
-    case TFormatType::ftName: return FName;
-    case TFormatType::ftTemplate: return ParseScript(FTemplate, values, false);
-    case TFormatType::ftScript: return ParseScript(AsScript(), values, false);
+    case TFormatType::ftName:
+        return FName;
+    case TFormatType::ftTemplate:
+        return ParseScript(FTemplate, values, false);
+    case TFormatType::ftScript:
+        return ParseScript(AsScript(), values, false);
     }
     return FName;
 }
 
 QString TDataTypeDef::AsScript() const {
-    if (FOptions.startsWith(u'#'))
-        return FOptions.mid(1);
+    if (FOptions.startsWith(u'#')) return FOptions.mid(1);
     return FTemplate + FOptions;
 }
 
@@ -282,8 +288,7 @@ bool TDataTypeDef::IsAutoIncrement() const {
 }
 
 QString TDataTypeDef::GetAutoIncDataType(const QString& defaultType) const {
-    if (!FAutoIncrementType.isEmpty() && !IsAutoIncrement())
-        return FAutoIncrementType;
+    if (!FAutoIncrementType.isEmpty() && !IsAutoIncrement()) return FAutoIncrementType;
     return defaultType;
 }
 
@@ -296,8 +301,7 @@ bool TDataTypeDef::AllowNotNullConstraint() const {
 
 int TDataTypeDefs::IndexOfDef(const QString& name) const {
     for (size_t i = 0; i < FItems.size(); ++i)
-        if (SameText(FItems[i]->FName, name))
-            return int(i);
+        if (SameText(FItems[i]->FName, name)) return int(i);
     return -1;
 }
 
@@ -316,8 +320,7 @@ std::vector<TDataTypeDef*> TDataTypeDefs::ListTypes() const {
 std::vector<TDataTypeDef*> TDataTypeDefs::ListAutoIncTypes() const {
     std::vector<TDataTypeDef*> list;
     for (const auto& d : FItems)
-        if (d->IsAutoIncrement())
-            list.push_back(d.get());
+        if (d->IsAutoIncrement()) list.push_back(d.get());
     return list;
 }
 
@@ -360,8 +363,7 @@ void TDataTypeDefs::WriteConfig(TNTMIni& ini) const {
 
 int TInputFieldValues::IndexOfName(const QString& name) const {
     for (size_t i = 0; i < FLines.size(); ++i)
-        if (SameText(FLines[i].first, name))
-            return int(i);
+        if (SameText(FLines[i].first, name)) return int(i);
     return -1;
 }
 
@@ -373,8 +375,7 @@ QString TInputFieldValues::GetValue(const QString& tag) const {
 void TInputFieldValues::Write(const QString& tag, const QString& value) {
     const int i = IndexOfName(tag);
     if (value.isEmpty()) {
-        if (i >= 0)
-            Delete(i);
+        if (i >= 0) Delete(i);
     } else if (i >= 0) {
         FLines[size_t(i)].second = value;
     } else {
@@ -398,8 +399,7 @@ void TInputFieldValues::CopyFrom(const TInputFields& fields) {
         if (at >= 0) {
             value = FLines[size_t(at)].second;
             // A Boolean's stored value is its text, not the "0=" / "1=" entry, so it is checked as such.
-            if (f.FRequired && f.FReadOnly && !f.AcceptsStoredValue(value))
-                value = f.FDefaultValue;
+            if (f.FRequired && f.FReadOnly && !f.AcceptsStoredValue(value)) value = f.FDefaultValue;
         }
         result.emplace_back(f.FName, value);
     }

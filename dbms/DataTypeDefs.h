@@ -25,7 +25,8 @@ QString GetParam(QString& S, QChar Sep);
 
 // The scan shared by every "%NAME%" / "{...}" template: Value gives a macro's text; in an optional
 // group an empty value removes the whole group. Raises on an unclosed "{".
-QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value, bool Optional);
+QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value,
+                     bool Optional);
 
 class TInputFieldValues;
 QString ParseScript(const QString& Script, const TInputFieldValues& Values, bool Optional);
@@ -121,7 +122,7 @@ public:
     const QString& Name(int index) const { return FLines[size_t(index)].first; }
     const QString& ValueAt(int index) const { return FLines[size_t(index)].second; }
     int IndexOfName(const QString& name) const;
-    QString GetValue(const QString& tag) const; // trimmed; empty when absent
+    QString GetValue(const QString& tag) const;           // trimmed; empty when absent
     void Write(const QString& tag, const QString& value); // an empty value removes the line
     void Add(const QString& name, const QString& value) { FLines.emplace_back(name, value); }
     void Delete(int index) { FLines.erase(FLines.begin() + index); }

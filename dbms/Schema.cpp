@@ -18,28 +18,57 @@ const QString kConfig = QStringLiteral("CONFIG");
 } // namespace
 
 const QStringList& KnownSchemaIds() {
-    static const QStringList ids = {
-        "DB2UD8",        "DB2UD9",          "INFORMIX10",      "INFORMIX11",      "FIREBIRD15",   "FIREBIRD2",
-        "INTERBASE2007", "INTERBASE2009",   "INTERBASEXE",     "MSACCESS2003",    "MSACCESS2007", "MSACCESS2010",
-        "MSSQLSERVER2005", "MSSQLSERVER2008", "MSSQLSERVER2012", "ORACLE9",       "ORACLE10G",    "ORACLE11G",
-        "MAXDB7",        "MYSQL3",          "MYSQL4",          "MYSQL5",          "POSTGRESQL7",  "POSTGRESQL8",
-        "POSTGRESQL9",   "SQLITE3",         "INGRES10"};
+    static const QStringList ids = {"DB2UD8",          "DB2UD9",          "INFORMIX10",      "INFORMIX11",
+                                    "FIREBIRD15",      "FIREBIRD2",       "INTERBASE2007",   "INTERBASE2009",
+                                    "INTERBASEXE",     "MSACCESS2003",    "MSACCESS2007",    "MSACCESS2010",
+                                    "MSSQLSERVER2005", "MSSQLSERVER2008", "MSSQLSERVER2012", "ORACLE9",
+                                    "ORACLE10G",       "ORACLE11G",       "MAXDB7",          "MYSQL3",
+                                    "MYSQL4",          "MYSQL5",          "POSTGRESQL7",     "POSTGRESQL8",
+                                    "POSTGRESQL9",     "SQLITE3",         "INGRES10"};
     return ids;
 }
 
 const QStringList& KnownAdoTypes() {
     static const QStringList types = [] {
-        QStringList t = {"adBigInt",         "adBinary",         "adBoolean",         "adBSTR",
-                         "adChapter",        "adChar",           "adCurrency",        "adDate",
-                         "adDBDate",         "adDBFileTime",     "adDBTime",          "adDBTimeStamp",
-                         "adDecimal",        "adDouble",         "adEmpty",           "adError",
-                         "adFileTime",       "adGUID",           "adIDispatch",       "adInteger",
-                         "adIUnknown",       "adLongVarBinary",  "adLongVarChar",     "adLongVarWChar",
-                         "adNumeric",        "adPropVariant",    "adSingle",          "adSmallInt",
-                         "adTinyInt",        "adUnsignedBigInt", "adUnsignedInt",     "adUnsignedSmallInt",
-                         "adUnsignedTinyInt", "adVarBinary",     "adVarChar",         "adVariant",
+        QStringList t = {"adBigInt",
+                         "adBinary",
+                         "adBoolean",
+                         "adBSTR",
+                         "adChapter",
+                         "adChar",
+                         "adCurrency",
+                         "adDate",
+                         "adDBDate",
+                         "adDBFileTime",
+                         "adDBTime",
+                         "adDBTimeStamp",
+                         "adDecimal",
+                         "adDouble",
+                         "adEmpty",
+                         "adError",
+                         "adFileTime",
+                         "adGUID",
+                         "adIDispatch",
+                         "adInteger",
+                         "adIUnknown",
+                         "adLongVarBinary",
+                         "adLongVarChar",
+                         "adLongVarWChar",
+                         "adNumeric",
+                         "adPropVariant",
+                         "adSingle",
+                         "adSmallInt",
+                         "adTinyInt",
+                         "adUnsignedBigInt",
+                         "adUnsignedInt",
+                         "adUnsignedSmallInt",
+                         "adUnsignedTinyInt",
+                         "adVarBinary",
+                         "adVarChar",
+                         "adVariant",
                          "adWChar"};
-        std::sort(t.begin(), t.end(), [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+        std::sort(t.begin(), t.end(),
+                  [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
         return t;
     }();
     return types;
@@ -86,14 +115,14 @@ void TSchema::LoadFromFile(const QString& FileName) {
     FRefIntOnDelete = SplitDelimited(c.ReadString(kConfig, u"ref_int_ondelete", QString()), u';');
     FRoutineTypes = SplitDelimited(c.ReadString(kConfig, u"routine_types", QString()), u';');
     FAutoIncrementCount = c.ReadInteger(kConfig, u"auto_increment_count", FAutoIncrementCount);
-    FAutoIncrementIdentityCode = c.ReadString(kConfig, u"auto_increment_identity_code", FAutoIncrementIdentityCode);
+    FAutoIncrementIdentityCode =
+        c.ReadString(kConfig, u"auto_increment_identity_code", FAutoIncrementIdentityCode);
     FAutoIncrementTriggerCode =
         Text2CRLF(c.ReadString(kConfig, u"auto_increment_trigger_code", FAutoIncrementTriggerCode));
     FIndexOptions.clear();
     if (const TNTMIni::Section* s = c.FindSection(u"INDEX_OPTIONS"))
         for (const TNTMIni::Entry& e : s->Entries)
-            if (!e.Key.isEmpty())
-                FIndexOptions << e.Key + u'=' + e.Value;
+            if (!e.Key.isEmpty()) FIndexOptions << e.Key + u'=' + e.Value;
     FSequenceDef = c.ReadString(kConfig, u"sequence_def", FSequenceDef);
     FGeneratorDef = c.ReadString(kConfig, u"generator_def", FGeneratorDef);
     FSequenceProperties.Decode(FSequenceDef);
@@ -106,16 +135,16 @@ QString TSchema::SchemaFolder() const {
 }
 
 TDataTypeDef* TSchema::GetDefaultDataTypeDef() const {
-    if (TDataTypeDef* def = GetDataTypeDef(FDefaultDataType))
-        return def;
+    if (TDataTypeDef* def = GetDataTypeDef(FDefaultDataType)) return def;
     if (FDataTypeDefs.Count() == 0)
         throw EntivaError(QStringLiteral("The schema %1 defines no data types").arg(FSchemaId));
     return FDataTypeDefs.Def(0);
 }
 
 bool TSchema::IsIndexOption(const QString& Name) const {
-    return std::any_of(FIndexOptions.begin(), FIndexOptions.end(),
-                       [&](const QString& line) { return SameText(QStringView(line).left(line.indexOf(u'=')), Name); });
+    return std::any_of(FIndexOptions.begin(), FIndexOptions.end(), [&](const QString& line) {
+        return SameText(QStringView(line).left(line.indexOf(u'=')), Name);
+    });
 }
 
 QStringList TSchema::GetIndexOptions() const {
@@ -150,8 +179,7 @@ QString TSchema::GetScriptTag(const QString& Key) const {
 
 QString TSchema::NameQuote(const QString& S, bool Quote) const {
     const QString name = S.trimmed();
-    if (name.isEmpty() || !Quote)
-        return name;
+    if (name.isEmpty() || !Quote) return name;
     QString inner = name;
     if (!FIdentQuoteEnd.isEmpty()) // a closing quote inside the name is doubled
         inner.replace(FIdentQuoteEnd, FIdentQuoteEnd + FIdentQuoteEnd);
@@ -162,8 +190,7 @@ QString TSchema::FormatName(const QString& Name, bool Quote) const {
     const qsizetype dot = Name.indexOf(u'.');
     const QString owner = dot < 0 ? QString() : NameQuote(Name.left(dot), Quote);
     const QString name = NameQuote(dot < 0 ? Name : Name.mid(dot + 1), Quote);
-    if (!FUseSchemas || owner.trimmed().isEmpty())
-        return name;
+    if (!FUseSchemas || owner.trimmed().isEmpty()) return name;
     return owner + u'.' + name;
 }
 
@@ -180,16 +207,15 @@ QStringList TSchema::NameQuoteStringList(const QStringList& Source, bool Quote) 
 
 bool TSchema::ReservedWord(const QString& S) const {
     if (!FKeywords) {
-        const QString file = FindFileIgnoringCase(QFileInfo(FFileName).path() + u'/' +
-                                                  QFileInfo(FFileName).completeBaseName() + QStringLiteral(".rw"));
-        if (!QFileInfo::exists(file))
-            return false;
+        const QString file =
+            FindFileIgnoringCase(QFileInfo(FFileName).path() + u'/' +
+                                 QFileInfo(FFileName).completeBaseName() + QStringLiteral(".rw"));
+        if (!QFileInfo::exists(file)) return false;
         try {
             QStringList words;
             for (const QString& line : ReadTextLines(file)) {
                 const QString w = line.trimmed().toUpper();
-                if (!w.isEmpty())
-                    words << w;
+                if (!w.isEmpty()) words << w;
             }
             words.sort();
             FKeywords = std::move(words);
@@ -218,11 +244,9 @@ QString TSchema::DTMFileName() const {
 }
 
 void TSchema::LoadDTM() const {
-    if (FDTMLoaded)
-        return;
+    if (FDTMLoaded) return;
     const QString file = DTMFileName();
-    if (!QFileInfo::exists(file))
-        return;
+    if (!QFileInfo::exists(file)) return;
     FDTM = ReadTextLines(file);
     FDTMLoaded = true;
 }
@@ -244,28 +268,25 @@ QString TSchema::TranslateDataType(const QString& DataType, bool AutoIncrement) 
         return QString();
     };
     QString fallback = lookup(QStringLiteral("DEFAULT_DATATYPE"));
-    if (fallback.isEmpty())
-        fallback = QStringLiteral("*Error*");
+    if (fallback.isEmpty()) fallback = QStringLiteral("*Error*");
     QString result = lookup(DataType.toUpper());
-    if (result.isEmpty())
-        result = fallback;
+    if (result.isEmpty()) result = fallback;
     if (AutoIncrement)
-        if (const TDataTypeDef* def = GetDataTypeDef(result))
-            result = def->GetAutoIncDataType(result);
+        if (const TDataTypeDef* def = GetDataTypeDef(result)) result = def->GetAutoIncDataType(result);
     return result;
 }
 
 void TSchema::SetTemplateFolder(const QString& Folder) {
-    if (Folder == FTemplateFolder)
-        return;
+    if (Folder == FTemplateFolder) return;
     FTemplateFolder = Folder;
     CloseTemplateManager();
 }
 
 // Until the program sets a folder, the configuration's default template folder serves.
 QString TSchema::TemplateFileName() const {
-    const QString folder =
-        FTemplateFolder.isEmpty() ? ExpandPathPlaceholders(QStringLiteral("{COMMON_DATA}/template")) : FTemplateFolder;
+    const QString folder = FTemplateFolder.isEmpty()
+                               ? ExpandPathPlaceholders(QStringLiteral("{COMMON_DATA}/template"))
+                               : FTemplateFolder;
     return FindFileIgnoringCase(folder + u'/' + FSchemaId + QStringLiteral(".tpl"));
 }
 
@@ -292,30 +313,30 @@ QStringList TSchemaRegistry::LoadSchemas(const QString& Folder) {
     for (const QString& id : KnownSchemaIds()) {
         const QString wanted = id + QStringLiteral(".ini");
         for (const QString& entry : entries) {
-            if (entry.compare(wanted, Qt::CaseInsensitive) != 0)
-                continue;
+            if (entry.compare(wanted, Qt::CaseInsensitive) != 0) continue;
             const QString fileName = dir.filePath(entry);
             try {
                 auto schema = std::make_unique<TSchema>();
                 schema->LoadFromFile(fileName);
                 if (FindSchema(schema->FSchemaId))
-                    throw EntivaError(QStringLiteral("Duplicate SCHEMA_ID detected [%1] in \"%2\". Schema not loaded.")
-                                          .arg(schema->FSchemaId, fileName));
+                    throw EntivaError(
+                        QStringLiteral("Duplicate SCHEMA_ID detected [%1] in \"%2\". Schema not loaded.")
+                            .arg(schema->FSchemaId, fileName));
                 FSchemas.push_back(std::move(schema));
             } catch (const EntivaError& e) {
                 errors << e.message();
             }
         }
     }
-    std::stable_sort(FSchemas.begin(), FSchemas.end(),
-                     [](const auto& a, const auto& b) { return CompareText(a->FSchemaId, b->FSchemaId) < 0; });
+    std::stable_sort(FSchemas.begin(), FSchemas.end(), [](const auto& a, const auto& b) {
+        return CompareText(a->FSchemaId, b->FSchemaId) < 0;
+    });
     return errors;
 }
 
 TSchema* TSchemaRegistry::FindSchema(const QString& SchemaId) const {
     for (const auto& s : FSchemas)
-        if (SameText(s->FSchemaId, SchemaId))
-            return s.get();
+        if (SameText(s->FSchemaId, SchemaId)) return s.get();
     return nullptr;
 }
 
@@ -330,16 +351,15 @@ QStringList TSchemaRegistry::ListAllDataTypes() const {
     QStringList names;
     for (const auto& s : FSchemas)
         for (const TDataTypeDef* def : s->GetDataTypeDefs())
-            if (!names.contains(def->FName, Qt::CaseInsensitive))
-                names << def->FName;
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
+            if (!names.contains(def->FName, Qt::CaseInsensitive)) names << def->FName;
+    std::sort(names.begin(), names.end(),
+              [](const QString& a, const QString& b) { return CompareText(a, b) < 0; });
     return names;
 }
 
 QString TSchemaRegistry::TranslateType(const TSchema* Source, const TSchema* Dest, const QString& DataType,
                                        bool AutoIncrement) const {
-    if (Source == Dest || !Dest)
-        return DataType;
+    if (Source == Dest || !Dest) return DataType;
     return Dest->TranslateDataType(DataType, AutoIncrement);
 }
 

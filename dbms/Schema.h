@@ -93,7 +93,7 @@ public:
     // Script template catalogs: {TemplateFolder}/ID.tpl, read on first use. Changing the folder or
     // closing the manager makes the next use read the file again.
     void SetTemplateFolder(const QString& Folder);
-    QString TemplateFileName() const; // found ignoring the file name's case
+    QString TemplateFileName() const;       // found ignoring the file name's case
     TTemplateManager& GetTemplateManager(); // raises when the file cannot be read or parsed
     void CloseTemplateManager();
 

@@ -24,7 +24,8 @@ namespace {
 const QString kRoot = QStringLiteral("ENTIVA");
 const QString kVersion = QStringLiteral("VERSION");
 
-std::unique_ptr<TObjectDataList> NewDataList(TInterfaceControl* designer, TObjectDataClass type, const char* xmlId) {
+std::unique_ptr<TObjectDataList> NewDataList(TInterfaceControl* designer, TObjectDataClass type,
+                                             const char* xmlId) {
     auto list = std::make_unique<TObjectDataList>(designer, type);
     list->SetXMLID(QString::fromLatin1(xmlId));
     return list;
@@ -112,14 +113,11 @@ void TDbDesigner::FreeContent(TContent& Content) {
 
 bool TDbDesigner::NameIsUnique(const QString& CheckName, int& Count) {
     Count = 0;
-    if (CheckName.trimmed().isEmpty())
-        return true;
+    if (CheckName.trimmed().isEmpty()) return true;
     DesignPages()->MainPage()->CountUnique(CheckName, Count);
     if (const TSchema* schema = Schema()) {
-        if (schema->FUseDomains)
-            Domains()->CountUnique(CheckName, Count);
-        if (schema->FUseSequences || schema->FUseGenerators)
-            Sequences()->CountUnique(CheckName, Count);
+        if (schema->FUseDomains) Domains()->CountUnique(CheckName, Count);
+        if (schema->FUseSequences || schema->FUseGenerators) Sequences()->CountUnique(CheckName, Count);
     }
     return Count == 1;
 }
@@ -142,8 +140,7 @@ void TDbDesigner::SetMeasurer(const TTextMeasurer* AMeasurer) {
 }
 
 void TDbDesigner::RecalcBounds() {
-    if (!FMeasurer)
-        return;
+    if (!FMeasurer) return;
     for (int i = 0; i < DesignPages()->Count(); ++i)
         DesignPages()->Item(i)->InitObjectBounds(*FMeasurer);
 }
@@ -174,7 +171,8 @@ void TDbDesigner::CheckContent(const TXMLNode& Root) const {
 void TDbDesigner::ReadContent(const TXMLNode& Root) {
     Model()->ReadXML(Root);
     if (!SetSchema(Model()->FSchemaId))
-        throw EntivaError(QStringLiteral("Invalid or unknown database definition \"%1\"").arg(Model()->FSchemaId));
+        throw EntivaError(
+            QStringLiteral("Invalid or unknown database definition \"%1\"").arg(Model()->FSchemaId));
     FContent.Domains->ReadXML(Root);
     FContent.Sequences->ReadXML(Root);
     FContent.Tables->ReadXML(Root);
@@ -243,11 +241,11 @@ void TDbDesigner::LoadFromFile(const QString& FileName) {
     file.LoadFromFile(FileName);
     const int version = file.Root()->ReadInteger(kVersion, 0);
     if (version > CurrentFormatVersion)
-        throw EntivaError(QStringLiteral("This file is created with a newer version of Entiva. Please visit our "
-                                         "website and download the latest version."));
+        throw EntivaError(
+            QStringLiteral("This file is created with a newer version of Entiva. Please visit our "
+                           "website and download the latest version."));
     std::unique_ptr<TXMLDocument> upgraded;
-    if (version < CurrentFormatVersion)
-        upgraded = UpgradeDocument(FileName, version);
+    if (version < CurrentFormatVersion) upgraded = UpgradeDocument(FileName, version);
     const TXMLNode& root = upgraded ? *upgraded->Root() : *file.Root();
     CheckContent(root);
 
@@ -267,8 +265,7 @@ void TDbDesigner::LoadFromFile(const QString& FileName) {
     Clipboard(TClipboardSlot::csDiagram).Clear();
     DesignPages()->SetZoomToFit();
     FModified = false;
-    if (upgraded)
-        SetModified(true);
+    if (upgraded) SetModified(true);
     RecalcBounds();
 }
 
@@ -282,8 +279,7 @@ void TDbDesigner::SaveToFile(const QString& FileName) {
     if (FCurrentVersion < CurrentFormatVersion && target == FFileName && QFileInfo::exists(target)) {
         // The new file is complete before the old one steps aside, and no backup is overwritten.
         const QString backup = BackupName(target);
-        if (ConfirmBackup && !ConfirmBackup(backup))
-            throw SilentAbort();
+        if (ConfirmBackup && !ConfirmBackup(backup)) throw SilentAbort();
         QTemporaryFile temp(QFileInfo(target).path() + QStringLiteral("/.entiva-save-XXXXXX"));
         if (!temp.open())
             throw EntivaError(QStringLiteral("Cannot write file \"%1\": %2").arg(target, temp.errorString()));
@@ -313,10 +309,8 @@ void TDbDesigner::SaveToFile(const QString& FileName) {
 }
 
 void TDbDesigner::SetModified(bool Value) {
-    if (FModified == Value)
-        return;
+    if (FModified == Value) return;
     FModified = Value;
     Model()->FDateModified = QDateTime(QDate::currentDate(), QTime(0, 0));
-    if (OnModified)
-        OnModified();
+    if (OnModified) OnModified();
 }

@@ -15,13 +15,12 @@ namespace {
 // Objects copied from a model for another database system need their types translated, which the
 // model translation does; until it exists they are refused rather than pasted untranslated.
 void CheckSourceSchema(const TInterfaceControl& Designer, const QString& SourceSchemaId) {
-    if (SameText(SourceSchemaId, Designer.Model()->FSchemaId))
-        return;
-    if (!Designer.FindSchema(SourceSchemaId))
-        throw EntivaError(QStringLiteral("Unknown source schema"));
-    throw EntivaError(QStringLiteral("Objects copied from a model for %1 cannot be pasted into a model for %2: "
-                                     "their data types would need translation.")
-                          .arg(SourceSchemaId, Designer.Model()->FSchemaId));
+    if (SameText(SourceSchemaId, Designer.Model()->FSchemaId)) return;
+    if (!Designer.FindSchema(SourceSchemaId)) throw EntivaError(QStringLiteral("Unknown source schema"));
+    throw EntivaError(
+        QStringLiteral("Objects copied from a model for %1 cannot be pasted into a model for %2: "
+                       "their data types would need translation.")
+            .arg(SourceSchemaId, Designer.Model()->FSchemaId));
 }
 
 } // namespace
@@ -32,8 +31,7 @@ bool TDbDesigner::CanPaste() const {
 
 void TDbDesigner::CopyToClipboard() {
     TDesignPage* page = ActivePage();
-    if (page->SelCount() == 0)
-        return;
+    if (page->SelCount() == 0) return;
     TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
     slot.Prepare(Model()->FSchemaId, QString());
     slot.XML = GetSelectXML();
@@ -43,8 +41,7 @@ void TDbDesigner::CopyToClipboard() {
 
 void TDbDesigner::CutToClipboard() {
     TDesignPage* page = ActivePage();
-    if (page->SelCount() == 0)
-        return;
+    if (page->SelCount() == 0) return;
     TDesignerUpdate update(*this);
     TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
     slot.Prepare(Model()->FSchemaId, QString());
@@ -57,8 +54,7 @@ void TDbDesigner::CutToClipboard() {
 
 void TDbDesigner::PasteFromClipboard() {
     const TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
-    if (slot.IsEmpty())
-        return;
+    if (slot.IsEmpty()) return;
     TDesignerUpdate update(*this);
     StartUndo(QStringLiteral("Paste"));
     try {

@@ -15,16 +15,14 @@ void TDbDesigner::StartUndo(const QString& Action) {
 }
 
 void TDbDesigner::CommitUndo() {
-    if (!FUndoPending)
-        return;
+    if (!FUndoPending) return;
     FUndoPending = false;
     FUndoList.SetXML(FUndoPageID, FUndoAction, FUndoXML);
     FUndoXML.clear();
 }
 
 void TDbDesigner::RollBackUndo() {
-    if (!FUndoPending)
-        return;
+    if (!FUndoPending) return;
     FUndoPending = false;
     const QString xml = std::move(FUndoXML);
     FUndoXML.clear();
@@ -34,8 +32,7 @@ void TDbDesigner::RollBackUndo() {
 void TDbDesigner::RestoreUndo() {
     int pageID = 0;
     QString xml;
-    if (!FUndoList.GetXML(pageID, xml))
-        return;
+    if (!FUndoList.GetXML(pageID, xml)) return;
     const QString action = FUndoAction;
     try {
         RestoreXML(pageID, xml);

@@ -9,8 +9,7 @@ TDesignerControl::TDesignerControl(const TSchemaRegistry& ARegistry) : TInterfac
 TDesignerControl::TDesignerControl() = default;
 
 bool TDesignerControl::SetSchema(const QString& AName) {
-    if (!TInterfaceControl::SetSchema(AName))
-        return false;
+    if (!TInterfaceControl::SetSchema(AName)) return false;
     FModel->FSchemaId = Schema()->FSchemaId;
     return true;
 }
@@ -27,27 +26,21 @@ void TDesignerControl::UnregisterEvent(TDesignerEvent* AEvent) {
 void TDesignerControl::BeginUpdate() {
     if (FUpdateCount++ == 0)
         for (TDesignerEvent* e : FDesignerEvents)
-            if (e->OnBeginUpdate)
-                e->OnBeginUpdate(this);
+            if (e->OnBeginUpdate) e->OnBeginUpdate(this);
 }
 
 void TDesignerControl::EndUpdate(bool DoRepaint) {
-    if (FUpdateCount == 0 || --FUpdateCount > 0)
-        return;
-    if (DoRepaint)
-        InvalidateControl();
+    if (FUpdateCount == 0 || --FUpdateCount > 0) return;
+    if (DoRepaint) InvalidateControl();
     for (TDesignerEvent* e : FDesignerEvents)
-        if (e->OnEndUpdate)
-            e->OnEndUpdate(this);
+        if (e->OnEndUpdate) e->OnEndUpdate(this);
 }
 
 void TDesignerControl::SelectionChanged() {
     for (TDesignerEvent* e : FDesignerEvents)
-        if (e->OnSelectionChanged)
-            e->OnSelectionChanged(this);
+        if (e->OnSelectionChanged) e->OnSelectionChanged(this);
 }
 
 void TDesignerControl::InvalidateControl() {
-    if (FUpdateCount == 0 && OnInvalidate)
-        OnInvalidate();
+    if (FUpdateCount == 0 && OnInvalidate) OnInvalidate();
 }

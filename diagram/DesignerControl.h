@@ -51,7 +51,8 @@ private:
 // Brackets a change of the designer; the repaint follows when the outermost bracket closes.
 class TDesignerUpdate {
 public:
-    TDesignerUpdate(TDesignerControl& ADesigner, bool ARepaint = true) : FDesigner(ADesigner), FRepaint(ARepaint) {
+    TDesignerUpdate(TDesignerControl& ADesigner, bool ARepaint = true)
+        : FDesigner(ADesigner), FRepaint(ARepaint) {
         FDesigner.BeginUpdate();
     }
     ~TDesignerUpdate() { FDesigner.EndUpdate(FRepaint); }

@@ -7,8 +7,7 @@ namespace {
 QStringList Distinct(const std::vector<TTodoItem>& items, QString TTodoItem::*member) {
     QStringList result;
     for (const TTodoItem& item : items)
-        if (!result.contains(item.*member, Qt::CaseInsensitive))
-            result << item.*member;
+        if (!result.contains(item.*member, Qt::CaseInsensitive)) result << item.*member;
     return result;
 }
 
@@ -23,8 +22,7 @@ QStringList TTodoList::GetCategories() const {
 }
 
 void TTodoList::WriteXML(TXMLNode& Node) const {
-    if (Items.empty())
-        return;
+    if (Items.empty()) return;
     TXMLNode* list = Node.AddChild(QStringLiteral("TODOLIST"));
     for (const TTodoItem& item : Items) {
         TXMLNode* e = list->AddChild(QStringLiteral("TODO"));
@@ -40,10 +38,9 @@ void TTodoList::WriteXML(TXMLNode& Node) const {
 void TTodoList::ReadXML(const TXMLNode& Node) {
     Items.clear();
     const TXMLNode* list = Node.Find(u"TODOLIST");
-    if (!list)
-        return;
+    if (!list) return;
     for (const auto& e : *list)
-        Items.push_back({e->ReadString(u"OWNER", {}), e->ReadString(u"CATEGORY", {}), e->ReadInteger(u"PRIORITY", 0),
-                         e->ReadString(u"DESCRIPTION", {}), e->ReadString(u"COMMENTS", {}),
-                         e->ReadBoolean(u"COMPLETED", false)});
+        Items.push_back({e->ReadString(u"OWNER", {}), e->ReadString(u"CATEGORY", {}),
+                         e->ReadInteger(u"PRIORITY", 0), e->ReadString(u"DESCRIPTION", {}),
+                         e->ReadString(u"COMMENTS", {}), e->ReadBoolean(u"COMPLETED", false)});
 }

@@ -7,8 +7,7 @@
 #include <algorithm>
 
 TNTMIni::TNTMIni(const QString& fileName) : FFileName(fileName) {
-    if (QFile::exists(fileName))
-        LoadFromFile(fileName);
+    if (QFile::exists(fileName)) LoadFromFile(fileName);
 }
 
 void TNTMIni::LoadFromFile(const QString& fileName) {
@@ -21,24 +20,22 @@ void TNTMIni::SetText(const QString& text) {
     Section* current = nullptr;
     for (QStringView rawLine : QStringView(text).split(u'\n')) {
         const QStringView line = rawLine.trimmed();
-        if (line.isEmpty() || line.front() == u';')
-            continue;
+        if (line.isEmpty() || line.front() == u';') continue;
         if (line.front() == u'[' && line.back() == u']') {
             const QString name = line.mid(1, line.size() - 2).trimmed().toString();
             Section* existing = nullptr;
             for (Section& s : FSections)
-                if (SameText(s.Name, name))
-                    existing = &s;
+                if (SameText(s.Name, name)) existing = &s;
             current = existing ? existing : &AddSection(name);
             continue;
         }
-        if (!current)
-            continue;
+        if (!current) continue;
         const qsizetype eq = line.indexOf(u'=');
         if (eq < 0)
             current->Entries.push_back({line.toString(), QString()});
         else
-            current->Entries.push_back({line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
+            current->Entries.push_back(
+                {line.left(eq).trimmed().toString(), line.mid(eq + 1).trimmed().toString()});
     }
 }
 
@@ -59,16 +56,14 @@ void TNTMIni::UpdateFile() const {
 
 const TNTMIni::Section* TNTMIni::FindSection(QStringView name) const {
     for (const Section& s : FSections)
-        if (SameText(s.Name, name))
-            return &s;
+        if (SameText(s.Name, name)) return &s;
     return nullptr;
 }
 
 const TNTMIni::Entry* TNTMIni::FindEntry(QStringView section, QStringView key) const {
     if (const Section* s = FindSection(section))
         for (const Entry& e : s->Entries)
-            if (SameText(e.Key, key))
-                return &e;
+            if (SameText(e.Key, key)) return &e;
     return nullptr;
 }
 
@@ -123,15 +118,15 @@ QStringList TNTMIni::ReadStrings(QStringView section, QStringView prefix) const 
     QStringList values;
     for (int i = 0;; ++i) {
         const QString value = ReadString(section, QString(prefix.toString() + QString::number(i)), QString());
-        if (value.isEmpty())
-            break;
+        if (value.isEmpty()) break;
         values << value;
     }
     return values;
 }
 
 void TNTMIni::WriteString(const QString& section, const QString& key, const QString& value) {
-    auto it = std::find_if(FSections.begin(), FSections.end(), [&](const Section& s) { return SameText(s.Name, section); });
+    auto it = std::find_if(FSections.begin(), FSections.end(),
+                           [&](const Section& s) { return SameText(s.Name, section); });
     Section& s = it != FSections.end() ? *it : AddSection(section);
     for (Entry& e : s.Entries)
         if (SameText(e.Key, key)) {

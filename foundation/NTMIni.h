@@ -35,7 +35,9 @@ public:
     const std::vector<Section>& Sections() const { return FSections; }
     const Section* FindSection(QStringView name) const;
     bool SectionExists(QStringView name) const { return FindSection(name) != nullptr; }
-    bool ValueExists(QStringView section, QStringView key) const { return FindEntry(section, key) != nullptr; }
+    bool ValueExists(QStringView section, QStringView key) const {
+        return FindEntry(section, key) != nullptr;
+    }
     QStringList ReadSection(QStringView section) const;       // the keys, in order
     QStringList ReadSectionValues(QStringView section) const; // "KEY=VALUE" lines, in order
 

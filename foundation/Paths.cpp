@@ -17,8 +17,7 @@ QString EnvPath(const char* name) {
 bool LocalDataFolder() {
     static const bool on = [] {
         const QString file = FindFileIgnoringCase(ProgramDir() + QStringLiteral("/RTM_config.ini"));
-        if (!QFileInfo::exists(file))
-            return false;
+        if (!QFileInfo::exists(file)) return false;
         try {
             return TNTMIni(file).ReadBool(u"CONFIG", u"localdatafolder", false);
         } catch (...) {
@@ -31,19 +30,15 @@ bool LocalDataFolder() {
 } // namespace
 
 QString ProgramDir() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath();
     return QDir::currentPath();
 }
 
 QString CommonDataDir() {
-    if (qEnvironmentVariableIsSet("ENTIVA_DATA_DIR"))
-        return EnvPath("ENTIVA_DATA_DIR");
-    if (LocalDataFolder())
-        return ProgramDir() + QStringLiteral("/Data");
+    if (qEnvironmentVariableIsSet("ENTIVA_DATA_DIR")) return EnvPath("ENTIVA_DATA_DIR");
+    if (LocalDataFolder()) return ProgramDir() + QStringLiteral("/Data");
     const QString installed = QDir::cleanPath(ProgramDir() + QStringLiteral("/../" ENTIVA_INSTALL_DATA_DIR));
-    if (QFileInfo(installed).isDir())
-        return installed;
+    if (QFileInfo(installed).isDir()) return installed;
     return QStringLiteral(ENTIVA_SOURCE_DATA_DIR);
 }
 
@@ -52,9 +47,9 @@ QString UserDataDir() {
 }
 
 QString UserConfigDir() {
-    if (qEnvironmentVariableIsSet("ENTIVA_CONFIG_DIR"))
-        return EnvPath("ENTIVA_CONFIG_DIR");
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/entiva");
+    if (qEnvironmentVariableIsSet("ENTIVA_CONFIG_DIR")) return EnvPath("ENTIVA_CONFIG_DIR");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/entiva");
 }
 
 QString ExpandPathPlaceholders(const QString& path) {
@@ -69,12 +64,10 @@ QString ExpandPathPlaceholders(const QString& path) {
 
 QString FindFileIgnoringCase(const QString& fileName) {
     const QFileInfo info(fileName);
-    if (info.exists())
-        return fileName;
+    if (info.exists()) return fileName;
     const QDir dir = info.absoluteDir();
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& entry : entries)
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.filePath(entry);
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(entry);
     return fileName;
 }

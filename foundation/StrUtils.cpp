@@ -4,20 +4,16 @@
 #include <cmath>
 
 bool SameText(QStringView a, QStringView b) {
-    if (a.size() != b.size())
-        return false;
+    if (a.size() != b.size()) return false;
     // Names are nearly always ASCII: compare those by hand, and leave the rest to full case folding.
     const char16_t* p = a.utf16();
     const char16_t* q = b.utf16();
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t c = p[i], d = q[i];
-        if (c == d)
-            continue;
-        if (c >= 0x80 || d >= 0x80)
-            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (c == d) continue;
+        if (c >= 0x80 || d >= 0x80) return a.compare(b, Qt::CaseInsensitive) == 0;
         const char16_t lc = c | 0x20;
-        if (lc != (d | 0x20) || lc < u'a' || lc > u'z')
-            return false;
+        if (lc != (d | 0x20) || lc < u'a' || lc > u'z') return false;
     }
     return true;
 }
@@ -32,8 +28,7 @@ QString StrUpperCase(const QString& s) {
 }
 
 bool TryStrToInt(QStringView text, int& value) {
-    if (text.isEmpty())
-        return false;
+    if (text.isEmpty()) return false;
     qsizetype i = 0;
     bool negative = false;
     if (text[0] == u'-' || text[0] == u'+') {
@@ -48,8 +43,7 @@ bool TryStrToInt(QStringView text, int& value) {
         base = 16;
         i += 2;
     }
-    if (i >= text.size())
-        return false;
+    if (i >= text.size()) return false;
     qint64 result = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -63,15 +57,12 @@ bool TryStrToInt(QStringView text, int& value) {
         else
             return false;
         result = result * base + digit;
-        if (result > 0xFFFFFFFFLL)
-            return false;
+        if (result > 0xFFFFFFFFLL) return false;
     }
     if (base == 16 && result <= 0xFFFFFFFFLL && result > 0x7FFFFFFFLL && !negative)
         result -= 0x100000000LL; // hexadecimal text covers the full 32-bit pattern
-    if (negative)
-        result = -result;
-    if (result < INT32_MIN || result > INT32_MAX)
-        return false;
+    if (negative) result = -result;
+    if (result < INT32_MIN || result > INT32_MAX) return false;
     value = static_cast<int>(result);
     return true;
 }
@@ -86,35 +77,30 @@ QString NativeFloatToStr(double value) {
     if (s.contains(u'.')) {
         while (s.endsWith(u'0'))
             s.chop(1);
-        if (s.endsWith(u'.'))
-            s.chop(1);
+        if (s.endsWith(u'.')) s.chop(1);
     }
-    if (s == u"-0")
-        s = QStringLiteral("0");
+    if (s == u"-0") s = QStringLiteral("0");
     return s;
 }
 
 bool TryNativeStrToFloat(QStringView text, double& value) {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || text.trimmed().size() != text.size() || !std::isfinite(v))
-        return false;
+    if (!ok || text.trimmed().size() != text.size() || !std::isfinite(v)) return false;
     value = v;
     return true;
 }
 
 TColor ResolveSystemColor(TColor color) {
-    if (color >= 0 || color == clNone || color == clDefault)
-        return color;
+    if (color >= 0 || color == clNone || color == clDefault) return color;
     // The usual desktop system colours, by system colour index; a stand-in for the platform query.
-    static const TColor table[] = {
-        0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xF0F0F0, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
-        0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x6A240A, 0xFFFFFF, 0xF0F0F0, 0x808080, 0x808080,
-        0x000000, 0xD8CCC0, 0xFFFFFF, 0x404040, 0xE3E3E3, 0xCC6600, 0xE1FFFF, 0x000000, 0xCC6600,
-        0xF0CAA6, 0xF0E3D7, 0xD77800, 0xF0F0F0};
+    static const TColor table[] = {0xC8D0D4, 0xA56E3A, 0x6A240A, 0x808080, 0xF0F0F0, 0xFFFFFF, 0x000000,
+                                   0x000000, 0x000000, 0xFFFFFF, 0xD4D0C8, 0xD4D0C8, 0x808080, 0x6A240A,
+                                   0xFFFFFF, 0xF0F0F0, 0x808080, 0x808080, 0x000000, 0xD8CCC0, 0xFFFFFF,
+                                   0x404040, 0xE3E3E3, 0xCC6600, 0xE1FFFF, 0x000000, 0xCC6600, 0xF0CAA6,
+                                   0xF0E3D7, 0xD77800, 0xF0F0F0};
     const int index = color & 0xFF;
-    if (index < int(std::size(table)))
-        return table[index];
+    if (index < int(std::size(table))) return table[index];
     return clBlack;
 }
 
@@ -131,8 +117,7 @@ bool TryStrToRGB(QStringView text, TColor& color) {
         const qsizetype comma = rest.indexOf(u',');
         const QStringView part = comma < 0 ? rest : rest.left(comma);
         rest = comma < 0 ? QStringView() : rest.mid(comma + 1);
-        if (!TryStrToInt(part, parts[i]))
-            return false;
+        if (!TryStrToInt(part, parts[i])) return false;
     }
     color = (parts[0] & 0xFF) | ((parts[1] & 0xFF) << 8) | ((parts[2] & 0xFF) << 16);
     return true;
@@ -182,8 +167,7 @@ QStringList SplitDelimited(QStringView text, QChar separator) {
             item = text.mid(start, i - start).trimmed().toString();
         }
         result << item;
-        if (i < n)
-            ++i; // the separator
+        if (i < n) ++i; // the separator
     }
     return result;
 }

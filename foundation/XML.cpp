@@ -5,11 +5,11 @@
 #include "TextFile.h"
 
 #include <QHash>
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <new>
 #include <unordered_map>
-#include <algorithm>
 
 // ---------------------------------------------------------------------------------------------------
 // Node pool: a free list over slabs that are kept for the life of the process, so that building and
@@ -28,8 +28,7 @@ class TNodePool {
 public:
     void* Allocate() {
         TSpinGuard guard(FLock);
-        if (!FFree)
-            Grow();
+        if (!FFree) Grow();
         void* p = FFree;
         FFree = *static_cast<void**>(p);
         return p;
@@ -50,7 +49,8 @@ private:
         std::atomic_flag& Flag;
     };
     static constexpr std::size_t kSlabNodes = 4096;
-    static constexpr std::size_t kNodeSize = (sizeof(TXMLNode) + alignof(TXMLNode) - 1) / alignof(TXMLNode) * alignof(TXMLNode);
+    static constexpr std::size_t kNodeSize =
+        (sizeof(TXMLNode) + alignof(TXMLNode) - 1) / alignof(TXMLNode) * alignof(TXMLNode);
     void Grow() {
         auto& slab = FSlabs.emplace_back(std::make_unique<std::byte[]>(kSlabNodes * kNodeSize));
         for (std::size_t i = kSlabNodes; i-- > 0;) {
@@ -74,14 +74,12 @@ TNodePool& Pool() {
 } // namespace
 
 void* TXMLNode::operator new(std::size_t size) {
-    if (!kPoolNodes || size != sizeof(TXMLNode))
-        return ::operator new(size);
+    if (!kPoolNodes || size != sizeof(TXMLNode)) return ::operator new(size);
     return Pool().Allocate();
 }
 
 void TXMLNode::operator delete(void* p, std::size_t size) noexcept {
-    if (!p)
-        return;
+    if (!p) return;
     if (!kPoolNodes || size != sizeof(TXMLNode))
         ::operator delete(p);
     else
@@ -122,9 +120,9 @@ TXMLNode* TXMLNode::AppendNew(QString name) {
 }
 
 std::unique_ptr<TXMLNode> TXMLNode::Detach(TXMLNode* node) {
-    auto it = std::find_if(FChildren.begin(), FChildren.end(), [node](const auto& c) { return c.get() == node; });
-    if (it == FChildren.end())
-        return nullptr;
+    auto it =
+        std::find_if(FChildren.begin(), FChildren.end(), [node](const auto& c) { return c.get() == node; });
+    if (it == FChildren.end()) return nullptr;
     std::unique_ptr<TXMLNode> owned = std::move(*it);
     FChildren.erase(it);
     owned->FOwner = nullptr;
@@ -137,11 +135,9 @@ void TXMLNode::Adopt(std::unique_ptr<TXMLNode> node) {
 }
 
 void TXMLNode::SetOwner(TXMLNode* value) {
-    if (value == FOwner)
-        return;
+    if (value == FOwner) return;
     std::unique_ptr<TXMLNode> self;
-    if (FOwner)
-        self = FOwner->Detach(this);
+    if (FOwner) self = FOwner->Detach(this);
     if (value) {
         if (self)
             value->Adopt(std::move(self));
@@ -154,8 +150,7 @@ void TXMLNode::SetOwner(TXMLNode* value) {
 
 TXMLNode* TXMLNode::Find(QStringView tag) const {
     for (const auto& child : FChildren)
-        if (SameText(child->FName, tag))
-            return child.get();
+        if (SameText(child->FName, tag)) return child.get();
     return nullptr;
 }
 
@@ -164,20 +159,17 @@ TXMLNode* TXMLNode::AddChild(const QString& tag) {
 }
 
 TXMLNode* TXMLNode::AddUnique(const QString& tag) {
-    if (TXMLNode* found = Find(tag))
-        return found;
+    if (TXMLNode* found = Find(tag)) return found;
     return AddChild(tag);
 }
 
 void TXMLNode::CopyAttr(const TXMLNode& source) {
     for (const auto& child : source.FChildren)
-        if (child->FAttribute)
-            AppendNew(child->FName)->SetValue(child->FValue);
+        if (child->FAttribute) AppendNew(child->FName)->SetValue(child->FValue);
 }
 
 void TXMLNode::MoveNode(QStringView name, TXMLNode* dest) {
-    if (TXMLNode* node = Find(name))
-        node->SetOwner(dest);
+    if (TXMLNode* node = Find(name)) node->SetOwner(dest);
 }
 
 void TXMLNode::MoveChildren(TXMLNode* dest) {
@@ -186,13 +178,11 @@ void TXMLNode::MoveChildren(TXMLNode* dest) {
 }
 
 void TXMLNode::RenameNode(QStringView oldName, const QString& newName) {
-    if (TXMLNode* node = Find(oldName))
-        node->FName = newName;
+    if (TXMLNode* node = Find(oldName)) node->FName = newName;
 }
 
 void TXMLNode::DeleteNode(QStringView name) {
-    if (TXMLNode* node = Find(name))
-        DestroyNode(node);
+    if (TXMLNode* node = Find(name)) DestroyNode(node);
 }
 
 void TXMLNode::DestroyNode(TXMLNode* node) {
@@ -216,23 +206,20 @@ bool TXMLNode::ReadBoolean(QStringView tag, bool defaultValue) const {
 TColor TXMLNode::ReadColor(QStringView tag, TColor defaultValue) const {
     const TXMLNode* node = Find(tag);
     TColor color;
-    if (node && TryStrToRGB(node->FValue, color))
-        return color;
+    if (node && TryStrToRGB(node->FValue, color)) return color;
     return defaultValue;
 }
 
 double TXMLNode::ReadFloat(QStringView tag, double defaultValue) const {
     const TXMLNode* node = Find(tag);
     double value;
-    if (node && TryNativeStrToFloat(node->FValue, value))
-        return value;
+    if (node && TryNativeStrToFloat(node->FValue, value)) return value;
     return defaultValue;
 }
 
 void TXMLNode::WriteString(const QString& tag, const QString& value) {
     TXMLNode* node = Find(tag);
-    if (!node)
-        node = AddChild(tag);
+    if (!node) node = AddChild(tag);
     node->SetValue(value);
 }
 
@@ -262,30 +249,38 @@ QString XMLEscape(const QString& value) {
     const QChar* p = begin;
     for (; p != end; ++p) {
         const char16_t c = p->unicode();
-        if (c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'&')
-            break;
+        if (c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'&') break;
     }
-    if (p == end)
-        return value;
+    if (p == end) return value;
     QString out;
     out.reserve(value.size() + 16);
     out.append(begin, p - begin);
     for (; p != end; ++p) {
         switch (p->unicode()) {
-        case u'<': out.append(QLatin1String("&amp;lt;")); break;
-        case u'>': out.append(QLatin1String("&amp;gt;")); break;
-        case u'"': out.append(QLatin1String("&amp;quot;")); break;
-        case u'\'': out.append(QLatin1String("&amp;apos;")); break;
-        case u'&': out.append(QLatin1String("&amp;")); break;
-        default: out.append(*p);
+        case u'<':
+            out.append(QLatin1String("&amp;lt;"));
+            break;
+        case u'>':
+            out.append(QLatin1String("&amp;gt;"));
+            break;
+        case u'"':
+            out.append(QLatin1String("&amp;quot;"));
+            break;
+        case u'\'':
+            out.append(QLatin1String("&amp;apos;"));
+            break;
+        case u'&':
+            out.append(QLatin1String("&amp;"));
+            break;
+        default:
+            out.append(*p);
         }
     }
     return out;
 }
 
 QString XMLUnescape(const QString& value) {
-    if (!value.contains(u'&'))
-        return value;
+    if (!value.contains(u'&')) return value;
     QString s = value;
     s.replace(QLatin1String("&amp;"), QLatin1String("&"));
     s.replace(QLatin1String("&lt;"), QLatin1String("<"));
@@ -311,11 +306,9 @@ public:
             const qsizetype lt = FText.indexOf(u'<', pos);
             const qsizetype textEnd = lt < 0 ? n : lt;
             FLine += int(std::count(data + pos, data + textEnd, QChar(u'\n')));
-            if (lt < 0)
-                break;
+            if (lt < 0) break;
             const qsizetype gt = FText.indexOf(u'>', lt + 1);
-            if (gt < 0)
-                throw EntivaError(QStringLiteral("Closing bracket expected >"));
+            if (gt < 0) throw EntivaError(QStringLiteral("Closing bracket expected >"));
             FGatherEnd = lt;
             Tag(QStringView(data + lt + 1, gt - lt - 1));
             FLine += int(std::count(data + lt, data + gt, QChar(u'\n')));
@@ -323,9 +316,10 @@ public:
             FGatherStart = pos;
         }
         if (FDepth > 0)
-            throw EntivaError(QStringLiteral("Unexpected end of document: element \"%1\" is not closed at line %2")
-                                  .arg(FCurrent ? FCurrent->Name() : QString())
-                                  .arg(FLine));
+            throw EntivaError(
+                QStringLiteral("Unexpected end of document: element \"%1\" is not closed at line %2")
+                    .arg(FCurrent ? FCurrent->Name() : QString())
+                    .arg(FLine));
     }
 
 private:
@@ -380,8 +374,7 @@ private:
 
     // The text gathered since the last tag that emptied it.
     QString Gathered() {
-        if (FGathered.isEmpty())
-            return FText.mid(FGatherStart, FGatherEnd - FGatherStart);
+        if (FGathered.isEmpty()) return FText.mid(FGatherStart, FGatherEnd - FGatherStart);
         KeepGathered();
         return FGathered;
     }
@@ -392,8 +385,7 @@ private:
         const size_t h = qHash(name);
         auto range = FNames.equal_range(h);
         for (auto it = range.first; it != range.second; ++it)
-            if (it->second == name)
-                return it->second;
+            if (it->second == name) return it->second;
         QString s = name.toString();
         FNames.emplace(h, s);
         return s;
@@ -475,5 +467,6 @@ void TXMLDocument::LoadFromFile(const QString& FileName) {
 }
 
 void TXMLDocument::SaveToFile(const QString& FileName) {
-    WriteTextFile(FileName, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + GetXML(), true);
+    WriteTextFile(FileName, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + GetXML(),
+                  true);
 }

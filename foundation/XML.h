@@ -31,7 +31,7 @@ public:
     auto begin() const { return FChildren.begin(); }
     auto end() const { return FChildren.end(); }
 
-    void Clear();         // destroys every child
+    void Clear(); // destroys every child
     TXMLNode* Find(QStringView tag) const;
     TXMLNode* AddChild(const QString& tag);
     TXMLNode* AddUnique(const QString& tag);

@@ -142,14 +142,17 @@ void TRelationshipData::GenerateDDL(TDDL& Target) const {
     const TSchema* schema = FDesigner->Schema();
     if (!schema) return;
     const TGenerateRun* run = FDesigner->GenerateRun();
-    const bool separate = !FDesigner->GenerateOptions().TableFKConstraints ||
-                          (run && run->SeparateForeignKeys.contains(this));
+    const bool separate =
+        !FDesigner->GenerateOptions().TableFKConstraints || (run && run->SeparateForeignKeys.contains(this));
     if (separate) {
-        Target.CreateDDL = FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("CREATE_FOREIGNKEY")), false));
+        Target.CreateDDL =
+            FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("CREATE_FOREIGNKEY")), false));
         if (!FComment.trimmed().isEmpty())
-            Target.CommentDDL = FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("COMMENT_FOREIGNKEY")), false));
+            Target.CommentDDL =
+                FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("COMMENT_FOREIGNKEY")), false));
     }
-    Target.DropDDL = FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("DROP_FOREIGNKEY")), false));
+    Target.DropDDL =
+        FinishStatement(ParseDDL(schema->GetScriptTag(QStringLiteral("DROP_FOREIGNKEY")), false));
 }
 
 bool TRelationshipData::GenerateDB() const {

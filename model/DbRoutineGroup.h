@@ -4,10 +4,10 @@
 // the group's box on a page; its page list owns it.
 #pragma once
 
+#include "CaptionBox.h"
 #include "ObjectData.h"
 #include "Routine.h"
 #include "diagram/DbUtils.h"
-#include "CaptionBox.h"
 
 #include <utility>
 #include <vector>

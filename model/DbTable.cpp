@@ -230,8 +230,8 @@ TTrigger* TTableData::CreateAutoIncrementTrigger(const QString& ColumnName) {
     const TModel* model = FDesigner->Model();
     TSequences* sequences = FDesigner->Sequences();
     if (!schema || !model || !sequences) return nullptr;
-    const QString counterName = FormatText(schema->FUseSequences ? model->FSequenceAutoIncNameTPL
-                                                                 : model->FGeneratorAutoIncNameTPL);
+    const QString counterName =
+        FormatText(schema->FUseSequences ? model->FSequenceAutoIncNameTPL : model->FGeneratorAutoIncNameTPL);
     TSequence* counter = sequences->CreateAutoIncrement(counterName);
     if (!counter) return nullptr;
     TTrigger* trigger = FTriggers->CreateAutoIncrementTrigger();

@@ -3,10 +3,10 @@
 // view's box on a page; its page list owns it.
 #pragma once
 
+#include "CaptionBox.h"
 #include "DataObject.h"
 #include "ObjectData.h"
 #include "diagram/DbUtils.h"
-#include "CaptionBox.h"
 
 #include <QStringList>
 

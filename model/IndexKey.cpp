@@ -348,6 +348,5 @@ void TIndexKeys::SortItems() {
 
 void TIndexKey::GenerateDDL(TDDL& Target) const {
     Target.Clear();
-    if (Index())
-        GenerateObjectDDL(*this, Target, QStringLiteral("INDEX"), !FComment.trimmed().isEmpty());
+    if (Index()) GenerateObjectDDL(*this, Target, QStringLiteral("INDEX"), !FComment.trimmed().isEmpty());
 }

@@ -17,9 +17,10 @@ struct TModelElement {
 
 // The simple elements in the order the file has them; the dates and the fields whose absence resets
 // them are handled by hand.
-const TModelElement kHead[] = {
-    {"TITLE", &TModel::FTitle}, {"AUTHOR", &TModel::FAuthor}, {"COPYRIGHT", &TModel::FCopyright},
-    {"VERSION", &TModel::FVersion}};
+const TModelElement kHead[] = {{"TITLE", &TModel::FTitle},
+                               {"AUTHOR", &TModel::FAuthor},
+                               {"COPYRIGHT", &TModel::FCopyright},
+                               {"VERSION", &TModel::FVersion}};
 
 const TModelElement kBody[] = {
     {"DEFAULTPAGEID", &TModel::FDefaultPageID},
@@ -149,8 +150,7 @@ void TModel::WriteXML(TXMLNode& Node) const {
 
 void TModel::ReadXML(const TXMLNode& Node) {
     const TXMLNode* m = SameText(Node.Name(), kModel) ? &Node : Node.Find(kModel);
-    if (!m)
-        return;
+    if (!m) return;
     ReadElements(*this, *m, kHead);
     FSchemaId = m->ReadString(u"DBMS", QString());
     FDateCreated = ReadDate(*m, QStringLiteral("CREATED"));
@@ -164,8 +164,7 @@ void TModel::LCaseDataType(QString& S) const {
         S = S.toLower();
     } else if (FCaseDataTypes == 2) {
         S = S.toLower();
-        if (!S.isEmpty())
-            S[0] = S[0].toUpper();
+        if (!S.isEmpty()) S[0] = S[0].toUpper();
     }
 }
 

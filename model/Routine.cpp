@@ -24,7 +24,8 @@ QString ParameterList(const QString& Code, const QStringList& Names) {
              at = Code.indexOf(name, at + 1, Qt::CaseInsensitive)) {
             qsizetype i = at + name.size();
             if (i < Code.size() && (Code[i] == u'"' || Code[i] == u']' || Code[i] == u'`')) ++i;
-            while (i < Code.size() && Code[i].isSpace()) ++i;
+            while (i < Code.size() && Code[i].isSpace())
+                ++i;
             if (i >= Code.size() || Code[i] != u'(') continue;
             int depth = 0;
             for (qsizetype j = i; j < Code.size(); ++j) {

@@ -72,8 +72,8 @@ QString TTableData::GetPrimaryKeyDDL(const QString& TemplateKey) const {
     if (FColumns->PrimaryKeyCount() == 0) return QString();
     for (int i = 0; i < FColumns->Count(); ++i) {
         const TColumn* column = FColumns->Item(i);
-        if (column->PrimaryKey() &&
-            column->ScriptValue(QStringLiteral("AUTO_INCREMENT")).contains(u"PRIMARY KEY", Qt::CaseInsensitive))
+        if (column->PrimaryKey() && column->ScriptValue(QStringLiteral("AUTO_INCREMENT"))
+                                        .contains(u"PRIMARY KEY", Qt::CaseInsensitive))
             return QString();
     }
     const QString script = ScriptTemplate(TemplateKey);

@@ -24,14 +24,28 @@ namespace {
 
 // Systems whose SQL dialects differ in what the example needs: trigger bodies, the current time,
 // Boolean literals and view syntax.
-enum class TFamily { PostgreSQL, MySQL, SQLite, Firebird, SqlServer, Oracle, DB2, Informix, Access, MaxDB, Ingres };
+enum class TFamily {
+    PostgreSQL,
+    MySQL,
+    SQLite,
+    Firebird,
+    SqlServer,
+    Oracle,
+    DB2,
+    Informix,
+    Access,
+    MaxDB,
+    Ingres
+};
 
 TFamily FamilyOf(const QString& SchemaId) {
     static const std::pair<const char*, TFamily> prefixes[] = {
-        {"POSTGRESQL", TFamily::PostgreSQL}, {"MYSQL", TFamily::MySQL},        {"SQLITE", TFamily::SQLite},
-        {"FIREBIRD", TFamily::Firebird},     {"INTERBASE", TFamily::Firebird}, {"MSSQLSERVER", TFamily::SqlServer},
-        {"ORACLE", TFamily::Oracle},         {"DB2", TFamily::DB2},            {"INFORMIX", TFamily::Informix},
-        {"MSACCESS", TFamily::Access},       {"MAXDB", TFamily::MaxDB},        {"INGRES", TFamily::Ingres}};
+        {"POSTGRESQL", TFamily::PostgreSQL}, {"MYSQL", TFamily::MySQL},
+        {"SQLITE", TFamily::SQLite},         {"FIREBIRD", TFamily::Firebird},
+        {"INTERBASE", TFamily::Firebird},    {"MSSQLSERVER", TFamily::SqlServer},
+        {"ORACLE", TFamily::Oracle},         {"DB2", TFamily::DB2},
+        {"INFORMIX", TFamily::Informix},     {"MSACCESS", TFamily::Access},
+        {"MAXDB", TFamily::MaxDB},           {"INGRES", TFamily::Ingres}};
     for (const auto& [prefix, family] : prefixes)
         if (SchemaId.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return family;
     throw EntivaError(QStringLiteral("No example dialect for ") + SchemaId);
@@ -80,11 +94,16 @@ public:
     // The SQL that gives the current date and time as a column default.
     QString Now() const {
         switch (FFamily) {
-        case TFamily::DB2: return S("CURRENT TIMESTAMP");
-        case TFamily::Informix: return S("CURRENT YEAR TO SECOND");
-        case TFamily::Access: return S("Now()");
-        case TFamily::MaxDB: return S("TIMESTAMP");
-        default: return S("CURRENT_TIMESTAMP");
+        case TFamily::DB2:
+            return S("CURRENT TIMESTAMP");
+        case TFamily::Informix:
+            return S("CURRENT YEAR TO SECOND");
+        case TFamily::Access:
+            return S("Now()");
+        case TFamily::MaxDB:
+            return S("TIMESTAMP");
+        default:
+            return S("CURRENT_TIMESTAMP");
         }
     }
 
@@ -184,7 +203,8 @@ public:
         data->FDeleteRule = Rule(OnDelete, FSchema->FRefIntOnDelete);
         // SQL Server refuses a second cascading path to a table, which updates through the address
         // and the customer would give; the example's keys never change, so updates need no action.
-        data->FUpdateRule = Rule(Is(TFamily::SqlServer) ? S("NO ACTION") : OnUpdate, FSchema->FRefIntOnUpdate);
+        data->FUpdateRule =
+            Rule(Is(TFamily::SqlServer) ? S("NO ACTION") : OnUpdate, FSchema->FRefIntOnUpdate);
         relation->SyncForeignKey(); // reads the flag back from existing child columns
         data->FParentMandatory = Mandatory;
         data->ApplyMandatoryFlag();
@@ -422,20 +442,22 @@ TTriggerCode TriggerCode(const TShopBuilder& b) {
                   "EXECUTE PROCEDURE \"LOG_ORDER_STATUS\"();")};
     case TFamily::MySQL:
         // One statement each: the client then needs no delimiter change.
-        return {S("CREATE TRIGGER %TRIGGER_NAME% BEFORE UPDATE ON %TABLE_NAME%\r\n"
-                  "FOR EACH ROW SET NEW.[UPDATED_AT] = CURRENT_TIMESTAMP;"),
-                S("CREATE TRIGGER %TRIGGER_NAME% AFTER UPDATE ON %TABLE_NAME%\r\n"
-                  "FOR EACH ROW INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
-                  "SELECT NEW.[ID], OLD.[STATUS], NEW.[STATUS] FROM DUAL WHERE NOT (OLD.[STATUS] <=> "
-                  "NEW.[STATUS]);")};
+        return {
+            S("CREATE TRIGGER %TRIGGER_NAME% BEFORE UPDATE ON %TABLE_NAME%\r\n"
+              "FOR EACH ROW SET NEW.[UPDATED_AT] = CURRENT_TIMESTAMP;"),
+            S("CREATE TRIGGER %TRIGGER_NAME% AFTER UPDATE ON %TABLE_NAME%\r\n"
+              "FOR EACH ROW INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
+              "SELECT NEW.[ID], OLD.[STATUS], NEW.[STATUS] FROM DUAL WHERE NOT (OLD.[STATUS] <=> "
+              "NEW.[STATUS]);")};
     case TFamily::SQLite:
-        return {S("CREATE TRIGGER %TRIGGER_NAME% AFTER UPDATE ON %TABLE_NAME%\r\n"
-                  "FOR EACH ROW WHEN NEW.[UPDATED_AT] IS OLD.[UPDATED_AT]\r\nBEGIN\r\n"
-                  "  UPDATE %TABLE_NAME% SET [UPDATED_AT] = CURRENT_TIMESTAMP WHERE [ID] = NEW.[ID];\r\nEND;"),
-                S("CREATE TRIGGER %TRIGGER_NAME% AFTER UPDATE OF [STATUS] ON %TABLE_NAME%\r\n"
-                  "FOR EACH ROW WHEN OLD.[STATUS] IS NOT NEW.[STATUS]\r\nBEGIN\r\n"
-                  "  INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
-                  "  VALUES (NEW.[ID], OLD.[STATUS], NEW.[STATUS]);\r\nEND;")};
+        return {
+            S("CREATE TRIGGER %TRIGGER_NAME% AFTER UPDATE ON %TABLE_NAME%\r\n"
+              "FOR EACH ROW WHEN NEW.[UPDATED_AT] IS OLD.[UPDATED_AT]\r\nBEGIN\r\n"
+              "  UPDATE %TABLE_NAME% SET [UPDATED_AT] = CURRENT_TIMESTAMP WHERE [ID] = NEW.[ID];\r\nEND;"),
+            S("CREATE TRIGGER %TRIGGER_NAME% AFTER UPDATE OF [STATUS] ON %TABLE_NAME%\r\n"
+              "FOR EACH ROW WHEN OLD.[STATUS] IS NOT NEW.[STATUS]\r\nBEGIN\r\n"
+              "  INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
+              "  VALUES (NEW.[ID], OLD.[STATUS], NEW.[STATUS]);\r\nEND;")};
     case TFamily::Firebird:
         // The script template brackets procedural code with its own terminator.
         return {S("CREATE TRIGGER %TRIGGER_NAME% FOR %TABLE_NAME% ACTIVE BEFORE UPDATE POSITION 0 AS\r\n"
@@ -445,15 +467,16 @@ TTriggerCode TriggerCode(const TShopBuilder& b) {
                   "    INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
                   "    VALUES (NEW.[ID], OLD.[STATUS], NEW.[STATUS]);\r\nEND")};
     case TFamily::SqlServer:
-        return {S("CREATE TRIGGER %TRIGGER_NAME% ON %TABLE_NAME% AFTER UPDATE AS\r\nBEGIN\r\n"
-                  "  SET NOCOUNT ON;\r\n"
-                  "  UPDATE p SET [UPDATED_AT] = CURRENT_TIMESTAMP\r\n"
-                  "  FROM %TABLE_NAME% p JOIN inserted i ON i.[ID] = p.[ID];\r\nEND"),
-                S("CREATE TRIGGER %TRIGGER_NAME% ON %TABLE_NAME% AFTER UPDATE AS\r\nBEGIN\r\n"
-                  "  SET NOCOUNT ON;\r\n"
-                  "  INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
-                  "  SELECT i.[ID], d.[STATUS], i.[STATUS] FROM inserted i JOIN deleted d ON d.[ID] = i.[ID]\r\n"
-                  "  WHERE d.[STATUS] <> i.[STATUS];\r\nEND")};
+        return {
+            S("CREATE TRIGGER %TRIGGER_NAME% ON %TABLE_NAME% AFTER UPDATE AS\r\nBEGIN\r\n"
+              "  SET NOCOUNT ON;\r\n"
+              "  UPDATE p SET [UPDATED_AT] = CURRENT_TIMESTAMP\r\n"
+              "  FROM %TABLE_NAME% p JOIN inserted i ON i.[ID] = p.[ID];\r\nEND"),
+            S("CREATE TRIGGER %TRIGGER_NAME% ON %TABLE_NAME% AFTER UPDATE AS\r\nBEGIN\r\n"
+              "  SET NOCOUNT ON;\r\n"
+              "  INSERT INTO \"ORDER_AUDIT\" (\"ORDER_ID\", \"OLD_STATUS\", \"NEW_STATUS\")\r\n"
+              "  SELECT i.[ID], d.[STATUS], i.[STATUS] FROM inserted i JOIN deleted d ON d.[ID] = i.[ID]\r\n"
+              "  WHERE d.[STATUS] <> i.[STATUS];\r\nEND")};
     case TFamily::Oracle:
         return {S("CREATE OR REPLACE TRIGGER %TRIGGER_NAME% BEFORE UPDATE ON %TABLE_NAME%\r\n"
                   "FOR EACH ROW\r\nBEGIN\r\n  :NEW.[UPDATED_AT] := CURRENT_TIMESTAMP;\r\nEND;"),

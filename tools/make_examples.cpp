@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
         }
         QDir().mkpath(data + QStringLiteral("/examples"));
         for (const char* id : {"POSTGRESQL9", "SQLITE3", "MYSQL5"})
-            Save(QString::fromLatin1(id), data + QStringLiteral("/examples/shop_%1.ntm").arg(QLatin1String(id)));
+            Save(QString::fromLatin1(id),
+                 data + QStringLiteral("/examples/shop_%1.ntm").arg(QLatin1String(id)));
     } catch (const EntivaError& e) {
         std::fprintf(stderr, "entiva-make-examples: %s\n", qPrintable(e.message()));
         return 1;

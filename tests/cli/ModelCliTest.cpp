@@ -52,7 +52,8 @@ protected:
 } // namespace
 
 TEST_F(ModelCli, InfoJsonDescribesTheModel) {
-    const CliResult r = RunCli({QStringLiteral("info"), MakeModel(), QStringLiteral("--json")}, FConfig.path());
+    const CliResult r =
+        RunCli({QStringLiteral("info"), MakeModel(), QStringLiteral("--json")}, FConfig.path());
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(r.Out.toUtf8()).object();
     EXPECT_EQ(json["schema"].toString(), QStringLiteral("POSTGRESQL9"));
@@ -69,7 +70,8 @@ TEST_F(ModelCli, InfoJsonDescribesTheModel) {
     EXPECT_TRUE(columns[0].toObject()["required"].toBool());
     EXPECT_EQ(columns[1].toObject()["fulltype"].toString(), QStringLiteral("VARCHAR(50)"));
     EXPECT_EQ(json["domains"].toArray()[0].toObject()["name"].toString(), QStringLiteral("D_NAME"));
-    EXPECT_EQ(json["pages"].toArray()[0].toObject()["objects"].toArray()[0].toString(), QStringLiteral("CUSTOMER"));
+    EXPECT_EQ(json["pages"].toArray()[0].toObject()["objects"].toArray()[0].toString(),
+              QStringLiteral("CUSTOMER"));
     for (const char* key : {"relationships", "views", "routineGroups", "sequences"})
         EXPECT_TRUE(json[QLatin1String(key)].isArray()) << key;
 }
@@ -84,19 +86,23 @@ TEST_F(ModelCli, SaveWritesTheSameModelAndLeavesTheInputAlone) {
     EXPECT_EQ(ReadTextFile(out), before);
     const CliResult summary = RunCli({QStringLiteral("info"), out}, FConfig.path());
     EXPECT_EQ(summary.ExitCode, 0);
-    EXPECT_TRUE(summary.Out.contains(QStringLiteral("table CUSTOMER (ID SERIAL PK, NAME VARCHAR(50) NOT NULL)")))
+    EXPECT_TRUE(
+        summary.Out.contains(QStringLiteral("table CUSTOMER (ID SERIAL PK, NAME VARCHAR(50) NOT NULL)")))
         << summary.Out.toStdString();
 }
 
 TEST_F(ModelCli, FilesThatDoNotLoadAreInputErrors) {
     const QString in = MakeModel();
     const QString bad = FDir.filePath(QStringLiteral("bad.ntm"));
-    WriteTextFile(bad, ReadTextFile(in).replace(QStringLiteral("<DBMS>POSTGRESQL9</DBMS>"), QStringLiteral("<DBMS>XYZ</DBMS>")));
+    WriteTextFile(bad, ReadTextFile(in).replace(QStringLiteral("<DBMS>POSTGRESQL9</DBMS>"),
+                                                QStringLiteral("<DBMS>XYZ</DBMS>")));
     const QString out = FDir.filePath(QStringLiteral("never.ntm"));
     const CliResult r = RunCli({QStringLiteral("save"), bad, QStringLiteral("-o"), out}, FConfig.path());
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_EQ(r.Err.trimmed(), QStringLiteral("Invalid or unknown database definition \"XYZ\""));
     EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_EQ(RunCli({QStringLiteral("info"), FDir.filePath(QStringLiteral("missing.ntm"))}, FConfig.path()).ExitCode, 2);
+    EXPECT_EQ(RunCli({QStringLiteral("info"), FDir.filePath(QStringLiteral("missing.ntm"))}, FConfig.path())
+                  .ExitCode,
+              2);
     EXPECT_EQ(RunCli({QStringLiteral("save"), in}, FConfig.path()).ExitCode, 2);
 }

@@ -22,7 +22,8 @@ TEST_F(SchemasCli, ListsShippedSchemas) {
     const QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.contains(QStringLiteral("SQLITE3\tSQLite 3\t10")));
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) { return l.startsWith(u"POSTGRESQL9\t"); }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.startsWith(u"POSTGRESQL9\t"); }));
     EXPECT_TRUE(QDir(FConfig.path()).isEmpty()); // listing sets nothing up
 }
 
@@ -60,6 +61,7 @@ TEST_F(SchemasCli, DataTypesInListOrder) {
     const QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.front(), QStringLiteral("BLOB\tBLOB;BLOB;;;CHECK:T00&DEFAULT:T00;;"));
-    EXPECT_TRUE(lines.contains(QStringLiteral(
-        "VARCHAR\tVARCHAR;VARCHAR(%LENGTH%){ COLLATE %COLLATE%};;;CHECK:T00&COLLATE:T00:BINARY|NOCASE|RTRIM&DEFAULT:T00&LENGTH:I1050;;")));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("VARCHAR\tVARCHAR;VARCHAR(%LENGTH%){ COLLATE "
+                       "%COLLATE%};;;CHECK:T00&COLLATE:T00:BINARY|NOCASE|RTRIM&DEFAULT:T00&LENGTH:I1050;;")));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ShippedSchemas.h"
+#include "ShopExample.h"
 #include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -15,13 +16,12 @@
 #include "model/IndexKey.h"
 #include "model/TableObjects.h"
 #include "sqlgen/Scripter.h"
-#include "ShopExample.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace examples {
@@ -107,13 +107,15 @@ inline QStringList ExpectedColumns(const TExample& E, const TDialect& D) {
 
 // "CHILD (c1,c2) -> PARENT (p1,p2) ON UPDATE x ON DELETE y" for every relationship; Default is what
 // the system reports for a rule the script leaves out.
-inline QStringList ExpectedForeignKeys(const TExample& E, const QString& Default = QStringLiteral("NO ACTION")) {
+inline QStringList ExpectedForeignKeys(const TExample& E,
+                                       const QString& Default = QStringLiteral("NO ACTION")) {
     QStringList lines;
     for (const TRelationshipData* r : E.Relationships())
         lines << r->TargetTable()->Name() + QStringLiteral(" (") + r->TargetColumns().join(u',') +
                      QStringLiteral(") -> ") + r->SourceTable()->Name() + QStringLiteral(" (") +
-                     r->SourceColumns().join(u',') + QStringLiteral(") ON UPDATE ") + Rule(r->FUpdateRule, Default) +
-                     QStringLiteral(" ON DELETE ") + Rule(r->FDeleteRule, Default);
+                     r->SourceColumns().join(u',') + QStringLiteral(") ON UPDATE ") +
+                     Rule(r->FUpdateRule, Default) + QStringLiteral(" ON DELETE ") +
+                     Rule(r->FDeleteRule, Default);
     return Sorted(lines);
 }
 
@@ -190,8 +192,9 @@ inline QStringList ExpectedComments(const TExample& E, const TCommentKinds& Kind
 }
 
 // "T name" for every named table check, and "T <ColumnCheckName(t, c)>" for every column check.
-inline QStringList ExpectedChecks(const TExample& E,
-                                  const std::function<QString(const QString&, const QString&)>& ColumnCheckName) {
+inline QStringList
+ExpectedChecks(const TExample& E,
+               const std::function<QString(const QString&, const QString&)>& ColumnCheckName) {
     QStringList checks;
     for (const TTableData* t : E.Tables()) {
         for (int i = 0; i < t->CheckConstraints()->Count(); ++i)

@@ -24,7 +24,8 @@ public:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ISC_USER"), qEnvironmentVariable("ENTIVA_FB_USER"));
         env.insert(QStringLiteral("ISC_PASSWORD"), qEnvironmentVariable("ENTIVA_FB_PASSWORD"));
-        QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"), QStringLiteral("UTF8")};
+        QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
+                         QStringLiteral("UTF8")};
         if (Connect) args << FDatabase;
         return RunProgram(QStringLiteral("isql-fb"), args, SQL, env);
     }
@@ -49,7 +50,8 @@ const char* const kType =
 // The segments of an index, in order: "(c1,c2)" (LIST gives a blob, which isql shows by its id).
 const char* const kSegments =
     "'(' || CAST((SELECT LIST(TRIM(s.RDB$FIELD_NAME), ',') FROM (SELECT s.RDB$FIELD_NAME FROM "
-    "RDB$INDEX_SEGMENTS s WHERE s.RDB$INDEX_NAME = %1 ORDER BY s.RDB$FIELD_POSITION) s) AS VARCHAR(1000)) || ')'";
+    "RDB$INDEX_SEGMENTS s WHERE s.RDB$INDEX_NAME = %1 ORDER BY s.RDB$FIELD_POSITION) s) AS VARCHAR(1000)) || "
+    "')'";
 
 QString Segments(const char* IndexName) {
     return QString::fromLatin1(kSegments).arg(QLatin1String(IndexName));
@@ -88,15 +90,17 @@ TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
     const TDialect firebird{[](const TColumn& c) { return c.ScriptValue(QStringLiteral("DATA_TYPE")); },
                             [](const TColumn& c) { return c.ScriptValue(QStringLiteral("DEFAULT")); }};
     const QString tables = QStringLiteral("r.RDB$SYSTEM_FLAG = 0 AND r.RDB$VIEW_BLR IS NULL");
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || %1 || "
-                  "IIF(COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1, ' NOT NULL', ' NULL') || "
-                  "COALESCE(' ' || TRIM(CAST(COALESCE(rf.RDB$DEFAULT_SOURCE, f.RDB$DEFAULT_SOURCE) AS "
-                  "VARCHAR(500))), '') FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
-                  "rf.RDB$FIELD_SOURCE JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
-                  "WHERE %2;")
-                           .arg(QLatin1String(kType), tables)),
-              ExpectedColumns(e, firebird));
+    EXPECT_EQ(
+        db.Query(
+            QStringLiteral(
+                "SELECT TRIM(rf.RDB$RELATION_NAME) || '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || %1 || "
+                "IIF(COALESCE(rf.RDB$NULL_FLAG, f.RDB$NULL_FLAG, 0) = 1, ' NOT NULL', ' NULL') || "
+                "COALESCE(' ' || TRIM(CAST(COALESCE(rf.RDB$DEFAULT_SOURCE, f.RDB$DEFAULT_SOURCE) AS "
+                "VARCHAR(500))), '') FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f ON f.RDB$FIELD_NAME = "
+                "rf.RDB$FIELD_SOURCE JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                "WHERE %2;")
+                .arg(QLatin1String(kType), tables)),
+        ExpectedColumns(e, firebird));
 
     // Keys; the indexes the server makes for constraints are not listed again. Index direction is
     // one for the whole index here, so no column shows one.
@@ -106,80 +110,93 @@ TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
                        "c.RDB$RELATION_NAME WHERE r.RDB$SYSTEM_FLAG = 0 AND c.RDB$CONSTRAINT_TYPE IN "
                        "('PRIMARY KEY', 'UNIQUE');")
             .arg(Segments("c.RDB$INDEX_NAME")));
-    keys += db.Query(QStringLiteral(
-                         "SELECT TRIM(i.RDB$RELATION_NAME) || ' INDEX ' || TRIM(i.RDB$INDEX_NAME) || "
-                         "' ' || IIF(i.RDB$UNIQUE_FLAG = 1, CAST('UNIQUE ' AS VARCHAR(8)), CAST('' AS VARCHAR(8))) || %1 "
-                         "FROM RDB$INDICES i WHERE "
-                         "COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
-                         "RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME);")
-                         .arg(Segments("i.RDB$INDEX_NAME")));
+    keys += db.Query(
+        QStringLiteral(
+            "SELECT TRIM(i.RDB$RELATION_NAME) || ' INDEX ' || TRIM(i.RDB$INDEX_NAME) || "
+            "' ' || IIF(i.RDB$UNIQUE_FLAG = 1, CAST('UNIQUE ' AS VARCHAR(8)), CAST('' AS VARCHAR(8))) || %1 "
+            "FROM RDB$INDICES i WHERE "
+            "COALESCE(i.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
+            "RDB$RELATION_CONSTRAINTS c WHERE c.RDB$INDEX_NAME = i.RDB$INDEX_NAME);")
+            .arg(Segments("i.RDB$INDEX_NAME")));
     EXPECT_EQ(Sorted(keys), ExpectedKeys(e));
 
     // NO ACTION is stored as RESTRICT.
-    EXPECT_EQ(db.Query(QStringLiteral(
+    EXPECT_EQ(
+        db.Query(
+              QStringLiteral(
                   "SELECT TRIM(c.RDB$RELATION_NAME) || ' ' || %1 || ' -> ' || TRIM(p.RDB$RELATION_NAME) || "
                   "' ' || %2 || ' ON UPDATE ' || TRIM(f.RDB$UPDATE_RULE) || ' ON DELETE ' || "
                   "TRIM(f.RDB$DELETE_RULE) FROM RDB$REF_CONSTRAINTS f JOIN RDB$RELATION_CONSTRAINTS c ON "
                   "c.RDB$CONSTRAINT_NAME = f.RDB$CONSTRAINT_NAME JOIN RDB$RELATION_CONSTRAINTS p ON "
                   "p.RDB$CONSTRAINT_NAME = f.RDB$CONST_NAME_UQ;")
-                           .arg(Segments("c.RDB$INDEX_NAME"), Segments("p.RDB$INDEX_NAME")))
-                  .replaceInStrings(QStringLiteral("RESTRICT"), QStringLiteral("NO ACTION")),
-              ExpectedForeignKeys(e));
+                  .arg(Segments("c.RDB$INDEX_NAME"), Segments("p.RDB$INDEX_NAME")))
+            .replaceInStrings(QStringLiteral("RESTRICT"), QStringLiteral("NO ACTION")),
+        ExpectedForeignKeys(e));
 
     // Named table checks keep their names; column checks get the server's INTEG_n names.
-    EXPECT_EQ(db.Query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || ' ' || IIF(RDB$CONSTRAINT_NAME "
-                                      "STARTING WITH 'INTEG_', 'INTEG', TRIM(RDB$CONSTRAINT_NAME)) FROM "
-                                      "RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'CHECK';")),
-              ExpectedChecks(e, [](const QString&, const QString&) -> QString { return QStringLiteral("INTEG"); }));
+    EXPECT_EQ(
+        db.Query(QStringLiteral("SELECT TRIM(RDB$RELATION_NAME) || ' ' || IIF(RDB$CONSTRAINT_NAME "
+                                "STARTING WITH 'INTEG_', 'INTEG', TRIM(RDB$CONSTRAINT_NAME)) FROM "
+                                "RDB$RELATION_CONSTRAINTS WHERE RDB$CONSTRAINT_TYPE = 'CHECK';")),
+        ExpectedChecks(e, [](const QString&, const QString&) -> QString { return QStringLiteral("INTEG"); }));
     EXPECT_EQ(db.Query(QStringLiteral(
                   "SELECT TRIM(t.RDB$RELATION_NAME) || ' ' || TRIM(t.RDB$TRIGGER_NAME) FROM RDB$TRIGGERS t "
                   "WHERE COALESCE(t.RDB$SYSTEM_FLAG, 0) = 0 AND NOT EXISTS (SELECT 1 FROM "
                   "RDB$CHECK_CONSTRAINTS k WHERE k.RDB$TRIGGER_NAME = t.RDB$TRIGGER_NAME);")),
               ExpectedTriggers(e));
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT 'VIEW ' || TRIM(r.RDB$RELATION_NAME) || ' (' || CAST((SELECT LIST(LOWER(TRIM("
-                  "x.RDB$FIELD_NAME)), ',') FROM (SELECT rf.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS rf WHERE "
-                  "rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME ORDER BY rf.RDB$FIELD_POSITION) x) AS VARCHAR(1000)) "
-                  "|| ')' FROM RDB$RELATIONS r "
-                  "WHERE r.RDB$VIEW_BLR IS NOT NULL AND r.RDB$SYSTEM_FLAG = 0;")),
-              ExpectedViews(e));
+    EXPECT_EQ(
+        db.Query(QStringLiteral(
+            "SELECT 'VIEW ' || TRIM(r.RDB$RELATION_NAME) || ' (' || CAST((SELECT LIST(LOWER(TRIM("
+            "x.RDB$FIELD_NAME)), ',') FROM (SELECT rf.RDB$FIELD_NAME FROM RDB$RELATION_FIELDS rf WHERE "
+            "rf.RDB$RELATION_NAME = r.RDB$RELATION_NAME ORDER BY rf.RDB$FIELD_POSITION) x) AS VARCHAR(1000)) "
+            "|| ')' FROM RDB$RELATIONS r "
+            "WHERE r.RDB$VIEW_BLR IS NOT NULL AND r.RDB$SYSTEM_FLAG = 0;")),
+        ExpectedViews(e));
 
-    const TCommentKinds kinds{GetParam().Comments, GetParam().Comments, GetParam().Comments, GetParam().Comments};
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT TRIM(IIF(r.RDB$VIEW_BLR IS NULL, 'TABLE', 'VIEW')) || ' ' || TRIM(r.RDB$RELATION_NAME) || ' ' "
-                  "|| CAST(r.RDB$DESCRIPTION AS VARCHAR(500)) FROM RDB$RELATIONS r WHERE r.RDB$SYSTEM_FLAG = 0 "
-                  "AND r.RDB$DESCRIPTION IS NOT NULL UNION ALL SELECT 'COLUMN ' || TRIM(rf.RDB$RELATION_NAME) "
-                  "|| '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || CAST(rf.RDB$DESCRIPTION AS VARCHAR(500)) FROM "
-                  "RDB$RELATION_FIELDS rf JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
-                  "WHERE %1 AND rf.RDB$DESCRIPTION IS NOT NULL UNION ALL SELECT 'INDEX ' || "
-                  "TRIM(i.RDB$INDEX_NAME) || ' ' || CAST(i.RDB$DESCRIPTION AS VARCHAR(500)) FROM RDB$INDICES i "
-                  "WHERE i.RDB$DESCRIPTION IS NOT NULL;")
-                           .arg(tables)),
-              ExpectedComments(e, kinds));
+    const TCommentKinds kinds{GetParam().Comments, GetParam().Comments, GetParam().Comments,
+                              GetParam().Comments};
+    EXPECT_EQ(
+        db.Query(
+            QStringLiteral(
+                "SELECT TRIM(IIF(r.RDB$VIEW_BLR IS NULL, 'TABLE', 'VIEW')) || ' ' || "
+                "TRIM(r.RDB$RELATION_NAME) || ' ' "
+                "|| CAST(r.RDB$DESCRIPTION AS VARCHAR(500)) FROM RDB$RELATIONS r WHERE r.RDB$SYSTEM_FLAG = 0 "
+                "AND r.RDB$DESCRIPTION IS NOT NULL UNION ALL SELECT 'COLUMN ' || TRIM(rf.RDB$RELATION_NAME) "
+                "|| '.' || TRIM(rf.RDB$FIELD_NAME) || ' ' || CAST(rf.RDB$DESCRIPTION AS VARCHAR(500)) FROM "
+                "RDB$RELATION_FIELDS rf JOIN RDB$RELATIONS r ON r.RDB$RELATION_NAME = rf.RDB$RELATION_NAME "
+                "WHERE %1 AND rf.RDB$DESCRIPTION IS NOT NULL UNION ALL SELECT 'INDEX ' || "
+                "TRIM(i.RDB$INDEX_NAME) || ' ' || CAST(i.RDB$DESCRIPTION AS VARCHAR(500)) FROM RDB$INDICES i "
+                "WHERE i.RDB$DESCRIPTION IS NOT NULL;")
+                .arg(tables)),
+        ExpectedComments(e, kinds));
 
     // The keys come from generators through triggers; a status change is logged.
-    const TRunResult used = db.Run(QStringLiteral(
-        "SET HEADING OFF;\n"
-        "INSERT INTO \"COUNTRY\" VALUES ('DE', 'Germany');\n"
-        "INSERT INTO \"CUSTOMER\" (\"EMAIL\", \"NAME\") VALUES ('a@example.org', 'Ann');\n"
-        "INSERT INTO \"ORDERS\" (\"CUSTOMER_ID\", \"ORDER_NO\") VALUES (1, 'A-1');\n"
-        "UPDATE \"ORDERS\" SET \"STATUS\" = 'PAID';\n"
-        "SELECT a.\"ORDER_ID\" || ' ' || a.\"OLD_STATUS\" || '>' || a.\"NEW_STATUS\" FROM \"ORDER_AUDIT\" a;\n"
-        "COMMIT;"));
+    const TRunResult used = db.Run(
+        QStringLiteral("SET HEADING OFF;\n"
+                       "INSERT INTO \"COUNTRY\" VALUES ('DE', 'Germany');\n"
+                       "INSERT INTO \"CUSTOMER\" (\"EMAIL\", \"NAME\") VALUES ('a@example.org', 'Ann');\n"
+                       "INSERT INTO \"ORDERS\" (\"CUSTOMER_ID\", \"ORDER_NO\") VALUES (1, 'A-1');\n"
+                       "UPDATE \"ORDERS\" SET \"STATUS\" = 'PAID';\n"
+                       "SELECT a.\"ORDER_ID\" || ' ' || a.\"OLD_STATUS\" || '>' || a.\"NEW_STATUS\" FROM "
+                       "\"ORDER_AUDIT\" a;\n"
+                       "COMMIT;"));
     EXPECT_EQ(used.ExitCode, 0) << used.Err.toStdString();
     EXPECT_EQ(used.Out.simplified(), QStringLiteral("1 NEW>PAID"));
 
     const TRunResult dropped = db.Run(e.Drop);
     ASSERT_EQ(dropped.ExitCode, 0) << dropped.Err.toStdString();
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT 'relations ' || COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 UNION ALL "
-                  "SELECT 'generators ' || COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0 UNION ALL "
-                  "SELECT 'procedures ' || COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;")),
-              (QStringList{QStringLiteral("generators 0"), QStringLiteral("procedures 0"),
-                           QStringLiteral("relations 0")}));
+    EXPECT_EQ(
+        db.Query(QStringLiteral(
+            "SELECT 'relations ' || COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0 UNION ALL "
+            "SELECT 'generators ' || COUNT(*) FROM RDB$GENERATORS WHERE RDB$SYSTEM_FLAG = 0 UNION ALL "
+            "SELECT 'procedures ' || COUNT(*) FROM RDB$PROCEDURES WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0;")),
+        (QStringList{QStringLiteral("generators 0"), QStringLiteral("procedures 0"),
+                     QStringLiteral("relations 0")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Schemas, FirebirdExample,
-    ::testing::Values(TFirebirdCase{"FIREBIRD15", false}, TFirebirdCase{"FIREBIRD2", true}),
-    [](const ::testing::TestParamInfo<TFirebirdCase>& info) { return std::string(info.param.Schema); });
+INSTANTIATE_TEST_SUITE_P(Schemas, FirebirdExample,
+                         ::testing::Values(TFirebirdCase{"FIREBIRD15", false},
+                                           TFirebirdCase{"FIREBIRD2", true}),
+                         [](const ::testing::TestParamInfo<TFirebirdCase>& info) {
+                             return std::string(info.param.Schema);
+                         });

@@ -41,9 +41,11 @@ private:
 // MariaDB's COLUMN_TYPE for the model's type: integers carry their display widths.
 QString MariaType(const TColumn& C) {
     QString type = C.ScriptValue(QStringLiteral("DATA_TYPE")).toLower();
-    static const std::pair<const char*, const char*> widths[] = {
-        {"int", "int(11)"}, {"smallint", "smallint(6)"}, {"bigint", "bigint(20)"},
-        {"tinyint", "tinyint(4)"}, {"boolean", "tinyint(1)"}};
+    static const std::pair<const char*, const char*> widths[] = {{"int", "int(11)"},
+                                                                 {"smallint", "smallint(6)"},
+                                                                 {"bigint", "bigint(20)"},
+                                                                 {"tinyint", "tinyint(4)"},
+                                                                 {"boolean", "tinyint(1)"}};
     for (const auto& [name, shown] : widths)
         if (type == QLatin1String(name)) return QString::fromLatin1(shown);
     return type;
@@ -120,7 +122,8 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
             QStringLiteral(
                 "SELECT CONCAT(s.table_name, CASE WHEN s.index_name = 'PRIMARY' THEN ' PRIMARY KEY (' WHEN "
                 "k.constraint_type = 'UNIQUE' THEN ' UNIQUE (' ELSE CONCAT(' INDEX ', s.index_name, "
-                "IF(s.non_unique = 0, ' UNIQUE', ''), ' (') END, %1, ')') FROM information_schema.statistics s "
+                "IF(s.non_unique = 0, ' UNIQUE', ''), ' (') END, %1, ')') FROM information_schema.statistics "
+                "s "
                 "LEFT JOIN information_schema.table_constraints k ON k.table_schema = s.table_schema AND "
                 "k.table_name = s.table_name AND k.constraint_name = s.index_name WHERE s.table_schema = "
                 "DATABASE() AND (k.constraint_type IS NULL OR k.constraint_type <> 'FOREIGN KEY') "
@@ -128,15 +131,16 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
                 .arg(columns)),
         ExpectedKeys(e));
 
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT CONCAT(r.table_name, ' (', GROUP_CONCAT(u.column_name ORDER BY u.ordinal_position), "
-                  "') -> ', r.referenced_table_name, ' (', GROUP_CONCAT(u.referenced_column_name ORDER BY "
-                  "u.ordinal_position), ') ON UPDATE ', r.update_rule, ' ON DELETE ', r.delete_rule) FROM "
-                  "information_schema.referential_constraints r JOIN information_schema.key_column_usage u "
-                  "ON u.constraint_schema = r.constraint_schema AND u.constraint_name = r.constraint_name AND "
-                  "u.table_name = r.table_name WHERE r.constraint_schema = DATABASE() GROUP BY r.table_name, "
-                  "r.constraint_name, r.referenced_table_name, r.update_rule, r.delete_rule;")),
-              ExpectedForeignKeys(e, QStringLiteral("RESTRICT")));
+    EXPECT_EQ(
+        db.Query(QStringLiteral(
+            "SELECT CONCAT(r.table_name, ' (', GROUP_CONCAT(u.column_name ORDER BY u.ordinal_position), "
+            "') -> ', r.referenced_table_name, ' (', GROUP_CONCAT(u.referenced_column_name ORDER BY "
+            "u.ordinal_position), ') ON UPDATE ', r.update_rule, ' ON DELETE ', r.delete_rule) FROM "
+            "information_schema.referential_constraints r JOIN information_schema.key_column_usage u "
+            "ON u.constraint_schema = r.constraint_schema AND u.constraint_name = r.constraint_name AND "
+            "u.table_name = r.table_name WHERE r.constraint_schema = DATABASE() GROUP BY r.table_name, "
+            "r.constraint_name, r.referenced_table_name, r.update_rule, r.delete_rule;")),
+        ExpectedForeignKeys(e, QStringLiteral("RESTRICT")));
 
     // The MySQL schemas have no check constraints: none may appear, none may be half made.
     EXPECT_EQ(db.Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.check_constraints WHERE "
@@ -145,31 +149,33 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
     EXPECT_EQ(db.Query(QStringLiteral("SELECT CONCAT(event_object_table, ' ', trigger_name) FROM "
                                       "information_schema.triggers WHERE trigger_schema = DATABASE();")),
               ExpectedTriggers(e));
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT CONCAT('VIEW ', v.table_name, ' (', GROUP_CONCAT(LOWER(c.column_name) ORDER BY "
-                  "c.ordinal_position), ')') FROM information_schema.views v JOIN information_schema.columns c "
-                  "ON c.table_schema = v.table_schema AND c.table_name = v.table_name WHERE v.table_schema = "
-                  "DATABASE() GROUP BY v.table_name;")),
-              ExpectedViews(e));
+    EXPECT_EQ(
+        db.Query(QStringLiteral(
+            "SELECT CONCAT('VIEW ', v.table_name, ' (', GROUP_CONCAT(LOWER(c.column_name) ORDER BY "
+            "c.ordinal_position), ')') FROM information_schema.views v JOIN information_schema.columns c "
+            "ON c.table_schema = v.table_schema AND c.table_name = v.table_name WHERE v.table_schema = "
+            "DATABASE() GROUP BY v.table_name;")),
+        ExpectedViews(e));
 
-    EXPECT_EQ(db.Query(QStringLiteral(
-                  "SELECT CONCAT('TABLE ', table_name, ' ', table_comment) FROM information_schema.tables "
-                  "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE' AND table_comment <> '' "
-                  "UNION ALL SELECT CONCAT('COLUMN ', c.table_name, '.', c.column_name, ' ', c.column_comment) "
-                  "FROM information_schema.columns c JOIN information_schema.tables t ON t.table_schema = "
-                  "c.table_schema AND t.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
-                  "t.table_type = 'BASE TABLE' AND c.column_comment <> '' "
-                  "UNION ALL SELECT DISTINCT CONCAT('INDEX ', index_name, ' ', index_comment) FROM "
-                  "information_schema.statistics WHERE table_schema = DATABASE() AND index_comment <> '';")),
-              ExpectedComments(e, GetParam().Comments));
+    EXPECT_EQ(
+        db.Query(QStringLiteral(
+            "SELECT CONCAT('TABLE ', table_name, ' ', table_comment) FROM information_schema.tables "
+            "WHERE table_schema = DATABASE() AND table_type = 'BASE TABLE' AND table_comment <> '' "
+            "UNION ALL SELECT CONCAT('COLUMN ', c.table_name, '.', c.column_name, ' ', c.column_comment) "
+            "FROM information_schema.columns c JOIN information_schema.tables t ON t.table_schema = "
+            "c.table_schema AND t.table_name = c.table_name WHERE c.table_schema = DATABASE() AND "
+            "t.table_type = 'BASE TABLE' AND c.column_comment <> '' "
+            "UNION ALL SELECT DISTINCT CONCAT('INDEX ', index_name, ' ', index_comment) FROM "
+            "information_schema.statistics WHERE table_schema = DATABASE() AND index_comment <> '';")),
+        ExpectedComments(e, GetParam().Comments));
 
     if (!ExpectedTriggers(e).isEmpty()) {
-        const TRunResult used = db.Run(QStringLiteral(
-            "INSERT INTO `COUNTRY` VALUES ('DE', 'Germany');\n"
-            "INSERT INTO `CUSTOMER` (`EMAIL`, `NAME`) VALUES ('a@example.org', 'Ann');\n"
-            "INSERT INTO `ORDERS` (`CUSTOMER_ID`, `ORDER_NO`) VALUES (1, 'A-1');\n"
-            "UPDATE `ORDERS` SET `STATUS` = 'PAID';\n"
-            "SELECT CONCAT(`OLD_STATUS`, '>', `NEW_STATUS`) FROM `ORDER_AUDIT`;"));
+        const TRunResult used = db.Run(
+            QStringLiteral("INSERT INTO `COUNTRY` VALUES ('DE', 'Germany');\n"
+                           "INSERT INTO `CUSTOMER` (`EMAIL`, `NAME`) VALUES ('a@example.org', 'Ann');\n"
+                           "INSERT INTO `ORDERS` (`CUSTOMER_ID`, `ORDER_NO`) VALUES (1, 'A-1');\n"
+                           "UPDATE `ORDERS` SET `STATUS` = 'PAID';\n"
+                           "SELECT CONCAT(`OLD_STATUS`, '>', `NEW_STATUS`) FROM `ORDER_AUDIT`;"));
         EXPECT_EQ(used.ExitCode, 0) << used.Err.toStdString();
         EXPECT_EQ(used.Out, QStringLiteral("NEW>PAID"));
     }
@@ -184,9 +190,10 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 
 // MySQL 3 keeps only table comments, 4 also column comments, 5 also index comments; no version
 // keeps view comments.
-INSTANTIATE_TEST_SUITE_P(
-    Schemas, MariaDBExample,
-    ::testing::Values(TMariaCase{"MYSQL3", {true, false, false, false}},
-                      TMariaCase{"MYSQL4", {true, true, false, false}},
-                      TMariaCase{"MYSQL5", {true, true, true, false}}),
-    [](const ::testing::TestParamInfo<TMariaCase>& info) { return std::string(info.param.Schema); });
+INSTANTIATE_TEST_SUITE_P(Schemas, MariaDBExample,
+                         ::testing::Values(TMariaCase{"MYSQL3", {true, false, false, false}},
+                                           TMariaCase{"MYSQL4", {true, true, false, false}},
+                                           TMariaCase{"MYSQL5", {true, true, true, false}}),
+                         [](const ::testing::TestParamInfo<TMariaCase>& info) {
+                             return std::string(info.param.Schema);
+                         });

@@ -159,7 +159,9 @@ TEST_P(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
                                 "ON c.oid = o.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
                                 "WHERE o.contype = 'c' AND %1;")
                      .arg(QLatin1String(kSchemaFilter))),
-        ExpectedChecks(e, [](const QString& t, const QString& c) -> QString { return t + u'_' + c + QStringLiteral("_check"); }));
+        ExpectedChecks(e, [](const QString& t, const QString& c) -> QString {
+            return t + u'_' + c + QStringLiteral("_check");
+        }));
 
     EXPECT_EQ(
         db.Query(QStringLiteral("SELECT c.relname || ' ' || g.tgname FROM pg_trigger g JOIN pg_class c ON "

@@ -1,8 +1,8 @@
 #include "dbms/DataTypeDefs.h"
+#include "TestUtils.h"
 #include "foundation/Errors.h"
 #include "foundation/NTMIni.h"
 #include "foundation/XML.h"
-#include "TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,8 @@ TEST(ParseScript, OptionalGroups) {
         {"open %PRECISION", "open "},
     };
     for (auto [script, result] : cases)
-        EXPECT_EQ(ParseScript(QString::fromLatin1(script), values, false), QString::fromLatin1(result)) << script;
+        EXPECT_EQ(ParseScript(QString::fromLatin1(script), values, false), QString::fromLatin1(result))
+            << script;
     values.Write(QStringLiteral("X"), QStringLiteral("1"));
     EXPECT_EQ(ParseScript(QStringLiteral("A{B%X%C}D"), values, false), QStringLiteral("AB1CD"));
     EXPECT_THROW_MSG(ParseScript(QStringLiteral("A{B"), values, false), "Closing bracket \"}\" expected");
@@ -146,8 +147,9 @@ TEST(InputFieldValues, XmlRoundTrip) {
 
 TEST(DataTypeDefs, ConfigRoundTripIsSorted) {
     TNTMIni ini;
-    ini.SetText(QStringLiteral("[DATATYPES]\nA1=VARCHAR;VARCHAR(%LENGTH%);;;LENGTH:I1050;;\nzz=bigint;BIGINT;;;;;\n"
-                               "N7=CHAR;CHAR(%LENGTH%);;;LENGTH:I101;;\n"));
+    ini.SetText(
+        QStringLiteral("[DATATYPES]\nA1=VARCHAR;VARCHAR(%LENGTH%);;;LENGTH:I1050;;\nzz=bigint;BIGINT;;;;;\n"
+                       "N7=CHAR;CHAR(%LENGTH%);;;LENGTH:I101;;\n"));
     TDataTypeDefs defs;
     defs.ReadConfig(ini);
     ASSERT_EQ(defs.Count(), 3);

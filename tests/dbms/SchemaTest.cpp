@@ -1,7 +1,7 @@
 #include "dbms/Schema.h"
+#include "TestUtils.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
-#include "TestUtils.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,7 +9,8 @@
 
 namespace {
 
-const char* const kMinimal = "[HEADER]\nschema_name=Test DB\nPROG_ID=NTV6\n[DATATYPES]\nN0=INTEGER;INTEGER;;;;;\n";
+const char* const kMinimal =
+    "[HEADER]\nschema_name=Test DB\nPROG_ID=NTV6\n[DATATYPES]\nN0=INTEGER;INTEGER;;;;;\n";
 
 class SchemaFiles : public ::testing::Test {
 protected:
@@ -31,24 +32,28 @@ TEST_F(SchemaFiles, HeaderAndIdentifierChecks) {
 
     const QString pg10 = Write(QStringLiteral("POSTGRESQL10.ini"), QString::fromLatin1(kMinimal));
     TSchema s;
-    EXPECT_THROW_MSG(s.LoadFromFile(pg10), QStringLiteral("Invalid schema identifier POSTGRESQL10 in \"%1\"").arg(pg10));
+    EXPECT_THROW_MSG(s.LoadFromFile(pg10),
+                     QStringLiteral("Invalid schema identifier POSTGRESQL10 in \"%1\"").arg(pg10));
     const QString lower = Write(QStringLiteral("MYSQL5.ini"), QStringLiteral("[HEADER]\nPROG_ID=ntv6\n"));
-    EXPECT_THROW_MSG(s.LoadFromFile(lower), QStringLiteral("Invalid schema header version in \"%1\"").arg(lower));
+    EXPECT_THROW_MSG(s.LoadFromFile(lower),
+                     QStringLiteral("Invalid schema header version in \"%1\"").arg(lower));
     const QString none = Write(QStringLiteral("MYSQL4.ini"), QStringLiteral("[HEADER]\nschema_name=x\n"));
-    EXPECT_THROW_MSG(s.LoadFromFile(none), QStringLiteral("Invalid schema header version in \"%1\"").arg(none));
+    EXPECT_THROW_MSG(s.LoadFromFile(none),
+                     QStringLiteral("Invalid schema header version in \"%1\"").arg(none));
     const QString badType = Write(QStringLiteral("MYSQL3.ini"), QString::fromLatin1(kMinimal) + "N1=;X\n");
     EXPECT_THROW_MSG(s.LoadFromFile(badType), "Datatype name missing.");
 }
 
 TEST_F(SchemaFiles, ConfigValues) {
     TSchema s;
-    s.LoadFromFile(Write(QStringLiteral("SQLITE3.ini"),
-                         QString::fromLatin1(kMinimal) +
-                             "[CONFIG]\nuse_triggers=\nuse_views=0\nterm=;#13#10GO\nindex_types=BTREE;\"HASH;X\"\n"
-                             "identquotestart=[\nidentquoteend=]\nauto_increment_trigger_code=a#13#10b\n"
-                             "sequence_def=START:I011&INCREMENT:I001\n"
-                             "[INDEX_OPTIONS]\nFILLFACTOR=90;80\n=ignored\n[SCRIPT]\nCREATE_TABLE=x#10y\n"
-                             "[ADOTYPES]\nadInteger=INTEGER\n"));
+    s.LoadFromFile(
+        Write(QStringLiteral("SQLITE3.ini"),
+              QString::fromLatin1(kMinimal) +
+                  "[CONFIG]\nuse_triggers=\nuse_views=0\nterm=;#13#10GO\nindex_types=BTREE;\"HASH;X\"\n"
+                  "identquotestart=[\nidentquoteend=]\nauto_increment_trigger_code=a#13#10b\n"
+                  "sequence_def=START:I011&INCREMENT:I001\n"
+                  "[INDEX_OPTIONS]\nFILLFACTOR=90;80\n=ignored\n[SCRIPT]\nCREATE_TABLE=x#10y\n"
+                  "[ADOTYPES]\nadInteger=INTEGER\n"));
     EXPECT_TRUE(s.FUseTriggers); // present but not an integer: the default
     EXPECT_FALSE(s.FUseViews);
     EXPECT_TRUE(s.FUseRoutines); // absent
@@ -79,16 +84,18 @@ TEST_F(SchemaFiles, NameQuoting) {
 
 TEST_F(SchemaFiles, CompanionFilesIgnoreFileNameCase) {
     TSchema s;
-    s.LoadFromFile(Write(QStringLiteral("ORACLE9.ini"), QString::fromLatin1(kMinimal) +
-                                                            "N1=NUMBER;NUMBER;;;;;\nN2=SERIALNUM;SN;;;;;#SERIAL#\n"
-                                                            "N3=COUNTER;COUNTER;;;;;SERIALNUM\n"));
+    s.LoadFromFile(
+        Write(QStringLiteral("ORACLE9.ini"), QString::fromLatin1(kMinimal) +
+                                                 "N1=NUMBER;NUMBER;;;;;\nN2=SERIALNUM;SN;;;;;#SERIAL#\n"
+                                                 "N3=COUNTER;COUNTER;;;;;SERIALNUM\n"));
     EXPECT_FALSE(s.ReservedWord(QStringLiteral("select")));
     Write(QStringLiteral("oracle9.RW"), QStringLiteral(" select \n\nfrom\n"));
     EXPECT_TRUE(s.ReservedWord(QStringLiteral("Select")));
     EXPECT_FALSE(s.ReservedWord(QStringLiteral("orders")));
 
     EXPECT_EQ(s.TranslateDataType(QStringLiteral("int"), false), QStringLiteral("*Error*"));
-    const QString dtm = Write(QStringLiteral("Oracle9.DTM"), QStringLiteral("INT=NUMBER\nAUTO=COUNTER\nDEFAULT_DATATYPE= NUMBER \n"));
+    const QString dtm = Write(QStringLiteral("Oracle9.DTM"),
+                              QStringLiteral("INT=NUMBER\nAUTO=COUNTER\nDEFAULT_DATATYPE= NUMBER \n"));
     EXPECT_EQ(s.TranslateDataType(QStringLiteral("int"), false), QStringLiteral("NUMBER"));
     EXPECT_EQ(s.TranslateDataType(QStringLiteral("unknown"), false), QStringLiteral("NUMBER"));
     EXPECT_EQ(s.TranslateDataType(QStringLiteral("auto"), true), QStringLiteral("SERIALNUM"));
@@ -119,7 +126,8 @@ TEST_F(SchemaFiles, RegistryLoadsKnownFilesAndReportsFailures) {
     EXPECT_NE(registry.FindSchema(QStringLiteral("sqlite3")), nullptr);
     EXPECT_EQ(registry.ListAllDataTypes(), (QStringList{"INT", "INTEGER", "TEXT"}));
     const TSchema* sqlite = registry.FindSchema(QStringLiteral("SQLITE3"));
-    EXPECT_EQ(registry.TranslateType(sqlite, sqlite, QStringLiteral("whatever"), false), QStringLiteral("whatever"));
+    EXPECT_EQ(registry.TranslateType(sqlite, sqlite, QStringLiteral("whatever"), false),
+              QStringLiteral("whatever"));
 }
 
 TEST(ShippedSchemas, LoadWithoutErrors) {

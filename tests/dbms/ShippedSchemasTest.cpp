@@ -1,10 +1,10 @@
 // The schema definition files shipped in data/schema: each loads, every data type scripts cleanly
 // with its default parameters, every reference inside a file names a type of that file, and the
 // translation tables carry a model from any shipped schema to any other without "*Error*".
+#include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
-#include "TestUtils.h"
 
 #include <QDir>
 #include <QSet>
@@ -26,18 +26,47 @@ std::string Id(const TSchema& s, const QString& what = QString()) {
     return QString(s.FSchemaId + (what.isEmpty() ? QString() : QString(u' ' + what))).toStdString();
 }
 
-const char* const kScriptKeys[] = {
-    "CREATE_DOMAIN",     "CREATE_SEQUENCE",       "CREATE_GENERATOR",       "TABLE_COLUMN",
-    "TABLE_PRIMARYKEY",  "TABLE_CHECKCONSTRAINT", "TABLE_UNIQUECONSTRAINT", "TABLE_FOREIGNKEYCONSTRAINT",
-    "CREATE_TABLE",      "CREATE_TABLECOLUMN",    "CREATE_PRIMARYKEY",      "CREATE_UNIQUECONSTRAINT",
-    "CREATE_CHECKCONSTRAINT", "CREATE_INDEX",     "CREATE_FOREIGNKEY",      "CREATE_TRIGGER",
-    "CREATE_VIEW",       "CREATE_ROUTINE",        "DROP_DOMAIN",            "DROP_SEQUENCE",
-    "DROP_GENERATOR",    "DROP_TABLECOLUMN",      "DROP_PRIMARYKEY",        "DROP_UNIQUECONSTRAINT",
-    "DROP_CHECKCONSTRAINT", "DROP_INDEX",         "DROP_FOREIGNKEY",        "DROP_TABLE",
-    "DROP_TRIGGER",      "DROP_VIEW",             "DROP_ROUTINE",           "COMMENT_DOMAIN",
-    "COMMENT_SEQUENCE",  "COMMENT_GENERATOR",     "COMMENT_COLUMN",         "COMMENT_TABLE",
-    "COMMENT_FOREIGNKEY", "COMMENT_INDEX",        "COMMENT_TRIGGER",        "COMMENT_VIEW",
-    "COMMENT_ROUTINE"};
+const char* const kScriptKeys[] = {"CREATE_DOMAIN",
+                                   "CREATE_SEQUENCE",
+                                   "CREATE_GENERATOR",
+                                   "TABLE_COLUMN",
+                                   "TABLE_PRIMARYKEY",
+                                   "TABLE_CHECKCONSTRAINT",
+                                   "TABLE_UNIQUECONSTRAINT",
+                                   "TABLE_FOREIGNKEYCONSTRAINT",
+                                   "CREATE_TABLE",
+                                   "CREATE_TABLECOLUMN",
+                                   "CREATE_PRIMARYKEY",
+                                   "CREATE_UNIQUECONSTRAINT",
+                                   "CREATE_CHECKCONSTRAINT",
+                                   "CREATE_INDEX",
+                                   "CREATE_FOREIGNKEY",
+                                   "CREATE_TRIGGER",
+                                   "CREATE_VIEW",
+                                   "CREATE_ROUTINE",
+                                   "DROP_DOMAIN",
+                                   "DROP_SEQUENCE",
+                                   "DROP_GENERATOR",
+                                   "DROP_TABLECOLUMN",
+                                   "DROP_PRIMARYKEY",
+                                   "DROP_UNIQUECONSTRAINT",
+                                   "DROP_CHECKCONSTRAINT",
+                                   "DROP_INDEX",
+                                   "DROP_FOREIGNKEY",
+                                   "DROP_TABLE",
+                                   "DROP_TRIGGER",
+                                   "DROP_VIEW",
+                                   "DROP_ROUTINE",
+                                   "COMMENT_DOMAIN",
+                                   "COMMENT_SEQUENCE",
+                                   "COMMENT_GENERATOR",
+                                   "COMMENT_COLUMN",
+                                   "COMMENT_TABLE",
+                                   "COMMENT_FOREIGNKEY",
+                                   "COMMENT_INDEX",
+                                   "COMMENT_TRIGGER",
+                                   "COMMENT_VIEW",
+                                   "COMMENT_ROUTINE"};
 
 } // namespace
 
@@ -63,7 +92,8 @@ TEST(ShippedSchemaFiles, DataTypesScriptWithTheirDefaultsAndReferToOwnTypes) {
             for (int i = 0; i < def->GetInputFieldCount(); ++i) {
                 const TInputField* field = def->GetInputField(i);
                 if (field->FRequired && field->FInputType != TInputType::ipBoolean) {
-                    EXPECT_FALSE(field->FDefaultValue.isEmpty()) << where << " " << field->FName.toStdString();
+                    EXPECT_FALSE(field->FDefaultValue.isEmpty())
+                        << where << " " << field->FName.toStdString();
                 }
             }
             TInputFieldValues defaults;
@@ -86,9 +116,11 @@ TEST(ShippedSchemaFiles, DataTypesScriptWithTheirDefaultsAndReferToOwnTypes) {
 TEST(ShippedSchemaFiles, ScriptTemplatesAndAdoTypesAreWellFormed) {
     const TInputFieldValues none;
     for (const TSchema* s : Shipped().ListSchemas()) {
-        EXPECT_TRUE(s->GetScriptTag(QStringLiteral("CREATE_TABLE")).contains(QStringLiteral("%COLUMNS%"))) << Id(*s);
+        EXPECT_TRUE(s->GetScriptTag(QStringLiteral("CREATE_TABLE")).contains(QStringLiteral("%COLUMNS%")))
+            << Id(*s);
         for (const char* key : kScriptKeys)
-            EXPECT_NO_THROW(ParseScript(s->GetScriptTag(QString::fromLatin1(key)), none, false)) << Id(*s) << " " << key;
+            EXPECT_NO_THROW(ParseScript(s->GetScriptTag(QString::fromLatin1(key)), none, false))
+                << Id(*s) << " " << key;
         const QStringList ado = s->GetAdoTypes();
         EXPECT_EQ(ado.size(), KnownAdoTypes().size()) << Id(*s);
         for (const QString& line : ado) {
@@ -133,20 +165,22 @@ TEST(ShippedSchemaFiles, AutoIncrementComesOutTheWayTheSystemDoesIt) {
         const char* becomes;
     };
     const Case cases[] = {
-        {"MYSQL5", "INTEGER", "INT"},           {"MYSQL3", "SERIAL", "INT"},
-        {"POSTGRESQL8", "INT", "SERIAL"},       {"POSTGRESQL7", "BIGINT", "BIGSERIAL"},
-        {"FIREBIRD2", "SERIAL", "INTEGER"},     {"FIREBIRD15", "INT", "INTEGER"},
+        {"MYSQL5", "INTEGER", "INT"},       {"MYSQL3", "SERIAL", "INT"},
+        {"POSTGRESQL8", "INT", "SERIAL"},   {"POSTGRESQL7", "BIGINT", "BIGSERIAL"},
+        {"FIREBIRD2", "SERIAL", "INTEGER"}, {"FIREBIRD15", "INT", "INTEGER"},
     };
     for (const Case& c : cases) {
         const TSchema* s = Shipped().FindSchema(QString::fromLatin1(c.schema));
         ASSERT_NE(s, nullptr) << c.schema;
-        EXPECT_EQ(s->TranslateDataType(QString::fromLatin1(c.type), true), QString::fromLatin1(c.becomes)) << c.schema;
+        EXPECT_EQ(s->TranslateDataType(QString::fromLatin1(c.type), true), QString::fromLatin1(c.becomes))
+            << c.schema;
     }
     const TSchema* mysql = Shipped().FindSchema(QStringLiteral("MYSQL5"));
     EXPECT_TRUE(mysql->GetDataTypeDef(QStringLiteral("INT"))->IsIdentity());
     EXPECT_EQ(mysql->FAutoIncrementIdentityCode, QStringLiteral("AUTO_INCREMENT"));
     const TSchema* firebird = Shipped().FindSchema(QStringLiteral("FIREBIRD2"));
-    EXPECT_EQ(firebird->GetDataTypeDef(QStringLiteral("INTEGER"))->FAutoIncrementType, QStringLiteral("#TRIGGER#"));
+    EXPECT_EQ(firebird->GetDataTypeDef(QStringLiteral("INTEGER"))->FAutoIncrementType,
+              QStringLiteral("#TRIGGER#"));
     EXPECT_TRUE(firebird->FUseGenerators);
     EXPECT_TRUE(firebird->FAutoIncrementTriggerCode.contains(QStringLiteral("GEN_ID(%AUTO_INCREMENT%, 1)")));
 }

@@ -1,6 +1,6 @@
+#include "diagram/DbDesigner.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
-#include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
@@ -28,7 +28,8 @@ protected:
         domain->SetName(QStringLiteral("D_MONEY"));
         domain->SetDataTypeDef(QStringLiteral("NUMERIC"));
         D.Sequences()->CreateItem()->SetName(QStringLiteral("SEQ_ORDERS"));
-        D.TodoList().Items.push_back({QStringLiteral("me"), QStringLiteral("keys"), 2, QStringLiteral("check"), {}, false});
+        D.TodoList().Items.push_back(
+            {QStringLiteral("me"), QStringLiteral("keys"), 2, QStringLiteral("check"), {}, false});
     }
 
     TDbTable* AddTable(const QString& name, const QStringList& columns, TDesignPage* page = nullptr) {
@@ -70,7 +71,8 @@ TEST_F(Document, SnapshotAndFileRoundTripsAreIdentical) {
     const QString file = TempFile(QStringLiteral("shop.ntm"));
     D.SaveToFile(file);
     const QString text = ReadTextFile(file);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ENTIVA>\r\n<VERSION>20</VERSION>")));
+    EXPECT_TRUE(text.startsWith(
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<ENTIVA>\r\n<VERSION>20</VERSION>")));
     EXPECT_FALSE(text.contains(QStringLiteral("<SID>")));
 
     TDbDesigner back{ShippedSchemas()};
@@ -93,7 +95,8 @@ TEST_F(Document, EveryKindOfObjectSurvivesFileAndSnapshot) {
     auto* view = objects.CreateObject<TDbView>();
     view->GenerateObjectID();
     view->SetName(QStringLiteral("V_ORDERS"));
-    view->ViewData()->FSQL = QStringLiteral("SELECT o.ID, c.NAME AS BUYER FROM ORDERS o JOIN CUSTOMER c ON c.ID = o.CUSTOMER_ID");
+    view->ViewData()->FSQL =
+        QStringLiteral("SELECT o.ID, c.NAME AS BUYER FROM ORDERS o JOIN CUSTOMER c ON c.ID = o.CUSTOMER_ID");
     view->ViewData()->SQLExtractColumns();
     auto* group = objects.CreateObject<TDbRoutineGroup>();
     group->GenerateObjectID();
@@ -105,8 +108,9 @@ TEST_F(Document, EveryKindOfObjectSurvivesFileAndSnapshot) {
     const QString file = TempFile(QStringLiteral("all.ntm"));
     D.SaveToFile(file);
     const QString text = ReadTextFile(file);
-    for (const char* section : {"<DOMAINS>", "<SEQUENCES>", "<TABLEDATA>", "<RELDATA>", "<VIEWDATA>",
-                                "<ROUTINEGROUPDATA>", "<PAGES>", "<TODOLIST>", "<RELATION>", "<ROUTINEGROUP>"})
+    for (const char* section :
+         {"<DOMAINS>", "<SEQUENCES>", "<TABLEDATA>", "<RELDATA>", "<VIEWDATA>", "<ROUTINEGROUPDATA>",
+          "<PAGES>", "<TODOLIST>", "<RELATION>", "<ROUTINEGROUP>"})
         EXPECT_TRUE(text.contains(QLatin1String(section))) << section;
 
     TDbDesigner back{ShippedSchemas()};
@@ -143,11 +147,16 @@ TEST_F(Document, FailedLoadsLeaveTheDocumentAsItWas) {
         QString content;
         QString message;
     } cases[] = {
-        {"unknown.ntm", QString(text).replace(QStringLiteral("<DBMS>POSTGRESQL9</DBMS>"), QStringLiteral("<DBMS>XYZ</DBMS>")),
+        {"unknown.ntm",
+         QString(text).replace(QStringLiteral("<DBMS>POSTGRESQL9</DBMS>"),
+                               QStringLiteral("<DBMS>XYZ</DBMS>")),
          QStringLiteral("Invalid or unknown database definition \"XYZ\"")},
-        {"newer.ntm", QString(text).replace(QStringLiteral("<VERSION>20</VERSION>"), QStringLiteral("<VERSION>21</VERSION>")),
-         QStringLiteral("This file is created with a newer version of Entiva. Please visit our website and download "
-                        "the latest version.")},
+        {"newer.ntm",
+         QString(text).replace(QStringLiteral("<VERSION>20</VERSION>"),
+                               QStringLiteral("<VERSION>21</VERSION>")),
+         QStringLiteral(
+             "This file is created with a newer version of Entiva. Please visit our website and download "
+             "the latest version.")},
         {"old.ntm", QString(text).replace(QStringLiteral("<VERSION>20</VERSION>"), QString()), QString()},
         {"cut.ntm", text.left(text.size() / 2), QString()},
     };
@@ -166,14 +175,16 @@ TEST_F(Document, FailedLoadsLeaveTheDocumentAsItWas) {
                 EXPECT_EQ(e.message(), c.message) << c.name;
             }
             if (QString::fromLatin1(c.name) == u"old.ntm") {
-                EXPECT_TRUE(e.message().contains(QStringLiteral("format version 0"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("format version 0")))
+                    << e.message().toStdString();
             }
         }
         EXPECT_EQ(other.GetModelXML(), before) << c.name;
         EXPECT_EQ(other.UndoCount(), 1) << c.name;
         EXPECT_EQ(other.FileName(), good);
     }
-    EXPECT_THROW(other.SetModelXML(QStringLiteral("<ENTIVA><MODEL><DBMS>NOPE</DBMS></MODEL></ENTIVA>")), EntivaError);
+    EXPECT_THROW(other.SetModelXML(QStringLiteral("<ENTIVA><MODEL><DBMS>NOPE</DBMS></MODEL></ENTIVA>")),
+                 EntivaError);
     EXPECT_EQ(other.GetModelXML(), before);
 }
 

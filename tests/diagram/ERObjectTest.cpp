@@ -8,12 +8,11 @@ TEST(ERGeometry, SnapToGrid) {
     struct Case {
         int a, b, snapped;
     };
-    const Case cases[] = {
-        {14, 10, 10},   {15, 10, 20},
-        {16, 10, 20},   {0, 10, 0},
-        {20, 10, 20},   {-14, 10, -10},
-        {-15, 10, -10}, {-16, 10, -10} /* the snap formula: c = -10 and a - c = -6 < 16 */,
-        {7, 0, 7},      {33, 20, 40}};
+    const Case cases[] = {{14, 10, 10},   {15, 10, 20},
+                          {16, 10, 20},   {0, 10, 0},
+                          {20, 10, 20},   {-14, 10, -10},
+                          {-15, 10, -10}, {-16, 10, -10} /* the snap formula: c = -10 and a - c = -6 < 16 */,
+                          {7, 0, 7},      {33, 20, 40}};
     for (const Case& c : cases)
         EXPECT_EQ(Snap(c.a, c.b), c.snapped) << c.a << " on " << c.b;
 }

@@ -1,6 +1,6 @@
-#include "foundation/Errors.h"
 #include "foundation/NTMIni.h"
 #include "TestUtils.h"
+#include "foundation/Errors.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

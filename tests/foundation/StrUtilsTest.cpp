@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 TEST(StrUtils, IntegerText) {
-    const std::tuple<const char*, bool, int> cases[] = {
-        {"12", true, 12},     {"-7", true, -7}, {"+3", true, 3},  {"$ff", true, 255}, {"0x1F", true, 31},
-        {"", false, 0},       {" 1", false, 0}, {"1.0", false, 0}, {"0x", false, 0}, {"2147483648", false, 0},
-        {"-2147483648", true, INT32_MIN}};
+    const std::tuple<const char*, bool, int> cases[] = {{"12", true, 12},
+                                                        {"-7", true, -7},
+                                                        {"+3", true, 3},
+                                                        {"$ff", true, 255},
+                                                        {"0x1F", true, 31},
+                                                        {"", false, 0},
+                                                        {" 1", false, 0},
+                                                        {"1.0", false, 0},
+                                                        {"0x", false, 0},
+                                                        {"2147483648", false, 0},
+                                                        {"-2147483648", true, INT32_MIN}};
     for (auto [text, ok, value] : cases) {
         int v = 0;
         EXPECT_EQ(TryStrToInt(QString::fromLatin1(text), v), ok) << text;
@@ -41,8 +48,11 @@ TEST(StrUtils, Colours) {
 }
 
 TEST(StrUtils, SameTextIgnoresCase) {
-    const std::tuple<const char*, const char*, bool> cases[] = {
-        {"Orders", "ORDERS", true}, {"a@", "A`", false}, {"[x]", "{x}", false}, {"", "", true}, {"ab", "abc", false}};
+    const std::tuple<const char*, const char*, bool> cases[] = {{"Orders", "ORDERS", true},
+                                                                {"a@", "A`", false},
+                                                                {"[x]", "{x}", false},
+                                                                {"", "", true},
+                                                                {"ab", "abc", false}};
     for (auto [a, b, same] : cases)
         EXPECT_EQ(SameText(QString::fromLatin1(a), QString::fromLatin1(b)), same) << a << " " << b;
     EXPECT_TRUE(SameText(u"Straße", u"STRAßE"));

@@ -1,7 +1,7 @@
-#include "foundation/Errors.h"
-#include "foundation/TextFile.h"
 #include "foundation/XML.h"
 #include "TestUtils.h"
+#include "foundation/Errors.h"
+#include "foundation/TextFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,8 +30,12 @@ TEST(XMLNode, WriteStringEscapesAndReadsBack) {
 }
 
 TEST(XMLNode, EscapingRoundTripsEverySpecialCharacter) {
-    const QString values[] = {QStringLiteral("x != y"), QStringLiteral("a <> b"), QStringLiteral("\"q\" 'a'"),
-                              QStringLiteral("&&;"), QStringLiteral("line1\r\nline2\nline3\rx"), QString()};
+    const QString values[] = {QStringLiteral("x != y"),
+                              QStringLiteral("a <> b"),
+                              QStringLiteral("\"q\" 'a'"),
+                              QStringLiteral("&&;"),
+                              QStringLiteral("line1\r\nline2\nline3\rx"),
+                              QString()};
     for (const QString& v : values) {
         TXMLDocument doc(QStringLiteral("R"));
         doc.Root()->WriteString(QStringLiteral("V"), v);
@@ -84,7 +88,7 @@ TEST(XMLNode, TypedReads) {
 }
 
 TEST(XMLNode, WriteFloatPattern) {
-    const std::pair<double, const char*> cases[] = {{1.5, "1.5"}, {2.0, "2"}, {0.123456, "0.1235"},
+    const std::pair<double, const char*> cases[] = {{1.5, "1.5"},     {2.0, "2"},     {0.123456, "0.1235"},
                                                     {-3.25, "-3.25"}, {0.00004, "0"}, {-0.00004, "0"}};
     for (auto [value, text] : cases) {
         TXMLNode root;
@@ -127,7 +131,8 @@ TEST(XMLDocument, ReadWriteIsStable) {
     EXPECT_EQ(RoundTrip(three), three);
     EXPECT_EQ(RoundTrip(QStringLiteral("<A><B>1</B></A>")), three);
     EXPECT_EQ(RoundTrip(QStringLiteral("<A><N/></A>")), QStringLiteral("<A><N/>\r\n</A>\r\n"));
-    EXPECT_EQ(RoundTrip(QStringLiteral("<A>\r\n<N></N>\r\n</A>")), QStringLiteral("<A>\r\n<N></N>\r\n</A>\r\n"));
+    EXPECT_EQ(RoundTrip(QStringLiteral("<A>\r\n<N></N>\r\n</A>")),
+              QStringLiteral("<A>\r\n<N></N>\r\n</A>\r\n"));
     EXPECT_EQ(RoundTrip(QStringLiteral("<?xml version=\"1.0\" ?>\r\n<A>\r\n<B>x</B>\r\n</A>\r\n")),
               QStringLiteral("<A>\r\n<B>x</B>\r\n</A>\r\n"));
 }

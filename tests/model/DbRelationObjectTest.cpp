@@ -12,7 +12,6 @@
 
 namespace {
 
-
 class RelationObject : public ::testing::Test {
 protected:
     TDesignPage& main() const { return *designer.DesignPages()->MainPage(); }

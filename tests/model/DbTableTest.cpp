@@ -477,7 +477,8 @@ TEST(TableData, AutoIncrementTriggerDrawsFromANewCounter) {
     EXPECT_EQ(trigger->FAI_Sequence, QStringLiteral("GEN_AI_ORDERS"));
     EXPECT_EQ(designer.Sequences()->Item(0)->CounterType(), TCounterType::aitGenerator);
     const QString code = trigger->ScriptValue(QStringLiteral("TRIGGER_CODE"));
-    EXPECT_TRUE(code.contains(QStringLiteral("NEW.\"ID\" = GEN_ID(\"GEN_AI_ORDERS\", 1)"))) << code.toStdString();
+    EXPECT_TRUE(code.contains(QStringLiteral("NEW.\"ID\" = GEN_ID(\"GEN_AI_ORDERS\", 1)")))
+        << code.toStdString();
     EXPECT_EQ(table->CreateAutoIncrementTrigger(QStringLiteral("ID")), trigger);
     EXPECT_EQ(designer.Sequences()->Count(), 1);
 

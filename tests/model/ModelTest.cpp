@@ -1,6 +1,6 @@
 #include "model/Model.h"
-#include "foundation/XML.h"
 #include "TestUtils.h"
+#include "foundation/XML.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(Model, ReadingDefaultsAndResets) {
     doc.SetXML(QStringLiteral("<MODEL><NOTATION>crow</NOTATION><TITLE>T</TITLE></MODEL>"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     model.ReadXML(*doc.Root());
-    EXPECT_EQ(model.FNotation, 2);     // unreadable: kept
+    EXPECT_EQ(model.FNotation, 2);         // unreadable: kept
     EXPECT_EQ(model.FSchemaId, QString()); // absent: cleared
     EXPECT_EQ(model.FComments, QString());
     EXPECT_GE(model.FDateCreated, before); // absent: now
@@ -74,8 +74,10 @@ TEST(Model, WriteIntoExistingModelElementRewritesIt) {
 
 TEST(Model, DisplayHelpers) {
     TModel model;
-    const std::tuple<int, const char*, const char*> cases[] = {
-        {0, "varchar", "varchar"}, {1, "VARCHAR(20)", "varchar(20)"}, {2, "VARCHAR(20)", "Varchar(20)"}, {2, "", ""}};
+    const std::tuple<int, const char*, const char*> cases[] = {{0, "varchar", "varchar"},
+                                                               {1, "VARCHAR(20)", "varchar(20)"},
+                                                               {2, "VARCHAR(20)", "Varchar(20)"},
+                                                               {2, "", ""}};
     for (auto [setting, in, out] : cases) {
         model.FCaseDataTypes = setting;
         QString s = QString::fromLatin1(in);

@@ -180,7 +180,8 @@ TEST(Routine, ArgumentsFromTheCreateScript) {
     TRoutineGroupData group(&designer);
     TRoutine* r = AddRoutine(group, QStringLiteral("calc"));
     const std::pair<const char*, const char*> cases[] = {
-        {"CREATE FUNCTION %ROUTINE_NAME%(a integer,\r\n  b numeric(10, 2)) RETURNS integer", "(a integer, b numeric(10, 2))"},
+        {"CREATE FUNCTION %ROUTINE_NAME%(a integer,\r\n  b numeric(10, 2)) RETURNS integer",
+         "(a integer, b numeric(10, 2))"},
         {"CREATE FUNCTION %ROUTINE_NAME% () RETURNS trigger AS $$ SELECT f(1) $$", "()"},
         {"CREATE FUNCTION \"calc\"(x text) RETURNS text", "(x text)"},
         {"CREATE PROCEDURE %ROUTINE_NAME% AS BEGIN SELECT count(1); END", ""},

@@ -8,8 +8,8 @@
 #include "foundation/UnitConfig.h"
 #include "foundation/XML.h"
 #include "model/DbRelation.h"
-#include "model/DbTable.h"
 #include "model/DbRoutineGroup.h"
+#include "model/DbTable.h"
 #include "model/DbView.h"
 #include "model/Domain.h"
 #include "model/InterfaceObject.h"
@@ -35,8 +35,7 @@ public:
     std::int64_t GenerateID() override { return ++FLastObjectID; }
     bool NameIsUnique(const QString& CheckName, int& Count) override {
         Count = 0;
-        if (CheckName.trimmed().isEmpty())
-            return true;
+        if (CheckName.trimmed().isEmpty()) return true;
         for (const TInterfaceCollection* c : FNamed)
             c->CountUnique(CheckName, Count);
         return Count == 1;

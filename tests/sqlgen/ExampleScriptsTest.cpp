@@ -24,7 +24,8 @@ namespace {
 // the last terminator) may be empty.
 QStringList EmptyStatements(const QString& Script, const TSchema& Schema) {
     QString text = Script;
-    text.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    text.remove(
+        QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
     text.remove(QRegularExpression(QStringLiteral("(^|\\n)\\s*--[^\\n]*")));
     const QString term = Schema.ScriptTermChar().trimmed();
     if (term.isEmpty()) return {};
@@ -59,13 +60,18 @@ QStringList LongNames(const TDbDesigner& Designer, int MaxLength) {
     for (int i = 0; i < tables.Count(); ++i) {
         const auto* t = static_cast<const TTableData*>(tables.Item(i));
         add(t->Name());
-        for (int c = 0; c < t->Columns()->Count(); ++c) add(t->Columns()->Item(c)->GetName());
-        for (int k = 0; k < t->IndexKeys()->Count(); ++k) add(t->IndexKeys()->Item(k)->GetName());
-        for (int k = 0; k < t->CheckConstraints()->Count(); ++k) add(t->CheckConstraints()->Item(k)->GetName());
-        for (int k = 0; k < t->Triggers()->Count(); ++k) add(t->Triggers()->Item(k)->GetName());
+        for (int c = 0; c < t->Columns()->Count(); ++c)
+            add(t->Columns()->Item(c)->GetName());
+        for (int k = 0; k < t->IndexKeys()->Count(); ++k)
+            add(t->IndexKeys()->Item(k)->GetName());
+        for (int k = 0; k < t->CheckConstraints()->Count(); ++k)
+            add(t->CheckConstraints()->Item(k)->GetName());
+        for (int k = 0; k < t->Triggers()->Count(); ++k)
+            add(t->Triggers()->Item(k)->GetName());
     }
     const TObjectDataList& relations = *Designer.RelationshipDataList();
-    for (int i = 0; i < relations.Count(); ++i) add(relations.Item(i)->Name());
+    for (int i = 0; i < relations.Count(); ++i)
+        add(relations.Item(i)->Name());
     return names;
 }
 
@@ -88,7 +94,8 @@ TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
         TDbDesigner designer(ShippedSchemas());
         ASSERT_TRUE(designer.SetSchema(schema->FSchemaId));
         ASSERT_NO_THROW(BuildShopExample(designer)) << schema->FSchemaId.toStdString();
-        EXPECT_EQ(LongNames(designer, schema->FMaxNameLength), QStringList()) << schema->FSchemaId.toStdString();
+        EXPECT_EQ(LongNames(designer, schema->FMaxNameLength), QStringList())
+            << schema->FSchemaId.toStdString();
         for (const TOptionSet& set : sets) {
             const std::string where = schema->FSchemaId.toStdString() + ", " + set.Name;
             TGenerateDatabaseConfig options;
@@ -98,7 +105,8 @@ TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
             TScripter scripter(designer, options);
             scripter.SelectPage(*designer.DesignPages()->MainPage());
             scripter.Generate();
-            EXPECT_TRUE(scripter.Warnings().isEmpty()) << where << ": " << scripter.Warnings().join(u'\n').toStdString();
+            EXPECT_TRUE(scripter.Warnings().isEmpty())
+                << where << ": " << scripter.Warnings().join(u'\n').toStdString();
             for (const QString& script : {scripter.CreateSQL(), scripter.DropSQL()}) {
                 EXPECT_FALSE(script.trimmed().isEmpty()) << where;
                 EXPECT_FALSE(script.contains(QStringLiteral("*Error*"))) << where;
@@ -116,8 +124,10 @@ TEST(ExampleScripts, EveryShippedSchemaScriptsTheShopCleanly) {
 // scripts/bootstrap), for the statement kinds its grammar covers.
 TEST(ExampleScripts, SqlServerScriptsPassAnIndependentParser) {
     const QString parser = QStringLiteral(ENTIVA_SOURCE_DIR "/tests/sqlparse/parse.js");
-    if (!QFileInfo::exists(QStringLiteral(ENTIVA_SOURCE_DIR "/tests/sqlparse/node_modules/node-sql-parser"))) {
-        if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << "node-sql-parser is not installed (scripts/bootstrap)";
+    if (!QFileInfo::exists(
+            QStringLiteral(ENTIVA_SOURCE_DIR "/tests/sqlparse/node_modules/node-sql-parser"))) {
+        if (!qEnvironmentVariableIsEmpty("CI"))
+            FAIL() << "node-sql-parser is not installed (scripts/bootstrap)";
         GTEST_SKIP() << "node-sql-parser is not installed: scripts/bootstrap";
     }
     QTemporaryDir dir;
@@ -133,7 +143,8 @@ TEST(ExampleScripts, SqlServerScriptsPassAnIndependentParser) {
         }
     }
     QProcess node;
-    node.start(QStringLiteral("node"), QStringList{parser, QStringLiteral("transactsql"), QStringLiteral("^GO\\s*$")} + files);
+    node.start(QStringLiteral("node"),
+               QStringList{parser, QStringLiteral("transactsql"), QStringLiteral("^GO\\s*$")} + files);
     ASSERT_TRUE(node.waitForFinished(60000));
     const QString output = QString::fromUtf8(node.readAllStandardOutput() + node.readAllStandardError());
     EXPECT_EQ(node.exitCode(), 0) << output.toStdString();

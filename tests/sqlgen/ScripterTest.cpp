@@ -1,5 +1,5 @@
-#include "ShippedSchemas.h"
 #include "sqlgen/Scripter.h"
+#include "ShippedSchemas.h"
 #include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -8,9 +8,9 @@
 #include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
+#include "model/DbView.h"
 #include "model/IndexKey.h"
 #include "model/Model.h"
-#include "model/DbView.h"
 #include "model/Sequence.h"
 
 #include <QProcess>
@@ -230,11 +230,12 @@ TEST(Scripter, CommentsAreEscapedStringLiterals) {
     sequence->SetCounterType(TCounterType::aitSequence);
     sequence->FComments = text;
     const QString create = m.Generate().CreateSQL();
-    for (const char* head : {"TABLE \"T\"", "COLUMN \"T\".\"ID\"", "INDEX \"IX_T1\"", "VIEW \"V\"",
-                             "SEQUENCE \"S\""})
+    for (const char* head :
+         {"TABLE \"T\"", "COLUMN \"T\".\"ID\"", "INDEX \"IX_T1\"", "VIEW \"V\"", "SEQUENCE \"S\""})
         EXPECT_TRUE(create.contains(QStringLiteral("COMMENT ON ") + QString::fromLatin1(head) +
                                     QStringLiteral(" IS 'it''s ''''x''''';")))
-            << head << "\n" << create.toStdString();
+            << head << "\n"
+            << create.toStdString();
 }
 
 // Uniqueness and access method are separate words in PostgreSQL; a cycling sequence says so.
@@ -257,7 +258,8 @@ TEST(Scripter, PostgreSQLIndexAndSequenceForms) {
         index->FUnique = c.unique;
         index->FIndexType = QString::fromLatin1(c.method);
         EXPECT_TRUE(m.Generate().CreateSQL().contains(QString::fromLatin1(c.statement)))
-            << c.statement << "\n" << m.Scripter->CreateSQL().toStdString();
+            << c.statement << "\n"
+            << m.Scripter->CreateSQL().toStdString();
     }
     TModelBuilder m("POSTGRESQL9");
     auto* sequence = static_cast<TSequence*>(m.Designer.Sequences()->CreateItem());
@@ -266,7 +268,8 @@ TEST(Scripter, PostgreSQLIndexAndSequenceForms) {
     EXPECT_TRUE(m.Generate().CreateSQL().contains(QStringLiteral("CREATE SEQUENCE \"S\" INCREMENT BY 1;")))
         << m.Scripter->CreateSQL().toStdString();
     sequence->Properties().Write(QStringLiteral("CYCLE"), QStringLiteral("CYCLE"));
-    EXPECT_TRUE(m.Generate().CreateSQL().contains(QStringLiteral("CREATE SEQUENCE \"S\" INCREMENT BY 1 CYCLE;")))
+    EXPECT_TRUE(
+        m.Generate().CreateSQL().contains(QStringLiteral("CREATE SEQUENCE \"S\" INCREMENT BY 1 CYCLE;")))
         << m.Scripter->CreateSQL().toStdString();
 }
 
