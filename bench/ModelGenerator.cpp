@@ -1,10 +1,10 @@
 #include "ModelGenerator.h"
 
 #include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "model/Column.h"
-#include "model/DbRelation.h"
-#include "model/DbTable.h"
 
 #include <QRect>
 #include <vector>

@@ -1,11 +1,11 @@
 // The class that reading creates for each kind's XML element. Each kind starts with its verbatim
 // stand-in; the owner of a kind's own class registers it in RegisterStandardDesignObjectClasses.
 #include "Annotations.h"
+#include "DbRelationLine.h"
+#include "DbRoutineGroupBox.h"
+#include "DbTableBox.h"
+#include "DbViewBox.h"
 #include "ERObject.h"
-#include "model/DbRelation.h"
-#include "model/DbRoutineGroup.h"
-#include "model/DbTable.h"
-#include "model/DbView.h"
 
 #include <QMutex>
 #include <array>

@@ -235,6 +235,11 @@ TDesignPage* TDesignObject::Page() const {
     return list ? list->Page() : nullptr;
 }
 
+bool TDesignObject::OnMainPage() const {
+    const TDesignPage* page = Page();
+    return page && page->MainPage();
+}
+
 TDesignPages* TDesignObject::Pages() const {
     const TDesignPage* page = Page();
     return page ? page->Pages() : nullptr;

@@ -236,6 +236,7 @@ public:
     TDesignPage* Page() const;    // the page whose (live or static) list holds it; none in a loose list
     TDesignPages* Pages() const;  // the page list of its page
     TModel* ModelOptions() const; // the document's model properties, none without a document
+    bool OnMainPage() const override;
 
     // --- geometry (slots 21 to 50)
     virtual QRect GetBoundsRect() const { return QRect(); }

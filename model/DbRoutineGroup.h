@@ -1,13 +1,10 @@
 // The model data of a routine group (TRoutineGroupData, kept in the designer's "ROUTINEGROUPDATA" list
 // and shared by every drawing of the group): its routines, which it owns, and its place in the export
-// order. TRoutineCache checks and generates routine names over the whole model. TDbRoutineGroup is
-// the group's box on a page; its page list owns it.
+// order. TRoutineCache checks and generates routine names over the whole model.
 #pragma once
 
-#include "CaptionBox.h"
 #include "ObjectData.h"
 #include "Routine.h"
-#include "diagram/DbUtils.h"
 
 #include <utility>
 #include <vector>
@@ -62,46 +59,3 @@ std::vector<TRoutineGroupData*> GetExportOrder(const TObjectDataList& List);
 void SetExportOrder(const std::vector<TRoutineGroupData*>& Groups);
 // The export index of a new group: 0 when there is no group, else 1 + the largest of 0 and their indexes.
 int GenerateRoutineGroupIndex(const TObjectDataList& List);
-
-// The routine-group box: a header, one row per routine (unless collapsed) and a footer band counting
-// the routines. The page's object list owns the box; the box owns its rows and footer and rebuilds
-// them in CalcBounds.
-class TDbRoutineGroup : public TCaptionBox {
-public:
-    TDbRoutineGroup();
-
-    QString TypeName() const override { return QStringLiteral("RoutineGroup"); }
-    int ImageIndex() const override { return 18; }
-    TObjectDataList* DataList() const override;
-    TRoutineGroupData* RoutineGroupData() const { return static_cast<TRoutineGroupData*>(Data()); }
-    // The name, ": " and the export index.
-    QString BrowserText() const override;
-    // Only the group's routines count: the group's own name is no model-wide name.
-    void CountUnique(const QString& AName, int& Count) const override;
-    // Against tables, relationships and views: a routine carries that object's name.
-    bool CompareName(const TDesignObject& AObject) const override;
-
-    void SetDefaultStyle() override;
-    void CalcBounds(const TTextMeasurer& Measurer) override;
-    const DbUtils::TTextList& TextList() const { return FTextList; }
-    const DbUtils::TFooter& Footer() const { return FFooter; }
-
-    void WriteXML(TXMLNode& Node) const override; // appends "ROUTINEGROUP" under Node
-    void ReadXML(const TXMLNode& Node) override;
-    void WriteFormatXML(TXMLNode& Node) const override;
-    void ReadFormatXML(const TXMLNode& Node) override;
-
-    bool FCollapsed = false; // the routine rows are hidden
-    bool FGenerateDB = true;
-    TColor FFooterTextColor = 0x808080;
-    TColor FFooterFillColor = clWhite;
-
-protected:
-    std::unique_ptr<TInterfaceObject> NewInstance() const override {
-        return std::make_unique<TDbRoutineGroup>();
-    }
-
-private:
-    DbUtils::TTextList FTextList;
-    DbUtils::TFooter FFooter;
-};

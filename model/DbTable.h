@@ -7,13 +7,12 @@
 #include "IndexKey.h"
 #include "ObjectData.h"
 #include "TableObjects.h"
-#include "diagram/DbUtils.h"
-#include "diagram/ERObject.h"
 
 #include <memory>
 #include <utility>
 #include <vector>
 
+class TDDL;
 class TDomain;
 class TRelationshipData;
 
@@ -23,7 +22,7 @@ public:
     ~TTableData() override;
 
     // The designer is known from creation on, before the data joins its list: the collections need it.
-    TInterfaceControl* Designer() const { return FDesigner; }
+    TInterfaceControl* Designer() const override { return FDesigner; }
     TColumns* Columns() const { return FColumns.get(); }
     TIndexKeys* IndexKeys() const { return FIndexKeys.get(); }
     TTriggers* Triggers() const { return FTriggers.get(); }
@@ -79,8 +78,7 @@ public:
     void UpdateVariables(const QStringList& VarLog);
 
     // DDL macros of the table and the clauses they stand for.
-    QString ScriptValue(const QString& Tag) const;
-    QString ParseDDL(const QString& Script, bool Optional) const;
+    QString ScriptValue(const QString& Tag) const override;
     QString GetTableColumnsDDL() const;
     QString GetPrimaryKeyDDL(const QString& TemplateKey) const;
     QString GetPrimaryKeyDropDDL(const QString& TemplateKey) const;
@@ -111,68 +109,4 @@ private:
     std::unique_ptr<TIndexKeys> FIndexKeys;
     std::unique_ptr<TTriggers> FTriggers;
     std::unique_ptr<TCheckConstraints> FCheckConstraints;
-};
-
-// A generated statement that is not blank gets one empty line after it.
-QString FinishStatement(const QString& Text);
-
-// The table box of a page: its format and its rows; the model data is the shared TTableData. The
-// page's object list owns the box; the box owns its row list and rebuilds it in CalcBounds.
-class TDbTable : public TBoxObject {
-public:
-    TDbTable();
-
-    QString TypeName() const override { return QStringLiteral("Table"); }
-    TObjectDataList* DataList() const override;
-    TTableData* TableData() const { return static_cast<TTableData*>(Data()); }
-    // Tables share one name space with relationships and views.
-    bool CompareName(const TDesignObject& AObject) const override;
-    // The table's name, then the names of its keys, triggers and check constraints.
-    void CountUnique(const QString& AName, int& Count) const override;
-    QString ScriptValue(const QString& Tag) const override;
-    void GenerateDDL(TDDL& Target) const override;
-    // The child side of foreign-key propagation.
-    void Update() override;
-    bool RenameColumn(const QString& OldName, const QString& NewName);
-    void RegenerateRelationshipNames();
-
-    void SetDefaultStyle() override;
-    void CalcBounds(const TTextMeasurer& Measurer) override;
-    const DbUtils::TTextList& TextList() const { return FTextList; }
-
-    void WriteXML(TXMLNode& Node) const override; // appends "TABLE" under Node
-    void ReadXML(const TXMLNode& Node) override;
-    void WriteFormatXML(TXMLNode& Node) const override;
-    void ReadFormatXML(const TXMLNode& Node) override;
-
-    bool FGenerateDB = true;
-    TColor FCaptionTextColor = 0x000080;
-    TColor FCaptionFillColor = clWhite;
-    int FCaptionGradient = 0; // 0 none, 1 left to right, 2 top to bottom
-    TColor FCaptionGradientColor = clWhite;
-    int FCaptionAlignment = 0; // 0 left, 1 right, 2 centre
-    TColor FBorderColor = clBlack;
-    TColor FBackgroundColor = clWhite;
-    TColor FDividerColor = 0x808080;
-    TColor FColumnTextColor = clBlack;
-    TColor FPrimaryKeyTextColor = clBlack;
-    TColor FIndexKeyTextColor = clBlack;
-    TColor FForeignkeyTextColor = 0x008000;
-    QString FHeaderTextStyle = QStringLiteral("B");
-    QString FPrimaryKeyTextStyle;
-    QString FIndexKeyTextStyle = QStringLiteral("BI");
-    QString FForeignKeyTextStyle = QStringLiteral("U");
-
-protected:
-    std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TDbTable>(); }
-
-private:
-    void AddColumnRows(const TTableData& Data, const TModel& Model);
-    void AddPartRows(const TTableData& Data, const TModel& Model);
-    DbUtils::TTextItem* AddRow(const QString& Text, TColor Color, const QString& Style,
-                               DbUtils::TRowIcon Icon);
-    // A divider below the rows so far, before a group of rows that follows.
-    void AddDivider();
-
-    DbUtils::TTextList FTextList;
 };

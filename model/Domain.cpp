@@ -1,12 +1,12 @@
 #include "Domain.h"
 
 #include "Clipboard.h"
+#include "DDL.h"
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
-#include "sqlgen/Scripter.h"
 
 namespace {
 const QString kDomain = QStringLiteral("DOMAIN");

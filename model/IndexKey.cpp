@@ -1,6 +1,7 @@
 #include "IndexKey.h"
 
 #include "Column.h"
+#include "DDL.h"
 #include "DbRelation.h"
 #include "DbTable.h"
 #include "Model.h"
@@ -8,7 +9,6 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
-#include "sqlgen/Scripter.h"
 
 #include <QLocale>
 #include <algorithm>

@@ -161,6 +161,10 @@ public:
     virtual void Translate(const TSchema&, const TSchema&, TValidate&) {}
     virtual void CountUnique(const QString& AName, int& Count) const;
     virtual void GenerateDDL(TDDL&) const {}
+    // A drawing of shared model data answers whether it stands on the document's main page and
+    // whether scripts include its object; plain model objects are not drawn and always generated.
+    virtual bool OnMainPage() const { return false; }
+    virtual bool GenerateFlag() const { return true; }
     // Given the object's own element; reads every value with the current one as default.
     virtual void ReadXML(const TXMLNode& Node);
     // Given the object's own element (a leaf class appends it under the parent first).

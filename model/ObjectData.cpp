@@ -1,6 +1,8 @@
 #include "ObjectData.h"
 
 #include "InterfaceObject.h"
+#include "dbms/DataTypeDefs.h"
+#include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
@@ -78,6 +80,37 @@ QString TObjectData::SchemaName() const {
 
 QString TObjectData::ObjectName() const {
     return NameObjectPart(FName);
+}
+
+QString TObjectData::ScriptValue(const QString& Tag) const {
+    const TInterfaceControl* designer = Designer();
+    if (SameText(Tag, u"NAME")) return FName;
+    if (SameText(Tag, u"TERM"))
+        return designer && designer->Schema() ? designer->Schema()->ScriptTermChar() : QString();
+    return UnknownMacro(designer, Tag);
+}
+
+QString TObjectData::ParseDDL(const QString& Script, bool Optional) const {
+    return ExpandMacros(
+        Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
+}
+
+QString TObjectData::ScriptName() const {
+    const TInterfaceControl* designer = Designer();
+    if (!designer || !designer->Schema()) return FName;
+    return designer->Schema()->FormatName(FName, designer->QuoteNames());
+}
+
+QString TObjectData::ScriptObjectName() const {
+    const TInterfaceControl* designer = Designer();
+    if (!designer || !designer->Schema()) return ObjectName();
+    return designer->Schema()->NameQuote(ObjectName(), designer->QuoteNames());
+}
+
+QString TObjectData::ScriptSchemaName() const {
+    const TInterfaceControl* designer = Designer();
+    if (!designer || !designer->Schema()) return SchemaName();
+    return designer->Schema()->NameQuote(SchemaName(), designer->QuoteNames());
 }
 
 void TObjectData::ReadXML(const TXMLNode& Node, bool ReadID) {

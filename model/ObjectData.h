@@ -63,9 +63,19 @@ public:
     void SetComment(const QString& Value) { FComment = Value; }
     const std::vector<TInterfaceObject*>& Clients() const { return FClients; }
 
-    TInterfaceControl* Designer() const;
+    // The designer of the list that holds the data; kinds that know it earlier say so.
+    virtual TInterfaceControl* Designer() const;
     QString SchemaName() const;
     QString ObjectName() const;
+
+    // DDL macros: NAME, TERM, else the tag in question marks; kinds answer their own first.
+    virtual QString ScriptValue(const QString& Tag) const;
+    // Expands a template with this data's macros.
+    QString ParseDDL(const QString& Script, bool Optional) const;
+    // The name, its object part and its schema part as scripts write them (quoted as the document says).
+    QString ScriptName() const;
+    QString ScriptObjectName() const;
+    QString ScriptSchemaName() const;
 
     // Given the data's own element; the identifier is read only when ReadID is set.
     virtual void ReadXML(const TXMLNode& Node, bool ReadID);

@@ -1,8 +1,8 @@
 #include "Routine.h"
 
+#include "DDL.h"
 #include "dbms/Templates.h"
 #include "foundation/XML.h"
-#include "sqlgen/Scripter.h"
 
 namespace {
 const QString kRoutine = QStringLiteral("ROUTINE");

@@ -1,11 +1,11 @@
 #include "Sequence.h"
 
 #include "Clipboard.h"
+#include "DDL.h"
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
-#include "sqlgen/Scripter.h"
 
 #include <algorithm>
 

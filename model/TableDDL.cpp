@@ -1,4 +1,5 @@
 // The table's DDL macros and the clauses they stand for (columns, keys, constraints, comments).
+#include "DDL.h"
 #include "DbRelation.h"
 #include "DbTable.h"
 #include "dbms/DataTypeDefs.h"
@@ -6,11 +7,6 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/UnitConfig.h"
-#include "sqlgen/Scripter.h"
-
-QString FinishStatement(const QString& Text) {
-    return Text.trimmed().isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n");
-}
 
 namespace {
 
@@ -25,11 +21,6 @@ void AppendPiece(QString& List, const QString& Piece) {
 QString TTableData::ScriptTemplate(const QString& Key) const {
     const TSchema* schema = FDesigner->Schema();
     return schema ? schema->GetScriptTag(Key) : QString();
-}
-
-QString TTableData::ParseDDL(const QString& Script, bool Optional) const {
-    return ExpandMacros(
-        Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
 }
 
 QString TTableData::ScriptValue(const QString& Tag) const {
@@ -51,10 +42,7 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     bool valid = false;
     const QString variable = GetVariable(Tag, valid);
     if (valid) return variable;
-    if (SameText(Tag, u"NAME")) return FName;
-    if (SameText(Tag, u"TERM"))
-        return FDesigner->Schema() ? FDesigner->Schema()->ScriptTermChar() : QString();
-    return UnknownMacro(FDesigner, Tag);
+    return TObjectData::ScriptValue(Tag);
 }
 
 QString TTableData::GetTableColumnsDDL() const {

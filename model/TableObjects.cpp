@@ -1,12 +1,12 @@
 #include "TableObjects.h"
 
+#include "DDL.h"
 #include "DbTable.h"
 #include "Model.h"
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
-#include "sqlgen/Scripter.h"
 
 #include <algorithm>
 #include <stdexcept>

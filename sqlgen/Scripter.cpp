@@ -3,14 +3,14 @@
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/ERObject.h"
 #include "foundation/StrUtils.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
-#include "model/DbRoutineGroup.h"
-#include "model/DbTable.h"
-#include "model/DbView.h"
 #include "model/Domain.h"
 #include "model/IndexKey.h"
 #include "model/Model.h"
@@ -71,35 +71,6 @@ std::vector<int> StrongComponents(const std::vector<std::vector<int>>& Edges) {
 }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------------------
-// TDDL
-
-void TDDL::Clear() {
-    CreateDDL.clear();
-    DropDDL.clear();
-    CommentDDL.clear();
-}
-
-void TDDL::Append(const TDDL& Other, bool Comments) {
-    CreateDDL += Other.CreateDDL;
-    if (Comments) CreateDDL += Other.CommentDDL;
-    DropDDL += Other.DropDDL;
-    CommentDDL += Other.CommentDDL;
-}
-
-void GenerateObjectDDL(const TInterfaceObject& Object, TDDL& Target, const QString& Kind, bool HasComment) {
-    Target.Clear();
-    const TInterfaceControl* designer = Object.Designer();
-    const TSchema* schema = designer ? designer->Schema() : nullptr;
-    if (!schema) return;
-    const auto statement = [&](const QString& Prefix) {
-        return FinishStatement(Object.ParseDDL(schema->GetScriptTag(Prefix + Kind), false));
-    };
-    Target.CreateDDL = statement(QStringLiteral("CREATE_"));
-    Target.DropDDL = statement(QStringLiteral("DROP_"));
-    if (HasComment) Target.CommentDDL = statement(QStringLiteral("COMMENT_"));
-}
 
 // ---------------------------------------------------------------------------------------------------
 // TScripter

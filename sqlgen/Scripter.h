@@ -4,6 +4,7 @@
 #pragma once
 
 #include "foundation/UnitConfig.h"
+#include "model/DDL.h"
 
 #include <QDateTime>
 #include <QString>
@@ -19,22 +20,6 @@ class TInterfaceObject;
 class TRoutine;
 class TSequence;
 class TTableData;
-
-// The create, drop and comment statements of one object or of one script section.
-class TDDL {
-public:
-    void Clear();
-    // With Comments the other's comment statements follow its create statements.
-    void Append(const TDDL& Other, bool Comments);
-
-    QString CreateDDL;
-    QString DropDDL;
-    QString CommentDDL;
-};
-
-// Target := CREATE_<Kind>, DROP_<Kind> and, when HasComment, COMMENT_<Kind> of the object's schema,
-// each expanded against Object and finished. Without a schema Target stays empty.
-void GenerateObjectDDL(const TInterfaceObject& Object, TDDL& Target, const QString& Kind, bool HasComment);
 
 class TScripter {
 public:

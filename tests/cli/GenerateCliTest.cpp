@@ -2,11 +2,11 @@
 #include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "foundation/TextFile.h"
 #include "model/Column.h"
-#include "model/DbRelation.h"
-#include "model/DbTable.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,10 +2,10 @@
 #include "TestUtils.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "foundation/TextFile.h"
 #include "model/Column.h"
-#include "model/DbTable.h"
 #include "model/Domain.h"
 #include "model/IndexKey.h"
 

@@ -1,13 +1,13 @@
 #include "diagram/DbDesigner.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 #include "model/Clipboard.h"
-#include "model/DbRelation.h"
-#include "model/DbRoutineGroup.h"
-#include "model/DbView.h"
 #include "model/Routine.h"
 
 #include <QDir>

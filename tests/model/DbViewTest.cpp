@@ -1,6 +1,6 @@
-#include "model/DbView.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
+#include "diagram/DbViewBox.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/XML.h"
 

@@ -2,7 +2,7 @@
 // format elements that store them. Owned like every design object, by its page's object list.
 #pragma once
 
-#include "diagram/ERObject.h"
+#include "ERObject.h"
 #include "foundation/StrUtils.h"
 
 #include <QString>

@@ -1,10 +1,11 @@
 // The routine-group box: identity and name rules, its XML and format, its rows and footer.
+#include "DbRoutineGroupBox.h"
+
 #include "BoxRows.h"
-#include "DbRoutineGroup.h"
-#include "Model.h"
-#include "diagram/TextMeasurer.h"
+#include "TextMeasurer.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "model/Model.h"
 
 namespace {
 const QString kCollapsed = QStringLiteral("COLLAPSED");

@@ -2,10 +2,10 @@
 // measured rows.
 #pragma once
 
-#include "Model.h"
-#include "diagram/DbUtils.h"
-#include "diagram/ERObject.h"
-#include "diagram/TextMeasurer.h"
+#include "DbUtils.h"
+#include "ERObject.h"
+#include "TextMeasurer.h"
+#include "model/Model.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
+#include "diagram/DbRoutineGroupBox.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/XML.h"
-#include "model/DbRoutineGroup.h"
 
 #include <gtest/gtest.h>
 

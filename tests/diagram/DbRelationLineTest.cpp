@@ -1,12 +1,12 @@
+#include "diagram/DbRelationLine.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
 #include "diagram/Annotations.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
 #include "foundation/Errors.h"
 #include "foundation/UnitConfig.h"
 #include "foundation/XML.h"
-#include "model/DbRelation.h"
-#include "model/DbTable.h"
-#include "model/DbView.h"
 
 #include <gtest/gtest.h>
 

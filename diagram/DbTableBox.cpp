@@ -1,12 +1,14 @@
 // The table box: identity and name rules, its XML and format, and the rows it draws.
+#include "DbTableBox.h"
+
 #include "BoxRows.h"
-#include "DbRelation.h"
-#include "DbTable.h"
-#include "Model.h"
+#include "TextMeasurer.h"
 #include "dbms/Templates.h"
-#include "diagram/TextMeasurer.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "model/DDL.h"
+#include "model/DbRelation.h"
+#include "model/Model.h"
 
 namespace {
 

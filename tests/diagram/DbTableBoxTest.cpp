@@ -1,8 +1,8 @@
+#include "diagram/DbTableBox.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/XML.h"
-#include "model/DbTable.h"
 
 #include <gtest/gtest.h>
 

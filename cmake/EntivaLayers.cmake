@@ -1,0 +1,13 @@
+# The libraries are layers: a folder's headers are on a target's include path only when the target
+# links that folder's library, so an include of a higher layer does not compile. Each library gets a
+# staging folder in the build tree holding one link to its source folder; includes name the folder
+# ("model/DbTable.h") as they do in the source tree. scripts/check-layers checks the same edges by
+# reading the sources.
+function(entiva_layer target folder)
+  set(stage "${CMAKE_BINARY_DIR}/layers/${folder}")
+  file(MAKE_DIRECTORY "${stage}")
+  if(NOT EXISTS "${stage}/${folder}")
+    file(CREATE_LINK "${CMAKE_SOURCE_DIR}/${folder}" "${stage}/${folder}" SYMBOLIC)
+  endif()
+  target_include_directories(${target} PUBLIC "${stage}")
+endfunction()

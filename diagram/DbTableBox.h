@@ -1,0 +1,67 @@
+// The table box of a page: its format and its rows; the model data is the shared TTableData. The
+// page's object list owns the box; the box owns its row list and rebuilds it in CalcBounds.
+#pragma once
+
+#include "DbUtils.h"
+#include "ERObject.h"
+#include "model/DbTable.h"
+
+class TDbTable : public TBoxObject {
+public:
+    TDbTable();
+
+    QString TypeName() const override { return QStringLiteral("Table"); }
+    TObjectDataList* DataList() const override;
+    TTableData* TableData() const { return static_cast<TTableData*>(Data()); }
+    // Tables share one name space with relationships and views.
+    bool CompareName(const TDesignObject& AObject) const override;
+    // The table's name, then the names of its keys, triggers and check constraints.
+    void CountUnique(const QString& AName, int& Count) const override;
+    QString ScriptValue(const QString& Tag) const override;
+    void GenerateDDL(TDDL& Target) const override;
+    // The child side of foreign-key propagation.
+    void Update() override;
+    bool RenameColumn(const QString& OldName, const QString& NewName);
+    void RegenerateRelationshipNames();
+
+    void SetDefaultStyle() override;
+    void CalcBounds(const TTextMeasurer& Measurer) override;
+    const DbUtils::TTextList& TextList() const { return FTextList; }
+
+    void WriteXML(TXMLNode& Node) const override; // appends "TABLE" under Node
+    void ReadXML(const TXMLNode& Node) override;
+    void WriteFormatXML(TXMLNode& Node) const override;
+    void ReadFormatXML(const TXMLNode& Node) override;
+
+    bool GenerateFlag() const override { return FGenerateDB; }
+    bool FGenerateDB = true;
+    TColor FCaptionTextColor = 0x000080;
+    TColor FCaptionFillColor = clWhite;
+    int FCaptionGradient = 0; // 0 none, 1 left to right, 2 top to bottom
+    TColor FCaptionGradientColor = clWhite;
+    int FCaptionAlignment = 0; // 0 left, 1 right, 2 centre
+    TColor FBorderColor = clBlack;
+    TColor FBackgroundColor = clWhite;
+    TColor FDividerColor = 0x808080;
+    TColor FColumnTextColor = clBlack;
+    TColor FPrimaryKeyTextColor = clBlack;
+    TColor FIndexKeyTextColor = clBlack;
+    TColor FForeignkeyTextColor = 0x008000;
+    QString FHeaderTextStyle = QStringLiteral("B");
+    QString FPrimaryKeyTextStyle;
+    QString FIndexKeyTextStyle = QStringLiteral("BI");
+    QString FForeignKeyTextStyle = QStringLiteral("U");
+
+protected:
+    std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TDbTable>(); }
+
+private:
+    void AddColumnRows(const TTableData& Data, const TModel& Model);
+    void AddPartRows(const TTableData& Data, const TModel& Model);
+    DbUtils::TTextItem* AddRow(const QString& Text, TColor Color, const QString& Style,
+                               DbUtils::TRowIcon Icon);
+    // A divider below the rows so far, before a group of rows that follows.
+    void AddDivider();
+
+    DbUtils::TTextList FTextList;
+};

@@ -1,0 +1,106 @@
+// The view box: identity and name rules, its XML and format, and the rows it draws.
+#include "DbViewBox.h"
+
+#include "BoxRows.h"
+#include "model/DDL.h"
+#include "foundation/StrUtils.h"
+#include "foundation/XML.h"
+
+namespace {
+const QString kGenDDL = QStringLiteral("GEN_DDL");
+} // namespace
+
+TDbView::TDbView() : TCaptionBox(TDesignObjectType::dotView) {
+    FHdrTextColor = 0x008000;
+    SetObjectStyle(TDesignObjectStyle::osSyncObject);
+    SetBoundsRect(QRect(0, 0, 100, 20));
+}
+
+TObjectDataList* TDbView::DataList() const {
+    const TInterfaceControl* designer = Designer();
+    return designer ? designer->ViewDataList() : nullptr;
+}
+
+bool TDbView::CompareName(const TDesignObject& AObject) const {
+    return InTableNameSpace(AObject) && SameText(AObject.CheckName(), CheckName());
+}
+
+QString TDbView::ScriptValue(const QString& Tag) const {
+    const TViewData* data = ViewData();
+    return data ? data->ScriptValue(Tag) : TBoxObject::ScriptValue(Tag);
+}
+
+void TDbView::SetDefaultStyle() {
+    FFontData.clear();
+    FTextColor = clBlack;
+    FFillColor = clWhite;
+    FBorderColor = 0x808080;
+    FHdrTextColor = 0x008000;
+    FHdrFillColor = clWhite;
+    FHdrGradientColor = clWhite;
+    FHdrGradient = 0;
+    FHdrTextStyle = QStringLiteral("B");
+}
+
+// A "more..." row is added only when columns remain hidden: a full list ends with its last column.
+void TDbView::CalcBounds(const TTextMeasurer& Measurer) {
+    const TModel& model = BoxRows::ModelOf(*this);
+    const TFontData font = Font2Canvas(100);
+    BoxRows::Prepare(FTextList, Measurer, font, model);
+
+    QString caption = model.FShowSchemaName ? GetName() : Object_Name();
+    model.TrimDispName(caption);
+    BoxRows::AddHeader(FTextList, caption, FHdrTextColor, FHdrTextStyle, FHdrFillColor, FHdrGradientColor,
+                       FHdrGradient, FBorderColor);
+
+    const TViewData* data = ViewData();
+    if (data && data->FColumns.Count() > 0 && model.FViewColumns) {
+        const auto icon = model.FObjectImages ? DbUtils::TRowIcon::riViewColumn : DbUtils::TRowIcon::riNone;
+        for (int i = 0; i < data->FColumns.Count(); ++i) {
+            if (model.FMaxVisibleRows > 0 && i == model.FMaxVisibleRows) {
+                BoxRows::AddRow(FTextList, QStringLiteral("more..."), FTextColor, FFillColor);
+                break;
+            }
+            const TDbViewColumn* column = data->FColumns.Item(i);
+            QString text = column->GetName();
+            model.TrimDispName(text);
+            if (model.FViewColumnDescription && !column->FComment.trimmed().isEmpty())
+                text += DbUtils::TabStopSeparator + column->FComment.left(200);
+            BoxRows::AddRow(FTextList, text, FTextColor, FFillColor, icon);
+        }
+    } else {
+        BoxRows::AddRow(FTextList, QStringLiteral(" "), FTextColor, FFillColor);
+        BoxRows::AddRow(FTextList, QStringLiteral(" "), FTextColor, FFillColor);
+    }
+    FTextList.Measure(Measurer, font);
+    BoxRows::Fit(*this, std::max(100, FTextList.GetWidth() + 20), FTextList.GetHeight() + 2,
+                 model.FObjectAutoSize);
+}
+
+void TDbView::WriteXML(TXMLNode& Node) const {
+    TXMLNode* element = Node.AddChild(DesignObjectXMLTag(ObjectType()));
+    TBoxObject::WriteXML(*element);
+    element->WriteBoolean(kGenDDL, FGenerateDB);
+    WriteFormatXML(*element);
+}
+
+void TDbView::ReadXML(const TXMLNode& Node) {
+    TBoxObject::ReadXML(Node);
+    FGenerateDB = Node.ReadBoolean(kGenDDL, FGenerateDB);
+    ReadFormatXML(Node);
+}
+
+void TDbView::WriteFormatXML(TXMLNode& Node) const {
+    WriteCaptionFormat(Node);
+    WriteBorderColor(Node);
+}
+
+void TDbView::ReadFormatXML(const TXMLNode& Node) {
+    ReadCaptionFormat(Node);
+    ReadBorderColor(Node);
+}
+
+void TDbView::GenerateDDL(TDDL& Target) const {
+    Target.Clear();
+    if (const TViewData* data = ViewData()) data->GenerateDDL(Target);
+}
