@@ -1,10 +1,10 @@
 // The relationship line: identity, name rules, labels, its XML and format.
 #include "DbRelationLine.h"
 
-#include "model/DDL.h"
-#include "model/DbTable.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "model/DDL.h"
+#include "model/DbTable.h"
 
 namespace {
 const QString kSourceName = QStringLiteral("SOURCENAME");

@@ -2,9 +2,9 @@
 #include "DbViewBox.h"
 
 #include "BoxRows.h"
-#include "model/DDL.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
+#include "model/DDL.h"
 
 namespace {
 const QString kGenDDL = QStringLiteral("GEN_DDL");

@@ -36,15 +36,18 @@ using namespace ERGeometry;
 // TDesignPage
 
 TDesignPage::TDesignPage(TDesignPages* AOwner)
-    : FObjectList(std::make_unique<TDesignObjectList>(AOwner->Designer(), this)) {
+    : FPages(AOwner), FObjectList(std::make_unique<TDesignObjectList>(AOwner->Designer(), this)) {
     Clear();
 }
 
-// The objects go while the page is whole: each one leaves the selection as it is freed.
+// The objects go while the page is whole: each one leaves the controller as it is freed.
 TDesignPage::~TDesignPage() {
-    FStaticObjectList.reset();
-    FSelected.clear();
+    Controller().PageFreed(this);
     FObjectList->Clear();
+}
+
+TCanvasController& TDesignPage::Controller() const {
+    return FPages->Controller();
 }
 
 TDesignPages* TDesignPage::Pages() const {
@@ -59,7 +62,7 @@ void TDesignPage::Clear() {
     FPageWidth = 6000;
     FPageHeight = 4500;
     FZoomIndex = 3;
-    FSelected.clear();
+    ClearSelected();
     FObjectList->Clear();
 }
 
@@ -68,67 +71,22 @@ bool TDesignPage::DefaultPage() const {
     return model && model->FDefaultPageID == FPageID;
 }
 
-void TDesignPage::ObjectFreed(TDesignObject* AObject) {
-    std::erase(FSelected, AObject);
-    if (TDesignPages* pages = Pages()) {
-        if (pages->FCurrent == AObject) pages->FCurrent = nullptr;
-        if (pages->OnObjectFreed) pages->OnObjectFreed(AObject);
-    }
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Selection
 
-void TDesignPage::Select(TDesignObject* AObject, bool State) {
-    if (AObject && FObjectList->IndexOf(AObject) < 0) return;
-    if (State && AObject) {
-        AObject->Select(true);
-        std::erase(FSelected, AObject);
-        FSelected.push_back(AObject);
-    } else if (State) {
-        FSelected.clear();
-        for (int i = 0; i < FObjectList->Count(); ++i) {
-            FObjectList->Item(i)->Select(true);
-            FSelected.push_back(FObjectList->Item(i));
-        }
-    } else if (AObject) {
-        AObject->Select(false);
-        std::erase(FSelected, AObject);
-    } else {
-        ClearSelected();
-    }
-}
-
-void TDesignPage::ClearSelected() {
-    const std::vector<TDesignObject*> selected = std::move(FSelected);
-    FSelected.clear();
-    for (TDesignObject* object : selected)
-        object->Select(false);
-}
-
 bool TDesignPage::ObjectTypeSelected(TDesignObjectType AType) const {
-    return std::any_of(FSelected.begin(), FSelected.end(),
+    return std::any_of(Selected().begin(), Selected().end(),
                        [AType](const TDesignObject* o) { return o->ObjectType() == AType; });
 }
 
 std::vector<TDesignObject*> TDesignPage::SelectedBoxes() const {
     std::vector<TDesignObject*> boxes;
-    std::copy_if(FSelected.begin(), FSelected.end(), std::back_inserter(boxes), IsBox);
+    std::copy_if(Selected().begin(), Selected().end(), std::back_inserter(boxes), IsBox);
     return boxes;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Finding objects
-
-TDesignObject* TDesignPage::GetObject(int X, int Y, double ZoomFact) const {
-    if (FSelected.size() == 1 && FSelected.front()->HandleClicked(X, Y, ZoomFact)) return FSelected.front();
-    for (int level = 1; level >= 0; --level)
-        for (int i = FObjectList->Count() - 1; i >= 0; --i) {
-            TDesignObject* object = FObjectList->Item(i);
-            if (object->Level() == level && object->Clicked(X, Y, ZoomFact)) return object;
-        }
-    return nullptr;
-}
 
 TDesignObject* TDesignPage::LocateObject(const TDesignObject* AObject) const {
     if (!AObject) return nullptr;
@@ -184,22 +142,22 @@ void TDesignPage::SendToBack(TDesignObject* AObject) {
 }
 
 void TDesignPage::SelectToFront() {
-    for (TDesignObject* object : FSelected)
+    for (TDesignObject* object : Selected())
         BringToFront(object);
 }
 
 void TDesignPage::SelectToBack() {
-    for (TDesignObject* object : FSelected)
+    for (TDesignObject* object : Selected())
         SendToBack(object);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Editing
 
-// Each freed object leaves FSelected through ObjectFreed, so the loop works on a copy and asks again,
+// Each freed object leaves the selection through the controller, so the loop works on a copy and asks again,
 // for every object, whether it is still here (an earlier deletion may have taken it along).
 void TDesignPage::SelectDelete(bool RemoveAll) {
-    const std::vector<TDesignObject*> selected = FSelected;
+    const std::vector<TDesignObject*> selected = Selected();
     for (TDesignObject* object : selected) {
         if (FObjectList->IndexOf(object) < 0) continue;
         if (object->SyncObject() && (MainPage() || RemoveAll) && object->Data()) {
@@ -220,12 +178,12 @@ void TDesignPage::SelectDelete(bool RemoveAll) {
 }
 
 void TDesignPage::SelectResetLabels() {
-    for (TDesignObject* object : FSelected)
+    for (TDesignObject* object : Selected())
         if (object->ObjectType() == TDesignObjectType::dotRelationship) object->ResetLabels();
 }
 
 void TDesignPage::SelectStraightenBezier() {
-    for (TDesignObject* object : FSelected)
+    for (TDesignObject* object : Selected())
         if (object->ObjectType() == TDesignObjectType::dotBezier) object->StraightenLine();
 }
 
@@ -297,7 +255,7 @@ QRect TDesignPage::GetObjectOrigin() const {
 
 QRect TDesignPage::GetSelectedOrigin() const {
     QRect result(0, 0, 0, 0);
-    for (const TDesignObject* object : FSelected)
+    for (const TDesignObject* object : Selected())
         result = UnionRect(result, object->BoundsRect());
     return result;
 }
@@ -340,27 +298,9 @@ void TDesignPage::ResizeObjects(TResizeInfo& ResizeInfo) {
         static_cast<TBoxObject*>(box)->ResizeObject(ResizeInfo);
 }
 
-void TDesignPage::SetDragging(bool Value) {
-    if (Value) {
-        FStaticObjectList = std::make_unique<TDesignObjectList>(Designer(), this);
-        for (int i = 0; i < FObjectList->Count(); ++i)
-            if (TDesignObject* copy = FObjectList->Item(i)->CopyInstance(*FStaticObjectList))
-                if (copy->ObjectType() == TDesignObjectType::dotRelationship) copy->SetRelink(false);
-        if (const TTextMeasurer* measurer = Pages() ? Pages()->Measurer() : nullptr)
-            for (int i = 0; i < FStaticObjectList->Count(); ++i)
-                FStaticObjectList->Item(i)->CalcBounds(*measurer);
-        for (TDesignObject* object : FSelected)
-            object->StartDrag();
-    } else {
-        for (int i = 0; i < FObjectList->Count(); ++i)
-            FObjectList->Item(i)->EndDrag();
-        FStaticObjectList.reset();
-    }
-}
-
 void TDesignPage::DragMove(TMoveInfo& MoveInfo) {
     MoveInfo.SelCount = SelCount();
-    const std::vector<TDesignObject*> selected = FSelected;
+    const std::vector<TDesignObject*> selected = Selected();
     for (TDesignObject* object : selected)
         object->MoveObject(MoveInfo);
 }
@@ -415,7 +355,7 @@ void TDesignPage::ReadXML(const TXMLNode* Node) {
 }
 
 void TDesignPage::WriteSelectXML(TXMLNode& Node) const {
-    for (const TDesignObject* object : FSelected)
+    for (const TDesignObject* object : Selected())
         object->WriteXML(Node);
 }
 
@@ -434,7 +374,8 @@ void TDesignPage::WritePageInfoXML(TXMLNode& Node) const {
 // ---------------------------------------------------------------------------------------------------
 // TDesignPages
 
-TDesignPages::TDesignPages(TInterfaceControl* ADesigner) : FDesigner(ADesigner) {
+TDesignPages::TDesignPages(TInterfaceControl* ADesigner)
+    : FDesigner(ADesigner), FController(std::make_unique<TCanvasController>(*this)) {
     if (!ADesigner) throw EntivaError(QStringLiteral("Designer context not assigned"));
     NewMainPage();
 }
@@ -446,7 +387,6 @@ TDesignPages::~TDesignPages() {
 
 void TDesignPages::Clear() {
     FMainPage = nullptr;
-    FCurrent = nullptr;
     TBaseList::Clear();
 }
 

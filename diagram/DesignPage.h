@@ -1,8 +1,10 @@
-// Diagram pages: TDesignPage holds the design objects of one page with its selection;
-// TDesignPages, owned by the document, holds the pages. Page 0, the main page, holds every model
-// object of the document; other pages show a subset, each appearance sharing its data by object ID.
+// Diagram pages: TDesignPage holds the design objects of one page; TDesignPages, owned by the
+// document, holds the pages and the canvas controller that keeps their selection and drag state. Page 0, the
+// main page, holds every model object of the document; other pages show a subset, each appearance sharing its
+// data by object ID.
 #pragma once
 
+#include "CanvasController.h"
 #include "ERObject.h"
 
 #include <QPoint>
@@ -48,25 +50,27 @@ public:
 
     TDesignObjectList& ObjectList() const { return *FObjectList; }
     // The copies painted while a drag is under way; none at other times.
-    TDesignObjectList* StaticObjectList() const { return FStaticObjectList.get(); }
+    TDesignObjectList* StaticObjectList() const { return Controller().StaticObjectList(*this); }
 
     // Page size 6000 x 4500, zoom step 3, empty selection, no objects.
     void Clear();
     bool MainPage() const { return FPageID == 0; }
     bool DefaultPage() const;
 
-    // --- selection (selection order; the last one is the "selected object")
-    const std::vector<TDesignObject*>& Selected() const { return FSelected; }
+    // --- selection, kept by the canvas controller (selection order; the last is the "selected object")
+    const std::vector<TDesignObject*>& Selected() const { return Controller().Selection(*this); }
     // Nothing for an object not on this page; none with State true selects all, with false clears.
-    void Select(TDesignObject* AObject, bool State);
-    void ClearSelected();
-    int SelCount() const { return int(FSelected.size()); }
-    TDesignObject* GetSelectedObject() const { return FSelected.empty() ? nullptr : FSelected.back(); }
+    void Select(TDesignObject* AObject, bool State) { Controller().Select(*this, AObject, State); }
+    void ClearSelected() { Controller().ClearSelection(*this); }
+    int SelCount() const { return int(Selected().size()); }
+    TDesignObject* GetSelectedObject() const { return Selected().empty() ? nullptr : Selected().back(); }
     bool ObjectTypeSelected(TDesignObjectType AType) const;
 
     // --- finding objects
-    // Hit test with (X, Y) in device pixels relative to the page origin.
-    TDesignObject* GetObject(int X, int Y, double ZoomFact) const;
+    // Hit test with (X, Y) in device pixels relative to the page origin (the controller's).
+    TDesignObject* GetObject(int X, int Y, double ZoomFact) const {
+        return Controller().ObjectAt(*this, X, Y, ZoomFact);
+    }
     // Without ID: AObject itself when it is on this page; with ID: this page's object of that ID.
     TDesignObject* LocateObject(const TDesignObject* AObject) const;
     TDesignObject* GetObjectByName(const QString& AName, TDesignObjectType AType) const;
@@ -109,7 +113,7 @@ public:
     QRect GetSelectedOrigin() const; // union of the selected objects' bounds
     void AlignObjects(TAlignInfo& AlignInfo);
     void ResizeObjects(TResizeInfo& ResizeInfo);
-    void SetDragging(bool Value);
+    void SetDragging(bool Value) { Controller().SetDragging(*this, Value); }
     void DragMove(TMoveInfo& MoveInfo);
     void DragAlign(TAlignInfo& AlignInfo);
     void StoreViewInfo(int X, int Y, int AZoomIndex);
@@ -127,8 +131,10 @@ public:
 private:
     friend class TDesignObject;
     friend class TDesignPages;
-    void ObjectFreed(TDesignObject* AObject);
+    TCanvasController& Controller() const;
     std::vector<TDesignObject*> SelectedBoxes() const;
+
+    TDesignPages* FPages; // the owner, known from construction on
 
     QString FName;
     int FPageID = 0;
@@ -143,9 +149,7 @@ private:
     QString FComment;
     double FPrintScale = 1.0;
     TPrintOrientation FPrintOrientation = TPrintOrientation::poPortrait;
-    std::vector<TDesignObject*> FSelected;
     std::unique_ptr<TDesignObjectList> FObjectList;
-    std::unique_ptr<TDesignObjectList> FStaticObjectList;
 };
 
 struct TPageBookmark {
@@ -182,11 +186,11 @@ public:
     // The largest print scale a page may read (the configuration's PrintScaleMax).
     double MaxPrintScale = 20;
 
+    // The interaction state of the pages: selection, drag, click points, the current object.
+    TCanvasController& Controller() const { return *FController; }
     // The current object of the designer (the canvas's): cleared when that object is freed.
-    TDesignObject* Current() const { return FCurrent; }
-    void SetCurrent(TDesignObject* Value) { FCurrent = Value; }
-    // Called for every object of any page that is being freed, before it leaves its list.
-    std::function<void(TDesignObject*)> OnObjectFreed;
+    TDesignObject* Current() const { return FController->Current(); }
+    void SetCurrent(TDesignObject* Value) { FController->SetCurrent(Value); }
 
     // Frees all pages (no main page afterwards).
     void Clear() override;
@@ -238,9 +242,9 @@ private:
     std::int64_t NextProvisionalID() { return --FProvisionalID; }
 
     TInterfaceControl* FDesigner;
+    std::unique_ptr<TCanvasController> FController; // before the pages: they report to it as they go
     TDesignPage* FMainPage = nullptr;
     const TTextMeasurer* FMeasurer = nullptr;
-    TDesignObject* FCurrent = nullptr;
     QString FPageInfoXML;
     QStringList FWarnings;
     std::int64_t FProvisionalID = -1; // IDs below -1 mark objects read without one, until repaired

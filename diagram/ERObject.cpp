@@ -150,7 +150,7 @@ TDesignObject::TDesignObject(TDesignObjectType AType, int ALevel) : FLevel(ALeve
 TDesignObject::~TDesignObject() {
     const TDesignObjectList* list = ObjectList();
     TDesignPage* page = list ? list->Page() : nullptr;
-    if (page && &page->ObjectList() == list) page->ObjectFreed(this);
+    if (page && &page->ObjectList() == list) page->Controller().ObjectFreed(this);
     Unregister();
 }
 
@@ -250,11 +250,21 @@ TModel* TDesignObject::ModelOptions() const {
     return designer ? designer->Model() : nullptr;
 }
 
-bool TDesignObject::Clicked(int, int, double) {
+bool TDesignObject::Selected() const {
+    const TDesignPages* pages = Pages();
+    return pages && pages->Controller().IsSelected(*this);
+}
+
+bool TDesignObject::Dragging() const {
+    const TDesignPages* pages = Pages();
+    return pages && pages->Controller().IsDragging(*this);
+}
+
+bool TDesignObject::Clicked(int, int, double) const {
     return false;
 }
 
-bool TDesignObject::HandleClicked(int X, int Y, double ZoomFact) {
+bool TDesignObject::HandleClicked(int X, int Y, double ZoomFact) const {
     for (int i = 0; i < FDrawPoints.Count(); ++i) {
         const TDrawPoint* p = FDrawPoints.Item(i);
         const int px = Zoom(p->X, ZoomFact);
@@ -367,8 +377,14 @@ void TBoxObject::SetHeight(int Value) {
     SetBoundsRect(QRect(Left(), Top(), Width(), Value));
 }
 
+QPoint TBoxObject::ClickPoint() const {
+    const TDesignPages* pages = Pages();
+    return pages ? pages->Controller().ClickPoint(*this) : QPoint();
+}
+
 QPoint TBoxObject::GetClickPoint() const {
-    if (PtInRect(GetBoundsRect(), FClickPoint)) return FClickPoint;
+    const QPoint click = ClickPoint();
+    if (PtInRect(GetBoundsRect(), click)) return click;
     return QPoint(CenterX(), CenterY());
 }
 
@@ -399,12 +415,10 @@ void TBoxObject::MoveOffset(int X, int Y) {
     MoveDelta(X, Y);
 }
 
-bool TBoxObject::Clicked(int X, int Y, double ZoomFact) {
+bool TBoxObject::Clicked(int X, int Y, double ZoomFact) const {
     const QRect zoomed = FromEdges(Zoom(FTopLeft->X, ZoomFact), Zoom(FTopLeft->Y, ZoomFact),
                                    Zoom(FBottomRight->X, ZoomFact), Zoom(FBottomRight->Y, ZoomFact));
-    if (!PtInRect(zoomed, QPoint(X, Y))) return false;
-    FClickPoint = QPoint(X, Y);
-    return true;
+    return PtInRect(zoomed, QPoint(X, Y));
 }
 
 bool TBoxObject::Intersect(const QRect& R) const {

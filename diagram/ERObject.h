@@ -214,8 +214,9 @@ public:
     TDesignObjectStyles ObjectStyle() const { return FObjectStyle; }
     void SetObjectStyle(TDesignObjectStyles Value) { FObjectStyle = Value; }
     bool SyncObject() const { return FObjectStyle.testFlag(TDesignObjectStyle::osSyncObject); }
-    bool Selected() const { return FSelected; }
-    bool Dragging() const { return FDragging; }
+    // Interaction state, kept by the canvas controller of the object's pages (never saved).
+    bool Selected() const;
+    bool Dragging() const;
     bool Resized() const { return FResized; }
     void SetResized(bool Value) { FResized = Value; }
     TDrawPoints& DrawPoints() { return FDrawPoints; }
@@ -244,19 +245,16 @@ public:
     QRect BoundsRect() const { return GetBoundsRect(); }
     virtual bool Valid() const { return true; }
     virtual void Update() {}
-    virtual void Select(bool Value) { FSelected = Value; }
     virtual void MoveDelta(int X, int Y) = 0;
     virtual void MoveOffset(int X, int Y) = 0;
-    // (X, Y) in device pixels relative to the page origin at ZoomFact percent.
-    virtual bool Clicked(int X, int Y, double ZoomFact);
+    // Whether (X, Y), in device pixels relative to the page origin at ZoomFact percent, hits the object.
+    virtual bool Clicked(int X, int Y, double ZoomFact) const;
     // The first draw point whose zoomed position lies within +-3 device pixels (half-open).
-    virtual bool HandleClicked(int X, int Y, double ZoomFact);
+    virtual bool HandleClicked(int X, int Y, double ZoomFact) const;
     virtual void DoResize() {}
     // Computes the object's size (for osAutoSize kinds a size of 0 asks for the optimal one).
     virtual void CalcBounds(const TTextMeasurer&) {}
     virtual bool CanDrag(int) const { return true; }
-    virtual void StartDrag() { FDragging = true; }
-    virtual void EndDrag() { FDragging = false; }
     // A connector's reaction to the move of a box it is attached to.
     virtual void NotifyMove(TDesignObject& AOwner, TMoveInfo& MoveInfo);
     virtual void AlignObject(TAlignInfo&) {}
@@ -266,7 +264,7 @@ public:
     // Each kind resets its colours and font to the defaults.
     virtual void SetDefaultStyle() = 0;
 
-    // --- hooks of the connector and annotation kinds (Parts 3.4, 4.4, 4.5); nothing in the base
+    // --- hooks of the relationship, connector and annotation kinds; nothing in the base
     // Source / target object IDs of a connector (-1 for other kinds).
     virtual std::int64_t SourceObjectID() const { return -1; }
     virtual std::int64_t TargetObjectID() const { return -1; }
@@ -319,8 +317,6 @@ private:
     TObjectData* FObjectData = nullptr;
     TObjectDataList* FRegisteredList = nullptr; // the list FObjectData belongs to (for the destructor)
     TDesignObjectType FObjectType;
-    bool FSelected = false;
-    bool FDragging = false;
     QString FName; // the name while there is no data (annotations without a name field of their own)
 };
 
@@ -341,16 +337,17 @@ public:
     // left + width div 2 (division toward zero); likewise top.
     int CenterX() const { return Left() + Width() / 2; }
     int CenterY() const { return Top() + Height() / 2; }
-    // The point of the last hit when it lies within the bounds, else the centre.
+    // The point of the last hit (kept by the canvas controller) when it lies within the bounds, else
+    // the centre.
     QPoint GetClickPoint() const;
-    QPoint ClickPoint() const { return FClickPoint; }
+    QPoint ClickPoint() const;
 
     QRect GetBoundsRect() const override;
     // Corners from R, no normalisation; Resized when width or height changed.
     void SetBoundsRect(const QRect& R) override;
     void MoveDelta(int X, int Y) override;
     void MoveOffset(int X, int Y) override;
-    bool Clicked(int X, int Y, double ZoomFact) override;
+    bool Clicked(int X, int Y, double ZoomFact) const override;
     bool Intersect(const QRect& R) const override;
     // When Resized: the connectors of the box on its page re-route; Resized is cleared in any case.
     void DoResize() override;
@@ -377,7 +374,6 @@ protected:
     TDrawPoint* FBottomRight;
     TDrawPoint* FTopRight;
     TDrawPoint* FBottomLeft;
-    QPoint FClickPoint;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -36,5 +36,6 @@ void GenerateObjectDDL(const TInterfaceObject& Object, TDDL& Target, const QStri
     const TInterfaceControl* designer = Object.Designer();
     GenerateKindDDL(
         designer ? designer->Schema() : nullptr,
-        [&Object](const QString& script) { return Object.ParseDDL(script, false); }, Target, Kind, HasComment);
+        [&Object](const QString& script) { return Object.ParseDDL(script, false); }, Target, Kind,
+        HasComment);
 }

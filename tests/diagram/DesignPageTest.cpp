@@ -300,7 +300,7 @@ TEST_F(PagesTest, AFreedObjectLeavesNoDanglingSelectionOrCurrentObject) {
     p2->Select(u, true);
     D.Pages().SetCurrent(t);
     std::vector<TDesignObject*> freed;
-    D.Pages().OnObjectFreed = [&freed](TDesignObject* o) { freed.push_back(o); };
+    TTestTable::FreedLog = &freed;
 
     // Deleting on the main page frees the appearance on page 2, which page 2 had selected.
     D.Main().SelectDelete(false);
@@ -308,6 +308,7 @@ TEST_F(PagesTest, AFreedObjectLeavesNoDanglingSelectionOrCurrentObject) {
     EXPECT_EQ(D.Pages().Current(), nullptr);
     EXPECT_EQ(D.Main().SelCount(), 0);
     EXPECT_EQ(freed, (std::vector<TDesignObject*>{t, onMain}));
+    TTestTable::FreedLog = nullptr;
 
     // Freed directly through the list, and by clearing the page.
     D.Pages().SetCurrent(u);
@@ -805,7 +806,7 @@ TEST_F(PagesTest, RepairOneIdentifierOnTwoKindsAndTwiceOnOnePage) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// With the real table and view boxes (Parts 3.3, 3.5) and their data lists
+// With the real table and view boxes and their data lists
 
 namespace {
 QString SaveRealDocument(TTestDesigner& Designer) {

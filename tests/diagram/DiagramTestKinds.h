@@ -1,5 +1,5 @@
-// Stand-ins of the model kinds for the diagram tests (the real table, view and relationship classes
-// are Parts 3.3 to 3.5): boxes and a connector with shared data, registered for their XML elements
+// Stand-ins of the model kinds for the diagram tests, lighter than the real table, view and
+// relationship classes: boxes and a connector with shared data, registered for their XML elements
 // while a test runs, and a designer context with pages and plain data lists.
 #pragma once
 
@@ -50,6 +50,11 @@ public:
         SetBoundsRect(QRect(0, 0, Kind == TDesignObjectType::dotTable ? 90 : 100,
                             Kind == TDesignObjectType::dotTable ? 60 : 20));
         FResized = false;
+    }
+    // Each box notes itself here as it is freed, while a test sets a log.
+    static inline std::vector<TDesignObject*>* FreedLog = nullptr;
+    ~TTestBox() override {
+        if (FreedLog) FreedLog->push_back(this);
     }
     QString TypeName() const override { return DesignObjectTypeName(Kind); }
     TObjectDataList* DataList() const override {

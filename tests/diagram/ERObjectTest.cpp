@@ -113,11 +113,12 @@ TEST_F(BoxTest, BoundsCornersAndResized) {
 
 TEST_F(BoxTest, ClickedAndClickPoint) {
     TTestTable* box = Box(QRect(100, 100, 50, 30));
+    TCanvasController& canvas = D.Pages().Controller();
     EXPECT_TRUE(box->Clicked(100, 100, 100));
     EXPECT_FALSE(box->Clicked(150, 110, 100));
     EXPECT_TRUE(box->Clicked(50, 50, 50)); // zoomed bounds (50, 50, 75, 65)
     EXPECT_FALSE(box->Clicked(75, 50, 50));
-    EXPECT_TRUE(box->Clicked(120, 110, 100));
+    EXPECT_TRUE(canvas.HitTest(*box, 120, 110, 100));
     EXPECT_EQ(box->GetClickPoint(), QPoint(120, 110));
     box->MoveDelta(100, 0);
     EXPECT_EQ(box->GetClickPoint(), QPoint(225, 115)); // outside: the centre

@@ -1,0 +1,126 @@
+#include "CanvasController.h"
+
+#include "DesignPage.h"
+#include "ERObject.h"
+#include "TextMeasurer.h"
+
+#include <algorithm>
+
+TCanvasController::TCanvasController(TDesignPages& APages) : FPages(APages) {}
+
+TCanvasController::~TCanvasController() = default;
+
+// ---------------------------------------------------------------------------------------------------
+// Selection
+
+const std::vector<TDesignObject*>& TCanvasController::Selection(const TDesignPage& Page) const {
+    static const std::vector<TDesignObject*> none;
+    const auto it = FSelection.find(&Page);
+    return it == FSelection.end() ? none : it->second;
+}
+
+void TCanvasController::Select(TDesignPage& Page, TDesignObject* AObject, bool State) {
+    const TDesignObjectList& objects = Page.ObjectList();
+    if (AObject && objects.IndexOf(AObject) < 0) return;
+    if (!AObject) ClearSelection(Page);
+    std::vector<TDesignObject*>& selection = FSelection[&Page];
+    if (State && AObject) {
+        std::erase(selection, AObject);
+        selection.push_back(AObject);
+        FSelected.insert(AObject);
+    } else if (State) {
+        for (int i = 0; i < objects.Count(); ++i) {
+            selection.push_back(objects.Item(i));
+            FSelected.insert(objects.Item(i));
+        }
+    } else if (AObject) {
+        std::erase(selection, AObject);
+        FSelected.erase(AObject);
+    }
+}
+
+void TCanvasController::ClearSelection(const TDesignPage& Page) {
+    const auto it = FSelection.find(&Page);
+    if (it == FSelection.end()) return;
+    for (const TDesignObject* object : it->second)
+        FSelected.erase(object);
+    FSelection.erase(it);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drag
+
+void TCanvasController::SetDragging(TDesignPage& Page, bool Value) {
+    if (Value) {
+        auto statics = std::make_unique<TDesignObjectList>(Page.Designer(), &Page);
+        const TDesignObjectList& objects = Page.ObjectList();
+        for (int i = 0; i < objects.Count(); ++i)
+            if (TDesignObject* copy = objects.Item(i)->CopyInstance(*statics))
+                if (copy->ObjectType() == TDesignObjectType::dotRelationship) copy->SetRelink(false);
+        if (const TTextMeasurer* measurer = FPages.Measurer())
+            for (int i = 0; i < statics->Count(); ++i)
+                statics->Item(i)->CalcBounds(*measurer);
+        FDrags[&Page].Statics = std::move(statics);
+        for (const TDesignObject* object : Selection(Page))
+            FDragged.insert(object);
+    } else {
+        const TDesignObjectList& objects = Page.ObjectList();
+        for (int i = 0; i < objects.Count(); ++i)
+            FDragged.erase(objects.Item(i));
+        const auto it = FDrags.find(&Page);
+        if (it == FDrags.end()) return;
+        std::unique_ptr<TDesignObjectList> statics = std::move(it->second.Statics);
+        FDrags.erase(it);
+    }
+}
+
+TDesignObjectList* TCanvasController::StaticObjectList(const TDesignPage& Page) const {
+    const auto it = FDrags.find(&Page);
+    return it == FDrags.end() ? nullptr : it->second.Statics.get();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Hit testing
+
+TDesignObject* TCanvasController::ObjectAt(const TDesignPage& Page, int X, int Y, double ZoomFact) {
+    const std::vector<TDesignObject*>& selection = Selection(Page);
+    if (selection.size() == 1 && selection.front()->HandleClicked(X, Y, ZoomFact)) return selection.front();
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int level = 1; level >= 0; --level)
+        for (int i = objects.Count() - 1; i >= 0; --i) {
+            TDesignObject* object = objects.Item(i);
+            if (object->Level() == level && HitTest(*object, X, Y, ZoomFact)) return object;
+        }
+    return nullptr;
+}
+
+bool TCanvasController::HitTest(TDesignObject& AObject, int X, int Y, double ZoomFact) {
+    if (!AObject.Clicked(X, Y, ZoomFact)) return false;
+    if (dynamic_cast<const TBoxObject*>(&AObject)) FClickPoints[&AObject] = QPoint(X, Y);
+    return true;
+}
+
+QPoint TCanvasController::ClickPoint(const TDesignObject& AObject) const {
+    const auto it = FClickPoints.find(&AObject);
+    return it == FClickPoints.end() ? QPoint() : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Freed objects and pages
+
+void TCanvasController::ObjectFreed(const TDesignObject* AObject) {
+    if (FSelected.erase(AObject) > 0)
+        for (auto& [page, selection] : FSelection)
+            std::erase(selection, AObject);
+    FDragged.erase(AObject);
+    FClickPoints.erase(AObject);
+    if (FCurrent == AObject) FCurrent = nullptr;
+}
+
+void TCanvasController::PageFreed(const TDesignPage* APage) {
+    ClearSelection(*APage);
+    const auto it = FDrags.find(APage);
+    if (it == FDrags.end()) return;
+    std::unique_ptr<TDesignObjectList> statics = std::move(it->second.Statics);
+    FDrags.erase(it);
+}
