@@ -261,12 +261,12 @@ void TDbDesigner::LoadFromFile(const QString& FileName) {
     FCurrentVersion = version;
     FFileName = QFileInfo(FileName).absoluteFilePath();
     FUndoList.Clear();
-    FUndoPending = false;
     Clipboard(TClipboardSlot::csDiagram).Clear();
     DesignPages()->SetZoomToFit();
     FModified = false;
     if (upgraded) SetModified(true);
     RecalcBounds();
+    NoteChange();
 }
 
 void TDbDesigner::SaveToFile(const QString& FileName) {
@@ -312,5 +312,5 @@ void TDbDesigner::SetModified(bool Value) {
     if (FModified == Value) return;
     FModified = Value;
     Model()->FDateModified = QDateTime(QDate::currentDate(), QTime(0, 0));
-    if (OnModified) OnModified();
+    Q_EMIT modifiedChanged(Value);
 }

@@ -1,6 +1,7 @@
 // One open model document without its window: the model, domains, sequences, the shared data of the
 // diagram objects, the pages and the to-do list, with .ntm load and save, whole-document undo and the
 // in-process clipboard. Owns everything it holds; every failed load, restore or paste leaves it as it was.
+// Every change goes through a TDocumentEdit (DocumentEdit.h), which keeps the undo history.
 #pragma once
 
 #include "DesignerControl.h"
@@ -92,17 +93,14 @@ public:
     // The selected objects of the active page, each with its data inline, under a root ENTIVA.
     QString GetSelectXML();
 
-    // --- modified flag
+    // --- modified flag (modifiedChanged tells the views)
     bool Modified() const { return FModified; }
     void SetModified(bool Value);
-    std::function<void()> OnModified;
 
-    // --- undo
-    void SaveUndo(const QString& Action);
-    void StartUndo(const QString& Action);
-    void CommitUndo();
-    void RollBackUndo();
+    // --- undo: the snapshots that edits (TDocumentEdit) keep
+    // Undoes the last edit; nothing while an edit is open or when there is none.
     void RestoreUndo();
+    // Puts a snapshot back with the page it showed; raises and changes nothing on failure.
     void RestoreXML(int PageID, const QString& XML);
     bool CanUndo() const { return FUndoList.Count() > 0; }
     QString UndoAction() const { return FUndoList.CurrentAction(); }
@@ -118,6 +116,8 @@ public:
     std::vector<TDomain*> DomainsFromClipboard(const TClipboard& Slot);
 
 private:
+    friend class TDocumentEdit;
+
     // Everything a document holds besides its model properties.
     struct TContent {
         std::unique_ptr<TDomains> Domains;
@@ -147,10 +147,7 @@ private:
     QString FFileName;
     bool FModified = false;
     TUndoList FUndoList;
-    QString FUndoXML;
-    QString FUndoAction;
-    int FUndoPageID = 0;
-    bool FUndoPending = false;
+    int FEditDepth = 0; // edits open now (TDocumentEdit)
     std::int64_t FLastObjectID = 0;
     TDesignPage* FActivePage = nullptr;
     const TTextMeasurer* FMeasurer = nullptr;

@@ -2,6 +2,7 @@
 #include "DbDesigner.h"
 
 #include "DesignPage.h"
+#include "DocumentEdit.h"
 #include "ERObject.h"
 #include "dbms/Schema.h"
 #include "foundation/Errors.h"
@@ -42,75 +43,60 @@ void TDbDesigner::CopyToClipboard() {
 void TDbDesigner::CutToClipboard() {
     TDesignPage* page = ActivePage();
     if (page->SelCount() == 0) return;
-    TDesignerUpdate update(*this);
+    TDocumentEdit edit(*this, QStringLiteral("Delete"));
     TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
     slot.Prepare(Model()->FSchemaId, QString());
     slot.XML = GetSelectXML();
-    SaveUndo(QStringLiteral("Delete"));
     page->SelectDelete(false);
-    SetModified(true);
+    edit.Commit();
     SelectionChanged();
 }
 
+// The pasted objects arrive selected, 10 pixels right of and below where they were copied.
 void TDbDesigner::PasteFromClipboard() {
     const TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
     if (slot.IsEmpty()) return;
-    TDesignerUpdate update(*this);
-    StartUndo(QStringLiteral("Paste"));
-    try {
-        CheckSourceSchema(*this, slot.SchemaId);
-        TDesignPage* page = ActivePage();
-        TDesignObjectList pasted(this);
-        {
-            TDesignerStateGuard clipboard(*this, TDesignerState::dsClipboard);
-            pasted.ReadXML(*slot.GetDocument()->Root());
-        }
-        pasted.ConnectRelationships();
-        std::vector<TDesignObject*> objects;
-        for (int i = 0; i < pasted.Count(); ++i)
-            objects.push_back(pasted.Item(i));
-        page->ClearSelected();
-        page->AppendObjects(pasted);
-        std::vector<TDesignObject*> onPage;
-        for (TDesignObject* object : objects)
-            if (page->LocateObject(object)) {
-                object->SyncForeignKey();
-                onPage.push_back(object);
-            }
-        if (onPage.empty()) {
-            FUndoPending = false;
-            return;
-        }
-        for (TDesignObject* object : onPage)
-            page->Select(object, true);
-        CommitUndo();
-        DesignPages()->UpdateAll();
-        TMoveInfo move;
-        move.DeltaX = 10;
-        move.DeltaY = 10;
-        page->SetDragging(true);
-        page->DragMove(move);
-        page->SetDragging(false);
-        DesignPages()->SetCurrent(nullptr);
-        SetModified(true);
-        RecalcBounds();
-        SelectionChanged();
-    } catch (...) {
-        RollBackUndo();
-        throw;
+    TDocumentEdit edit(*this, QStringLiteral("Paste"));
+    CheckSourceSchema(*this, slot.SchemaId);
+    TDesignPage* page = ActivePage();
+    TDesignObjectList pasted(this);
+    {
+        TDesignerStateGuard clipboard(*this, TDesignerState::dsClipboard);
+        pasted.ReadXML(*slot.GetDocument()->Root());
     }
+    pasted.ConnectRelationships();
+    std::vector<TDesignObject*> objects;
+    for (int i = 0; i < pasted.Count(); ++i)
+        objects.push_back(pasted.Item(i));
+    page->ClearSelected();
+    page->AppendObjects(pasted);
+    std::vector<TDesignObject*> onPage;
+    for (TDesignObject* object : objects)
+        if (page->LocateObject(object)) {
+            object->SyncForeignKey();
+            onPage.push_back(object);
+        }
+    if (onPage.empty()) {
+        edit.Discard();
+        return;
+    }
+    for (TDesignObject* object : onPage)
+        page->Select(object, true);
+    DesignPages()->UpdateAll();
+    TMoveInfo move;
+    move.DeltaX = 10;
+    move.DeltaY = 10;
+    page->SetDragging(true);
+    page->DragMove(move);
+    page->SetDragging(false);
+    DesignPages()->SetCurrent(nullptr);
+    edit.Commit();
+    SelectionChanged();
 }
 
 std::vector<TDomain*> TDbDesigner::DomainsFromClipboard(const TClipboard& Slot) {
-    TDesignerUpdate update(*this, false);
-    StartUndo(QStringLiteral("Paste domain(s)"));
-    try {
-        std::vector<TDomain*> domains = Domains()->PasteFromClipboard(Slot);
-        CommitUndo();
-        SetModified(true);
-        return domains;
-    } catch (...) {
-        RollBackUndo();
-        throw;
-    }
+    TDocumentEdit edit(*this, QStringLiteral("Paste domain(s)"));
+    std::vector<TDomain*> domains = Domains()->PasteFromClipboard(Slot);
+    edit.Commit();
+    return domains;
 }

@@ -3,43 +3,20 @@
 
 #include "DesignPage.h"
 
-void TDbDesigner::SaveUndo(const QString& Action) {
-    FUndoList.SetXML(ActivePageID(), Action, GetModelXML());
-}
-
-void TDbDesigner::StartUndo(const QString& Action) {
-    FUndoXML = GetModelXML();
-    FUndoAction = Action;
-    FUndoPageID = ActivePageID();
-    FUndoPending = true;
-}
-
-void TDbDesigner::CommitUndo() {
-    if (!FUndoPending) return;
-    FUndoPending = false;
-    FUndoList.SetXML(FUndoPageID, FUndoAction, FUndoXML);
-    FUndoXML.clear();
-}
-
-void TDbDesigner::RollBackUndo() {
-    if (!FUndoPending) return;
-    FUndoPending = false;
-    const QString xml = std::move(FUndoXML);
-    FUndoXML.clear();
-    RestoreXML(FUndoPageID, xml);
-}
-
 void TDbDesigner::RestoreUndo() {
+    if (FEditDepth > 0) return;
+    const QString action = FUndoList.CurrentAction();
     int pageID = 0;
     QString xml;
     if (!FUndoList.GetXML(pageID, xml)) return;
-    const QString action = FUndoAction;
+    TDesignerUpdate update(*this);
     try {
         RestoreXML(pageID, xml);
     } catch (...) {
         FUndoList.SetXML(pageID, action, xml); // the snapshot stays for another try
         throw;
     }
+    NoteChange();
 }
 
 void TDbDesigner::RestoreXML(int PageID, const QString& XML) {

@@ -2,8 +2,6 @@
 
 #include "dbms/Schema.h"
 
-#include <algorithm>
-
 TDesignerControl::TDesignerControl(const TSchemaRegistry& ARegistry) : TInterfaceControl(ARegistry) {}
 
 TDesignerControl::TDesignerControl() = default;
@@ -14,33 +12,28 @@ bool TDesignerControl::SetSchema(const QString& AName) {
     return true;
 }
 
-void TDesignerControl::RegisterEvent(TDesignerEvent* AEvent) {
-    if (std::find(FDesignerEvents.begin(), FDesignerEvents.end(), AEvent) == FDesignerEvents.end())
-        FDesignerEvents.push_back(AEvent);
-}
-
-void TDesignerControl::UnregisterEvent(TDesignerEvent* AEvent) {
-    std::erase(FDesignerEvents, AEvent);
-}
-
 void TDesignerControl::BeginUpdate() {
-    if (FUpdateCount++ == 0)
-        for (TDesignerEvent* e : FDesignerEvents)
-            if (e->OnBeginUpdate) e->OnBeginUpdate(this);
+    if (FUpdateCount++ == 0) Q_EMIT updateBegun();
 }
 
 void TDesignerControl::EndUpdate(bool DoRepaint) {
     if (FUpdateCount == 0 || --FUpdateCount > 0) return;
     if (DoRepaint) InvalidateControl();
-    for (TDesignerEvent* e : FDesignerEvents)
-        if (e->OnEndUpdate) e->OnEndUpdate(this);
+    Q_EMIT updateEnded();
+    if (std::exchange(FChangePending, false)) Q_EMIT changed();
 }
 
 void TDesignerControl::SelectionChanged() {
-    for (TDesignerEvent* e : FDesignerEvents)
-        if (e->OnSelectionChanged) e->OnSelectionChanged(this);
+    Q_EMIT selectionChanged();
 }
 
 void TDesignerControl::InvalidateControl() {
-    if (FUpdateCount == 0 && OnInvalidate) OnInvalidate();
+    if (FUpdateCount == 0) Q_EMIT invalidated();
+}
+
+void TDesignerControl::NoteChange() {
+    if (FUpdateCount > 0)
+        FChangePending = true;
+    else
+        Q_EMIT changed();
 }

@@ -1,23 +1,16 @@
-// The designer context of one document with its model properties, its listeners and the counted
-// update brackets. Headless: a window that shows the document listens through TDesignerEvent.
+// The designer context of one document with its model properties, the counted update brackets and the
+// notifications that views (canvas, object browser, editors) subscribe to as Qt signals; a view that
+// goes away is disconnected by Qt. Headless: no window is needed.
 #pragma once
 
 #include "model/InterfaceObject.h"
 #include "model/Model.h"
 
-#include <functional>
+#include <QObject>
 #include <memory>
-#include <vector>
 
-// A listener that follows a designer (tool windows, the document window).
-struct TDesignerEvent {
-    std::function<void(TInterfaceControl*)> OnUpdate;
-    std::function<void(TInterfaceControl*)> OnBeginUpdate;
-    std::function<void(TInterfaceControl*)> OnEndUpdate;
-    std::function<void(TInterfaceControl*)> OnSelectionChanged;
-};
-
-class TDesignerControl : public TInterfaceControl {
+class TDesignerControl : public QObject, public TInterfaceControl {
+    Q_OBJECT
 public:
     explicit TDesignerControl(const TSchemaRegistry& ARegistry);
     TDesignerControl();
@@ -26,15 +19,16 @@ public:
     // Makes the schema current; on success the model names it.
     bool SetSchema(const QString& AName) override;
 
-    void RegisterEvent(TDesignerEvent* AEvent);
-    void UnregisterEvent(TDesignerEvent* AEvent);
     void BeginUpdate();
+    // Closing the outermost bracket repaints when asked, and tells the views once about a change
+    // noted inside it.
     void EndUpdate(bool DoRepaint);
     bool Updating() const { return FUpdateCount > 0; }
     void SelectionChanged();
-    // Asks for a repaint (outside update brackets); a window sets the hook.
+    // Asks for a repaint (outside update brackets).
     void InvalidateControl();
-    std::function<void()> OnInvalidate;
+    // The document's content changed: the views hear of it once, when the outermost bracket closes.
+    void NoteChange();
 
     QString DefaultFontData() const { return FModel->FFontData; }
     TColor DefaultPageColor() const { return FModel->FPageColor; }
@@ -42,10 +36,19 @@ public:
     TColor DefaultObjectShadowColor() const { return FModel->FObjectShadowColor; }
     bool DefaultShowSchemaName() const { return FModel->FShowSchemaName; }
 
+Q_SIGNALS:
+    void updateBegun();
+    void updateEnded();
+    void invalidated();
+    void selectionChanged();
+    // An edit was committed, an action undone, or the document loaded anew.
+    void changed();
+    void modifiedChanged(bool Modified);
+
 private:
     std::unique_ptr<TModel> FModel = std::make_unique<TModel>();
-    std::vector<TDesignerEvent*> FDesignerEvents;
     int FUpdateCount = 0;
+    bool FChangePending = false;
 };
 
 // Brackets a change of the designer; the repaint follows when the outermost bracket closes.

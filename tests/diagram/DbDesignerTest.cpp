@@ -5,6 +5,7 @@
 #include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/DocumentEdit.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 #include "model/Clipboard.h"
@@ -162,7 +163,7 @@ TEST_F(Document, FailedLoadsLeaveTheDocumentAsItWas) {
     };
     TDbDesigner other{ShippedSchemas()};
     other.LoadFromFile(good);
-    other.SaveUndo(QStringLiteral("Move"));
+    TDocumentEdit(other, QStringLiteral("Move")).Commit();
     const QString before = other.GetModelXML();
     for (const auto& c : cases) {
         const QString path = TempFile(QString::fromLatin1(c.name));
@@ -191,8 +192,9 @@ TEST_F(Document, FailedLoadsLeaveTheDocumentAsItWas) {
 TEST_F(Document, UndoKeepsElevenSnapshotsAndRestoresSessionIDs) {
     const std::int64_t sid = customer->SessionID();
     for (int i = 0; i < 12; ++i) {
-        D.SaveUndo(QStringLiteral("Edit %1").arg(i));
+        TDocumentEdit edit(D, QStringLiteral("Edit %1").arg(i));
         customer->SetName(QStringLiteral("T%1").arg(i));
+        edit.Commit();
     }
     EXPECT_EQ(D.UndoAction(), QStringLiteral("Edit 11"));
     int undone = 0;
@@ -205,9 +207,10 @@ TEST_F(Document, UndoKeepsElevenSnapshotsAndRestoresSessionIDs) {
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetName(), QStringLiteral("T0"));
 
-    D.StartUndo(QStringLiteral("Move"));
-    restored->SetName(QStringLiteral("DRAGGED"));
-    D.RollBackUndo();
+    {
+        TDocumentEdit drag(D, QStringLiteral("Move"));
+        restored->SetName(QStringLiteral("DRAGGED"));
+    } // left without Commit: rolled back
     EXPECT_FALSE(D.CanUndo());
     EXPECT_EQ(D.DesignPages()->GetSessionObject(sid)->GetName(), QStringLiteral("T0"));
 }
@@ -247,10 +250,55 @@ TEST_F(Document, FailedPasteChangesNothing) {
 
 TEST_F(Document, ModifiedFlagStampsTheModel) {
     int fired = 0;
-    D.OnModified = [&] { ++fired; };
+    QObject::connect(&D, &TDbDesigner::modifiedChanged, [&] { ++fired; });
     D.Model()->FDateModified = QDateTime(QDate(2000, 1, 1), QTime());
     D.SetModified(true);
     D.SetModified(true);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(D.Model()->FDateModified.date(), QDate::currentDate());
+}
+
+// Every change goes through one edit: a commit is one undo step, one modified flag and one change
+// notification however the work nests; an exception or an early leave puts the document back.
+TEST_F(Document, EditsCommitOnceAndRollBackWhole) {
+    int changes = 0;
+    QObject::connect(&D, &TDbDesigner::changed, [&] { ++changes; });
+    const QString before = D.GetModelXML();
+    const std::int64_t customerSID = customer->SessionID(); // a rollback rebuilds the objects
+
+    EXPECT_THROW(
+        {
+            TDocumentEdit edit(D, QStringLiteral("Rename"));
+            customer->SetName(QStringLiteral("CLIENT"));
+            orders->TableData()->Columns()->CreateColumn(QStringLiteral("TOTAL"));
+            throw EntivaError(QStringLiteral("refused"));
+        },
+        EntivaError);
+    EXPECT_EQ(D.GetModelXML(), before);
+    EXPECT_FALSE(D.CanUndo());
+    EXPECT_FALSE(D.Modified());
+    EXPECT_EQ(changes, 0);
+
+    {
+        TDocumentEdit edit(D, QStringLiteral("Rename"));
+        D.DesignPages()->GetSessionObject(customerSID)->SetName(QStringLiteral("CLIENT"));
+        {
+            TDocumentEdit inner(D, QStringLiteral("Inner"));
+            inner.Commit();
+        }
+        edit.Commit();
+    }
+    EXPECT_EQ(D.UndoCount(), 1);
+    EXPECT_EQ(D.UndoAction(), QStringLiteral("Rename"));
+    EXPECT_TRUE(D.Modified());
+    EXPECT_EQ(changes, 1);
+
+    {
+        TDocumentEdit nothing(D, QStringLiteral("Nothing"));
+        nothing.Discard();
+    }
+    EXPECT_EQ(D.UndoCount(), 1);
+    D.RestoreUndo();
+    EXPECT_EQ(changes, 2);
+    EXPECT_NE(D.DesignPages()->MainPage()->GetTableByName(QStringLiteral("CUSTOMER")), nullptr);
 }
