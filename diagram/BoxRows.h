@@ -11,16 +11,27 @@
 
 namespace BoxRows {
 
-// The caption row: solid fill, or a gradient (1 left to right, 2 top to bottom), a line below.
+inline DbUtils::TFillStyle CaptionFill(DbUtils::TGradient Gradient) {
+    switch (Gradient) {
+    case DbUtils::TGradient::LeftToRight:
+        return DbUtils::TFillStyle::GradientLeftToRight;
+    case DbUtils::TGradient::TopToBottom:
+        return DbUtils::TFillStyle::GradientTopToBottom;
+    default:
+        return DbUtils::TFillStyle::Solid;
+    }
+}
+
+// The caption row: solid fill or a gradient, a line below.
 inline DbUtils::TTextItem* AddHeader(DbUtils::TTextList& List, const QString& Text, TColor TextColor,
                                      const QString& Style, TColor FillColor, TColor GradientColor,
-                                     int Gradient, TColor BorderColor) {
+                                     DbUtils::TGradient Gradient, TColor BorderColor) {
     DbUtils::TTextItem* row = List.AddItem(Text);
     row->FTextColor = TextColor;
     row->FTextStyle = Style;
     row->FFillColor = FillColor;
     row->FGradientColor = GradientColor;
-    row->FFillStyle = Gradient == 1 ? 2 : Gradient == 2 ? 3 : 1;
+    row->FFillStyle = CaptionFill(Gradient);
     row->FDrawLine = true;
     row->FLineColor = BorderColor;
     return row;

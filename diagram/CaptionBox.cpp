@@ -1,44 +1,49 @@
 #include "CaptionBox.h"
 
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 
 namespace {
-const QString kBackColor = QStringLiteral("BACKCOLOR");
-const QString kTextColor = QStringLiteral("TEXTCOLOR");
-const QString kCapTextColor = QStringLiteral("CAPTEXTCOLOR");
-const QString kCapBackColor = QStringLiteral("CAPBACKCOLOR");
-const QString kCapGradient = QStringLiteral("CAPGRADIENT");
-const QString kCapTextStyle = QStringLiteral("CAPTEXTSTYLE");
-const QString kCapGradientColor = QStringLiteral("CAPGRADIENTCOLOR");
-const QString kBorderColor = QStringLiteral("BORDERCOLOR");
+
+using DbUtils::TGradient;
+constexpr TXMLFieldKind kColor = TXMLFieldKind::Color;
+
+// The caption elements in file order; BORDERCOLOR stands apart, after what a kind adds.
+const TXMLField<TCaptionBox> kCaption[] = {
+    {"BACKCOLOR", &TCaptionBox::FFillColor, clWhite, kColor},
+    {"TEXTCOLOR", &TCaptionBox::FTextColor, clBlack, kColor},
+    {"CAPTEXTCOLOR", &TCaptionBox::FHdrTextColor, clGray, kColor},
+    {"CAPBACKCOLOR", &TCaptionBox::FHdrFillColor, clWhite, kColor},
+    {"CAPGRADIENT", &TCaptionBox::FHdrGradient, TGradient::None},
+    {"CAPTEXTSTYLE", &TCaptionBox::FHdrTextStyle, QStringLiteral("B")},
+    {"CAPGRADIENTCOLOR", &TCaptionBox::FHdrGradientColor, clWhite, kColor},
+};
+const TXMLField<TCaptionBox> kBorder[] = {{"BORDERCOLOR", &TCaptionBox::FBorderColor, clGray, kColor}};
+
 } // namespace
+
+TCaptionBox::TCaptionBox(TDesignObjectType AType) : TBoxObject(AType) {
+    ResetCaptionFormat();
+}
+
+void TCaptionBox::ResetCaptionFormat() {
+    ResetFields<TCaptionBox>(*this, kCaption);
+    ResetFields<TCaptionBox>(*this, kBorder);
+}
 
 void TCaptionBox::WriteCaptionFormat(TXMLNode& Node) const {
     TBoxObject::WriteFormatXML(Node);
-    Node.WriteColor(kBackColor, FFillColor);
-    Node.WriteColor(kTextColor, FTextColor);
-    Node.WriteColor(kCapTextColor, FHdrTextColor);
-    Node.WriteColor(kCapBackColor, FHdrFillColor);
-    Node.WriteInteger(kCapGradient, FHdrGradient);
-    Node.WriteString(kCapTextStyle, FHdrTextStyle);
-    Node.WriteColor(kCapGradientColor, FHdrGradientColor);
+    WriteFields<TCaptionBox>(*this, Node, kCaption);
 }
 
 void TCaptionBox::ReadCaptionFormat(const TXMLNode& Node) {
     TBoxObject::ReadFormatXML(Node);
-    FFillColor = Node.ReadColor(kBackColor, FFillColor);
-    FTextColor = Node.ReadColor(kTextColor, FTextColor);
-    FHdrTextColor = Node.ReadColor(kCapTextColor, FHdrTextColor);
-    FHdrFillColor = Node.ReadColor(kCapBackColor, FHdrFillColor);
-    FHdrGradient = Node.ReadInteger(kCapGradient, FHdrGradient);
-    FHdrTextStyle = Node.ReadString(kCapTextStyle, FHdrTextStyle);
-    FHdrGradientColor = Node.ReadColor(kCapGradientColor, FHdrGradientColor);
+    ReadFields<TCaptionBox>(*this, Node, kCaption);
 }
 
 void TCaptionBox::WriteBorderColor(TXMLNode& Node) const {
-    Node.WriteColor(kBorderColor, FBorderColor);
+    WriteFields<TCaptionBox>(*this, Node, kBorder);
 }
 
 void TCaptionBox::ReadBorderColor(const TXMLNode& Node) {
-    FBorderColor = Node.ReadColor(kBorderColor, FBorderColor);
+    ReadFields<TCaptionBox>(*this, Node, kBorder);
 }

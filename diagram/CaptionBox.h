@@ -2,6 +2,7 @@
 // format elements that store them. Owned like every design object, by its page's object list.
 #pragma once
 
+#include "DbUtils.h"
 #include "ERObject.h"
 #include "foundation/StrUtils.h"
 
@@ -9,18 +10,20 @@
 
 class TCaptionBox : public TBoxObject {
 public:
-    using TBoxObject::TBoxObject;
-
-    TColor FTextColor = clBlack;
-    TColor FFillColor = clWhite;
-    TColor FBorderColor = 0x808080;
-    TColor FHdrTextColor = 0x808080;
-    TColor FHdrFillColor = clWhite;
-    TColor FHdrGradientColor = clWhite;
-    int FHdrGradient = 0; // 0 none, 1 left to right, 2 top to bottom
-    QString FHdrTextStyle = QStringLiteral("B");
+    // The format; defaults and XML elements in CaptionBox.cpp's tables.
+    TColor FTextColor;
+    TColor FFillColor;
+    TColor FBorderColor;
+    TColor FHdrTextColor;
+    TColor FHdrFillColor;
+    TColor FHdrGradientColor;
+    DbUtils::TGradient FHdrGradient;
+    QString FHdrTextStyle;
 
 protected:
+    explicit TCaptionBox(TDesignObjectType AType);
+    // The caption format and the border colour of a new box (a kind may change the header colour).
+    void ResetCaptionFormat();
     // The font and the caption elements, BACKCOLOR to CAPGRADIENTCOLOR; BORDERCOLOR comes last, after
     // what a kind adds of its own.
     void WriteCaptionFormat(TXMLNode& Node) const;

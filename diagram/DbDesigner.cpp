@@ -59,15 +59,11 @@ QString ArchiveName(const QString& FileName) {
 // ---------------------------------------------------------------------------------------------------
 // TUndoList
 
-bool TUndoList::GetXML(int& PageID, QString& XML) {
-    if (FItems.empty()) {
-        XML.clear();
-        return false;
-    }
-    PageID = FItems.back().PageID;
-    XML = std::move(FItems.back().XML);
+std::optional<TUndoList::TUndoObject> TUndoList::TakeLast() {
+    if (FItems.empty()) return std::nullopt;
+    TUndoObject last = std::move(FItems.back());
     FItems.pop_back();
-    return true;
+    return last;
 }
 
 void TUndoList::SetXML(int PageID, const QString& ID, const QString& XML) {

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDesignObject;
 class TDesignPage;
@@ -38,8 +39,8 @@ public:
     void Clear() { FItems.clear(); }
     int Count() const { return int(FItems.size()); }
     QString CurrentAction() const { return FItems.empty() ? QString() : FItems.back().ID; }
-    // Takes the last snapshot; false (and empty XML) when there is none.
-    bool GetXML(int& PageID, QString& XML);
+    // Takes the last snapshot off the list; none when there is none.
+    std::optional<TUndoObject> TakeLast();
     void SetXML(int PageID, const QString& ID, const QString& XML);
 
 private:

@@ -5,15 +5,13 @@
 
 void TDbDesigner::RestoreUndo() {
     if (FEditDepth > 0) return;
-    const QString action = FUndoList.CurrentAction();
-    int pageID = 0;
-    QString xml;
-    if (!FUndoList.GetXML(pageID, xml)) return;
+    std::optional<TUndoList::TUndoObject> last = FUndoList.TakeLast();
+    if (!last) return;
     TDesignerUpdate update(*this);
     try {
-        RestoreXML(pageID, xml);
+        RestoreXML(last->PageID, last->XML);
     } catch (...) {
-        FUndoList.SetXML(pageID, action, xml); // the snapshot stays for another try
+        FUndoList.SetXML(last->PageID, last->ID, last->XML); // the snapshot stays for another try
         throw;
     }
     NoteChange();

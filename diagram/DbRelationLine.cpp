@@ -2,7 +2,7 @@
 #include "DbRelationLine.h"
 
 #include "foundation/StrUtils.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 #include "model/DDL.h"
 #include "model/DbTable.h"
 
@@ -10,8 +10,11 @@ namespace {
 const QString kSourceName = QStringLiteral("SOURCENAME");
 const QString kTargetName = QStringLiteral("TARGETNAME");
 const QString kGenDDL = QStringLiteral("GEN_DDL");
-const QString kLineColor = QStringLiteral("LINECOLOR");
-const QString kTextColor = QStringLiteral("TEXTCOLOR");
+// The format elements in file order, after the font, with the defaults of a new relationship.
+const TXMLField<TDbRelation> kFormat[] = {
+    {"LINECOLOR", &TDbRelation::FLineColor, clBlack, TXMLFieldKind::Color},
+    {"TEXTCOLOR", &TDbRelation::FTextColor, clBlack, TXMLFieldKind::Color},
+};
 
 // The element names of the caption, parent-role and child-role label offsets.
 struct TOffsetTags {
@@ -32,6 +35,7 @@ void ReadOffset(const TXMLNode& Node, const TOffsetTags& Tags, TDrawLabel& Label
 } // namespace
 
 TDbRelation::TDbRelation() : TDbConnector(TDesignObjectType::dotRelationship, 1) {
+    ResetFields<TDbRelation>(*this, kFormat);
     SetObjectStyle(ObjectStyle() | TDesignObjectStyle::osSyncObject);
 }
 
@@ -118,8 +122,7 @@ void TDbRelation::ResetLabels() {
 
 void TDbRelation::SetDefaultStyle() {
     FFontData.clear();
-    FLineColor = clBlack;
-    FTextColor = clBlack;
+    ResetFields<TDbRelation>(*this, kFormat);
 }
 
 // A relationship whose tables are not linked (pasted, waiting for ConnectByName) passes on the names
@@ -160,12 +163,10 @@ void TDbRelation::ReadXML(const TXMLNode& Node) {
 
 void TDbRelation::WriteFormatXML(TXMLNode& Node) const {
     TDbConnector::WriteFormatXML(Node);
-    Node.WriteColor(kLineColor, FLineColor);
-    Node.WriteColor(kTextColor, FTextColor);
+    WriteFields<TDbRelation>(*this, Node, kFormat);
 }
 
 void TDbRelation::ReadFormatXML(const TXMLNode& Node) {
     TDbConnector::ReadFormatXML(Node);
-    FLineColor = Node.ReadColor(kLineColor, FLineColor);
-    FTextColor = Node.ReadColor(kTextColor, FTextColor);
+    ReadFields<TDbRelation>(*this, Node, kFormat);
 }

@@ -50,7 +50,7 @@ public:
     TDrawLabel FSourceLabel; // parent role
     TDrawLabel FTargetLabel; // child role
     TDrawLabel FCaption;
-    TColor FTextColor = clBlack;
+    TColor FTextColor; // with FLineColor, the format: defaults and elements in DbRelationLine.cpp
     bool GenerateFlag() const override { return FGenerateDB; }
     bool FGenerateDB = true;
 

@@ -4,18 +4,20 @@
 #include "BoxRows.h"
 #include "TextMeasurer.h"
 #include "foundation/StrUtils.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 #include "model/Model.h"
 
 namespace {
 const QString kCollapsed = QStringLiteral("COLLAPSED");
 const QString kGenDDL = QStringLiteral("GEN_DDL");
-const QString kCapGradient = QStringLiteral("CAPGRADIENT");
-const QString kFooterTextColor = QStringLiteral("FOOTERTEXTCOLOR");
-const QString kFooterFillColor = QStringLiteral("FOOTERFILLCOLOR");
+const TXMLField<TDbRoutineGroup> kFooter[] = {
+    {"FOOTERTEXTCOLOR", &TDbRoutineGroup::FFooterTextColor, clGray, TXMLFieldKind::Color},
+    {"FOOTERFILLCOLOR", &TDbRoutineGroup::FFooterFillColor, clWhite, TXMLFieldKind::Color},
+};
 } // namespace
 
 TDbRoutineGroup::TDbRoutineGroup() : TCaptionBox(TDesignObjectType::dotRoutineGroup) {
+    ResetFields<TDbRoutineGroup>(*this, kFooter);
     SetObjectStyle(ObjectStyle() | TDesignObjectStyle::osSyncObject);
     SetBoundsRect(QRect(0, 0, 100, 20));
 }
@@ -50,16 +52,8 @@ void TDbRoutineGroup::SetDefaultStyle() {
     FFontData.clear();
     FCollapsed = false;
     FGenerateDB = true;
-    FTextColor = clBlack;
-    FFillColor = clWhite;
-    FBorderColor = 0x808080;
-    FHdrTextColor = 0x808080;
-    FHdrFillColor = clWhite;
-    FHdrGradientColor = clWhite;
-    FHdrGradient = 0;
-    FHdrTextStyle = QStringLiteral("B");
-    FFooterTextColor = 0x808080;
-    FFooterFillColor = clWhite;
+    ResetCaptionFormat();
+    ResetFields<TDbRoutineGroup>(*this, kFooter);
 }
 
 // A "more..." row is added only when routines remain hidden: a full list ends with its last routine.
@@ -124,14 +118,12 @@ void TDbRoutineGroup::ReadXML(const TXMLNode& Node) {
 
 void TDbRoutineGroup::WriteFormatXML(TXMLNode& Node) const {
     WriteCaptionFormat(Node);
-    Node.WriteColor(kFooterTextColor, FFooterTextColor);
-    Node.WriteColor(kFooterFillColor, FFooterFillColor);
+    WriteFields<TDbRoutineGroup>(*this, Node, kFooter);
     WriteBorderColor(Node);
 }
 
 void TDbRoutineGroup::ReadFormatXML(const TXMLNode& Node) {
     ReadCaptionFormat(Node);
-    FFooterTextColor = Node.ReadColor(kFooterTextColor, FFooterTextColor);
-    FFooterFillColor = Node.ReadColor(kFooterFillColor, FFooterFillColor);
+    ReadFields<TDbRoutineGroup>(*this, Node, kFooter);
     ReadBorderColor(Node);
 }

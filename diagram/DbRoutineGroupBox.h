@@ -35,8 +35,8 @@ public:
     bool FCollapsed = false; // the routine rows are hidden
     bool GenerateFlag() const override { return FGenerateDB; }
     bool FGenerateDB = true;
-    TColor FFooterTextColor = 0x808080;
-    TColor FFooterFillColor = clWhite;
+    TColor FFooterTextColor; // defaults in the footer table
+    TColor FFooterFillColor;
 
 protected:
     std::unique_ptr<TInterfaceObject> NewInstance() const override {

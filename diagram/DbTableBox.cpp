@@ -5,14 +5,38 @@
 #include "TextMeasurer.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 #include "model/DDL.h"
 #include "model/DbRelation.h"
 #include "model/Model.h"
 
 namespace {
 
+using DbUtils::TGradient;
+using DbUtils::TTextAlign;
+constexpr TXMLFieldKind kColor = TXMLFieldKind::Color;
+
 const QString kGenDDL = QStringLiteral("GEN_DDL");
+
+// The format elements in file order, with the defaults of a new table.
+const TXMLField<TDbTable> kFormat[] = {
+    {"BACKCOLOR", &TDbTable::FBackgroundColor, clWhite, kColor},
+    {"DIVCOLOR", &TDbTable::FDividerColor, clGray, kColor},
+    {"CAPTEXTCOLOR", &TDbTable::FCaptionTextColor, clMaroon, kColor},
+    {"CAPBACKCOLOR", &TDbTable::FCaptionFillColor, clWhite, kColor},
+    {"CAPGRADIENTCOLOR", &TDbTable::FCaptionGradientColor, clWhite, kColor},
+    {"CAPGRADIENT", &TDbTable::FCaptionGradient, TGradient::None},
+    {"CAPALIGNMENT", &TDbTable::FCaptionAlignment, TTextAlign::Left},
+    {"BORDERCOLOR", &TDbTable::FBorderColor, clBlack, kColor},
+    {"CLTEXTCOLOR", &TDbTable::FColumnTextColor, clBlack, kColor},
+    {"PKTEXTCOLOR", &TDbTable::FPrimaryKeyTextColor, clBlack, kColor},
+    {"FKTEXTCOLOR", &TDbTable::FForeignkeyTextColor, clGreen, kColor},
+    {"IXTEXTCOLOR", &TDbTable::FIndexKeyTextColor, clBlack, kColor},
+    {"HDTEXTSTYLE", &TDbTable::FHeaderTextStyle, QStringLiteral("B")},
+    {"PKTEXTSTYLE", &TDbTable::FPrimaryKeyTextStyle, QString()},
+    {"FKTEXTSTYLE", &TDbTable::FForeignKeyTextStyle, QStringLiteral("U")},
+    {"IXTEXTSTYLE", &TDbTable::FIndexKeyTextStyle, QStringLiteral("BI")},
+};
 
 // Table rows know bold, italic and underline; any other letter is ignored.
 QString RowStyle(const QString& Letters) {
@@ -25,6 +49,7 @@ QString RowStyle(const QString& Letters) {
 } // namespace
 
 TDbTable::TDbTable() : TBoxObject(TDesignObjectType::dotTable) {
+    ResetFields<TDbTable>(*this, kFormat);
     SetObjectStyle(ObjectStyle() | TDesignObjectStyle::osSyncObject);
     SetBoundsRect(QRect(0, 0, 90, 60));
 }
@@ -75,22 +100,7 @@ void TDbTable::RegenerateRelationshipNames() {
 void TDbTable::SetDefaultStyle() {
     FFontData.clear(); // the page font
     FGenerateDB = true;
-    FCaptionTextColor = 0x000080;
-    FCaptionFillColor = clWhite;
-    FCaptionGradient = 0;
-    FCaptionGradientColor = clWhite;
-    FCaptionAlignment = 0;
-    FBorderColor = clBlack;
-    FBackgroundColor = clWhite;
-    FDividerColor = 0x808080;
-    FColumnTextColor = clBlack;
-    FPrimaryKeyTextColor = clBlack;
-    FIndexKeyTextColor = clBlack;
-    FForeignkeyTextColor = 0x008000;
-    FHeaderTextStyle = QStringLiteral("B");
-    FPrimaryKeyTextStyle.clear();
-    FIndexKeyTextStyle = QStringLiteral("BI");
-    FForeignKeyTextStyle = QStringLiteral("U");
+    ResetFields<TDbTable>(*this, kFormat);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -190,7 +200,7 @@ void TDbTable::CalcBounds(const TTextMeasurer& Measurer) {
     header->FExtraHeight = 8;
 
     if (const TTableData* data = TableData()) {
-        if (model.FDisplayLevel != 0) AddColumnRows(*data, model);
+        if (model.FDisplayLevel != TDisplayLevel::HideAll) AddColumnRows(*data, model);
         AddPartRows(*data, model);
     }
     FTextList.Item(FTextList.Count() - 1)->FDrawLine = false;
@@ -220,40 +230,10 @@ void TDbTable::ReadXML(const TXMLNode& Node) {
 
 void TDbTable::WriteFormatXML(TXMLNode& Node) const {
     TBoxObject::WriteFormatXML(Node);
-    Node.WriteColor(QStringLiteral("BACKCOLOR"), FBackgroundColor);
-    Node.WriteColor(QStringLiteral("DIVCOLOR"), FDividerColor);
-    Node.WriteColor(QStringLiteral("CAPTEXTCOLOR"), FCaptionTextColor);
-    Node.WriteColor(QStringLiteral("CAPBACKCOLOR"), FCaptionFillColor);
-    Node.WriteColor(QStringLiteral("CAPGRADIENTCOLOR"), FCaptionGradientColor);
-    Node.WriteInteger(QStringLiteral("CAPGRADIENT"), FCaptionGradient);
-    Node.WriteInteger(QStringLiteral("CAPALIGNMENT"), FCaptionAlignment);
-    Node.WriteColor(QStringLiteral("BORDERCOLOR"), FBorderColor);
-    Node.WriteColor(QStringLiteral("CLTEXTCOLOR"), FColumnTextColor);
-    Node.WriteColor(QStringLiteral("PKTEXTCOLOR"), FPrimaryKeyTextColor);
-    Node.WriteColor(QStringLiteral("FKTEXTCOLOR"), FForeignkeyTextColor);
-    Node.WriteColor(QStringLiteral("IXTEXTCOLOR"), FIndexKeyTextColor);
-    Node.WriteString(QStringLiteral("HDTEXTSTYLE"), FHeaderTextStyle);
-    Node.WriteString(QStringLiteral("PKTEXTSTYLE"), FPrimaryKeyTextStyle);
-    Node.WriteString(QStringLiteral("FKTEXTSTYLE"), FForeignKeyTextStyle);
-    Node.WriteString(QStringLiteral("IXTEXTSTYLE"), FIndexKeyTextStyle);
+    WriteFields<TDbTable>(*this, Node, kFormat);
 }
 
 void TDbTable::ReadFormatXML(const TXMLNode& Node) {
     TBoxObject::ReadFormatXML(Node);
-    FBackgroundColor = Node.ReadColor(u"BACKCOLOR", FBackgroundColor);
-    FDividerColor = Node.ReadColor(u"DIVCOLOR", FDividerColor);
-    FCaptionTextColor = Node.ReadColor(u"CAPTEXTCOLOR", FCaptionTextColor);
-    FCaptionFillColor = Node.ReadColor(u"CAPBACKCOLOR", FCaptionFillColor);
-    FCaptionGradientColor = Node.ReadColor(u"CAPGRADIENTCOLOR", FCaptionGradientColor);
-    FCaptionGradient = Node.ReadInteger(u"CAPGRADIENT", FCaptionGradient);
-    FCaptionAlignment = Node.ReadInteger(u"CAPALIGNMENT", FCaptionAlignment);
-    FBorderColor = Node.ReadColor(u"BORDERCOLOR", FBorderColor);
-    FColumnTextColor = Node.ReadColor(u"CLTEXTCOLOR", FColumnTextColor);
-    FPrimaryKeyTextColor = Node.ReadColor(u"PKTEXTCOLOR", FPrimaryKeyTextColor);
-    FForeignkeyTextColor = Node.ReadColor(u"FKTEXTCOLOR", FForeignkeyTextColor);
-    FIndexKeyTextColor = Node.ReadColor(u"IXTEXTCOLOR", FIndexKeyTextColor);
-    FHeaderTextStyle = Node.ReadString(u"HDTEXTSTYLE", FHeaderTextStyle);
-    FPrimaryKeyTextStyle = Node.ReadString(u"PKTEXTSTYLE", FPrimaryKeyTextStyle);
-    FForeignKeyTextStyle = Node.ReadString(u"FKTEXTSTYLE", FForeignKeyTextStyle);
-    FIndexKeyTextStyle = Node.ReadString(u"IXTEXTSTYLE", FIndexKeyTextStyle);
+    ReadFields<TDbTable>(*this, Node, kFormat);
 }

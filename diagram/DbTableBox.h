@@ -35,22 +35,23 @@ public:
 
     bool GenerateFlag() const override { return FGenerateDB; }
     bool FGenerateDB = true;
-    TColor FCaptionTextColor = 0x000080;
-    TColor FCaptionFillColor = clWhite;
-    int FCaptionGradient = 0; // 0 none, 1 left to right, 2 top to bottom
-    TColor FCaptionGradientColor = clWhite;
-    int FCaptionAlignment = 0; // 0 left, 1 right, 2 centre
-    TColor FBorderColor = clBlack;
-    TColor FBackgroundColor = clWhite;
-    TColor FDividerColor = 0x808080;
-    TColor FColumnTextColor = clBlack;
-    TColor FPrimaryKeyTextColor = clBlack;
-    TColor FIndexKeyTextColor = clBlack;
-    TColor FForeignkeyTextColor = 0x008000;
-    QString FHeaderTextStyle = QStringLiteral("B");
+    // The format; defaults and XML elements in DbTableBox.cpp's table.
+    TColor FCaptionTextColor;
+    TColor FCaptionFillColor;
+    DbUtils::TGradient FCaptionGradient;
+    TColor FCaptionGradientColor;
+    DbUtils::TTextAlign FCaptionAlignment;
+    TColor FBorderColor;
+    TColor FBackgroundColor;
+    TColor FDividerColor;
+    TColor FColumnTextColor;
+    TColor FPrimaryKeyTextColor;
+    TColor FIndexKeyTextColor;
+    TColor FForeignkeyTextColor;
+    QString FHeaderTextStyle;
     QString FPrimaryKeyTextStyle;
-    QString FIndexKeyTextStyle = QStringLiteral("BI");
-    QString FForeignKeyTextStyle = QStringLiteral("U");
+    QString FIndexKeyTextStyle;
+    QString FForeignKeyTextStyle;
 
 protected:
     std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TDbTable>(); }

@@ -33,6 +33,12 @@ enum class TRowIcon : std::uint8_t {
 };
 constexpr int RowIconSize = 16;
 
+// How a row or a caption is filled, and how the text of a row without tab stops is aligned.
+enum class TFillStyle { None = 0, Solid = 1, GradientLeftToRight = 2, GradientTopToBottom = 3 };
+enum class TTextAlign { Left = 0, Right = 1, Center = 2 };
+// The gradient of a box caption as the files store it.
+enum class TGradient { None = 0, LeftToRight = 1, TopToBottom = 2 };
+
 constexpr QChar TabStopSeparator = QChar(8);
 
 // The column layout shared by all rows of one list, filled by measuring.
@@ -60,18 +66,18 @@ public:
     int FHeight = 0;
     int FOffsetY = 0;
     TColor FTextColor = clBlack;
-    QString FTextStyle; // style letters "B", "I", "U", "S"
-    int FAlignment = 0; // 0 left, 1 right, 2 centre (rows without tab stops)
+    QString FTextStyle;                       // style letters "B", "I", "U", "S"
+    TTextAlign FAlignment = TTextAlign::Left; // rows without tab stops
     TColor FFillColor = clBlack;
     TColor FGradientColor = clBlack;
-    int FFillStyle = 0; // 0 none, 1 solid, 2 gradient left to right, 3 top to bottom
+    TFillStyle FFillStyle = TFillStyle::None;
     bool FDrawLine = false;
     TColor FLineColor = clBlack;
     QString FRawName;
     TRowIcon FBitmap = TRowIcon::riNone;
     bool FTabStops = false;
     bool FHighlight = false;
-    TColor FHighlightFillColor = 0 | (128 << 8) | (255 << 16);
+    TColor FHighlightFillColor = RGBColor(0, 128, 255);
     TColor FHighlightTextColor = clWhite;
     int FExtraHeight = 0;
 };

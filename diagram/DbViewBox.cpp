@@ -8,10 +8,12 @@
 
 namespace {
 const QString kGenDDL = QStringLiteral("GEN_DDL");
+// Views stand out from routine groups by their green caption.
+constexpr TColor kHeaderTextColor = clGreen;
 } // namespace
 
 TDbView::TDbView() : TCaptionBox(TDesignObjectType::dotView) {
-    FHdrTextColor = 0x008000;
+    FHdrTextColor = kHeaderTextColor;
     SetObjectStyle(TDesignObjectStyle::osSyncObject);
     SetBoundsRect(QRect(0, 0, 100, 20));
 }
@@ -32,14 +34,8 @@ QString TDbView::ScriptValue(const QString& Tag) const {
 
 void TDbView::SetDefaultStyle() {
     FFontData.clear();
-    FTextColor = clBlack;
-    FFillColor = clWhite;
-    FBorderColor = 0x808080;
-    FHdrTextColor = 0x008000;
-    FHdrFillColor = clWhite;
-    FHdrGradientColor = clWhite;
-    FHdrGradient = 0;
-    FHdrTextStyle = QStringLiteral("B");
+    ResetCaptionFormat();
+    FHdrTextColor = kHeaderTextColor;
 }
 
 // A "more..." row is added only when columns remain hidden: a full list ends with its last column.

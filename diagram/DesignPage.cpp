@@ -14,13 +14,6 @@ namespace {
 const QString kPage = QStringLiteral("PAGE");
 const QString kPages = QStringLiteral("PAGES");
 const QString kPageInfo = QStringLiteral("PAGEINFO");
-const QString kPName = QStringLiteral("PNAME");
-const QString kPID = QStringLiteral("PID");
-const QString kComment = QStringLiteral("COMMENT");
-const QString kFontData = QStringLiteral("FONTDATA");
-const QString kPageColor = QStringLiteral("PAGECOLOR");
-const QString kObjectShadow = QStringLiteral("OBJECTSHADOW");
-const QString kObjectShadowColor = QStringLiteral("OBJECTSHADOWCOLOR");
 const QString kPrintScale = QStringLiteral("PRINTSCALE");
 const QString kPrintOrientation = QStringLiteral("PRINTORIENTATION");
 const QString kMainPageName = QStringLiteral("Main Page");
@@ -37,7 +30,22 @@ using namespace ERGeometry;
 
 TDesignPage::TDesignPage(TDesignPages* AOwner)
     : FPages(AOwner), FObjectList(std::make_unique<TDesignObjectList>(AOwner->Designer(), this)) {
+    ResetFields(*this, InfoFields());
     Clear();
+}
+
+std::span<const TXMLField<TDesignPage>> TDesignPage::InfoFields() {
+    using C = TDesignPage;
+    static const TXMLField<C> fields[] = {
+        {"PNAME", &C::FName, QString()},
+        {"PID", &C::FPageID, 0},
+        {"COMMENT", &C::FComment, QString()},
+        {"FONTDATA", &C::FFontData, DefaultFontData},
+        {"PAGECOLOR", &C::FPageColor, DefaultPageColor, TXMLFieldKind::Color},
+        {"OBJECTSHADOW", &C::FObjectShadow, true},
+        {"OBJECTSHADOWCOLOR", &C::FObjectShadowColor, DefaultShadowColor, TXMLFieldKind::Color},
+    };
+    return fields;
 }
 
 // The objects go while the page is whole: each one leaves the controller as it is freed.
@@ -321,13 +329,7 @@ void TDesignPage::StoreViewInfo(int X, int Y, int AZoomIndex) {
 void TDesignPage::WriteXML(TXMLNode& Node) const {
     TXMLNode* page = Node.AddChild(kPage);
     TXMLNode* info = page->AddChild(kPageInfo);
-    info->WriteString(kPName, FName);
-    info->WriteInteger(kPID, FPageID);
-    info->WriteString(kComment, FComment);
-    info->WriteString(kFontData, FFontData);
-    info->WriteColor(kPageColor, FPageColor);
-    info->WriteBoolean(kObjectShadow, FObjectShadow);
-    info->WriteColor(kObjectShadowColor, FObjectShadowColor);
+    WriteFields(*this, *info, InfoFields());
     info->WriteFloat(kPrintScale, FPrintScale);
     info->WriteInteger(kPrintOrientation, int(FPrintOrientation));
     FObjectList->WriteXML(*page);
@@ -337,13 +339,7 @@ void TDesignPage::ReadXML(const TXMLNode* Node) {
     Clear();
     if (!Node) return;
     if (const TXMLNode* info = Node->Find(kPageInfo)) {
-        FName = info->ReadString(kPName, FName);
-        FPageID = info->ReadInteger(kPID, FPageID);
-        FComment = info->ReadString(kComment, FComment);
-        FFontData = info->ReadString(kFontData, FFontData);
-        FPageColor = info->ReadColor(kPageColor, FPageColor);
-        FObjectShadow = info->ReadBoolean(kObjectShadow, FObjectShadow);
-        FObjectShadowColor = info->ReadColor(kObjectShadowColor, FObjectShadowColor);
+        ReadFields(*this, *info, InfoFields());
         FPrintScale = info->ReadFloat(kPrintScale, 1);
         const double maxScale = Pages() ? Pages()->MaxPrintScale : 20;
         if (FPrintScale <= 0 || FPrintScale > maxScale) FPrintScale = 1.0;

@@ -6,11 +6,14 @@
 
 #include "CanvasController.h"
 #include "ERObject.h"
+#include "foundation/XMLFields.h"
+#include "model/Model.h"
 
 #include <QPoint>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <span>
 
 class TTextMeasurer;
 
@@ -133,20 +136,22 @@ private:
     friend class TDesignPages;
     TCanvasController& Controller() const;
     std::vector<TDesignObject*> SelectedBoxes() const;
+    // The plain elements of PAGEINFO with their defaults, in file order.
+    static std::span<const TXMLField<TDesignPage>> InfoFields();
 
     TDesignPages* FPages; // the owner, known from construction on
 
     QString FName;
-    int FPageID = 0;
-    TColor FPageColor = 230 | (248 << 8) | (255 << 16);
-    QString FFontData = QStringLiteral("Verdana,12,,0,0,-13,clNone");
-    bool FObjectShadow = true;
-    TColor FObjectShadowColor = 192 | (192 << 8) | (192 << 16);
+    int FPageID;
+    TColor FPageColor;
+    QString FFontData;
+    bool FObjectShadow;
+    TColor FObjectShadowColor;
     QPoint FTopLeft;
     int FPageWidth = 6000;
     int FPageHeight = 4500;
     int FZoomIndex = 3;
-    QString FComment;
+    QString FComment; // with the fields from FName on: InfoFields
     double FPrintScale = 1.0;
     TPrintOrientation FPrintOrientation = TPrintOrientation::poPortrait;
     std::unique_ptr<TDesignObjectList> FObjectList;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 const QString kOID = QStringLiteral("OID");
@@ -60,13 +61,10 @@ QString DesignObjectTypeName(TDesignObjectType AType) {
     return QString::fromUtf16(kKinds[size_t(AType)].TypeName);
 }
 
-bool DesignObjectTypeOfTag(QStringView Tag, TDesignObjectType& AType) {
+std::optional<TDesignObjectType> DesignObjectTypeOfTag(QStringView Tag) {
     for (size_t i = 0; i < kKinds.size(); ++i)
-        if (SameText(Tag, QStringView(kKinds[i].Tag))) {
-            AType = TDesignObjectType(i);
-            return true;
-        }
-    return false;
+        if (SameText(Tag, QStringView(kKinds[i].Tag))) return TDesignObjectType(i);
+    return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -437,45 +435,32 @@ void TBoxObject::DoResize() {
     FResized = false;
 }
 
+namespace {
+
+// The move along one axis that aligns [Start, Start + Size) as Mode says.
+int AlignDelta(TAlignMode Mode, int Start, int Size, int RefStart, int RefSize, int Grid) {
+    switch (Mode) {
+    case TAlignMode::Start:
+        return RefStart - Start;
+    case TAlignMode::Center:
+        return RefStart + RefSize / 2 - Start - Size / 2;
+    case TAlignMode::End:
+        return RefStart + RefSize - (Start + Size);
+    case TAlignMode::Grid:
+        return Snap(Start, Grid) - Start;
+    case TAlignMode::None:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
 void TBoxObject::AlignObject(TAlignInfo& AlignInfo) {
     const QRect& ref = AlignInfo.RefRect;
-    int dx = 0;
-    switch (AlignInfo.HorzAlign) {
-    case 1:
-        dx = ref.left() - Left();
-        break;
-    case 2:
-        dx = ref.left() + ref.width() / 2 - Left() - Width() / 2;
-        break;
-    case 3:
-        dx = Right(ref) - (Left() + Width());
-        break;
-    case 4:
-        dx = Snap(Left(), AlignInfo.GridX) - Left();
-        break;
-    default:
-        break;
-    }
-    int dy = 0;
-    switch (AlignInfo.VertAlign) {
-    case 1:
-        dy = ref.top() - Top();
-        break;
-    case 2:
-        dy = ref.top() + ref.height() / 2 - Top() - Height() / 2;
-        break;
-    case 3:
-        dy = Bottom(ref) - (Top() + Height());
-        break;
-    case 4:
-        dy = Snap(Top(), AlignInfo.GridY) - Top();
-        break;
-    default:
-        break;
-    }
     TMoveInfo move;
-    move.DeltaX = dx;
-    move.DeltaY = dy;
+    move.DeltaX = AlignDelta(AlignInfo.HorzAlign, Left(), Width(), ref.left(), ref.width(), AlignInfo.GridX);
+    move.DeltaY = AlignDelta(AlignInfo.VertAlign, Top(), Height(), ref.top(), ref.height(), AlignInfo.GridY);
     MoveObject(move);
     FResized = true;
     DoResize();
@@ -489,32 +474,25 @@ void TBoxObject::MoveObject(TMoveInfo& MoveInfo) {
 
 void TBoxObject::ResizeObject(TResizeInfo& ResizeInfo) {
     const bool autoSize = FObjectStyle.testFlag(TDesignObjectStyle::osAutoSize);
-    switch (ResizeInfo.WidthMode) {
-    case 1:
-        SetWidth(ResizeInfo.MinWidth);
-        break;
-    case 2:
-        SetWidth(ResizeInfo.MaxWidth);
-        break;
-    case 3:
-        if (autoSize) SetWidth(0);
-        break;
-    default:
-        break;
-    }
-    switch (ResizeInfo.HeightMode) {
-    case 1:
-        SetHeight(ResizeInfo.MinHeight);
-        break;
-    case 2:
-        SetHeight(ResizeInfo.MaxHeight);
-        break;
-    case 3:
-        if (autoSize) SetHeight(0);
-        break;
-    default:
-        break;
-    }
+    // The new length along one axis, or none for no change; a size of 0 asks for the optimal size.
+    const auto length = [autoSize](TResizeMode Mode, int Smallest, int Largest) -> std::optional<int> {
+        switch (Mode) {
+        case TResizeMode::Smallest:
+            return Smallest;
+        case TResizeMode::Largest:
+            return Largest;
+        case TResizeMode::Optimal:
+            if (autoSize) return 0;
+            break;
+        case TResizeMode::None:
+            break;
+        }
+        return std::nullopt;
+    };
+    if (const auto width = length(ResizeInfo.WidthMode, ResizeInfo.MinWidth, ResizeInfo.MaxWidth))
+        SetWidth(*width);
+    if (const auto height = length(ResizeInfo.HeightMode, ResizeInfo.MinHeight, ResizeInfo.MaxHeight))
+        SetHeight(*height);
 }
 
 std::vector<TDesignObject*> TBoxObject::GetRelations(TGetRelationshipType AMode) const {
@@ -565,9 +543,9 @@ bool TDesignObjectList::Accepts(const TInterfaceObject& AObject) const {
 }
 
 TDesignObject* TDesignObjectList::CreateObjectOfTag(QStringView Tag) {
-    TDesignObjectType type;
-    if (!DesignObjectTypeOfTag(Tag, type)) return nullptr;
-    const TDesignObjectFactory factory = DesignObjectClass(type);
+    const std::optional<TDesignObjectType> type = DesignObjectTypeOfTag(Tag);
+    if (!type) return nullptr;
+    const TDesignObjectFactory factory = DesignObjectClass(*type);
     if (!factory) return nullptr;
     TDesignObject* object = Add(factory());
     object->SetDefaultStyle();

@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TDesignObject;
@@ -56,7 +57,7 @@ constexpr TDesignObjectTypes dotsAll = 0x3FF;
 QString DesignObjectXMLTag(TDesignObjectType AType);
 QString DesignObjectTypeName(TDesignObjectType AType);
 // The kind whose XML element is Tag (any case); false for other names.
-bool DesignObjectTypeOfTag(QStringView Tag, TDesignObjectType& AType);
+std::optional<TDesignObjectType> DesignObjectTypeOfTag(QStringView Tag);
 
 enum class TDesignObjectStyle : std::uint8_t {
     osAutoSize = 0x1,   // computes its own size when measured; a size of 0 asks for the optimal size
@@ -131,19 +132,25 @@ struct TMoveInfo {
     int SelCount = 0; // filled in by the page for each step
 };
 
-// Align modes: 0 no change, 1 top / left, 2 centre, 3 bottom / right, 4 snap to grid.
+// How aligning moves a box along one axis: to the reference rectangle's start (left / top), centre
+// or end (right / bottom), or onto the grid.
+enum class TAlignMode : std::uint8_t { None, Start, Center, End, Grid };
+
 struct TAlignInfo {
     QRect RefRect; // filled in by the page
-    std::uint8_t VertAlign = 0;
-    std::uint8_t HorzAlign = 0;
+    TAlignMode VertAlign = TAlignMode::None;
+    TAlignMode HorzAlign = TAlignMode::None;
     int GridX = 20;
     int GridY = 20;
 };
 
-// Resize modes: 0 no change, 1 shrink to smallest, 2 grow to largest, 3 optimal size.
+// How resizing sets a box's width or height: to the smallest or largest of the selected boxes, or to
+// the box's optimal size.
+enum class TResizeMode : std::uint8_t { None, Smallest, Largest, Optimal };
+
 struct TResizeInfo {
-    std::uint8_t WidthMode = 0;
-    std::uint8_t HeightMode = 0;
+    TResizeMode WidthMode = TResizeMode::None;
+    TResizeMode HeightMode = TResizeMode::None;
     int MinWidth = 0; // filled in by the page from the selected boxes
     int MinHeight = 0;
     int MaxWidth = 0;

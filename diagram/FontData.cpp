@@ -72,7 +72,7 @@ void StrToFontData(QStringView Text, TFontData& Font) {
             if (TryInt(field, value)) Font.Height = value;
             break;
         case 6:
-            if (!TryStringToColor(field.trimmed(), Font.Color)) Font.Color = clBlack;
+            Font.Color = StringToColor(field.trimmed()).value_or(clBlack);
             break;
         }
     }
@@ -101,21 +101,16 @@ QString ColorToString(TColor Color) {
     return u'$' + QStringLiteral("%1").arg(std::uint32_t(Color), 8, 16, QChar(u'0')).toUpper();
 }
 
-bool TryStringToColor(QStringView Text, TColor& Color) {
+std::optional<TColor> StringToColor(QStringView Text) {
     for (const TColorName& entry : kColorNames)
-        if (SameText(Text, QStringView(entry.Name))) {
-            Color = entry.Color;
-            return true;
-        }
+        if (SameText(Text, QStringView(entry.Name))) return entry.Color;
     if (Text.startsWith(u'$')) {
         bool ok = false;
         const quint32 value = Text.mid(1).toUInt(&ok, 16);
-        if (!ok || Text.size() > 9) return false;
-        Color = TColor(value);
-        return true;
+        if (!ok || Text.size() > 9) return std::nullopt;
+        return TColor(value);
     }
     int value = 0;
-    if (!TryStrToInt(Text, value)) return false;
-    Color = value;
-    return true;
+    if (!TryStrToInt(Text, value)) return std::nullopt;
+    return value;
 }

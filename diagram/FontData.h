@@ -2,6 +2,8 @@
 // colour", and the colour text form that its last field uses.
 #pragma once
 
+#include <optional>
+
 #include "foundation/StrUtils.h"
 
 #include <QString>
@@ -44,5 +46,5 @@ TFontData ParseFontData(QStringView Text);
 // Colour text of font data: a name where one exists ("clBlack", "clNone", "clRed" ...), else "$" and
 // eight upper-case hexadecimal digits of the 32-bit value.
 QString ColorToString(TColor Color);
-// Reads a colour name (any case), "$" hexadecimal, or a decimal integer; false otherwise.
-bool TryStringToColor(QStringView Text, TColor& Color);
+// Reads a colour name (any case), "$" hexadecimal, or a decimal integer; none otherwise.
+std::optional<TColor> StringToColor(QStringView Text);

@@ -11,8 +11,14 @@ using TColor = std::int32_t; // red in the low byte, then green, then blue; nega
 
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor RGBColor(int Red, int Green, int Blue) {
+    return TColor(Red | (Green << 8) | (Blue << 16));
+}
+constexpr TColor clBlack = RGBColor(0, 0, 0);
+constexpr TColor clWhite = RGBColor(255, 255, 255);
+constexpr TColor clMaroon = RGBColor(128, 0, 0);
+constexpr TColor clGreen = RGBColor(0, 128, 0);
+constexpr TColor clGray = RGBColor(128, 128, 128);
 
 // Names are compared without regard to case everywhere.
 bool SameText(QStringView a, QStringView b);

@@ -128,7 +128,7 @@ QString TColumn::BrowserText() const {
 QString TColumn::DisplayText() const {
     const TInterfaceControl* designer = Designer();
     const TModel* model = designer ? designer->Model() : nullptr;
-    if (!model || model->FDisplayLevel <= 0) return QString();
+    if (!model || !AtLeast(model->FDisplayLevel, TDisplayLevel::Name)) return QString();
 
     QString indicators;
     if (model->FPKIndicatorVisible)
@@ -140,8 +140,8 @@ QString TColumn::DisplayText() const {
     QString name = FName;
     model->TrimDispName(name);
     QString text = name;
-    if (model->FDisplayLevel >= 2) {
-        QString type = DataTypeText(model->FDisplayLevel >= 3);
+    if (AtLeast(model->FDisplayLevel, TDisplayLevel::NameAndType)) {
+        QString type = DataTypeText(AtLeast(model->FDisplayLevel, TDisplayLevel::NameAndFullType));
         if (type.startsWith(u'@')) {
             if (!model->FShowDomainIndicator) type.remove(0, 1);
         } else {

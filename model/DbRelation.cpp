@@ -9,12 +9,30 @@
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
 #include "foundation/UnitConfig.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 
 #include <QLocale>
 #include <algorithm>
 
 namespace {
+
+using TField = TXMLField<TRelationshipData>;
+constexpr TXMLFieldKind kPlain = TXMLFieldKind::Plain;
+
+// The plain elements before and after the two column lists, in file order.
+const TField kHead[] = {
+    {"CAPTION", &TRelationshipData::FCaptionText, QStringLiteral("%REL_NAME%")},
+    {"PARENTKEY", &TRelationshipData::FParentKey, TRelationshipData::PrimaryKeyName},
+    {"PARENTMANDATORY", &TRelationshipData::FParentMandatory, true},
+};
+const TField kTail[] = {
+    {"FKAUTOINDEX", &TRelationshipData::FFKAutoIndex, false},
+    {"CARDINALITY", &TRelationshipData::FCardinality, TCardinality::ZeroOrMore},
+    {"PARENTROLE", &TRelationshipData::FParentRole, QString()},
+    {"CHILDROLE", &TRelationshipData::FChildRole, QString()},
+    {"UPDATERULE", &TRelationshipData::FUpdateRule, QString(), kPlain, TXMLMissing::TakeDefault},
+    {"DELETERULE", &TRelationshipData::FDeleteRule, QString(), kPlain, TXMLMissing::TakeDefault},
+};
 
 int IndexOfText(const QStringList& List, const QString& Name) {
     for (int i = 0; i < List.size(); ++i)
@@ -38,6 +56,8 @@ std::int64_t ReadID(const TXMLNode& Node, QStringView Tag) {
 
 TRelationshipData::TRelationshipData(TInterfaceControl* ADesigner) : FDesigner(ADesigner) {
     FName = QStringLiteral("RELATIONSHIP");
+    ResetFields<TRelationshipData>(*this, kHead);
+    ResetFields<TRelationshipData>(*this, kTail);
 }
 
 TTableData* TRelationshipData::LocateTable(std::int64_t ID) const {
@@ -294,17 +314,10 @@ void TRelationshipData::ReadXML(const TXMLNode& Node, bool ReadID) {
     TObjectData::ReadXML(Node, ReadID);
     FSourceID = ::ReadID(Node, u"SOURCEID");
     FTargetID = ::ReadID(Node, u"TARGETID");
-    FCaptionText = Node.ReadString(u"CAPTION", FCaptionText);
-    FParentKey = Node.ReadString(u"PARENTKEY", FParentKey);
-    FParentMandatory = Node.ReadBoolean(u"PARENTMANDATORY", FParentMandatory);
+    ReadFields<TRelationshipData>(*this, Node, kHead);
     FSourceColumns = FromCommaText(Node.ReadString(u"COLUMNS1", QString()));
     FTargetColumns = FromCommaText(Node.ReadString(u"COLUMNS2", QString()));
-    FFKAutoIndex = Node.ReadBoolean(u"FKAUTOINDEX", FFKAutoIndex);
-    FCardinality = Node.ReadInteger(u"CARDINALITY", FCardinality);
-    FParentRole = Node.ReadString(u"PARENTROLE", FParentRole);
-    FChildRole = Node.ReadString(u"CHILDROLE", FChildRole);
-    FUpdateRule = Node.ReadString(u"UPDATERULE", QString());
-    FDeleteRule = Node.ReadString(u"DELETERULE", QString());
+    ReadFields<TRelationshipData>(*this, Node, kTail);
     while (FTargetColumns.size() < FSourceColumns.size())
         FTargetColumns << QString();
     FTargetColumns.resize(FSourceColumns.size());
@@ -315,17 +328,10 @@ void TRelationshipData::WriteXML(TXMLNode& Node) const {
     TObjectData::WriteXML(node);
     node.WriteString(QStringLiteral("SOURCEID"), QString::number(FSourceID));
     node.WriteString(QStringLiteral("TARGETID"), QString::number(FTargetID));
-    node.WriteString(QStringLiteral("CAPTION"), FCaptionText);
-    node.WriteString(QStringLiteral("PARENTKEY"), FParentKey);
-    node.WriteBoolean(QStringLiteral("PARENTMANDATORY"), FParentMandatory);
+    WriteFields<TRelationshipData>(*this, node, kHead);
     node.WriteString(QStringLiteral("COLUMNS1"), ToCommaText(FSourceColumns));
     node.WriteString(QStringLiteral("COLUMNS2"), ToCommaText(FTargetColumns));
-    node.WriteBoolean(QStringLiteral("FKAUTOINDEX"), FFKAutoIndex);
-    node.WriteInteger(QStringLiteral("CARDINALITY"), FCardinality);
-    node.WriteString(QStringLiteral("PARENTROLE"), FParentRole);
-    node.WriteString(QStringLiteral("CHILDROLE"), FChildRole);
-    node.WriteString(QStringLiteral("UPDATERULE"), FUpdateRule);
-    node.WriteString(QStringLiteral("DELETERULE"), FDeleteRule);
+    WriteFields<TRelationshipData>(*this, node, kTail);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -13,6 +13,9 @@ class TTableData;
 class TInterfaceControl;
 class TObjectDataList;
 
+// The child end of a relationship: how many child rows one parent row has.
+enum class TCardinality { ZeroOrMore = 0, OneOrMore = 1, ZeroOrOne = 2, ExactlyOne = 3 };
+
 class TRelationshipData : public TObjectData {
 public:
     static inline const QString PrimaryKeyName = QStringLiteral("PRIMARY KEY");
@@ -68,13 +71,14 @@ public:
 
     std::int64_t FSourceID = 0;
     std::int64_t FTargetID = 0;
-    int FCardinality = 0;
-    bool FParentMandatory = true;
-    QString FCaptionText = QStringLiteral("%REL_NAME%");
+    // Defaults and XML elements of these in DbRelation.cpp's tables.
+    TCardinality FCardinality;
+    bool FParentMandatory;
+    QString FCaptionText;
     QString FUpdateRule;
     QString FDeleteRule;
-    bool FFKAutoIndex = false;
-    QString FParentKey = PrimaryKeyName;
+    bool FFKAutoIndex;
+    QString FParentKey;
     QString FParentRole;
     QString FChildRole;
 

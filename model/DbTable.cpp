@@ -246,14 +246,10 @@ TTrigger* TTableData::CreateAutoIncrementTrigger(const QString& ColumnName) {
 // ---------------------------------------------------------------------------------------------------
 // Variables
 
-QString TTableData::GetVariable(const QString& Tag, bool& Valid) const {
-    for (const QString& entry : FVariables) {
-        if (!SameText(VariableName(entry), Tag)) continue;
-        Valid = true;
-        return entry.mid(VariableName(entry).size() + 1);
-    }
-    Valid = false;
-    return QString();
+std::optional<QString> TTableData::GetVariable(const QString& Tag) const {
+    for (const QString& entry : FVariables)
+        if (SameText(VariableName(entry), Tag)) return entry.mid(VariableName(entry).size() + 1);
+    return std::nullopt;
 }
 
 void TTableData::ListVariables(QStringList& Strings) const {
@@ -266,8 +262,7 @@ void TTableData::UpdateVariables(const QStringList& VarLog) {
         const QString rest = line.mid(2);
         const QString name = VariableName(rest);
         const QString argument = rest.mid(name.size() + 1);
-        bool exists = false;
-        GetVariable(name, exists);
+        const bool exists = GetVariable(name).has_value();
         if (code == u"01") {
             if (!exists) FVariables << name + u'=';
         } else if (code == u"02") {

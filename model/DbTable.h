@@ -9,6 +9,7 @@
 #include "TableObjects.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -72,7 +73,8 @@ public:
     TTrigger* CreateAutoIncrementTrigger(const QString& ColumnName);
 
     // Table variables: "name=value" entries, names shared by the model's tables.
-    QString GetVariable(const QString& Tag, bool& Valid) const;
+    // The value of the variable named Tag (any case); none when the table has no such variable.
+    std::optional<QString> GetVariable(const QString& Tag) const;
     void ListVariables(QStringList& Strings) const;
     // Applies a variable log: "01NAME=" add, "02OLD=NEW" rename, "03NAME=" delete.
     void UpdateVariables(const QStringList& VarLog);

@@ -8,7 +8,7 @@
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -17,6 +17,18 @@ namespace {
 
 const QString kAsc = QStringLiteral("ASC");
 const QString kDesc = QStringLiteral("DESC");
+
+// The plain elements before and after the column lists, in file order.
+const TXMLField<TIndexKey> kHead[] = {
+    {"PRIMARY", &TIndexKey::FPrimary, false},
+    {"UNIQUE", &TIndexKey::FUnique, false},
+    {"CONSTRAINT", &TIndexKey::FConstraint, false},
+    {"INDEXTYPE", &TIndexKey::FIndexType, QString()},
+};
+const TXMLField<TIndexKey> kTail[] = {
+    {"STORAGE", &TIndexKey::FStorage, QString()},
+    {"COMMENTS", &TIndexKey::FComment, QString()},
+};
 
 bool SameColumnSet(const QStringList& A, const QStringList& B) {
     if (A.size() != B.size()) return false;
@@ -172,19 +184,20 @@ QString TIndexKey::ScriptValue(const QString& Tag) const {
 
 // The order and length lists are brought to the length of the column list whatever the file holds:
 // every user of a key indexes the three lists together.
+TIndexKey::TIndexKey() {
+    ResetFields<TIndexKey>(*this, kHead);
+    ResetFields<TIndexKey>(*this, kTail);
+}
+
 void TIndexKey::ReadXML(const TXMLNode& Node) {
     TTableObject::ReadXML(Node);
     ReadNameMask(Node);
-    FPrimary = Node.ReadBoolean(u"PRIMARY", FPrimary);
-    FUnique = Node.ReadBoolean(u"UNIQUE", FUnique);
-    FConstraint = Node.ReadBoolean(u"CONSTRAINT", FConstraint);
-    FIndexType = Node.ReadString(u"INDEXTYPE", FIndexType);
+    ReadFields<TIndexKey>(*this, Node, kHead);
     FColumns = FromCommaText(Node.ReadString(u"COLUMNS", ToCommaText(FColumns)));
     FKeyOrder = FromCommaText(Node.ReadString(u"KEYORDER", ToCommaText(FKeyOrder)));
     FKeyLength = FromCommaText(Node.ReadString(u"KEYLENGTH", ToCommaText(FKeyLength)));
     FOptions = FromCommaText(Node.ReadString(u"OPTIONS", QString()));
-    FStorage = Node.ReadString(u"STORAGE", FStorage);
-    FComment = Node.ReadString(u"COMMENTS", FComment);
+    ReadFields<TIndexKey>(*this, Node, kTail);
     bool ok = false;
     const qint64 id = QLocale::c().toLongLong(Node.ReadString(u"RELID", QString()), &ok);
     if (ok) FRelationshipID = id;
@@ -204,16 +217,12 @@ void TIndexKey::WriteXML(TXMLNode& Node) const {
     TXMLNode& node = *Node.AddChild(QStringLiteral("INDEXKEY"));
     TTableObject::WriteXML(node);
     node.WriteString(QStringLiteral("NAMEMASK"), FNameMask);
-    node.WriteBoolean(QStringLiteral("PRIMARY"), FPrimary);
-    node.WriteBoolean(QStringLiteral("UNIQUE"), FUnique);
-    node.WriteBoolean(QStringLiteral("CONSTRAINT"), FConstraint);
-    node.WriteString(QStringLiteral("INDEXTYPE"), FIndexType);
+    WriteFields<TIndexKey>(*this, node, kHead);
     node.WriteString(QStringLiteral("COLUMNS"), ToCommaText(FColumns));
     node.WriteString(QStringLiteral("KEYORDER"), ToCommaText(FKeyOrder));
     node.WriteString(QStringLiteral("KEYLENGTH"), ToCommaText(FKeyLength));
     node.WriteString(QStringLiteral("OPTIONS"), ToCommaText(FOptions));
-    node.WriteString(QStringLiteral("STORAGE"), FStorage);
-    node.WriteString(QStringLiteral("COMMENTS"), FComment);
+    WriteFields<TIndexKey>(*this, node, kTail);
     node.WriteString(QStringLiteral("RELID"), QString::number(FRelationshipID));
 }
 

@@ -11,6 +11,7 @@ class TRelationshipData;
 
 class TIndexKey : public TTableObject {
 public:
+    TIndexKey();
     QString TypeName() const override { return QStringLiteral("Index"); }
     int ImageIndex() const override { return !Valid() ? 15 : (FPrimary ? 22 : 10); }
     QString ScriptValue(const QString& Tag) const override;
@@ -43,9 +44,10 @@ public:
     QString ColumnOrderText() const;
     QString GetIndexOrderType() const;
 
-    bool FPrimary = false;
-    bool FUnique = false;
-    bool FConstraint = false;
+    // Defaults and XML elements of the plain fields in IndexKey.cpp's tables.
+    bool FPrimary;
+    bool FUnique;
+    bool FConstraint;
     QString FIndexType;
     std::int64_t FRelationshipID = 0;
     QString FStorage;

@@ -1,132 +1,83 @@
 #include "Model.h"
 
-#include "foundation/XML.h"
-
-#include <span>
-#include <variant>
+#include "foundation/XMLFields.h"
 
 namespace {
 
-using TMember = std::variant<QString TModel::*, bool TModel::*, int TModel::*>;
-
-struct TModelElement {
-    const char* Element;
-    TMember Member;
-    bool Color = false; // an integer member holding a colour
-};
-
 // The simple elements in the order the file has them; the dates and the fields whose absence resets
 // them are handled by hand.
-const TModelElement kHead[] = {{"TITLE", &TModel::FTitle},
-                               {"AUTHOR", &TModel::FAuthor},
-                               {"COPYRIGHT", &TModel::FCopyright},
-                               {"VERSION", &TModel::FVersion}};
+const TXMLField<TModel> kHead[] = {{"TITLE", &TModel::FTitle, QString()},
+                                   {"AUTHOR", &TModel::FAuthor, QString()},
+                                   {"COPYRIGHT", &TModel::FCopyright, QString()},
+                                   {"VERSION", &TModel::FVersion, QStringLiteral("Concept")}};
 
-const TModelElement kBody[] = {
-    {"DEFAULTPAGEID", &TModel::FDefaultPageID},
-    {"DEFAULTFONT", &TModel::FFontData},
-    {"DEFAULTCOLOR", &TModel::FPageColor, true},
-    {"NOTATION", &TModel::FNotation},
-    {"ATTRLEVEL", &TModel::FDisplayLevel},
-    {"SHOWRELCAPTION", &TModel::FShowRelCaption},
-    {"SHOWRELROLE", &TModel::FShowRelRole},
-    {"INDEXES", &TModel::FIndexes},
-    {"INDEXCOLUMNS", &TModel::FIndexColumns},
-    {"SHOW_TABLE_TRIGGERS", &TModel::FShowTableTriggers},
-    {"SHOW_TABLE_CHECKCONSTRAINTS", &TModel::FShowTableCheckConstraints},
-    {"PKINDICATOR", &TModel::FPKIndicatorVisible},
-    {"PKFLAG", &TModel::FPKIndicator},
-    {"FKINDICATOR", &TModel::FFKIndicatorVisible},
-    {"FKFLAG", &TModel::FFKIndicator},
-    {"NNINDICATOR", &TModel::FNNIndicatorVisible},
-    {"NNFLAG", &TModel::FNNIndicator},
-    {"DASHLINENIR", &TModel::FDashLineNIR},
-    {"MAXVISIBLEROWS", &TModel::FMaxVisibleRows},
-    {"CASEDATATYPES", &TModel::FCaseDataTypes},
-    {"SHOWDOMAININDICATOR", &TModel::FShowDomainIndicator},
-    {"POSTSCRIPTMACROS", &TModel::FPostScriptMacros},
-    {"KEYSONLY", &TModel::FKeysOnly},
-    {"AUTOCREATEFK", &TModel::FAutoCreateFK},
-    {"AUTOCREATEFKINDEX", &TModel::FAutoCreateFKIndex},
-    {"AUTODELETEFK", &TModel::FAutoDeleteFK},
-    {"REUSEEXISTINGFK", &TModel::FReuseExistingFK},
-    {"CASCASERENAMEFK", &TModel::FCascadeRenameFK},
-    {"CONVERTDOMAINFK", &TModel::FConvertDomainFK},
-    {"REGENERATENAMEFK", &TModel::FRegenerateNameFK},
-    {"ORDERPRIMARYKEY", &TModel::FOrderPrimaryKey},
-    {"TABLENAMETPL", &TModel::FTableNameTPL},
-    {"TABLENCOLUMNAMETPL", &TModel::FTableColumnNameTPL},
-    {"PKCONSTRAINTNAMETPL", &TModel::FPKConstraintNameTPL},
-    {"INDEXKEYNAMETPL", &TModel::FIndexKeyNameTPL},
-    {"CCCONSTRAINTNAMETPL", &TModel::FCCConstraintNameTPL},
-    {"TRIGGERNAMETPL", &TModel::FTriggerNameTPL},
-    {"FKCONSTRAINTNAMETPL", &TModel::FFKConstraintNameTPL},
-    {"FKCONSTRAINTKEYNAMETPL", &TModel::FFKConstraintKeyNameTPL},
-    {"ASSTABLENAMETPL", &TModel::FAssociativeTableNameTPL},
-    {"VIEWNAMETPL", &TModel::FViewNameTPL},
-    {"ROUTINENAMETPL", &TModel::FRoutineNameTPL},
-    {"DOMAINNAMETPL", &TModel::FDomainNameTPL},
-    {"SEQUENCENAMETPL", &TModel::FSequenceNameTPL},
-    {"GENERATORNAMETPL", &TModel::FGeneratorNameTPL},
-    {"TRIGGER_AUTOINC_NAME_TPL", &TModel::FTriggerAutoIncNameTPL},
-    {"SEQUENCE_AUTOINC_NAME_TPL", &TModel::FSequenceAutoIncNameTPL},
-    {"GENERATOR_AUTOINC_NAME_TPL", &TModel::FGeneratorAutoIncNameTPL},
-    {"OBJECTSHADOW", &TModel::FObjectShadow},
-    {"OBJECTSHADOWCOLOR", &TModel::FObjectShadowColor, true},
-    {"OBJECTIMAGES", &TModel::FObjectImages},
-    {"OBJECTAUTOSIZE", &TModel::FObjectAutoSize},
-    {"SHOWSCHEMANAME", &TModel::FShowSchemaName},
-    {"VERTFONTSPACING", &TModel::FVerticalFontSpacing},
-    {"BEGINSCRIPT", &TModel::FBeginScript},
-    {"BEGINSCRIPTDROP", &TModel::FBeginScriptDrop},
-    {"ENDSCRIPT", &TModel::FEndScript},
-    {"ENDSCRIPTDROP", &TModel::FEndScriptDrop},
-    {"DISPNAMELEN", &TModel::FDispNameLength},
-    {"TABCOLDESC", &TModel::FTableColumnDescription},
-    {"VIEWCOLUMNS", &TModel::FViewColumns},
-    {"VIEWCOLDESC", &TModel::FViewColumnDescription},
+const TXMLField<TModel> kBody[] = {
+    {"DEFAULTPAGEID", &TModel::FDefaultPageID, 0},
+    {"DEFAULTFONT", &TModel::FFontData, DefaultFontData},
+    {"DEFAULTCOLOR", &TModel::FPageColor, DefaultPageColor, TXMLFieldKind::Color},
+    {"NOTATION", &TModel::FNotation, TNotation::Crowsfeet},
+    {"ATTRLEVEL", &TModel::FDisplayLevel, TDisplayLevel::NameAndFullType},
+    {"SHOWRELCAPTION", &TModel::FShowRelCaption, true},
+    {"SHOWRELROLE", &TModel::FShowRelRole, true},
+    {"INDEXES", &TModel::FIndexes, true},
+    {"INDEXCOLUMNS", &TModel::FIndexColumns, false},
+    {"SHOW_TABLE_TRIGGERS", &TModel::FShowTableTriggers, false},
+    {"SHOW_TABLE_CHECKCONSTRAINTS", &TModel::FShowTableCheckConstraints, false},
+    {"PKINDICATOR", &TModel::FPKIndicatorVisible, true},
+    {"PKFLAG", &TModel::FPKIndicator, QStringLiteral("PK")},
+    {"FKINDICATOR", &TModel::FFKIndicatorVisible, true},
+    {"FKFLAG", &TModel::FFKIndicator, QStringLiteral("FK")},
+    {"NNINDICATOR", &TModel::FNNIndicatorVisible, false},
+    {"NNFLAG", &TModel::FNNIndicator, QStringLiteral("NN")},
+    {"DASHLINENIR", &TModel::FDashLineNIR, true},
+    {"MAXVISIBLEROWS", &TModel::FMaxVisibleRows, 30},
+    {"CASEDATATYPES", &TModel::FCaseDataTypes, TDataTypeCase::Upper},
+    {"SHOWDOMAININDICATOR", &TModel::FShowDomainIndicator, true},
+    {"POSTSCRIPTMACROS", &TModel::FPostScriptMacros, QString()},
+    {"KEYSONLY", &TModel::FKeysOnly, false},
+    {"AUTOCREATEFK", &TModel::FAutoCreateFK, true},
+    {"AUTOCREATEFKINDEX", &TModel::FAutoCreateFKIndex, false},
+    {"AUTODELETEFK", &TModel::FAutoDeleteFK, true},
+    {"REUSEEXISTINGFK", &TModel::FReuseExistingFK, false},
+    {"CASCASERENAMEFK", &TModel::FCascadeRenameFK, false},
+    {"CONVERTDOMAINFK", &TModel::FConvertDomainFK, false},
+    {"REGENERATENAMEFK", &TModel::FRegenerateNameFK, false},
+    {"ORDERPRIMARYKEY", &TModel::FOrderPrimaryKey, false},
+    {"TABLENAMETPL", &TModel::FTableNameTPL, QStringLiteral("NEW_TABLE")},
+    {"TABLENCOLUMNAMETPL", &TModel::FTableColumnNameTPL, QStringLiteral("NEW_COLUMN")},
+    {"PKCONSTRAINTNAMETPL", &TModel::FPKConstraintNameTPL, QStringLiteral("PK_%TABLE_NP%")},
+    {"INDEXKEYNAMETPL", &TModel::FIndexKeyNameTPL, QStringLiteral("IX_%TABLE_NP%")},
+    {"CCCONSTRAINTNAMETPL", &TModel::FCCConstraintNameTPL, QStringLiteral("CC_%TABLE_NP%")},
+    {"TRIGGERNAMETPL", &TModel::FTriggerNameTPL, QStringLiteral("TR_%TABLE_NP%")},
+    {"FKCONSTRAINTNAMETPL", &TModel::FFKConstraintNameTPL, QStringLiteral("FK_%TARGET%_%SOURCE%")},
+    {"FKCONSTRAINTKEYNAMETPL", &TModel::FFKConstraintKeyNameTPL, QStringLiteral("%COLUMN_NAME%")},
+    {"ASSTABLENAMETPL", &TModel::FAssociativeTableNameTPL, QStringLiteral("%TARGET%_%SOURCE%")},
+    {"VIEWNAMETPL", &TModel::FViewNameTPL, QStringLiteral("NEW_VIEW")},
+    {"ROUTINENAMETPL", &TModel::FRoutineNameTPL, QStringLiteral("NEW_ROUTINE")},
+    {"DOMAINNAMETPL", &TModel::FDomainNameTPL, QStringLiteral("NEW_DOMAIN")},
+    {"SEQUENCENAMETPL", &TModel::FSequenceNameTPL, QStringLiteral("NEW_SEQUENCE")},
+    {"GENERATORNAMETPL", &TModel::FGeneratorNameTPL, QStringLiteral("NEW_GENERATOR")},
+    {"TRIGGER_AUTOINC_NAME_TPL", &TModel::FTriggerAutoIncNameTPL, QStringLiteral("TR_AI_%TABLE_NP%")},
+    {"SEQUENCE_AUTOINC_NAME_TPL", &TModel::FSequenceAutoIncNameTPL, QStringLiteral("SEQ_AI_%TABLE_NP%")},
+    {"GENERATOR_AUTOINC_NAME_TPL", &TModel::FGeneratorAutoIncNameTPL, QStringLiteral("GEN_AI_%TABLE_NP%")},
+    {"OBJECTSHADOW", &TModel::FObjectShadow, true},
+    {"OBJECTSHADOWCOLOR", &TModel::FObjectShadowColor, DefaultShadowColor, TXMLFieldKind::Color},
+    {"OBJECTIMAGES", &TModel::FObjectImages, true},
+    {"OBJECTAUTOSIZE", &TModel::FObjectAutoSize, true},
+    {"SHOWSCHEMANAME", &TModel::FShowSchemaName, true},
+    {"VERTFONTSPACING", &TModel::FVerticalFontSpacing, 4},
+    {"BEGINSCRIPT", &TModel::FBeginScript, QString()},
+    {"BEGINSCRIPTDROP", &TModel::FBeginScriptDrop, QString()},
+    {"ENDSCRIPT", &TModel::FEndScript, QString()},
+    {"ENDSCRIPTDROP", &TModel::FEndScriptDrop, QString()},
+    {"DISPNAMELEN", &TModel::FDispNameLength, 32},
+    {"TABCOLDESC", &TModel::FTableColumnDescription, false},
+    {"VIEWCOLUMNS", &TModel::FViewColumns, true},
+    {"VIEWCOLDESC", &TModel::FViewColumnDescription, false},
 };
 
 const QString kModel = QStringLiteral("MODEL");
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
-
-void WriteElements(const TModel& model, TXMLNode& node, std::span<const TModelElement> elements) {
-    for (const TModelElement& e : elements) {
-        const QString tag = QString::fromLatin1(e.Element);
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_cvref_t<decltype(model.*member)>;
-                if constexpr (std::is_same_v<T, QString>)
-                    node.WriteString(tag, model.*member);
-                else if constexpr (std::is_same_v<T, bool>)
-                    node.WriteBoolean(tag, model.*member);
-                else if (e.Color)
-                    node.WriteColor(tag, model.*member);
-                else
-                    node.WriteInteger(tag, model.*member);
-            },
-            e.Member);
-    }
-}
-
-void ReadElements(TModel& model, const TXMLNode& node, std::span<const TModelElement> elements) {
-    for (const TModelElement& e : elements) {
-        const QString tag = QString::fromLatin1(e.Element);
-        std::visit(
-            [&](auto member) {
-                using T = std::remove_cvref_t<decltype(model.*member)>;
-                if constexpr (std::is_same_v<T, QString>)
-                    model.*member = node.ReadString(tag, model.*member);
-                else if constexpr (std::is_same_v<T, bool>)
-                    model.*member = node.ReadBoolean(tag, model.*member);
-                else if (e.Color)
-                    model.*member = node.ReadColor(tag, model.*member);
-                else
-                    model.*member = node.ReadInteger(tag, model.*member);
-            },
-            e.Member);
-    }
-}
 
 QDateTime ReadDate(const TXMLNode& node, const QString& tag) {
     const QDate date = QDate::fromString(node.ReadString(tag, QString()), kDateFormat);
@@ -135,34 +86,37 @@ QDateTime ReadDate(const TXMLNode& node, const QString& tag) {
 
 } // namespace
 
-TModel::TModel() : FDateCreated(QDateTime::currentDateTime()), FDateModified(FDateCreated) {}
+TModel::TModel() : FDateCreated(QDateTime::currentDateTime()), FDateModified(FDateCreated) {
+    ResetFields<TModel>(*this, kHead);
+    ResetFields<TModel>(*this, kBody);
+}
 
 void TModel::WriteXML(TXMLNode& Node) const {
     TXMLNode& m = *Node.AddUnique(kModel);
     m.WriteString(QStringLiteral("APPVER"), AppVersion);
-    WriteElements(*this, m, kHead);
+    WriteFields<TModel>(*this, m, kHead);
     m.WriteString(QStringLiteral("DBMS"), FSchemaId);
     m.WriteString(QStringLiteral("CREATED"), FDateCreated.date().toString(kDateFormat));
     m.WriteString(QStringLiteral("MODIFIED"), FDateModified.date().toString(kDateFormat));
     m.WriteString(QStringLiteral("COMMENTS"), FComments);
-    WriteElements(*this, m, kBody);
+    WriteFields<TModel>(*this, m, kBody);
 }
 
 void TModel::ReadXML(const TXMLNode& Node) {
     const TXMLNode* m = SameText(Node.Name(), kModel) ? &Node : Node.Find(kModel);
     if (!m) return;
-    ReadElements(*this, *m, kHead);
+    ReadFields<TModel>(*this, *m, kHead);
     FSchemaId = m->ReadString(u"DBMS", QString());
     FDateCreated = ReadDate(*m, QStringLiteral("CREATED"));
     FDateModified = ReadDate(*m, QStringLiteral("MODIFIED"));
     FComments = m->ReadString(u"COMMENTS", QString());
-    ReadElements(*this, *m, kBody);
+    ReadFields<TModel>(*this, *m, kBody);
 }
 
 void TModel::LCaseDataType(QString& S) const {
-    if (FCaseDataTypes == 1) {
+    if (FCaseDataTypes == TDataTypeCase::Lower) {
         S = S.toLower();
-    } else if (FCaseDataTypes == 2) {
+    } else if (FCaseDataTypes == TDataTypeCase::Proper) {
         S = S.toLower();
         if (!S.isEmpty()) S[0] = S[0].toUpper();
     }

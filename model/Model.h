@@ -8,7 +8,26 @@
 
 #include <QDateTime>
 #include <QString>
+#include <cstdint>
 
+// How relationship lines mark their ends.
+enum class TNotation { None = 0, Crowsfeet = 1, Cardinality = 2, ReferentialIntegrity = 3, IDEF1X = 4 };
+// What table boxes show of their columns.
+enum class TDisplayLevel { HideAll = 0, Name = 1, NameAndType = 2, NameAndFullType = 3 };
+// Levels are ordered: each shows what the ones below it show (a level read from a file may lie
+// outside the named ones).
+inline bool AtLeast(TDisplayLevel Level, TDisplayLevel Minimum) {
+    return int(Level) >= int(Minimum);
+}
+// The letter case of data type texts in boxes.
+enum class TDataTypeCase { Upper = 0, Lower = 1, Proper = 2 };
+
+// The look of a page where no model says otherwise.
+inline const QString DefaultFontData = QStringLiteral("Verdana,12,,0,0,-13,clNone");
+constexpr TColor DefaultPageColor = RGBColor(230, 248, 255);
+constexpr TColor DefaultShadowColor = RGBColor(192, 192, 192);
+
+// The defaults of every field with an element come from the table that reads and writes it.
 class TModel : public TInterfaceObject {
 public:
     TModel();
@@ -26,7 +45,7 @@ public:
     QString FTitle;
     QString FAuthor;
     QString FCopyright;
-    QString FVersion = QStringLiteral("Concept");
+    QString FVersion;
     QDateTime FDateCreated;
     QDateTime FDateModified;
     QString FComments;
@@ -36,63 +55,63 @@ public:
     QString FEndScript;
     QString FEndScriptDrop;
     bool FDefault = false;
-    QString FFontData = QStringLiteral("Verdana,12,,0,0,-13,clNone");
-    TColor FPageColor = 230 | (248 << 8) | (255 << 16);
-    int FNotation = 1;
-    int FDisplayLevel = 3;
-    bool FShowRelCaption = true;
-    bool FShowRelRole = true;
-    bool FTableColumnDescription = false;
-    bool FIndexes = true;
-    bool FIndexColumns = false;
-    bool FKeysOnly = false;
-    bool FShowTableTriggers = false;
-    bool FShowTableCheckConstraints = false;
-    QString FPKIndicator = QStringLiteral("PK");
-    bool FPKIndicatorVisible = true;
-    QString FFKIndicator = QStringLiteral("FK");
-    bool FFKIndicatorVisible = true;
-    QString FNNIndicator = QStringLiteral("NN");
-    bool FNNIndicatorVisible = false;
-    bool FDashLineNIR = true;
-    int FMaxVisibleRows = 30;
-    int FCaseDataTypes = 0;
-    bool FShowDomainIndicator = true;
-    bool FAutoCreateFK = true;
-    bool FAutoCreateFKIndex = false;
-    bool FAutoDeleteFK = true;
-    bool FReuseExistingFK = false;
-    bool FConvertDomainFK = false;
-    bool FCascadeRenameFK = false;
-    bool FRegenerateNameFK = false;
-    bool FOrderPrimaryKey = false;
-    QString FTableNameTPL = QStringLiteral("NEW_TABLE");
-    QString FTableColumnNameTPL = QStringLiteral("NEW_COLUMN");
-    QString FPKConstraintNameTPL = QStringLiteral("PK_%TABLE_NP%");
-    QString FIndexKeyNameTPL = QStringLiteral("IX_%TABLE_NP%");
-    QString FCCConstraintNameTPL = QStringLiteral("CC_%TABLE_NP%");
-    QString FTriggerNameTPL = QStringLiteral("TR_%TABLE_NP%");
-    QString FFKConstraintNameTPL = QStringLiteral("FK_%TARGET%_%SOURCE%");
-    QString FFKConstraintKeyNameTPL = QStringLiteral("%COLUMN_NAME%");
-    QString FAssociativeTableNameTPL = QStringLiteral("%TARGET%_%SOURCE%");
-    bool FViewColumns = true;
-    bool FViewColumnDescription = false;
-    QString FViewNameTPL = QStringLiteral("NEW_VIEW");
-    QString FRoutineNameTPL = QStringLiteral("NEW_ROUTINE");
-    QString FDomainNameTPL = QStringLiteral("NEW_DOMAIN");
-    QString FSequenceNameTPL = QStringLiteral("NEW_SEQUENCE");
-    QString FGeneratorNameTPL = QStringLiteral("NEW_GENERATOR");
-    QString FTriggerAutoIncNameTPL = QStringLiteral("TR_AI_%TABLE_NP%");
-    QString FSequenceAutoIncNameTPL = QStringLiteral("SEQ_AI_%TABLE_NP%");
-    QString FGeneratorAutoIncNameTPL = QStringLiteral("GEN_AI_%TABLE_NP%");
-    bool FObjectShadow = true;
-    TColor FObjectShadowColor = 192 | (192 << 8) | (192 << 16);
-    bool FObjectImages = true;
-    bool FObjectAutoSize = true;
-    bool FShowSchemaName = true;
-    int FVerticalFontSpacing = 4;
-    int FDefaultPageID = 0;
-    int FDispNameLength = 32;
+    QString FFontData;
+    TColor FPageColor;
+    TNotation FNotation;
+    TDisplayLevel FDisplayLevel;
+    bool FShowRelCaption;
+    bool FShowRelRole;
+    bool FTableColumnDescription;
+    bool FIndexes;
+    bool FIndexColumns;
+    bool FKeysOnly;
+    bool FShowTableTriggers;
+    bool FShowTableCheckConstraints;
+    QString FPKIndicator;
+    bool FPKIndicatorVisible;
+    QString FFKIndicator;
+    bool FFKIndicatorVisible;
+    QString FNNIndicator;
+    bool FNNIndicatorVisible;
+    bool FDashLineNIR;
+    int FMaxVisibleRows;
+    TDataTypeCase FCaseDataTypes;
+    bool FShowDomainIndicator;
+    bool FAutoCreateFK;
+    bool FAutoCreateFKIndex;
+    bool FAutoDeleteFK;
+    bool FReuseExistingFK;
+    bool FConvertDomainFK;
+    bool FCascadeRenameFK;
+    bool FRegenerateNameFK;
+    bool FOrderPrimaryKey;
+    QString FTableNameTPL;
+    QString FTableColumnNameTPL;
+    QString FPKConstraintNameTPL;
+    QString FIndexKeyNameTPL;
+    QString FCCConstraintNameTPL;
+    QString FTriggerNameTPL;
+    QString FFKConstraintNameTPL;
+    QString FFKConstraintKeyNameTPL;
+    QString FAssociativeTableNameTPL;
+    bool FViewColumns;
+    bool FViewColumnDescription;
+    QString FViewNameTPL;
+    QString FRoutineNameTPL;
+    QString FDomainNameTPL;
+    QString FSequenceNameTPL;
+    QString FGeneratorNameTPL;
+    QString FTriggerAutoIncNameTPL;
+    QString FSequenceAutoIncNameTPL;
+    QString FGeneratorAutoIncNameTPL;
+    bool FObjectShadow;
+    TColor FObjectShadowColor;
+    bool FObjectImages;
+    bool FObjectAutoSize;
+    bool FShowSchemaName;
+    int FVerticalFontSpacing;
+    int FDefaultPageID;
+    int FDispNameLength;
     QString FSchemaId;
 
 protected:

@@ -2,17 +2,23 @@
 
 #include "DDL.h"
 #include "dbms/Templates.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 
 namespace {
 const QString kRoutine = QStringLiteral("ROUTINE");
 const QString kRoutines = QStringLiteral("ROUTINES");
-const QString kDesc = QStringLiteral("DESC");
-const QString kCode = QStringLiteral("CODE");
-const QString kRoutineType = QStringLiteral("ROUTINETYPE");
 const QString kRoutineScope = QStringLiteral("ROUTINESCOPE");
-const QString kComments = QStringLiteral("COMMENTS");
-const QString kExport = QStringLiteral("EXPORT");
+
+// The plain elements before and after the scope, in file order.
+const TXMLField<TRoutine> kHead[] = {
+    {"DESC", &TRoutine::FDescription, QString()},
+    {"CODE", &TRoutine::FCreateScript, QString()},
+    {"ROUTINETYPE", &TRoutine::FRoutineType, QStringLiteral("PROCEDURE")},
+};
+const TXMLField<TRoutine> kTail[] = {
+    {"COMMENTS", &TRoutine::FComments, QString()},
+    {"EXPORT", &TRoutine::FExportScript, true},
+};
 
 // The parenthesised parameter list that follows the routine's name in its create script, as written
 // ("(a integer, b text)", "()"); empty when the script has none there. Systems that overload
@@ -59,26 +65,25 @@ QString TRoutine::ScriptValue(const QString& Tag) const {
     return TDataObject::ScriptValue(Tag);
 }
 
+TRoutine::TRoutine() {
+    ResetFields<TRoutine>(*this, kHead);
+    ResetFields<TRoutine>(*this, kTail);
+}
+
 void TRoutine::ReadXML(const TXMLNode& Node) {
     TDataObject::ReadXML(Node);
-    FDescription = Node.ReadString(kDesc, FDescription);
-    FCreateScript = Node.ReadString(kCode, FCreateScript);
-    FRoutineType = Node.ReadString(kRoutineType, FRoutineType);
+    ReadFields<TRoutine>(*this, Node, kHead);
     // A number other than the two scopes (a damaged or newer file) reads as the default scope.
     FScope = Node.ReadInteger(kRoutineScope, 0) == 1 ? TRoutineScope::rsGlobal : TRoutineScope::rsDefault;
-    FComments = Node.ReadString(kComments, FComments);
-    FExportScript = Node.ReadBoolean(kExport, FExportScript);
+    ReadFields<TRoutine>(*this, Node, kTail);
 }
 
 void TRoutine::WriteXML(TXMLNode& Node) const {
     TXMLNode* element = Node.AddChild(kRoutine);
     TDataObject::WriteXML(*element);
-    element->WriteString(kDesc, FDescription);
-    element->WriteString(kCode, FCreateScript);
-    element->WriteString(kRoutineType, FRoutineType);
+    WriteFields<TRoutine>(*this, *element, kHead);
     element->WriteInteger(kRoutineScope, int(FScope));
-    element->WriteString(kComments, FComments);
-    element->WriteBoolean(kExport, FExportScript);
+    WriteFields<TRoutine>(*this, *element, kTail);
 }
 
 int TRoutine::GetPosition() const {

@@ -10,6 +10,7 @@ enum class TRoutineScope : std::uint8_t { rsDefault = 0, rsGlobal = 1 };
 
 class TRoutine : public TDataObject {
 public:
+    TRoutine();
     QString TypeName() const override { return QStringLiteral("Routine"); }
     int ImageIndex() const override { return FExportScript ? 7 : 19; }
     QString ScriptValue(const QString& Tag) const override;
@@ -21,12 +22,13 @@ public:
     int GetPosition() const;
     void SetPosition(int Value);
 
-    QString FRoutineType = QStringLiteral("PROCEDURE"); // one of the schema's routine types
-    QString FCreateScript;                              // the routine's code
+    // Defaults and XML elements in Routine.cpp's tables.
+    QString FRoutineType;  // one of the schema's routine types
+    QString FCreateScript; // the routine's code
     QString FDescription;
     QString FComments;
     TRoutineScope FScope = TRoutineScope::rsDefault;
-    bool FExportScript = true;
+    bool FExportScript;
 
 protected:
     std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TRoutine>(); }

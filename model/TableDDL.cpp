@@ -39,9 +39,7 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     if (Tag == u"BEFORECREATESCRIPT") return FormatScriptText(FScriptBeforeCreate);
     if (Tag == u"AFTERCREATESCRIPT") return FormatScriptText(FScriptAfterCreate);
     if (Tag == u"COMMENTS") return CommentLiteral(FComment);
-    bool valid = false;
-    const QString variable = GetVariable(Tag, valid);
-    if (valid) return variable;
+    if (const std::optional<QString> variable = GetVariable(Tag)) return *variable;
     return TObjectData::ScriptValue(Tag);
 }
 

@@ -6,7 +6,7 @@
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
-#include "foundation/XML.h"
+#include "foundation/XMLFields.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -14,7 +14,25 @@
 namespace {
 
 const QString kNameMask = QStringLiteral("NAMEMASK");
-const QString kComments = QStringLiteral("COMMENTS");
+constexpr TXMLFieldKind kPlain = TXMLFieldKind::Plain;
+constexpr TXMLMissing kTakeDefault = TXMLMissing::TakeDefault;
+
+// The elements after NAMEMASK, in file order.
+const TXMLField<TTrigger> kTriggerFields[] = {
+    {"DESC", &TTrigger::FDesc, QString()},
+    {"CODE", &TTrigger::FCode, QString()},
+    {"AI_ENABLED", &TTrigger::FAI_Enabled, false},
+    {"AI_COLUMN", &TTrigger::FAI_Column, QString()},
+    {"AI_SEQUENCE", &TTrigger::FAI_Sequence, QString()},
+    {"AI_USERDEFINED", &TTrigger::FAI_UserDefined, false},
+    {"EXPORT", &TTrigger::FExportScript, true},
+    {"COMMENTS", &TTrigger::FComment, QString(), kPlain, kTakeDefault},
+};
+const TXMLField<TCheckConstraint> kCheckConstraintFields[] = {
+    {"CONDITION", &TCheckConstraint::FCondition, QString()},
+    {"DESC", &TCheckConstraint::FDescription, QString()},
+    {"COMMENTS", &TCheckConstraint::FComments, QString(), kPlain, kTakeDefault},
+};
 
 bool NeedsQuotes(const QString& Item) {
     return std::any_of(Item.begin(), Item.end(),
@@ -231,31 +249,21 @@ QString TTrigger::ScriptValue(const QString& Tag) const {
     return ReplaceText(code, QStringLiteral("%AI_COLUMN%"), column);
 }
 
+TTrigger::TTrigger() {
+    ResetFields<TTrigger>(*this, kTriggerFields);
+}
+
 void TTrigger::ReadXML(const TXMLNode& Node) {
     TTableObject::ReadXML(Node);
     ReadNameMask(Node);
-    FDesc = Node.ReadString(u"DESC", FDesc);
-    FCode = Node.ReadString(u"CODE", FCode);
-    FAI_Enabled = Node.ReadBoolean(u"AI_ENABLED", FAI_Enabled);
-    FAI_Column = Node.ReadString(u"AI_COLUMN", FAI_Column);
-    FAI_Sequence = Node.ReadString(u"AI_SEQUENCE", FAI_Sequence);
-    FAI_UserDefined = Node.ReadBoolean(u"AI_USERDEFINED", FAI_UserDefined);
-    FExportScript = Node.ReadBoolean(u"EXPORT", FExportScript);
-    FComment = Node.ReadString(kComments, QString());
+    ReadFields<TTrigger>(*this, Node, kTriggerFields);
 }
 
 void TTrigger::WriteXML(TXMLNode& Node) const {
     TXMLNode& node = *Node.AddChild(QStringLiteral("TRIGGER"));
     TTableObject::WriteXML(node);
     node.WriteString(kNameMask, FNameMask);
-    node.WriteString(QStringLiteral("DESC"), FDesc);
-    node.WriteString(QStringLiteral("CODE"), FCode);
-    node.WriteBoolean(QStringLiteral("AI_ENABLED"), FAI_Enabled);
-    node.WriteString(QStringLiteral("AI_COLUMN"), FAI_Column);
-    node.WriteString(QStringLiteral("AI_SEQUENCE"), FAI_Sequence);
-    node.WriteBoolean(QStringLiteral("AI_USERDEFINED"), FAI_UserDefined);
-    node.WriteBoolean(QStringLiteral("EXPORT"), FExportScript);
-    node.WriteString(kComments, FComment);
+    WriteFields<TTrigger>(*this, node, kTriggerFields);
 }
 
 TTriggers::TTriggers(TTableData& ATableData)
@@ -313,21 +321,21 @@ QString TCheckConstraint::ScriptValue(const QString& Tag) const {
     return TableScriptValue(Tag);
 }
 
+TCheckConstraint::TCheckConstraint() {
+    ResetFields<TCheckConstraint>(*this, kCheckConstraintFields);
+}
+
 void TCheckConstraint::ReadXML(const TXMLNode& Node) {
     TTableObject::ReadXML(Node);
     ReadNameMask(Node);
-    FCondition = Node.ReadString(u"CONDITION", FCondition);
-    FDescription = Node.ReadString(u"DESC", FDescription);
-    FComments = Node.ReadString(kComments, QString());
+    ReadFields<TCheckConstraint>(*this, Node, kCheckConstraintFields);
 }
 
 void TCheckConstraint::WriteXML(TXMLNode& Node) const {
     TXMLNode& node = *Node.AddChild(QStringLiteral("CHECKCONSTRAINT"));
     TTableObject::WriteXML(node);
     node.WriteString(kNameMask, FNameMask);
-    node.WriteString(QStringLiteral("CONDITION"), FCondition);
-    node.WriteString(QStringLiteral("DESC"), FDescription);
-    node.WriteString(kComments, FComments);
+    WriteFields<TCheckConstraint>(*this, node, kCheckConstraintFields);
 }
 
 TCheckConstraints::TCheckConstraints(TTableData& ATableData)

@@ -80,6 +80,7 @@ private:
 // A trigger of a table; auto-increment triggers fill one column from a sequence or generator.
 class TTrigger : public TTableObject {
 public:
+    TTrigger();
     QString TypeName() const override { return QStringLiteral("Trigger"); }
     QString ScriptValue(const QString& Tag) const override;
     void GenerateDDL(TDDL& Target) const override;
@@ -87,14 +88,15 @@ public:
     void WriteXML(TXMLNode& Node) const override;
     bool IsValid() const { return !FCode.contains(InvalidColumnRef); }
 
+    // Defaults and XML elements in TableObjects.cpp's table.
     QString FDesc;
     QString FComment;
     QString FCode;
-    bool FExportScript = true;
-    bool FAI_Enabled = false;
+    bool FExportScript;
+    bool FAI_Enabled;
     QString FAI_Column;
     QString FAI_Sequence;
-    bool FAI_UserDefined = false;
+    bool FAI_UserDefined;
 
 protected:
     std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TTrigger>(); }
@@ -118,6 +120,7 @@ public:
 // A check constraint of a table; its condition refers to columns as "[name]".
 class TCheckConstraint : public TTableObject {
 public:
+    TCheckConstraint();
     QString TypeName() const override { return QStringLiteral("Check Constraint"); }
     QString ScriptValue(const QString& Tag) const override;
     void ReadXML(const TXMLNode& Node) override;

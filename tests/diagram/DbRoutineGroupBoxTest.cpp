@@ -198,7 +198,7 @@ TEST_F(RoutineGroupBox, PageRoundTripIsIdentical) {
     EXPECT_TRUE(main->FCollapsed);
     EXPECT_FALSE(main->FGenerateDB);
     EXPECT_EQ(main->FBorderColor, 0xFF0000); // blue: 0,0,255
-    EXPECT_EQ(main->FHdrGradient, 2);
+    EXPECT_EQ(main->FHdrGradient, DbUtils::TGradient::TopToBottom);
 
     // A copy on another page shares the group's data and writes the same element.
     TDbRoutineGroup* copy = static_cast<TDbRoutineGroup*>(main->CopyInstance(billing->ObjectList()));

@@ -56,8 +56,8 @@ TEST_F(TableBox, DefaultsAndSharedData) {
 TEST_F(TableBox, WriteReadWriteIsIdentical) {
     box->SetBoundsRect(QRect(10, 20, 150, 80));
     box->FGenerateDB = false;
-    box->FCaptionGradient = 2;
-    box->FCaptionAlignment = 1;
+    box->FCaptionGradient = DbUtils::TGradient::TopToBottom;
+    box->FCaptionAlignment = DbUtils::TTextAlign::Right;
     box->FDividerColor = 0x123456;
     box->FIndexKeyTextStyle = QStringLiteral("I");
     TDesignerStateGuard guard(designer, TDesignerState::dsSaveToFile);
@@ -87,7 +87,7 @@ TEST_F(TableBox, RowsFollowTheModelsDisplayOptions) {
     data->Triggers()->CreateTrigger();
 
     model().FShowSchemaName = false;
-    model().FDisplayLevel = 2;
+    model().FDisplayLevel = TDisplayLevel::NameAndType;
     model().FShowTableTriggers = true;
     box->CalcBounds(measurer);
     const QChar sep(8);
@@ -112,7 +112,7 @@ TEST_F(TableBox, RowsFollowTheModelsDisplayOptions) {
     model().FKeysOnly = true;
     model().FIndexColumns = true;
     model().FShowTableTriggers = false;
-    model().FDisplayLevel = 1;
+    model().FDisplayLevel = TDisplayLevel::Name;
     model().FMaxVisibleRows = 1;
     box->CalcBounds(measurer);
     EXPECT_EQ(Rows(), (QStringList{"ORDERS", QStringLiteral("ID") + sep + "PK" + sep, "more...", "PK_ORDERS",

@@ -413,7 +413,7 @@ TEST_F(PagesTest, AlignLeftMovesTheSecondAndItsRelationshipsFollow) {
     D.Main().Select(first, true);
     D.Main().Select(second, true);
     TAlignInfo info;
-    info.HorzAlign = 1;
+    info.HorzAlign = TAlignMode::Start;
     D.Main().AlignObjects(info);
     EXPECT_EQ(info.RefRect, first->BoundsRect());
     EXPECT_EQ(second->BoundsRect().topLeft(), QPoint(100, 200));
@@ -429,8 +429,8 @@ TEST_F(PagesTest, ResizeToSameSize) {
          {static_cast<TDesignObject*>(a), static_cast<TDesignObject*>(b), static_cast<TDesignObject*>(c)})
         D.Main().Select(o, true);
     TResizeInfo info;
-    info.WidthMode = 2;
-    info.HeightMode = 1;
+    info.WidthMode = TResizeMode::Largest;
+    info.HeightMode = TResizeMode::Smallest;
     D.Main().ResizeObjects(info);
     EXPECT_EQ(info.MinWidth, 90);
     EXPECT_EQ(info.MaxWidth, 120);
@@ -464,7 +464,7 @@ TEST_F(PagesTest, DragWithStaticCopiesAndSnap) {
     EXPECT_EQ(move.SelCount, 1);
     EXPECT_EQ(a->BoundsRect().topLeft(), QPoint(14, 25));
     TAlignInfo snap;
-    snap.HorzAlign = snap.VertAlign = 4;
+    snap.HorzAlign = snap.VertAlign = TAlignMode::Grid;
     snap.GridX = snap.GridY = 10;
     D.Main().DragAlign(snap);
     EXPECT_EQ(a->BoundsRect().topLeft(), QPoint(10, 30));

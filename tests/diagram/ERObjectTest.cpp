@@ -139,22 +139,23 @@ TEST_F(BoxTest, HandleClickedWithinThreePixels) {
 }
 
 TEST_F(BoxTest, AlignCases) {
+    using A = TAlignMode;
     struct Case {
         const char* what;
-        std::uint8_t horz, vert;
+        TAlignMode horz, vert;
         QRect ref, box, expected;
     };
     const QRect ref(100, 100, 80, 40);
     const Case cases[] = {
-        {"no change", 0, 0, ref, QRect(300, 50, 40, 20), QRect(300, 50, 40, 20)},
-        {"left", 1, 0, ref, QRect(300, 50, 40, 20), QRect(100, 50, 40, 20)},
-        {"centre horizontally", 2, 0, ref, QRect(300, 50, 40, 20), QRect(120, 50, 40, 20)},
-        {"right", 3, 0, ref, QRect(300, 50, 40, 20), QRect(140, 50, 40, 20)},
-        {"top", 0, 1, ref, QRect(300, 50, 40, 20), QRect(300, 100, 40, 20)},
-        {"centre vertically", 0, 2, ref, QRect(300, 50, 40, 20), QRect(300, 110, 40, 20)},
-        {"bottom", 0, 3, ref, QRect(300, 50, 40, 20), QRect(300, 120, 40, 20)},
-        {"snap both", 4, 4, ref, QRect(14, 25, 40, 20), QRect(10, 30, 40, 20)},
-        {"odd centre", 2, 2, QRect(0, 0, 7, 7), QRect(50, 50, 2, 2), QRect(2, 2, 2, 2)},
+        {"no change", A::None, A::None, ref, QRect(300, 50, 40, 20), QRect(300, 50, 40, 20)},
+        {"left", A::Start, A::None, ref, QRect(300, 50, 40, 20), QRect(100, 50, 40, 20)},
+        {"centre horizontally", A::Center, A::None, ref, QRect(300, 50, 40, 20), QRect(120, 50, 40, 20)},
+        {"right", A::End, A::None, ref, QRect(300, 50, 40, 20), QRect(140, 50, 40, 20)},
+        {"top", A::None, A::Start, ref, QRect(300, 50, 40, 20), QRect(300, 100, 40, 20)},
+        {"centre vertically", A::None, A::Center, ref, QRect(300, 50, 40, 20), QRect(300, 110, 40, 20)},
+        {"bottom", A::None, A::End, ref, QRect(300, 50, 40, 20), QRect(300, 120, 40, 20)},
+        {"snap both", A::Grid, A::Grid, ref, QRect(14, 25, 40, 20), QRect(10, 30, 40, 20)},
+        {"odd centre", A::Center, A::Center, QRect(0, 0, 7, 7), QRect(50, 50, 2, 2), QRect(2, 2, 2, 2)},
     };
     for (const Case& c : cases) {
         TTestTable* box = Box(c.box);
@@ -170,19 +171,20 @@ TEST_F(BoxTest, AlignCases) {
 }
 
 TEST_F(BoxTest, ResizeCases) {
+    using R = TResizeMode;
     struct Case {
         const char* what;
-        std::uint8_t widthMode, heightMode;
+        TResizeMode widthMode, heightMode;
         bool autoSize;
         QSize expected;
     };
     const Case cases[] = {
-        {"no change", 0, 0, true, QSize(50, 30)},
-        {"shrink", 1, 1, true, QSize(20, 10)},
-        {"grow", 2, 2, true, QSize(90, 70)},
-        {"optimal", 3, 3, true, QSize(0, 0)},
-        {"optimal, fixed size", 3, 3, false, QSize(50, 30)},
-        {"shrink width, grow height", 1, 2, true, QSize(20, 70)},
+        {"no change", R::None, R::None, true, QSize(50, 30)},
+        {"shrink", R::Smallest, R::Smallest, true, QSize(20, 10)},
+        {"grow", R::Largest, R::Largest, true, QSize(90, 70)},
+        {"optimal", R::Optimal, R::Optimal, true, QSize(0, 0)},
+        {"optimal, fixed size", R::Optimal, R::Optimal, false, QSize(50, 30)},
+        {"shrink width, grow height", R::Smallest, R::Largest, true, QSize(20, 70)},
     };
     for (const Case& c : cases) {
         TTestTable* box = Box(QRect(5, 5, 50, 30));

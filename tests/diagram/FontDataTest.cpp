@@ -94,15 +94,10 @@ TEST(FontData, ColourText) {
                           {clDefault, u"clDefault"}, {TColor(0xFF000018), u"$FF000018"}};
     for (const Case& c : cases) {
         EXPECT_EQ(ColorToString(c.color), QString::fromUtf16(c.text));
-        TColor read = 1;
-        EXPECT_TRUE(TryStringToColor(QString::fromUtf16(c.text), read));
-        EXPECT_EQ(read, c.color);
+        EXPECT_EQ(StringToColor(QString::fromUtf16(c.text)), c.color);
     }
-    TColor read = 0;
-    EXPECT_TRUE(TryStringToColor(u"CLBLACK", read));
-    EXPECT_EQ(read, clBlack);
-    EXPECT_TRUE(TryStringToColor(u"255", read));
-    EXPECT_EQ(read, 255);
-    EXPECT_FALSE(TryStringToColor(u"clNothing", read));
-    EXPECT_FALSE(TryStringToColor(u"$12345678901", read));
+    EXPECT_EQ(StringToColor(u"CLBLACK"), clBlack);
+    EXPECT_EQ(StringToColor(u"255"), 255);
+    EXPECT_FALSE(StringToColor(u"clNothing").has_value());
+    EXPECT_FALSE(StringToColor(u"$12345678901").has_value());
 }

@@ -318,11 +318,8 @@ TEST(TableData, Variables) {
     table->UpdateVariables({QStringLiteral("01NEWVAR="), QStringLiteral("01owner="),
                             QStringLiteral("02old=RENAMED"), QStringLiteral("03gone=")});
     EXPECT_EQ(table->FVariables, (QStringList{"Owner=dbo", "RENAMED=1", "NEWVAR="}));
-    bool valid = false;
-    EXPECT_EQ(table->GetVariable(QStringLiteral("OWNER"), valid), QStringLiteral("dbo"));
-    EXPECT_TRUE(valid);
-    table->GetVariable(QStringLiteral("NONE"), valid);
-    EXPECT_FALSE(valid);
+    EXPECT_EQ(table->GetVariable(QStringLiteral("OWNER")), QStringLiteral("dbo"));
+    EXPECT_FALSE(table->GetVariable(QStringLiteral("NONE")).has_value());
     EXPECT_EQ(table->ScriptValue(QStringLiteral("owner")), QStringLiteral("dbo"));
 
     table->FVariables = {QString()};

@@ -124,7 +124,7 @@ TEST(DbView, WriteReadWriteIsIdentical) {
     EXPECT_EQ(f.view->BoundsRect(), QRect(0, 0, 100, 20));
     f.view->SetBoundsRect(QRect(40, 60, 150, 90));
     f.view->FBorderColor = 0x0000FF;
-    f.view->FHdrGradient = 2;
+    f.view->FHdrGradient = DbUtils::TGradient::TopToBottom;
     f.view->FHdrTextStyle = QStringLiteral("BI");
     f.view->FGenerateDB = false;
     TXMLDocument doc(QStringLiteral("ENTIVA"));

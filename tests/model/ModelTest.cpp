@@ -19,7 +19,7 @@ TEST(Model, WriteReadWriteIsIdentical) {
     model.FTitle = QStringLiteral("Sales <2026>");
     model.FComments = QStringLiteral("line 1\r\nline 2");
     model.FSchemaId = QStringLiteral("POSTGRESQL9");
-    model.FNotation = 4;
+    model.FNotation = TNotation::IDEF1X;
     model.FPageColor = 0x123456;
     model.FCascadeRenameFK = true;
     model.FDateCreated = QDateTime(QDate(2020, 2, 29), QTime(13, 45));
@@ -34,7 +34,7 @@ TEST(Model, WriteReadWriteIsIdentical) {
     back.ReadXML(*doc.Root());
     EXPECT_EQ(back.FTitle, model.FTitle);
     EXPECT_EQ(back.FComments, model.FComments);
-    EXPECT_EQ(back.FNotation, 4);
+    EXPECT_EQ(back.FNotation, TNotation::IDEF1X);
     EXPECT_EQ(back.FPageColor, 0x123456);
     EXPECT_EQ(back.FDateCreated, QDateTime(QDate(2020, 2, 29), QTime(0, 0))); // the time of day is not kept
     EXPECT_EQ(Xml(back), first);
@@ -44,14 +44,14 @@ TEST(Model, ReadingDefaultsAndResets) {
     TModel model;
     model.FSchemaId = QStringLiteral("MYSQL5");
     model.FComments = QStringLiteral("old");
-    model.FNotation = 2;
+    model.FNotation = TNotation::Cardinality;
     model.FDateCreated = QDateTime(QDate(2001, 1, 1), QTime());
     TXMLDocument doc(QStringLiteral("X"));
     doc.SetXML(QStringLiteral("<MODEL><NOTATION>crow</NOTATION><TITLE>T</TITLE></MODEL>"));
     const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
     model.ReadXML(*doc.Root());
-    EXPECT_EQ(model.FNotation, 2);         // unreadable: kept
-    EXPECT_EQ(model.FSchemaId, QString()); // absent: cleared
+    EXPECT_EQ(model.FNotation, TNotation::Cardinality); // unreadable: kept
+    EXPECT_EQ(model.FSchemaId, QString());              // absent: cleared
     EXPECT_EQ(model.FComments, QString());
     EXPECT_GE(model.FDateCreated, before); // absent: now
     EXPECT_EQ(model.FTitle, QStringLiteral("T"));
@@ -74,10 +74,11 @@ TEST(Model, WriteIntoExistingModelElementRewritesIt) {
 
 TEST(Model, DisplayHelpers) {
     TModel model;
-    const std::tuple<int, const char*, const char*> cases[] = {{0, "varchar", "varchar"},
-                                                               {1, "VARCHAR(20)", "varchar(20)"},
-                                                               {2, "VARCHAR(20)", "Varchar(20)"},
-                                                               {2, "", ""}};
+    const std::tuple<TDataTypeCase, const char*, const char*> cases[] = {
+        {TDataTypeCase::Upper, "varchar", "varchar"},
+        {TDataTypeCase::Lower, "VARCHAR(20)", "varchar(20)"},
+        {TDataTypeCase::Proper, "VARCHAR(20)", "Varchar(20)"},
+        {TDataTypeCase::Proper, "", ""}};
     for (auto [setting, in, out] : cases) {
         model.FCaseDataTypes = setting;
         QString s = QString::fromLatin1(in);
@@ -106,7 +107,7 @@ TEST(Model, TestDesignerUsesShippedSchema) {
 TEST(Model, DefaultModelLivesInTheConfiguration) {
     QTemporaryDir dir;
     TModel defaults;
-    defaults.FNotation = 4;
+    defaults.FNotation = TNotation::IDEF1X;
     defaults.FTableNameTPL = QStringLiteral("T_NEW");
     {
         TConfig config(dir.path());
@@ -117,7 +118,7 @@ TEST(Model, DefaultModelLivesInTheConfiguration) {
     config.ReadDefaultModelXML();
     TModel fresh;
     fresh.ReadXML(config.DefaultModelNode());
-    EXPECT_EQ(fresh.FNotation, 4);
+    EXPECT_EQ(fresh.FNotation, TNotation::IDEF1X);
     EXPECT_EQ(fresh.FTableNameTPL, QStringLiteral("T_NEW"));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("Model.xml"))));
 }
