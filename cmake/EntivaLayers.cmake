@@ -11,3 +11,15 @@ function(entiva_layer target folder)
   endif()
   target_include_directories(${target} PUBLIC "${stage}")
 endfunction()
+
+# The windows of every folder (its gui/ subfolder) build one library, entiva_gui, above all core
+# libraries; a gui folder adds its sources with entiva_gui_sources(...) and links what else it needs.
+function(entiva_gui_sources)
+  if(NOT TARGET entiva_gui)
+    add_library(entiva_gui STATIC ${ARGN})
+    target_link_libraries(entiva_gui PUBLIC entiva_sqlgen Qt6::Widgets)
+    set_target_properties(entiva_gui PROPERTIES AUTORCC ON AUTOUIC OFF)
+  else()
+    target_sources(entiva_gui PRIVATE ${ARGN})
+  endif()
+endfunction()

@@ -25,6 +25,8 @@ class CheckLayersTest(unittest.TestCase):
             ("diagram/DesignPage.cpp", '#include "sqlgen/Scripter.h"', "diagram may not include sqlgen"),
             ("dbms/Schema.cpp", '#include "../model/Model.h"', "climbs out of its folder"),
             ("model/Model.cpp", "#include <QtWidgets/QWidget>", "QtWidgets outside a gui folder"),
+            ("diagram/DbDesigner.cpp", '#include "diagram/gui/CanvasWidget.h"', "diagram may not include gui"),
+            ("diagram/gui/CanvasWidget.cpp", '#include "app/MainWindow.h"', "gui may not include app"),
         ]
         for file, line, message in cases:
             with self.subTest(file=file, line=line), tempfile.TemporaryDirectory() as tmp:
@@ -39,7 +41,8 @@ class CheckLayersTest(unittest.TestCase):
         with tempfile.TemporaryDirectory() as tmp:
             for file, line in [("diagram/ERObject.h", '#include "model/InterfaceObject.h"'),
                                ("tests/model/X.cpp", '#include "sqlgen/Scripter.h"'),
-                               ("model/gui/frmX.cpp", "#include <QDialog>")]:
+                               ("model/gui/frmX.cpp", "#include <QDialog>"),
+                               ("database/gui/frmY.cpp", '#include "diagram/gui/CanvasWidget.h"')]:
                 path = pathlib.Path(tmp, file)
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text(line + "\n")
