@@ -95,14 +95,26 @@ TDesignObject* TCanvasController::ObjectAt(const TDesignPage& Page, int X, int Y
 }
 
 bool TCanvasController::HitTest(TDesignObject& AObject, int X, int Y, double ZoomFact) {
-    if (!AObject.Clicked(X, Y, ZoomFact)) return false;
-    if (dynamic_cast<const TBoxObject*>(&AObject)) FClickPoints[&AObject] = QPoint(X, Y);
+    if (!AObject.Clicked(X, Y, ZoomFact)) {
+        if (const auto it = FHits.find(&AObject); it != FHits.end()) it->second.Part = THitPart();
+        return false;
+    }
+    FHits[&AObject] = THit{QPoint(X, Y), AObject.HitPart(X, Y, ZoomFact)};
     return true;
 }
 
+const TCanvasController::THit* TCanvasController::LastHit(const TDesignObject& AObject) const {
+    const auto it = FHits.find(&AObject);
+    return it == FHits.end() ? nullptr : &it->second;
+}
+
 QPoint TCanvasController::ClickPoint(const TDesignObject& AObject) const {
-    const auto it = FClickPoints.find(&AObject);
-    return it == FClickPoints.end() ? QPoint() : it->second;
+    const THit* hit = LastHit(AObject);
+    return hit ? hit->Point : QPoint();
+}
+
+void TCanvasController::SetHitSegment(const TDesignObject& AObject, int Segment) {
+    if (const auto it = FHits.find(&AObject); it != FHits.end()) it->second.Part.Segment = Segment;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -113,7 +125,7 @@ void TCanvasController::ObjectFreed(const TDesignObject* AObject) {
         for (auto& [page, selection] : FSelection)
             std::erase(selection, AObject);
     FDragged.erase(AObject);
-    FClickPoints.erase(AObject);
+    FHits.erase(AObject);
     if (FCurrent == AObject) FCurrent = nullptr;
 }
 

@@ -4,6 +4,8 @@
 // to it, and every object that is freed leaves it at once.
 #pragma once
 
+#include "ERObject.h"
+
 #include <QPoint>
 #include <map>
 #include <memory>
@@ -44,10 +46,19 @@ public:
     // The single selected object when one of its handles is hit, else the topmost object hit (the
     // upper layer first); a box that is hit keeps the point as its click point.
     TDesignObject* ObjectAt(const TDesignPage& Page, int X, int Y, double ZoomFact);
-    // Whether AObject is hit; a box keeps the point.
+    // Whether AObject is hit; the hit is kept (the point for a box, the segment and label for a
+    // relationship) until the next one.
     bool HitTest(TDesignObject& AObject, int X, int Y, double ZoomFact);
-    // The last point where the box was hit (device pixels at the zoom of that hit); none before.
+    struct THit {
+        QPoint Point; // device pixels at the zoom of the hit
+        THitPart Part;
+    };
+    // The last hit of AObject; none before its first.
+    const THit* LastHit(const TDesignObject& AObject) const;
+    // The last point where the box was hit; none before.
     QPoint ClickPoint(const TDesignObject& AObject) const;
+    // A connector's route lost points: its hit segment follows (-1: none).
+    void SetHitSegment(const TDesignObject& AObject, int Segment);
 
     // Called by every object that is freed, and by every page.
     void ObjectFreed(const TDesignObject* AObject);
@@ -63,6 +74,6 @@ private:
     std::set<const TDesignObject*> FSelected;
     std::set<const TDesignObject*> FDragged;
     std::map<const TDesignPage*, TDrag> FDrags;
-    std::map<const TDesignObject*, QPoint> FClickPoints;
+    std::map<const TDesignObject*, THit> FHits;
     TDesignObject* FCurrent = nullptr;
 };

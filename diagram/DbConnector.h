@@ -1,13 +1,24 @@
 // Connectors: design objects drawn as an orthogonal route of points from a source box to a target box
-// (relationships). This holds what a connector stores and how it is read and written; the route's
-// generation and editing and the painting belong to the canvas.
+// (relationships): the route's generation, clipping to the boxes, straightening, its reaction to moved
+// boxes and to a dragged segment, hit testing, painting, and how it is read and written.
 #pragma once
 
 #include "ERObject.h"
 
-// One text label of a connector: the user's displacement from its computed place.
+#include <optional>
+
+// One text label of a relationship: its text, the place computed for it, and the user's displacement
+// from that place (the only part that is saved).
 struct TDrawLabel {
+    QString Text;
+    int TextWidth = 0; // at 100 %
+    QRect Bounds;      // as placed, page coordinates
+    bool Visible = false;
     QPoint Offset;
+
+    QRect EffectiveBounds() const { return Bounds.translated(Offset); }
+    // Moves Bounds to (X, Y), keeping its size.
+    void SetPosition(int X, int Y) { Bounds.moveTo(X, Y); }
 };
 
 // The route is the inherited DrawPoints, in page coordinates, from the source end to the target end.
@@ -22,6 +33,46 @@ public:
     // Both boxes exist (a page update removes connectors whose boxes are gone).
     bool Valid() const override;
 
+    // --- the route
+    // Both IDs from the boxes, then a new route.
+    void Link(TBoxObject& ASource, TBoxObject& ATarget);
+    // A new route: a loop for a box connected to itself, else from the source's click point, round
+    // one corner, to the target's click point, clipped to the boxes.
+    void GenerateLines();
+    // Cuts the route where it runs inside its boxes and anchors both ends on the box edges.
+    void UpdateLines() override;
+    // Drops every interior point that lies on a straight run.
+    void StraightenLines();
+    bool SelfRelation() const { return SourceObjectID() == TargetObjectID(); }
+    // The corner between two points that share neither x nor y: horizontal first when they are
+    // farther apart in x; none when they share one.
+    static std::optional<QPoint> Corner(QPoint A, QPoint B);
+    // Places the labels after the route changed (relationships).
+    virtual void PlaceLabels() {}
+
+    // --- moving
+    // The end at the moved box follows it (the whole route when both boxes are dragged).
+    void NotifyMove(TDesignObject& AOwner, TMoveInfo& MoveInfo) override;
+    // The dragged segment (the one last hit) moves sideways; the ends are repaired.
+    void MoveObject(TMoveInfo& MoveInfo) override;
+    bool CanDrag(int SelCount) const override { return SelCount == 1; }
+
+    // --- hit testing, (X, Y) in device pixels relative to the page origin at ZoomFact
+    // The first segment within the tolerance min(4, max(2, trunc(6 * zoom / 100))): its first point.
+    std::optional<int> HitSegment(int X, int Y, double ZoomFact) const;
+    bool Clicked(int X, int Y, double ZoomFact) const override {
+        return HitSegment(X, Y, ZoomFact).has_value();
+    }
+    THitPart HitPart(int X, int Y, double ZoomFact) const override;
+
+    // --- painting
+    virtual bool Dashed() const { return false; }
+    void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
+    // The polyline from Start through the interior points to End (device pixels): a relationship ends
+    // its line where its symbols leave room.
+    void DrawRoute(QPainter& Painter, const TCanvasInfo& Info, QPoint Start, QPoint End) const;
+    void DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const override;
+
     // The points' bounding box inflated by 1; empty without points.
     QRect GetBoundsRect() const override;
     // A connector follows its boxes (NotifyMove) and its page (MoveOffset); on its own it moves only
@@ -34,8 +85,8 @@ public:
     // Links a missing source / target to the first table of List named SourceName / TargetName.
     void ConnectByName(TDesignObjectList& List) override;
 
-    // The common part, then POINTS: "x;y;" for each route point. Reading fails on a number that does
-    // not convert (a corrupt file must not load as a shortened route).
+    // The common part, then POINTS: "x;y;" for each route point. A route that does not convert (an
+    // odd count of numbers, a word) is dropped with a load warning and generated anew.
     void WriteXML(TXMLNode& Node) const override;
     void ReadXML(const TXMLNode& Node) override;
 
@@ -49,6 +100,10 @@ protected:
     // A copy on another page routes itself anew there.
     void AfterCopy() override { Relink = true; }
 };
+
+// The rectangle a segment's hit and overlap tests use: its bounding rectangle widened by one pixel on
+// both sides across it.
+QRect ThickSegment(QPoint A, QPoint B);
 
 // "x;y;" for every point, and the points of such a text (raising on a number that does not convert).
 QString DrawPointsToText(const TDrawPoints& Points);

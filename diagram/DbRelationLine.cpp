@@ -1,10 +1,20 @@
 // The relationship line: identity, name rules, labels, its XML and format.
 #include "DbRelationLine.h"
 
+#include "CanvasController.h"
+#include "DesignPage.h"
+#include "RelationSymbols.h"
+#include "Render.h"
+#include "TextMeasurer.h"
+
 #include "foundation/StrUtils.h"
 #include "foundation/XMLFields.h"
 #include "model/DDL.h"
 #include "model/DbTable.h"
+
+#include <QPainter>
+
+using namespace ERGeometry;
 
 namespace {
 const QString kSourceName = QStringLiteral("SOURCENAME");
@@ -118,6 +128,247 @@ void TDbRelation::ConnectByName(TDesignObjectList& List) {
 
 void TDbRelation::ResetLabels() {
     FSourceLabel.Offset = FTargetLabel.Offset = FCaption.Offset = QPoint();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Labels
+
+TDrawLabel& TDbRelation::Label(int Index) {
+    return Index == 0 ? FSourceLabel : Index == 1 ? FTargetLabel : FCaption;
+}
+
+const TDrawLabel& TDbRelation::Label(int Index) const {
+    return Index == 0 ? FSourceLabel : Index == 1 ? FTargetLabel : FCaption;
+}
+
+void TDbRelation::CalcBounds(const TTextMeasurer& Measurer) {
+    if (std::exchange(Relink, false)) GenerateLines();
+    const TRelationshipData* data = RelationshipData();
+    const TModel* model = ModelOptions();
+    const bool roles = !model || model->FShowRelRole;
+    const bool caption = !model || model->FShowRelCaption;
+    FSourceLabel.Text = data ? data->FParentRole : QString();
+    FTargetLabel.Text = data ? data->FChildRole : QString();
+    FCaption.Text = data ? QString(data->FCaptionText)
+                               .replace(QStringLiteral("%REL_NAME%"), GetName(), Qt::CaseInsensitive)
+                         : QString();
+    FSourceLabel.Visible = roles && !FSourceLabel.Text.trimmed().isEmpty();
+    FTargetLabel.Visible = roles && !FTargetLabel.Text.trimmed().isEmpty();
+    FCaption.Visible = caption && !FCaption.Text.trimmed().isEmpty();
+    const TFontData font = Font2Canvas(100);
+    for (int i = 0; i < 3; ++i) {
+        TDrawLabel& label = Label(i);
+        label.TextWidth = Measurer.TextWidth(font, label.Text);
+        label.Bounds.setSize(QSize(label.TextWidth + 12, Measurer.TextHeight(font, label.Text) + 4));
+    }
+    PlaceLabels();
+}
+
+void TDbRelation::PlaceLabels() {
+    constexpr int Gap = 4;
+    const int n = FDrawPoints.Count();
+    // The role labels beside the route's ends, by the side of the box the end attaches to.
+    const auto placeRole = [&](TDrawLabel& Label, int End, int Neighbour, const TBoxObject* Box) {
+        if (n == 0) return;
+        const QPoint p = FDrawPoints.Item(End)->XY();
+        const TAttachSide side = n >= 2 && Box
+                                     ? AttachSide(p, FDrawPoints.Item(Neighbour)->XY(), Box->GetBoundsRect())
+                                     : TAttachSide::None;
+        const int w = Label.Bounds.width(), h = Label.Bounds.height();
+        switch (side) {
+        case TAttachSide::Left:
+            Label.SetPosition(p.x() - w - Gap, p.y() - h - Gap);
+            break;
+        case TAttachSide::Top:
+        case TAttachSide::Right:
+            Label.SetPosition(p.x() + Gap, p.y() - h - Gap);
+            break;
+        case TAttachSide::Bottom:
+            Label.SetPosition(p.x() + Gap, p.y() + Gap);
+            break;
+        case TAttachSide::None:
+            Label.SetPosition(p.x(), p.y());
+            break;
+        }
+    };
+    placeRole(FSourceLabel, 0, 1, Source());
+    placeRole(FTargetLabel, n - 1, n - 2, Target());
+    if (n < 2) {
+        const QPoint p = n == 1 ? FDrawPoints.Item(0)->XY() : QPoint();
+        FCaption.SetPosition(p.x(), p.y());
+        return;
+    }
+    // The caption at the middle of the route: segment n div 2 - 1, or for an odd count the next one
+    // when that is longer.
+    int k = std::max(0, n / 2 - 1);
+    const auto length = [this](int i) {
+        const QPoint a = FDrawPoints.Item(i)->XY(), b = FDrawPoints.Item(i + 1)->XY();
+        return std::abs(b.x() - a.x()) + std::abs(b.y() - a.y());
+    };
+    if (n % 2 == 1 && k + 2 < n && length(k + 1) > length(k)) ++k;
+    const QPoint a = FDrawPoints.Item(k)->XY(), b = FDrawPoints.Item(k + 1)->XY();
+    const auto mid = [](int lo, int hi) {
+        return std::min(lo, hi) + (std::max(lo, hi) - std::min(lo, hi)) / 2;
+    };
+    const QPoint m(mid(a.x(), b.x()), mid(a.y(), b.y()));
+    const int w = FCaption.Bounds.width(), h = FCaption.Bounds.height();
+    if (a.x() == b.x())
+        FCaption.SetPosition(m.x() + Gap, m.y() - h / 2);
+    else
+        FCaption.SetPosition(m.x() - w / 2, m.y() - h - Gap);
+}
+
+QRect TDbRelation::GetBoundsRect() const {
+    QRect bounds = TDbConnector::GetBoundsRect();
+    for (int i = 0; i < 3; ++i)
+        if (Label(i).Visible) bounds = UnionRect(bounds, Label(i).EffectiveBounds());
+    return bounds;
+}
+
+THitPart TDbRelation::HitPart(int X, int Y, double ZoomFact) const {
+    TCanvasInfo info;
+    info.ZoomFact = ZoomFact;
+    for (int i = 0; i < 3; ++i)
+        if (Label(i).Visible && PtInRect(info.ToDevice(Label(i).EffectiveBounds()), QPoint(X, Y)))
+            return {-1, i};
+    return TDbConnector::HitPart(X, Y, ZoomFact);
+}
+
+bool TDbRelation::Clicked(int X, int Y, double ZoomFact) const {
+    const THitPart part = HitPart(X, Y, ZoomFact);
+    return part.Label >= 0 || part.Segment >= 0;
+}
+
+void TDbRelation::MoveObject(TMoveInfo& MoveInfo) {
+    const TCanvasController::THit* hit = Pages() ? Pages()->Controller().LastHit(*this) : nullptr;
+    if (hit && hit->Part.Label >= 0) {
+        if (Dragging()) Label(hit->Part.Label).Offset += QPoint(MoveInfo.DeltaX, MoveInfo.DeltaY);
+        return;
+    }
+    TDbConnector::MoveObject(MoveInfo);
+}
+
+void TDbRelation::MoveOffset(int X, int Y) {
+    TDbConnector::MoveOffset(X, Y);
+    for (int i = 0; i < 3; ++i)
+        Label(i).Bounds.translate(X, Y);
+}
+
+bool TDbRelation::Intersect(const QRect& R) const {
+    if (TDbConnector::Intersect(R)) return true;
+    for (int i = 0; i < 3; ++i)
+        if (Label(i).Visible && Intersects(Label(i).EffectiveBounds(), R)) return true;
+    return false;
+}
+
+bool TDbRelation::Dashed() const {
+    const TModel* model = ModelOptions();
+    return model && model->FDashLineNIR && !Identifying();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Painting
+
+namespace {
+
+// Symbol texts: bold Verdana at a size of their own, so that they never depend on what was painted
+// before.
+constexpr int kSymbolTextPixels = 11;
+
+TFontData SymbolFont(double ZoomFact) {
+    TFontData font;
+    font.Name = QStringLiteral("Verdana");
+    font.Bold = true;
+    font.Size = 0;
+    font.Height = -kSymbolTextPixels;
+    return Render::ZoomedFont(font, ZoomFact);
+}
+
+void PaintSymbol(QPainter& Painter, const TEndSymbol& Symbol, QColor Color, const TCanvasInfo& Info) {
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, !(Info.PaintFlags & pfPrint));
+    Painter.setPen(QPen(Color, Info.PenWidth()));
+    Painter.setBrush(Symbol.FilledCircles ? QBrush(Color) : QBrush(Qt::NoBrush));
+    for (const QRect& circle : Symbol.Circles)
+        Painter.drawEllipse(circle);
+    Painter.setBrush(Qt::NoBrush);
+    if (Symbol.Diamond) Painter.drawPolygon(*Symbol.Diamond);
+    for (const QLine& line : Symbol.Lines)
+        Painter.drawLine(line);
+    Painter.restore();
+    if (Symbol.Text.isEmpty() || Symbol.TextRect.isNull()) return;
+    const TFontData font = SymbolFont(Info.ZoomFact);
+    if (font.PixelHeight() < Render::MinReadablePixels) return;
+    Painter.setFont(Render::RealFont(font));
+    Painter.setPen(Color);
+    Painter.drawText(Symbol.TextRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Symbol.Text);
+}
+
+} // namespace
+
+void TDbRelation::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
+    const int n = FDrawPoints.Count();
+    if (n < 2 || !Info.Visible(ZoomedBounds(Info).adjusted(-1, -1, 1, 1))) return;
+    const TRelationshipData* data = RelationshipData();
+    const TModel* model = ModelOptions();
+    const TNotation notation = model ? model->FNotation : TNotation::Crowsfeet;
+    QPoint start = Info.ToDevice(FDrawPoints.Item(0)->XY());
+    QPoint end = Info.ToDevice(FDrawPoints.Item(n - 1)->XY());
+    const QColor color = Render::ToQColor(FLineColor);
+    if (!(Info.PaintFlags & pfThumbnail) && notation != TNotation::None && data) {
+        const QFont font = Render::RealFont(SymbolFont(Info.ZoomFact));
+        const QFontMetrics metrics(font);
+        const auto textSize = [&](const QString& Text) { return metrics.size(Qt::TextSingleLine, Text); };
+        const auto symbolAt = [&](int End, int Neighbour, const TBoxObject* Box, bool Parent) {
+            TSymbolInput in;
+            in.Notation = notation;
+            in.Parent = Parent;
+            in.ZoomFact = Info.ZoomFact;
+            in.End = Info.ToDevice(FDrawPoints.Item(End)->XY());
+            in.Side = Box ? AttachSide(FDrawPoints.Item(End)->XY(), FDrawPoints.Item(Neighbour)->XY(),
+                                       Box->GetBoundsRect())
+                          : TAttachSide::None;
+            in.Cardinality = data->FCardinality;
+            in.Mandatory = Parent ? data->FParentMandatory
+                                  : (data->FCardinality == TCardinality::OneOrMore ||
+                                     data->FCardinality == TCardinality::ExactlyOne);
+            in.Many = !Parent && (data->FCardinality == TCardinality::ZeroOrMore ||
+                                  data->FCardinality == TCardinality::OneOrMore);
+            in.UpdateRule = data->FUpdateRule;
+            in.DeleteRule = data->FDeleteRule;
+            return EndSymbol(in, textSize);
+        };
+        const TEndSymbol parent = symbolAt(0, 1, Source(), true);
+        const TEndSymbol child = symbolAt(n - 1, n - 2, Target(), false);
+        PaintSymbol(Painter, parent, color, Info);
+        PaintSymbol(Painter, child, color, Info);
+        start = parent.LineEnd;
+        end = child.LineEnd;
+    }
+    DrawRoute(Painter, Info, start, end);
+    if (Info.PaintFlags & pfThumbnail) return;
+    const TFontData font = Font2Canvas(100);
+    for (int i = 0; i < 3; ++i) {
+        const TDrawLabel& label = Label(i);
+        if (!label.Visible) continue;
+        QRect r = Info.ToDevice(label.EffectiveBounds());
+        r.moveLeft(r.left() + (r.width() - Render::Zoomed(label.TextWidth, Info.ZoomFact)) / 2);
+        Render::DrawZoomStableText(Painter, r, label.Text, font, Render::ToQColor(FTextColor), Info);
+    }
+}
+
+void TDbRelation::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
+    if (Info.Satellite) return;
+    QPen dotted(Qt::black, 1, Qt::DotLine);
+    Painter.save();
+    Painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+    Painter.setPen(dotted);
+    Painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 3; ++i)
+        if (Label(i).Visible)
+            Painter.drawRect(Info.ToDevice(Label(i).EffectiveBounds()).adjusted(0, 0, -1, -1));
+    Painter.restore();
+    TDbConnector::SelectDraw(Painter, Info);
 }
 
 void TDbRelation::SetDefaultStyle() {

@@ -1,5 +1,6 @@
-// A relationship on a page: a connector from the parent table's box to the child table's box, with
-// its labels' offsets and format; the model data is the shared TRelationshipData.
+// A relationship on a page: a connector from the parent table's box to the child table's box with an
+// end symbol at each end in the model's notation and three labels (parent role, child role, caption);
+// the model data is the shared TRelationshipData.
 #pragma once
 
 #include "DbConnector.h"
@@ -37,6 +38,27 @@ public:
     // After linking by table names the mandatory flag follows the child's columns.
     void ConnectByName(TDesignObjectList& List) override;
     void ResetLabels() override;
+
+    // --- labels and painting
+    // A new route when one is due; the label texts, their visibility (the model's options) and sizes.
+    void CalcBounds(const TTextMeasurer& Measurer) override;
+    void PlaceLabels() override;
+    // The route's bounds with the visible labels.
+    QRect GetBoundsRect() const override;
+    // The labels (parent role, child role, caption) in that order, then the line.
+    THitPart HitPart(int X, int Y, double ZoomFact) const override;
+    bool Clicked(int X, int Y, double ZoomFact) const override;
+    // A dragged label moves by its offset; otherwise the dragged segment.
+    void MoveObject(TMoveInfo& MoveInfo) override;
+    void MoveOffset(int X, int Y) override;
+    bool Intersect(const QRect& R) const override;
+    // Dashed when not identifying and the model asks for dashed non-identifying lines.
+    bool Dashed() const override;
+    void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
+    void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const override;
+    // Each label by index: 0 parent role, 1 child role, 2 caption.
+    TDrawLabel& Label(int Index);
+    const TDrawLabel& Label(int Index) const;
 
     void SetDefaultStyle() override;
     // The connector part; in the clipboard state SOURCENAME and TARGETNAME; GEN_DDL; the six label

@@ -2,10 +2,13 @@
 #include "DbRoutineGroupBox.h"
 
 #include "BoxRows.h"
+#include "Render.h"
+
 #include "TextMeasurer.h"
 #include "foundation/StrUtils.h"
 #include "foundation/XMLFields.h"
 #include "model/Model.h"
+#include <QPainter>
 
 namespace {
 const QString kCollapsed = QStringLiteral("COLLAPSED");
@@ -99,6 +102,18 @@ void TDbRoutineGroup::CalcBounds(const TTextMeasurer& Measurer) {
 
     BoxRows::Fit(*this, std::max(100, std::max(FTextList.GetWidth(), FFooter.FSize.x()) + 20),
                  FTextList.GetHeight() + FFooter.FSize.y(), model.FObjectAutoSize);
+}
+
+void TDbRoutineGroup::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
+    const QRect r = ZoomedBounds(Info);
+    if (!Info.Visible(r)) return;
+    Render::DrawBoxShadow(Painter, r, Info);
+    Painter.fillRect(r, Render::ToQColor(FFillColor));
+    TFontData font = Font2Canvas(100);
+    FTextList.Draw(Painter, r, Info, font);
+    font.SetStyleLetters(QString());
+    FFooter.Draw(Painter, r, Info, font);
+    Render::DrawFrame(Painter, r, FBorderColor, Info);
 }
 
 void TDbRoutineGroup::WriteXML(TXMLNode& Node) const {

@@ -24,6 +24,8 @@ public:
 
     void SetDefaultStyle() override;
     void CalcBounds(const TTextMeasurer& Measurer) override;
+    // Shadow, fill, rows, the footer band at the bottom, border.
+    void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
     const DbUtils::TTextList& TextList() const { return FTextList; }
     const DbUtils::TFooter& Footer() const { return FFooter; }
 

@@ -2,6 +2,8 @@
 #include "DbTableBox.h"
 
 #include "BoxRows.h"
+#include "Render.h"
+
 #include "TextMeasurer.h"
 #include "dbms/Templates.h"
 #include "foundation/StrUtils.h"
@@ -9,6 +11,7 @@
 #include "model/DDL.h"
 #include "model/DbRelation.h"
 #include "model/Model.h"
+#include <QPainter>
 
 namespace {
 
@@ -210,6 +213,31 @@ void TDbTable::CalcBounds(const TTextMeasurer& Measurer) {
     int height = FTextList.GetHeight() + 2;
     if (model.FObjectAutoSize && FTextList.Count() == 1) height = std::max(height, 100);
     BoxRows::Fit(*this, width, height, model.FObjectAutoSize);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Painting
+
+void TDbTable::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
+    const QRect r = ZoomedBounds(Info);
+    if (!Info.Visible(r)) return;
+    Render::DrawBoxShadow(Painter, r, Info);
+    Painter.fillRect(r, Render::ToQColor(FBackgroundColor));
+    FTextList.Draw(Painter, r, Info, Font2Canvas(100));
+    Render::DrawFrame(Painter, r, FBorderColor, Info);
+    if (Info.Satellite && Selected()) Render::DrawHighlightFrame(Painter, r, Info);
+}
+
+void TDbTable::HighlightKeys(QPainter& Painter, const TCanvasInfo& Info, const QStringList& Names) {
+    const QRect r = ZoomedBounds(Info);
+    if (!Info.Visible(r)) return;
+    for (const QString& name : Names)
+        if (DbUtils::TTextItem* row = FTextList.GetRawItem(name)) row->FHighlight = true;
+    TCanvasInfo plain = Info;
+    plain.ObjectShadow = false;
+    Draw(Painter, plain);
+    FTextList.ResetHighlight();
+    Render::DrawHighlightFrame(Painter, r, Info);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -27,6 +27,10 @@ public:
     void SetDefaultStyle() override;
     void CalcBounds(const TTextMeasurer& Measurer) override;
     const DbUtils::TTextList& TextList() const { return FTextList; }
+    // Shadow, background, rows, border, and in satellite mode the highlight frame of a selected table.
+    void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
+    // The rows of the named columns drawn highlighted, without shadow, and the highlight frame around.
+    void HighlightKeys(QPainter& Painter, const TCanvasInfo& Info, const QStringList& Names);
 
     void WriteXML(TXMLNode& Node) const override; // appends "TABLE" under Node
     void ReadXML(const TXMLNode& Node) override;

@@ -6,12 +6,15 @@
 #include "FontData.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <memory>
 #include <vector>
 
+class QPainter;
 class TTextMeasurer;
+struct TCanvasInfo;
 
 namespace DbUtils {
 
@@ -40,6 +43,10 @@ enum class TTextAlign { Left = 0, Right = 1, Center = 2 };
 enum class TGradient { None = 0, LeftToRight = 1, TopToBottom = 2 };
 
 constexpr QChar TabStopSeparator = QChar(8);
+constexpr int MaxTabFields = 10;
+// The tab-stop fields of a row text; fields past the tenth fold into the tenth (a name may carry the
+// separator character), so that no row has more fields than the list has columns.
+QStringList TabFields(const QString& Text);
 
 // The column layout shared by all rows of one list, filled by measuring.
 struct TFormatInfo {
@@ -60,6 +67,10 @@ public:
     // Measures the row in Font (with the row's style) at OffsetY and advances OffsetY by its height.
     virtual void Measure(const TTextMeasurer& Measurer, const TFontData& Font, int& OffsetY,
                          TFormatInfo& FormatInfo, int Spacing);
+    // Draws the row at the canvas zoom into the list's rectangle (Left, Top, Width); Font is the list's
+    // font at 100 %.
+    virtual void Draw(QPainter& Painter, int Left, const TCanvasInfo& Info, const TFontData& Font,
+                      const TFormatInfo& FormatInfo, int Width, int Top) const;
     bool GetTabstops() const { return FText.contains(TabStopSeparator); }
 
     QString FText;
@@ -90,6 +101,8 @@ public:
     // A new row with that text and the defaults, for the caller to configure.
     TTextItem* AddItem(const QString& Value);
     void Measure(const TTextMeasurer& Measurer, const TFontData& Font);
+    // Every row, in order, into DestRect (device pixels); rows are not clipped to it.
+    void Draw(QPainter& Painter, const QRect& DestRect, const TCanvasInfo& Info, const TFontData& Font) const;
     int GetWidth() const;
     int GetHeight() const { return FMaxHeight; }
     // The first row whose raw name equals RawName (ignoring case); none for a blank name.
@@ -113,6 +126,8 @@ private:
 class TFooter {
 public:
     void Measure(const TTextMeasurer& Measurer, const TFontData& Font);
+    // The band at the bottom of Dest (device pixels): fill, a border line on top, the text.
+    void Draw(QPainter& Painter, const QRect& Dest, const TCanvasInfo& Info, const TFontData& Font) const;
 
     QString FText;
     TColor FTextColor = clBlack;

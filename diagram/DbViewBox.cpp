@@ -2,9 +2,13 @@
 #include "DbViewBox.h"
 
 #include "BoxRows.h"
+#include "Render.h"
+
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
 #include "model/DDL.h"
+#include <QPainter>
+#include <QPainterPath>
 
 namespace {
 const QString kGenDDL = QStringLiteral("GEN_DDL");
@@ -71,6 +75,39 @@ void TDbView::CalcBounds(const TTextMeasurer& Measurer) {
     FTextList.Measure(Measurer, font);
     BoxRows::Fit(*this, std::max(100, FTextList.GetWidth() + 20), FTextList.GetHeight() + 2,
                  model.FObjectAutoSize);
+}
+
+void TDbView::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
+    const QRect r = ZoomedBounds(Info);
+    if (!Info.Visible(r)) return;
+    // A corner of size c rounds c pixels of each side: radius c / 2.
+    const qreal radius = Render::Zoomed(10, Info.ZoomFact) / 2.0;
+    const bool thumbnail = Info.PaintFlags & pfThumbnail;
+    Painter.save();
+    Painter.setRenderHint(QPainter::Antialiasing, !(Info.PaintFlags & pfPrint));
+    if (!thumbnail && Info.ObjectShadow) {
+        const int d = Render::Zoomed(3, Info.ZoomFact);
+        Render::SetMaskMode(Painter);
+        Painter.setPen(Qt::NoPen);
+        Painter.setBrush(Render::ToQColor(Info.ObjectShadowColor));
+        Painter.drawRoundedRect(r.translated(d, d), radius, radius);
+        Render::ResetMode(Painter);
+    }
+    const QPen border(Render::ToQColor(FBorderColor), 1);
+    Painter.setPen(border);
+    Painter.setBrush(Render::ToQColor(FFillColor));
+    Painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (!thumbnail) {
+        QPainterPath clip;
+        clip.addRoundedRect(QRectF(r), radius, radius);
+        Painter.setClipPath(clip, Qt::IntersectClip);
+        FTextList.Draw(Painter, r, Info, Font2Canvas(100));
+        Painter.setClipping(false);
+    }
+    Painter.setPen(border);
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    Painter.restore();
 }
 
 void TDbView::WriteXML(TXMLNode& Node) const {

@@ -23,6 +23,8 @@ public:
     // Rows: the header, then the columns (when the model shows them) or two blank rows.
     void CalcBounds(const TTextMeasurer& Measurer) override;
     const DbUtils::TTextList& TextList() const { return FTextList; }
+    // A rounded box: shadow, fill and border, the rows clipped to it, the border again over them.
+    void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
 
     void WriteXML(TXMLNode& Node) const override; // appends "VIEW" under Node
     void ReadXML(const TXMLNode& Node) override;

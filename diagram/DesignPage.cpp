@@ -1,5 +1,6 @@
 #include "DesignPage.h"
 
+#include "DbConnector.h"
 #include "TextMeasurer.h"
 #include "foundation/Errors.h"
 #include "foundation/XML.h"
@@ -240,6 +241,11 @@ QRect TDesignPage::CopyFromPage(const TDesignPage& Source, int& ObjectCount) {
 
 void TDesignPage::Update() {
     FObjectList->RemoveInvalidObjects();
+    // A line without a route (a damaged file) is never drawn nor hit: it gets a new one.
+    for (TDesignObject* relation : FObjectList->GetObjectType(TypeBit(TDesignObjectType::dotRelationship)))
+        if (auto* connector = dynamic_cast<TDbConnector*>(relation);
+            connector && connector->DrawPoints().Count() < 2)
+            connector->GenerateLines();
     for (TDesignObject* table : FObjectList->GetObjectType(dotsTables))
         table->Update();
     for (TDesignObject* relation : FObjectList->GetObjectType(TypeBit(TDesignObjectType::dotRelationship)))

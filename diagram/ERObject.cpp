@@ -1,11 +1,13 @@
 #include "ERObject.h"
 
 #include "DesignPage.h"
+#include "Render.h"
 #include "TextMeasurer.h"
 #include "foundation/XML.h"
 #include "model/Model.h"
 
 #include <QLocale>
+#include <QPainter>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -132,6 +134,10 @@ QRect TCanvasInfo::ToDevice(const QRect& R) const {
     const QPoint tl = ToDevice(R.topLeft());
     const QPoint br = ToDevice(QPoint(Right(R), Bottom(R)));
     return FromEdges(tl.x(), tl.y(), br.x(), br.y());
+}
+
+bool TCanvasInfo::Visible(const QRect& DeviceRect) const {
+    return ClipRect.isNull() || Intersects(ClipRect, DeviceRect);
 }
 
 int TCanvasInfo::PenWidth() const {
@@ -273,6 +279,10 @@ bool TDesignObject::HandleClicked(int X, int Y, double ZoomFact) const {
 }
 
 void TDesignObject::NotifyMove(TDesignObject&, TMoveInfo&) {}
+
+void TDesignObject::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
+    Render::DrawHandles(Painter, FDrawPoints, Info);
+}
 
 void TDesignObject::WriteXML(TXMLNode& Node) const {
     TInterfaceObject::WriteXML(Node);
@@ -493,6 +503,20 @@ void TBoxObject::ResizeObject(TResizeInfo& ResizeInfo) {
         SetWidth(*width);
     if (const auto height = length(ResizeInfo.HeightMode, ResizeInfo.MinHeight, ResizeInfo.MaxHeight))
         SetHeight(*height);
+}
+
+void TBoxObject::DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const {
+    const QRect r = ZoomedBounds(Info);
+    if (!Info.Visible(r)) return;
+    Painter.setPen(QPen(Qt::black, 2));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(r);
+    for (const TDesignObject* relation : GetRelations(TGetRelationshipType::grPAGE))
+        relation->DrawMoveImage(Painter, Info);
+}
+
+void TBoxObject::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
+    if (Info.Visible(ZoomedBounds(Info))) TDesignObject::SelectDraw(Painter, Info);
 }
 
 std::vector<TDesignObject*> TBoxObject::GetRelations(TGetRelationshipType AMode) const {

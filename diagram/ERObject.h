@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+class QPainter;
 class TDesignObject;
 class TDesignObjectList;
 class TDesignPage;
@@ -102,6 +103,7 @@ enum TPaintFlag : unsigned {
     pfScreen = 4,
     pfGrid = 8,
     pfThumbnail = 16,
+    pfVector = 32, // vector output (SVG, PDF): text is written whole, as real text
 };
 
 // The context of one paint pass (given to the canvas's drawing) and its zoom mapping.
@@ -113,6 +115,8 @@ struct TCanvasInfo {
     bool ObjectShadow = false;
     TColor ObjectShadowColor = clNone;
     unsigned PaintFlags = 0;
+    QRect ClipRect;         // the device area being painted; objects outside it are skipped
+    bool Satellite = false; // the canvas is in satellite mode: selected tables show a frame
 
     // (OffsetX + trunc(x * ZoomFact / 100), OffsetY + trunc(y * ZoomFact / 100)).
     QPoint ToDevice(QPoint P) const;
@@ -120,6 +124,15 @@ struct TCanvasInfo {
     QRect ToDevice(const QRect& R) const;
     // max(1, trunc(ZoomFact / 100)) when printing, else 1.
     int PenWidth() const;
+    // Whether a device rectangle meets the clip rectangle (always, without one).
+    bool Visible(const QRect& DeviceRect) const;
+};
+
+// What part of an object a hit met: a connector's segment (the index of its first point) and a
+// relationship's label (0 parent role, 1 child role, 2 caption); -1 for none.
+struct THitPart {
+    int Segment = -1;
+    int Label = -1;
 };
 
 // One step of a drag.
@@ -258,6 +271,8 @@ public:
     virtual bool Clicked(int X, int Y, double ZoomFact) const;
     // The first draw point whose zoomed position lies within +-3 device pixels (half-open).
     virtual bool HandleClicked(int X, int Y, double ZoomFact) const;
+    // The part of the object at (X, Y): nothing for most kinds.
+    virtual THitPart HitPart(int, int, double) const { return {}; }
     virtual void DoResize() {}
     // Computes the object's size (for osAutoSize kinds a size of 0 asks for the optimal one).
     virtual void CalcBounds(const TTextMeasurer&) {}
@@ -270,6 +285,15 @@ public:
     virtual void AlignToGrid(int, int) {}
     // Each kind resets its colours and font to the defaults.
     virtual void SetDefaultStyle() = 0;
+
+    // --- painting, with Info's zoom and offset (Render.h has the primitives)
+    virtual void Draw(QPainter&, const TCanvasInfo&) const {}
+    // The outline that follows the mouse while the object is dragged.
+    virtual void DrawMoveImage(QPainter&, const TCanvasInfo&) const {}
+    // The selection: handles at the visible draw points.
+    virtual void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const;
+    // The device rectangle of the bounds at Info's zoom and offset.
+    QRect ZoomedBounds(const TCanvasInfo& Info) const { return Info.ToDevice(GetBoundsRect()); }
 
     // --- hooks of the relationship, connector and annotation kinds; nothing in the base
     // Source / target object IDs of a connector (-1 for other kinds).
@@ -362,6 +386,10 @@ public:
     // MoveDelta, then NotifyMove to every connector of the box on its page.
     void MoveObject(TMoveInfo& MoveInfo) override;
     virtual void ResizeObject(TResizeInfo& ResizeInfo);
+    // Outline in black, two pixels, then the move images of the box's relationships on its page.
+    void DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const override;
+    // Handles only when the box is inside the clip rectangle.
+    void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const override;
     // The connectors whose source or target is this box: on the main page (grALL) or on the box's own
     // page (grPAGE). Not owned.
     virtual std::vector<TDesignObject*> GetRelations(TGetRelationshipType AMode) const;

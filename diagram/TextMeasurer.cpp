@@ -70,28 +70,28 @@ struct TQtTextMeasurer::TImpl {
                             QString::number(Font.Height) + u'|' + Font.StyleLetters();
         auto it = Metrics.constFind(key);
         if (it != Metrics.constEnd()) return *it;
-        return *Metrics.insert(key, QFontMetrics(MakeFont(Font), &Image));
-    }
-
-    QFont MakeFont(const TFontData& Font) const {
-        QFont font(TQtTextMeasurer::ResolveFamily(Font.Name));
-        font.setHintingPreference(QFont::PreferNoHinting);
-        font.setStyleStrategy(QFont::NoFontMerging);
-        font.setBold(Font.Bold);
-        font.setItalic(Font.Italic);
-        font.setUnderline(Font.Underline);
-        font.setStrikeOut(Font.StrikeOut);
-        font.setPixelSize(std::max(1, Font.PixelHeight()));
-        if (Font.Height > 0) {
-            // A positive height is the cell height (ascent + descent): scale the em size to it.
-            const QFontMetrics probe(font, &Image);
-            const int cell = probe.ascent() + probe.descent();
-            if (cell > 0)
-                font.setPixelSize(std::max(1, int(std::lround(double(Font.Height) * Font.Height / cell))));
-        }
-        return font;
+        return *Metrics.insert(key, QFontMetrics(TQtTextMeasurer::RealFont(Font), &Image));
     }
 };
+
+QFont TQtTextMeasurer::RealFont(const TFontData& Font) {
+    QFont font(ResolveFamily(Font.Name));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setBold(Font.Bold);
+    font.setItalic(Font.Italic);
+    font.setUnderline(Font.Underline);
+    font.setStrikeOut(Font.StrikeOut);
+    font.setPixelSize(std::max(1, Font.PixelHeight()));
+    if (Font.Height > 0) {
+        // A positive height is the cell height (ascent + descent): scale the em size to it.
+        const QFontMetrics probe(font);
+        const int cell = probe.ascent() + probe.descent();
+        if (cell > 0)
+            font.setPixelSize(std::max(1, int(std::lround(double(Font.Height) * Font.Height / cell))));
+    }
+    return font;
+}
 
 TQtTextMeasurer::TQtTextMeasurer() {
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))

@@ -5,6 +5,7 @@
 
 #include "FontData.h"
 
+#include <QFont>
 #include <QString>
 #include <memory>
 
@@ -55,6 +56,8 @@ public:
     // The installed family that stands for Name: Name itself (matched without regard to case), else
     // "DejaVu Sans".
     static QString ResolveFamily(const QString& Name);
+    // The font that measuring and painting realise for Font (pixel sizes: independent of the screen).
+    static QFont RealFont(const TFontData& Font);
 
 private:
     struct TImpl;

@@ -22,6 +22,7 @@ public:
     QString Message() const { return Ok() ? QString() : std::get<1>(FState); }
 
 private:
-    template <std::size_t I, class V> TResult(std::in_place_index_t<I> Index, V&& Value) : FState(Index, std::forward<V>(Value)) {}
+    template <std::size_t I, class V>
+    TResult(std::in_place_index_t<I> Index, V&& Value) : FState(Index, std::forward<V>(Value)) {}
     std::variant<T, QString> FState;
 };

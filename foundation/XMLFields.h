@@ -20,9 +20,9 @@ template <class C> class TXMLField {
 public:
     // Member may belong to a base class of C.
     template <class T, class B, class D>
-        requires std::is_base_of_v<B, C>
-    TXMLField(const char* ATag, T B::*Member, D Default, TXMLFieldKind AKind = TXMLFieldKind::Plain,
-              TXMLMissing AMissing = TXMLMissing::KeepCurrent)
+    requires std::is_base_of_v<B, C> TXMLField(const char* ATag, T B::*Member, D Default,
+                                               TXMLFieldKind AKind = TXMLFieldKind::Plain,
+                                               TXMLMissing AMissing = TXMLMissing::KeepCurrent)
         : FTag(QString::fromLatin1(ATag)) {
         const T value = static_cast<T>(Default);
         const TXMLFieldKind kind = AKind;
@@ -46,7 +46,8 @@ public:
     void Reset(C& Object) const { FReset(Object); }
 
 private:
-    template <class T> static void WriteValue(TXMLNode& Node, const QString& Tag, const T& Value, TXMLFieldKind Kind) {
+    template <class T>
+    static void WriteValue(TXMLNode& Node, const QString& Tag, const T& Value, TXMLFieldKind Kind) {
         if constexpr (std::is_same_v<T, QString>)
             Node.WriteString(Tag, Value);
         else if constexpr (std::is_same_v<T, bool>)
@@ -60,7 +61,8 @@ private:
         else
             Node.WriteInteger(Tag, Value);
     }
-    template <class T> static T ReadValue(const TXMLNode& Node, const QString& Tag, const T& Current, TXMLFieldKind Kind) {
+    template <class T>
+    static T ReadValue(const TXMLNode& Node, const QString& Tag, const T& Current, TXMLFieldKind Kind) {
         if constexpr (std::is_same_v<T, QString>)
             return Node.ReadString(Tag, Current);
         else if constexpr (std::is_same_v<T, bool>)

@@ -153,11 +153,17 @@ TEST_F(RelationObject, PageRoundTripIsIdentical) {
     LoadDocumentXML(designer, written);
     EXPECT_EQ(SaveDocumentXML(designer), written);
 
-    // A route that does not read fails the load and leaves no half-read pages.
-    QString corrupt = source;
-    corrupt.replace(QStringLiteral("265;200;"), QStringLiteral("265;2OO;"));
-    EXPECT_THROW(LoadDocumentXML(designer, corrupt), EntivaError);
-    EXPECT_EQ(main().ObjectList().Count(), 0);
+    // A route that does not read is dropped with a warning, and the relationship gets a new one.
+    for (const QString& route : {QStringLiteral("265;2OO;"), QStringLiteral("265;")}) {
+        QString corrupt = source;
+        corrupt.replace(QStringLiteral("265;200;"), route);
+        LoadDocumentXML(designer, corrupt);
+        ASSERT_EQ(designer.DesignPages()->Warnings().size(), 1) << route.toStdString();
+        EXPECT_TRUE(designer.DesignPages()->Warnings()[0].contains(QStringLiteral("FK_ORDERS_CUSTOMER")));
+        const auto* damaged = dynamic_cast<TDbRelation*>(main().ObjectList().GetObjectID(3));
+        ASSERT_NE(damaged, nullptr);
+        EXPECT_GE(damaged->DrawPoints().Count(), 2);
+    }
 }
 
 TEST_F(RelationObject, NamesAgainstOtherObjects) {

@@ -1,6 +1,6 @@
+#include "foundation/GuardedCall.h"
 #include "foundation/Assert.h"
 #include "foundation/Errors.h"
-#include "foundation/GuardedCall.h"
 #include "foundation/Result.h"
 
 #include <QStringList>

@@ -1,0 +1,241 @@
+#include "Render.h"
+
+#include "TextMeasurer.h"
+
+#include <QFontMetrics>
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QHash>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPalette>
+#include <QRawFont>
+#include <QSvgRenderer>
+#include <array>
+#include <cmath>
+#include <vector>
+
+// The icons are linked from a static library: their registration must be asked for by name.
+static void InitIconResources() {
+    Q_INIT_RESOURCE(icons);
+}
+
+namespace Render {
+
+namespace {
+
+QString FontKey(const TFontData& Font) {
+    return Font.Name + u'|' + QString::number(Font.Size) + u'|' + QString::number(Font.Height) + u'|' +
+           Font.StyleLetters();
+}
+
+// Painting runs on the GUI thread only; the caches live as long as the program.
+struct TFontCache {
+    QHash<QString, QFont> Fonts;
+    QHash<QString, QRawFont> RawFonts;
+    // The advance of every character of a text at the unzoomed size, summed up to each character.
+    QHash<QString, std::vector<int>> Offsets;
+};
+
+TFontCache& Cache() {
+    static TFontCache cache;
+    return cache;
+}
+
+const QFont& CachedFont(const TFontData& Font) {
+    TFontCache& cache = Cache();
+    const QString key = FontKey(Font);
+    auto it = cache.Fonts.constFind(key);
+    if (it == cache.Fonts.constEnd()) it = cache.Fonts.insert(key, RealFont(Font));
+    return *it;
+}
+
+const QRawFont& CachedRawFont(const TFontData& Font) {
+    TFontCache& cache = Cache();
+    const QString key = FontKey(Font);
+    auto it = cache.RawFonts.constFind(key);
+    if (it == cache.RawFonts.constEnd()) it = cache.RawFonts.insert(key, QRawFont::fromFont(CachedFont(Font)));
+    return *it;
+}
+
+// Offsets[i] is the unzoomed advance of the code points before point i; the last entry is the width.
+const std::vector<int>& CharOffsets(const TFontData& Font, const QString& Text) {
+    constexpr int MaxEntries = 200000; // a bound on memory for models with very many names
+    TFontCache& cache = Cache();
+    const QString key = FontKey(Font) + u'\n' + Text;
+    auto it = cache.Offsets.constFind(key);
+    if (it != cache.Offsets.constEnd()) return *it;
+    if (cache.Offsets.size() > MaxEntries) cache.Offsets.clear();
+    const QFontMetrics metrics(CachedFont(Font));
+    std::vector<int> offsets{0};
+    int sum = 0;
+    for (const char32_t point : Text.toUcs4()) {
+        sum += metrics.horizontalAdvance(QString::fromUcs4(&point, 1));
+        offsets.push_back(sum);
+    }
+    return *cache.Offsets.insert(key, std::move(offsets));
+}
+
+int TextPixelHeight(const TFontData& Font) {
+    const QFontMetrics metrics(CachedFont(Font));
+    return metrics.ascent() + metrics.descent();
+}
+
+} // namespace
+
+int Zoomed(int Length, double ZoomFact) {
+    return int(std::trunc(Length * ZoomFact / 100.0));
+}
+
+QColor ToQColor(TColor Color) {
+    if (Color == clNone) return Qt::transparent;
+    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+}
+
+QFont RealFont(const TFontData& Font) {
+    return TQtTextMeasurer::RealFont(Font);
+}
+
+TFontData ZoomedFont(const TFontData& Font, double ZoomFact) {
+    TFontData zoomed = Font;
+    zoomed.Size = 0;
+    zoomed.Height = -std::max(1, Zoomed(Font.PixelHeight(), ZoomFact));
+    return zoomed;
+}
+
+void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text, const TFontData& Font,
+                        QColor Color, const TCanvasInfo& Info) {
+    if (Text.isEmpty()) return;
+    const TFontData zoomed = ZoomedFont(Font, Info.ZoomFact);
+    if (zoomed.PixelHeight() < MinReadablePixels) return;
+    const int textHeight = TextPixelHeight(zoomed);
+    const int top = Box.top() + std::max(0, int(std::lround((Box.height() - textHeight) / 2.0)));
+    const QFont& font = CachedFont(zoomed);
+    Painter.setPen(Color);
+    if (Info.PaintFlags & pfVector) {
+        Painter.setFont(font);
+        Painter.drawText(QPoint(Box.left(), top + QFontMetrics(font).ascent()), Text);
+        return;
+    }
+    const QRawFont& raw = CachedRawFont(zoomed);
+    const std::vector<int>& offsets = CharOffsets(Font, Text);
+    const QList<quint32> glyphs = raw.glyphIndexesForString(Text);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    const qreal baseline = top + raw.ascent();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        const size_t at = std::min(size_t(i), offsets.size() - 1);
+        positions << QPointF(Box.left() + Zoomed(offsets[at], Info.ZoomFact), baseline);
+    }
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    run.setUnderline(font.underline());
+    run.setStrikeOut(font.strikeOut());
+    Painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight) {
+    const QColor a = ToQColor(A), b = ToQColor(B);
+    const auto mix = [&](int c, int n) {
+        return QColor(a.red() + c * (b.red() - a.red()) / n, a.green() + c * (b.green() - a.green()) / n,
+                      a.blue() + c * (b.blue() - a.blue()) / n);
+    };
+    // Columns 0 .. w - 1 (one column for an empty rectangle stays inside the rectangle's left edge).
+    if (LeftToRight) {
+        const int w = std::max(1, R.width());
+        for (int c = 0; c < w; ++c)
+            Painter.fillRect(QRect(R.left() + c, R.top(), 1, R.height()), mix(c, w));
+    } else {
+        const int h = std::max(1, R.height());
+        for (int c = 0; c < h; ++c)
+            Painter.fillRect(QRect(R.left(), R.top() + c, R.width(), 1), mix(c, h));
+    }
+}
+
+void DrawHandle(QPainter& Painter, QPoint P, QColor Fill) {
+    const QRect r(P.x() - 3, P.y() - 3, 6, 6);
+    Painter.fillRect(r, Fill);
+    Painter.setPen(QPen(Qt::black, 1));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+void DrawHandles(QPainter& Painter, const TDrawPoints& Points, const TCanvasInfo& Info) {
+    const QColor fill = Info.SelCount == 1 ? QColor(Qt::white) : QColor(0, 255, 0);
+    for (int i = 0; i < Points.Count(); ++i)
+        if (Points.Item(i)->Visible) DrawHandle(Painter, Info.ToDevice(Points.Item(i)->XY()), fill);
+}
+
+QColor HighlightColor() {
+    return QGuiApplication::palette().color(QPalette::Highlight);
+}
+
+void SetMaskMode(QPainter& Painter) {
+    if (Painter.paintEngine() && Painter.paintEngine()->type() == QPaintEngine::Raster)
+        Painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+}
+
+void ResetMode(QPainter& Painter) {
+    Painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+void DrawBoxShadow(QPainter& Painter, const QRect& R, const TCanvasInfo& Info) {
+    if (!Info.ObjectShadow) return;
+    const int d = Zoomed(4, Info.ZoomFact);
+    if (d <= 0) return;
+    const QColor color = ToQColor(Info.ObjectShadowColor);
+    SetMaskMode(Painter);
+    Painter.fillRect(QRect(R.left() + R.width(), R.top() + d, d, R.height()), color);
+    Painter.fillRect(QRect(R.left() + d, R.top() + R.height(), R.width() - d, d), color);
+    ResetMode(Painter);
+}
+
+void DrawFrame(QPainter& Painter, const QRect& R, TColor Color, const TCanvasInfo& Info) {
+    Painter.setPen(QPen(ToQColor(Color), Info.PenWidth(), Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(R.adjusted(0, 0, -1, -1));
+}
+
+void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& Info) {
+    const int n = std::max(2, Zoomed(4, Info.ZoomFact));
+    Painter.setPen(QPen(HighlightColor(), 1));
+    Painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < n; ++i)
+        Painter.drawRect(R.adjusted(-i, -i, i - 1, i - 1));
+}
+
+const QImage& RowIcon(DbUtils::TRowIcon Icon) {
+    using DbUtils::TRowIcon;
+    static const std::array<QImage, 13> icons = [] {
+        std::array<QImage, 13> images;
+        const std::pair<TRowIcon, const char*> files[] = {
+            {TRowIcon::riColumn, "table_column"},
+            {TRowIcon::riPrimaryKey, "primary_key"},
+            {TRowIcon::riForeignKey, "foreign_key"},
+            {TRowIcon::riPrimaryForeignKey, "primary_foreign_key"},
+            {TRowIcon::riIndex, "table_index"},
+            {TRowIcon::riPrimaryIndex, "table_index_primary"},
+            {TRowIcon::riTrigger, "table_trigger"},
+            {TRowIcon::riCheckConstraint, "table_check_constraint"},
+            {TRowIcon::riViewColumn, "view_column"},
+            {TRowIcon::riRoutineEnabled, "routine_enabled"},
+            {TRowIcon::riRoutineDisabled, "routine_disabled"},
+        };
+        InitIconResources();
+        for (QImage& image : images) {
+            image = QImage(DbUtils::RowIconSize, DbUtils::RowIconSize, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        for (const auto& [icon, name] : files) {
+            QSvgRenderer svg(QStringLiteral(":/diagram/icons/%1.svg").arg(QLatin1String(name)));
+            QPainter painter(&images[size_t(icon)]);
+            if (svg.isValid()) svg.render(&painter);
+        }
+        return images;
+    }();
+    return icons[size_t(Icon)];
+}
+
+} // namespace Render

@@ -1,0 +1,65 @@
+// The painting primitives every drawn kind shares: colours, fonts as painting realises them, the
+// zoom-stable text routine, gradient fills, selection handles and the row icons. Painting goes to a
+// QPainter, whatever it paints on (the canvas's back buffer, an exported picture, a printer).
+#pragma once
+
+#include "DbUtils.h"
+#include "ERObject.h"
+#include "FontData.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+
+class QPainter;
+
+namespace Render {
+
+// A length of the page drawn at ZoomFact percent: trunc(Length * ZoomFact / 100).
+int Zoomed(int Length, double ZoomFact);
+// The colour of a TColor (red in the low byte); clNone is transparent.
+QColor ToQColor(TColor Color);
+// The font that painting and measuring realise for Font, at Font's pixel height.
+QFont RealFont(const TFontData& Font);
+// Font at the canvas zoom: its pixel height scaled (at least 1).
+TFontData ZoomedFont(const TFontData& Font, double ZoomFact);
+
+// Text shorter than this in device pixels is not drawn: it would show as a smudge, and skipping it
+// keeps a zoomed-out page of thousands of boxes fast.
+constexpr int MinReadablePixels = 3;
+
+// Text laid out at the unzoomed size and placed at the zoom, so that it never reflows: character i
+// stands at Box.left + trunc(advance of the characters before it at 100 % * zoom / 100), all on one
+// line vertically centred in Box. Vector output (pfVector) writes each text whole, as real text.
+void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text, const TFontData& Font,
+                        QColor Color, const TCanvasInfo& Info);
+
+// Fills R from colour A to colour B: left to right one pixel column at a time, or top to bottom one
+// line at a time, each channel interpolated in integers.
+void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight);
+
+// A 6 x 6 sizing handle centred on P, filled with Fill and outlined in black.
+void DrawHandle(QPainter& Painter, QPoint P, QColor Fill);
+// The handles of every visible draw point of an object: white for a single selection, green else.
+void DrawHandles(QPainter& Painter, const TDrawPoints& Points, const TCanvasInfo& Info);
+
+// The highlight colour of the system's palette (selection frames).
+QColor HighlightColor();
+
+// Shadows combine with what lies beneath (the colour ANDed in) where the picture is a raster one; on
+// vector output they are painted plainly. Restore the painter's mode with ResetMode.
+void SetMaskMode(QPainter& Painter);
+void ResetMode(QPainter& Painter);
+// The table and routine-group shadow: a band trunc(4 * zoom / 100) wide right of and below R.
+void DrawBoxShadow(QPainter& Painter, const QRect& R, const TCanvasInfo& Info);
+// A frame in Color on the edges of R, with the canvas's pen width.
+void DrawFrame(QPainter& Painter, const QRect& R, TColor Color, const TCanvasInfo& Info);
+// max(2, trunc(4 * zoom / 100)) outlines in the highlight colour: the first on R, each next one larger by
+// a pixel on every side.
+void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& Info);
+
+// The shared 16 x 16 row icons (built into the program); a blank picture for riNone and riIndexColumn.
+const QImage& RowIcon(DbUtils::TRowIcon Icon);
+
+} // namespace Render
