@@ -89,8 +89,7 @@ TEST_F(Document, EveryKindOfObjectSurvivesFileAndSnapshot) {
     TDesignObjectList& objects = D.DesignPages()->MainPage()->ObjectList();
     auto* relation = objects.CreateObject<TDbRelation>();
     relation->GenerateObjectID();
-    relation->SetSourceObjectID(customer->ObjectID());
-    relation->SetTargetObjectID(orders->ObjectID());
+    relation->Link(*customer, *orders); // a line without a route would be drawn anew at the load
     relation->RelationshipData()->MaskName(*customer->TableData(), *orders->TableData());
     relation->SyncForeignKey();
     auto* view = objects.CreateObject<TDbView>();
