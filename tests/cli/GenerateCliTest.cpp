@@ -8,9 +8,11 @@
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,4 +128,46 @@ TEST_F(GenerateCli, BadArgumentsAreUsageErrors) {
         EXPECT_FALSE(r.Err.isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(Path("drop.sql")));
+}
+
+// Room for 100 bytes: the script is smaller than a file buffer, so that it once reached the disk only
+// at the commit, which did not check it, and left a cut script with exit code 0.
+TEST_F(GenerateCli, ScriptsThatDoNotFitLeaveTheOldFiles) {
+    const QString model = MakeModel();
+    WriteTextFile(Path("create.sql"), QStringLiteral("old"));
+    const CliResult r = RunCli({QStringLiteral("generate"), model, QStringLiteral("-o"), Path("create.sql")},
+                               FConfig.path(), FileSizeLimit(100));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(),
+              QStringLiteral("Cannot write file \"%1\": %2").arg(Path("create.sql"), qt_error_string(EFBIG)));
+    EXPECT_EQ(ReadTextFile(Path("create.sql")), QStringLiteral("old"));
+}
+
+// When one script cannot be written, the other is not written either; without -o the create script
+// goes to stdout only once the drop script is in place.
+TEST_F(GenerateCli, CreateAndDropScriptsAreWrittenBothOrNeither) {
+    const QString model = MakeModel();
+    const QString nowhere = Path("missing/x.sql");
+    const struct {
+        QStringList args;
+        QString failing;
+    } cases[] = {
+        {{QStringLiteral("-o"), Path("create.sql"), QStringLiteral("--drop"), nowhere}, nowhere},
+        {{QStringLiteral("-o"), nowhere, QStringLiteral("--drop"), Path("drop.sql")}, nowhere},
+        {{QStringLiteral("--drop"), nowhere}, nowhere},
+    };
+    for (const auto& c : cases) {
+        WriteTextFile(Path("create.sql"), QStringLiteral("old create"));
+        WriteTextFile(Path("drop.sql"), QStringLiteral("old drop"));
+        const CliResult r = RunCli(QStringList{QStringLiteral("generate"), model} + c.args, FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.Err.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(c.failing)))
+            << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(ReadTextFile(Path("create.sql")), QStringLiteral("old create"));
+        EXPECT_EQ(ReadTextFile(Path("drop.sql")), QStringLiteral("old drop"));
+    }
+    EXPECT_EQ(
+        QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral("create.sql"), QStringLiteral("drop.sql"), QStringLiteral("shop.ntm")}));
 }

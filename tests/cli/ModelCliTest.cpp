@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,4 +106,18 @@ TEST_F(ModelCli, FilesThatDoNotLoadAreInputErrors) {
                   .ExitCode,
               2);
     EXPECT_EQ(RunCli({QStringLiteral("save"), in}, FConfig.path()).ExitCode, 2);
+}
+
+// Room for 1 KB: the model is smaller than a file buffer, so that it once reached the disk only at the
+// commit, which did not check it, and left a cut file in place of the old one with exit code 0.
+TEST_F(ModelCli, SaveOnAFullDiskKeepsTheOldFile) {
+    const QString in = MakeModel();
+    const QString out = FDir.filePath(QStringLiteral("out.ntm"));
+    WriteTextFile(out, QStringLiteral("old"));
+    const CliResult r =
+        RunCli({QStringLiteral("save"), in, QStringLiteral("-o"), out}, FConfig.path(), FileSizeLimit(1024));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(),
+              QStringLiteral("Cannot write file \"%1\": %2").arg(out, qt_error_string(EFBIG)));
+    EXPECT_EQ(ReadTextFile(out), QStringLiteral("old"));
 }
