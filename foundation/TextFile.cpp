@@ -10,15 +10,59 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+[[noreturn]] void ReadError(const char* what, const QString& fileName, const QString& cause) {
+    throw EntivaError(QStringLiteral("Cannot %1 file \"%2\": %3").arg(QLatin1String(what), fileName, cause));
+}
 
 [[noreturn]] void WriteError(const QString& fileName, const QString& cause) {
     throw EntivaError(QStringLiteral("Cannot write file \"%1\": %2").arg(fileName, cause));
 }
 
+const QString kNotRegular = QStringLiteral("not a regular file");
+
+QString TooLarge() {
+    return QStringLiteral("larger than %1 MB, the most that is read").arg(kMaxReadFileSize >> 20);
+}
+
 } // namespace
+
+QByteArray ReadFileBytes(const QString& fileName) {
+    // Checked before opening too: opening a named pipe would wait for a writer.
+    const QFileInfo info(fileName);
+    if (info.exists() && !info.isFile()) ReadError("open", fileName, kNotRegular);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        ReadError("open", fileName, file.errorString());
+    struct stat status {};
+    if (::fstat(file.handle(), &status) != 0) ReadError("read", fileName, qt_error_string(errno));
+    if (!S_ISREG(status.st_mode)) ReadError("open", fileName, kNotRegular);
+    if (status.st_size > kMaxReadFileSize) ReadError("read", fileName, TooLarge());
+
+    QByteArray bytes(qsizetype(status.st_size), Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < bytes.size()) {
+        const qint64 n = file.read(bytes.data() + used, bytes.size() - used);
+        if (n < 0) ReadError("read", fileName, file.errorString());
+        if (n == 0) break;
+        used += qsizetype(n);
+    }
+    bytes.truncate(used);
+    // A file that grows while it is read, or reports no size (as /proc files do), is read on in pieces.
+    char piece[1 << 16];
+    for (;;) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n < 0) ReadError("read", fileName, file.errorString());
+        if (n == 0) break;
+        if (bytes.size() + n > kMaxReadFileSize) ReadError("read", fileName, TooLarge());
+        bytes.append(piece, qsizetype(n));
+    }
+    return bytes;
+}
 
 QString DecodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
@@ -33,10 +77,7 @@ QString DecodeText(const QByteArray& bytes) {
 }
 
 QString ReadTextFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EntivaError(QStringLiteral("Cannot open file \"%1\": %2").arg(fileName, file.errorString()));
-    return DecodeText(file.readAll());
+    return DecodeText(ReadFileBytes(fileName));
 }
 
 QStringList ReadTextLines(const QString& fileName) {

@@ -1,16 +1,24 @@
 // Reading and writing whole files. Reading decodes by byte-order mark, else UTF-8 when valid, else
-// Latin-1. Every file the program writes goes through TFileSet: written whole or not at all, with the
-// operating system's reason when it fails.
+// Latin-1, and takes only regular files of a sane size. Every file the program writes goes through
+// TFileSet: written whole or not at all, with the operating system's reason when it fails.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <memory>
 #include <vector>
 
+// The largest file that is read, far above any real model (the biggest are a few megabytes): a wrong
+// file ends with a message instead of taking all memory.
+constexpr qint64 kMaxReadFileSize = qint64(512) << 20;
+
+// Each raises EntivaError naming the file: missing, unreadable, not a regular file, or larger than
+// kMaxReadFileSize.
+QByteArray ReadFileBytes(const QString& fileName);
 QString DecodeText(const QByteArray& bytes);
-QString ReadTextFile(const QString& fileName);      // raises EntivaError naming the file
+QString ReadTextFile(const QString& fileName);
 QStringList ReadTextLines(const QString& fileName); // split at LF, CR LF or CR
 
 // Files written together, all or none. Add() writes a file's bytes to a temporary file beside its

@@ -298,7 +298,8 @@ class TXMLParser {
 public:
     TXMLParser(const QString& text, TXMLNode& root) : FText(text), FRoot(root) {}
 
-    void Run() {
+    // Returns whether the text held an element.
+    bool Run() {
         const qsizetype n = FText.size();
         const QChar* data = FText.constData();
         qsizetype pos = 0;
@@ -320,6 +321,7 @@ public:
                 QStringLiteral("Unexpected end of document: element \"%1\" is not closed at line %2")
                     .arg(FCurrent ? FCurrent->Name() : QString())
                     .arg(FLine));
+        return FCurrent != nullptr;
     }
 
 private:
@@ -455,15 +457,26 @@ QString TXMLDocument::GetXML() {
 }
 
 void TXMLDocument::SetXML(const QString& Value) {
+    Parse(Value);
+}
+
+bool TXMLDocument::Parse(const QString& Value) {
     auto root = std::make_unique<TXMLNode>();
     root->SetName(FRoot->Name());
-    TXMLParser(Value, *root).Run();
+    const bool element = TXMLParser(Value, *root).Run();
     FRoot = std::move(root);
     FXML = Value;
+    return element;
 }
 
 void TXMLDocument::LoadFromFile(const QString& FileName) {
-    SetXML(ReadTextFile(FileName));
+    const QString text = ReadTextFile(FileName);
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+    TXMLDocument loaded(FRoot->Name());
+    if (!loaded.Parse(text))
+        throw EntivaError(QStringLiteral("File \"%1\" holds no XML element").arg(FileName));
+    *this = std::move(loaded);
 }
 
 void TXMLDocument::SaveToFile(const QString& FileName) {

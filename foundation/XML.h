@@ -76,10 +76,14 @@ public:
     QString GetXML();
     // Parses Value into the tree; on failure the tree is left as it was and the error is raised.
     void SetXML(const QString& Value);
+    // Raises EntivaError for a file that cannot be read (see ReadFileBytes), that is empty or holds no
+    // element, or whose text does not parse.
     void LoadFromFile(const QString& FileName);
     void SaveToFile(const QString& FileName);
 
 private:
+    bool Parse(const QString& Value); // SetXML; returns whether the text held an element
+
     QString FXML;
     std::unique_ptr<TXMLNode> FRoot;
 };

@@ -121,3 +121,40 @@ TEST_F(ModelCli, SaveOnAFullDiskKeepsTheOldFile) {
               QStringLiteral("Cannot write file \"%1\": %2").arg(out, qt_error_string(EFBIG)));
     EXPECT_EQ(ReadTextFile(out), QStringLiteral("old"));
 }
+
+TEST_F(ModelCli, InputsThatAreNoModelAreInputErrors) {
+    const auto file = [this](const char* name, const QByteArray& bytes) {
+        const QString path = FDir.filePath(QString::fromLatin1(name));
+        WriteBytesFile(path, bytes);
+        return path;
+    };
+    const QString empty = file("empty.ntm", {});
+    const QString text = file("text.ntm", "no elements here\n");
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("Cannot open file \"/dev/zero\": not a regular file")},
+        {FDir.path(), QStringLiteral("Cannot open file \"%1\": not a regular file").arg(FDir.path())},
+        {empty, QStringLiteral("File \"%1\" is empty").arg(empty)},
+        {text, QStringLiteral("File \"%1\" holds no XML element").arg(text)},
+    };
+    for (const auto& [path, message] : cases) {
+        const CliResult r = RunCli({QStringLiteral("info"), path}, FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2) << path.toStdString();
+        EXPECT_EQ(r.Err.trimmed(), message);
+    }
+}
+
+// A model of millions of empty elements takes over 250 MB to read; with half of that the
+// command ends with a message instead of an abort.
+TEST_F(ModelCli, RunningOutOfMemoryIsAnInputError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own reservations count against the limit";
+#endif
+    const QString big = FDir.filePath(QStringLiteral("big.ntm"));
+    WriteBytesFile(big, "<ENTIVA>" + QByteArray("<A/>").repeated(2500000) + "</ENTIVA>");
+    const CliResult r = RunCli({QStringLiteral("info"), big}, FConfig.path(), [] {
+        const rlimit limit{rlim_t(128) << 20, rlim_t(128) << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(), QStringLiteral("entiva-cli info: out of memory"));
+}

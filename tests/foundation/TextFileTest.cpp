@@ -11,6 +11,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -159,4 +160,33 @@ TEST(FileSet, WritesThroughASymbolicLinkAndKeepsIt) {
     EXPECT_EQ(FileBytes(real), "new");
     EXPECT_EQ(Listing(dir.path()), (QStringList{QStringLiteral("link.sql"), QStringLiteral("other.sql"),
                                                 QStringLiteral("real.sql")}));
+}
+
+TEST(ReadFile, RefusesWhatIsNotARegularFileOfSaneSize) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString huge = dir.filePath(QStringLiteral("huge"));
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(kMaxReadFileSize + 1)); // sparse: no disk space taken
+    }
+    const QString missing = dir.filePath(QStringLiteral("missing"));
+    const std::pair<QString, QString> cases[] = {
+        {dir.path(), QStringLiteral("Cannot open file \"%1\": not a regular file").arg(dir.path())},
+        {fifo, QStringLiteral("Cannot open file \"%1\": not a regular file").arg(fifo)},
+        {QStringLiteral("/dev/zero"), QStringLiteral("Cannot open file \"/dev/zero\": not a regular file")},
+        {huge,
+         QStringLiteral("Cannot read file \"%1\": larger than 512 MB, the most that is read").arg(huge)},
+        {missing, QStringLiteral("Cannot open file \"%1\": No such file or directory").arg(missing)},
+    };
+    for (const auto& [path, message] : cases)
+        EXPECT_THROW_MSG(ReadTextFile(path), message);
+}
+
+TEST(ReadFile, ReadsFilesWithoutAKnownSize) {
+    // /proc files report size 0 and are read on to their end.
+    const QString status = ReadTextFile(QStringLiteral("/proc/self/status"));
+    EXPECT_TRUE(status.contains(QStringLiteral("\nPid:"))) << status.toStdString();
 }

@@ -196,3 +196,24 @@ TEST(XMLDocument, LoadErrorsNameTheFile) {
     EXPECT_THROW(doc.LoadFromFile(QStringLiteral("/nonexistent/x.xml")), EntivaError);
     EXPECT_THROW(doc.SaveToFile(QStringLiteral("/nonexistent/x.xml")), EntivaError);
 }
+
+TEST(XMLDocument, LoadRefusesFilesWithoutAnElement) {
+    QTemporaryDir dir;
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"", "File \"%1\" is empty"},
+        {"\xEF\xBB\xBF \r\n\t", "File \"%1\" is empty"},
+        {"plain text", "File \"%1\" holds no XML element"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", "File \"%1\" holds no XML element"},
+    };
+    TXMLDocument doc(QStringLiteral("R"));
+    doc.SetXML(QStringLiteral("<R><V>1</V></R>"));
+    for (const auto& [bytes, message] : cases) {
+        const QString path = dir.filePath(QStringLiteral("x.xml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_THROW_MSG(doc.LoadFromFile(path), QString::fromLatin1(message).arg(path));
+        EXPECT_EQ(doc.Root()->ReadString(u"V", {}), QStringLiteral("1")) << message;
+    }
+}
