@@ -22,7 +22,8 @@ class ModelCli : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SchemaRegistry().LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema")); }
 
-    // A small model made with the library: two tables, a unique key, a check and a domain.
+    // A small model made with the library: two tables, a unique key, a check and
+    // a domain.
     QString MakeModel() {
         TDbDesigner d(SchemaRegistry());
         d.SetSchema(QStringLiteral("POSTGRESQL9"));
@@ -108,8 +109,9 @@ TEST_F(ModelCli, FilesThatDoNotLoadAreInputErrors) {
     EXPECT_EQ(RunCli({QStringLiteral("save"), in}, FConfig.path()).ExitCode, 2);
 }
 
-// Room for 1 KB: the model is smaller than a file buffer, so that it once reached the disk only at the
-// commit, which did not check it, and left a cut file in place of the old one with exit code 0.
+// Room for 1 KB: the model is smaller than a file buffer, so that it once
+// reached the disk only at the commit, which did not check it, and left a cut
+// file in place of the old one with exit code 0.
 TEST_F(ModelCli, SaveOnAFullDiskKeepsTheOldFile) {
     const QString in = MakeModel();
     const QString out = FDir.filePath(QStringLiteral("out.ntm"));
@@ -130,11 +132,19 @@ TEST_F(ModelCli, InputsThatAreNoModelAreInputErrors) {
     };
     const QString empty = file("empty.ntm", {});
     const QString text = file("text.ntm", "no elements here\n");
+    // Nesting a hundred thousand levels deep once overflowed the stack, closed or
+    // not.
+    const QString deep = file("deep.ntm", "<ENTIVA>\r\n" + QByteArray("<A>").repeated(100000) +
+                                              QByteArray("</A>").repeated(100000) + "</ENTIVA>");
+    const QString open = file("open.ntm", "<ENTIVA>\r\n" + QByteArray("<A>").repeated(200000));
+    const QString tooDeep = QStringLiteral("Elements are nested more than 256 levels deep at line 2");
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("/dev/zero"), QStringLiteral("Cannot open file \"/dev/zero\": not a regular file")},
         {FDir.path(), QStringLiteral("Cannot open file \"%1\": not a regular file").arg(FDir.path())},
         {empty, QStringLiteral("File \"%1\" is empty").arg(empty)},
         {text, QStringLiteral("File \"%1\" holds no XML element").arg(text)},
+        {deep, tooDeep},
+        {open, tooDeep},
     };
     for (const auto& [path, message] : cases) {
         const CliResult r = RunCli({QStringLiteral("info"), path}, FConfig.path());
@@ -143,8 +153,8 @@ TEST_F(ModelCli, InputsThatAreNoModelAreInputErrors) {
     }
 }
 
-// A model of millions of empty elements takes over 250 MB to read; with half of that the
-// command ends with a message instead of an abort.
+// A model of millions of empty elements takes over 250 MB to read; with half of
+// that the command ends with a message instead of an abort.
 TEST_F(ModelCli, RunningOutOfMemoryIsAnInputError) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer's own reservations count against the limit";
