@@ -5,6 +5,7 @@
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -68,41 +69,85 @@ QString GetParam(QString& S, QChar Sep) {
 // ---------------------------------------------------------------------------------------------------
 // Template expansion
 
+namespace {
+
+// An optional group being expanded, or the whole script.
+struct TGroup {
+    qsizetype Start; // where its text begins in the output
+    qsizetype End;   // its closing brace, or the script's end
+    bool Optional;
+    bool InMacro;
+    QString Name; // the macro name read so far
+};
+
+// The closing brace of each opening brace, in the order of the opening braces; -1 for one not closed.
+// Braces pair as they nest, wherever they stand (a brace inside a macro name counts too).
+QVarLengthArray<qsizetype, 16> ClosingBraces(const QString& script) {
+    QVarLengthArray<qsizetype, 16> closing;
+    QVarLengthArray<qsizetype, 16> open;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        if (script[i] == u'{') {
+            open.append(closing.size());
+            closing.append(-1);
+        } else if (script[i] == u'}' && !open.isEmpty()) {
+            closing[open.back()] = i;
+            open.removeLast();
+        }
+    }
+    return closing;
+}
+
+} // namespace
+
+// One pass over the script, the open groups on a stack of their own, all output in one string: a group
+// that loses a macro is cut from the output where it began. Time and memory stay linear in the script
+// however deep the groups nest.
 QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value,
                      bool Optional) {
-    QString out;
-    QString name;
-    bool inMacro = false;
     const qsizetype n = Script.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto closing = Script.contains(u'{') ? ClosingBraces(Script) : QVarLengthArray<qsizetype, 16>();
+    qsizetype nextBrace = 0; // the ordinal of the next opening brace the scan meets
+    QString out;
+    QVarLengthArray<TGroup, 8> groups;
+    groups.append(TGroup{0, n, Optional, false, {}});
+    for (qsizetype i = 0;;) {
+        TGroup& group = groups.back();
+        if (i == group.End) {
+            if (groups.size() == 1) break;
+            groups.removeLast();
+            ++i;
+            continue;
+        }
         const QChar c = Script[i];
         if (c == u'{') {
-            int depth = 1;
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (Script[j] == u'{')
-                    ++depth;
-                else if (Script[j] == u'}' && --depth == 0)
-                    break;
-            }
-            if (j >= n) throw EntivaError(QStringLiteral("Closing bracket \"}\" expected"));
-            out += ExpandMacros(Script.mid(i + 1, j - i - 1), Value, true);
-            i = j;
+            const qsizetype end = closing[nextBrace++];
+            if (end < 0) throw EntivaError(QStringLiteral("Closing bracket \"}\" expected"));
+            groups.append(TGroup{out.size(), end, true, false, {}});
         } else if (c == u'%') {
-            if (inMacro) {
-                const QString value = Value(name);
-                name.clear();
-                inMacro = false;
-                if (Optional && value.isEmpty()) return QString();
+            if (group.InMacro) {
+                const QString value = Value(group.Name);
+                group.Name.clear();
+                group.InMacro = false;
+                if (group.Optional && value.isEmpty()) {
+                    if (groups.size() == 1) return QString();
+                    // The group yields nothing; the scan goes on at its closing brace, past the braces
+                    // inside it (which all close before it does).
+                    out.truncate(group.Start);
+                    i = group.End;
+                    while (nextBrace < closing.size() && closing[nextBrace] >= 0 && closing[nextBrace] < i)
+                        ++nextBrace;
+                    continue;
+                }
                 out += value;
             } else {
-                inMacro = true;
+                group.InMacro = true;
             }
-        } else if (inMacro) {
-            name += c;
+        } else if (group.InMacro) {
+            group.Name += c;
         } else {
             out += c;
         }
+        ++i;
     }
     return out;
 }
