@@ -71,6 +71,60 @@ QString GetParam(QString& S, QChar Sep) {
 
 namespace {
 
+// Macros whose values are being computed on this thread, innermost first. A value may expand a template
+// again (a column's %DATA_TYPE% holds its type's script, which may hold %AUTO_INCREMENT%) through the
+// model's callback, which re-enters ExpandMacros; the chain lives across that re-entry, so that a
+// template that leads back to itself fails instead of recursing until the stack is gone.
+struct TActiveMacro {
+    const QString& Name;
+    const TActiveMacro* Outer;
+};
+thread_local const TActiveMacro* tActiveMacros = nullptr;
+thread_local int tActiveDepth = 0;
+
+// Far above the nesting of any real template (a table's columns, their types, a type's identity code).
+constexpr int kMaxMacroNesting = 32;
+
+// The message for a chain that reached kMaxMacroNesting: the outermost macro that comes again, and the
+// macros between it and its next occurrence, which make the cycle.
+QString MacroCycle(const TActiveMacro& innermost) {
+    QStringList chain; // outermost first
+    for (const TActiveMacro* m = &innermost; m; m = m->Outer)
+        chain.prepend(m->Name);
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        for (qsizetype j = i + 1; j < chain.size(); ++j) {
+            if (!SameText(chain[i], chain[j])) continue;
+            if (j == i + 1) return QStringLiteral("The macro %%1% refers to itself").arg(chain[i]);
+            QStringList between;
+            for (qsizetype k = i + 1; k < j; ++k)
+                between << u'%' + chain[k] + u'%';
+            return QStringLiteral("The macro %%1% refers to itself through %2")
+                .arg(chain[i], between.join(QStringLiteral(", ")));
+        }
+    }
+    return QStringLiteral("The macro %%1% is nested more than %2 levels deep")
+        .arg(innermost.Name)
+        .arg(kMaxMacroNesting);
+}
+
+class TMacroGuard {
+public:
+    explicit TMacroGuard(const QString& name) : FFrame{name, tActiveMacros} {
+        if (tActiveDepth >= kMaxMacroNesting) throw EntivaError(MacroCycle(FFrame));
+        tActiveMacros = &FFrame;
+        ++tActiveDepth;
+    }
+    ~TMacroGuard() {
+        tActiveMacros = FFrame.Outer;
+        --tActiveDepth;
+    }
+    TMacroGuard(const TMacroGuard&) = delete;
+    TMacroGuard& operator=(const TMacroGuard&) = delete;
+
+private:
+    TActiveMacro FFrame;
+};
+
 // An optional group being expanded, or the whole script.
 struct TGroup {
     qsizetype Start; // where its text begins in the output
@@ -125,7 +179,11 @@ QString ExpandMacros(const QString& Script, const std::function<QString(const QS
             groups.append(TGroup{out.size(), end, true, false, {}});
         } else if (c == u'%') {
             if (group.InMacro) {
-                const QString value = Value(group.Name);
+                QString value;
+                {
+                    const TMacroGuard active(group.Name);
+                    value = Value(group.Name);
+                }
                 group.Name.clear();
                 group.InMacro = false;
                 if (group.Optional && value.isEmpty()) {

@@ -171,3 +171,44 @@ TEST_F(GenerateCli, CreateAndDropScriptsAreWrittenBothOrNeither) {
         QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
         (QStringList{QStringLiteral("create.sql"), QStringLiteral("drop.sql"), QStringLiteral("shop.ntm")}));
 }
+
+// A schema whose identity code leads back to itself once recursed until the stack overflowed; now the
+// run ends with a message naming the macro.
+TEST_F(GenerateCli, SchemaTemplatesThatLeadBackToTheirMacroAreInputErrors) {
+    TDbDesigner d(SchemaRegistry());
+    d.SetSchema(QStringLiteral("MYSQL5"));
+    TDbTable* t = d.DesignPages()->MainPage()->ObjectList().CreateObject<TDbTable>();
+    t->GenerateObjectID();
+    t->SetName(QStringLiteral("T"));
+    TColumn* id = t->TableData()->Columns()->CreateColumn(QStringLiteral("ID"));
+    id->SetDataTypeDef(QStringLiteral("INT"));
+    id->SetPrimaryKey(true);
+    id->SetAutoIncrement(true);
+    const QString model = Path("mysql.ntm");
+    d.SaveToFile(model);
+
+    const QString shipped = ReadTextFile(QStringLiteral(ENTIVA_DATA_DIR "/schema/MYSQL5.ini"));
+    const QString identity = QStringLiteral("auto_increment_identity_code=AUTO_INCREMENT");
+    const QString intType = QStringLiteral("N12=INT;INT{");
+    ASSERT_TRUE(shipped.contains(identity) && shipped.contains(intType));
+    const struct {
+        QString schema;
+        QString message;
+    } cases[] = {
+        {QString(shipped).replace(identity, identity + QStringLiteral(" %AUTO_INCREMENT%")),
+         QStringLiteral("The macro %AUTO_INCREMENT% refers to itself")},
+        {QString(shipped)
+             .replace(identity, QStringLiteral("auto_increment_identity_code=%DATA_TYPE%"))
+             .replace(intType, QStringLiteral("N12=INT;INT %AUTO_INCREMENT%{")),
+         QStringLiteral("The macro %DATA_TYPE% refers to itself through %AUTO_INCREMENT%")},
+    };
+    for (const auto& c : cases) {
+        const QTemporaryDir schemas;
+        WriteTextFile(schemas.filePath(QStringLiteral("MYSQL5.ini")), c.schema);
+        const CliResult r =
+            RunCli({QStringLiteral("generate"), model, QStringLiteral("--schema-dir"), schemas.path()},
+                   FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Err.trimmed(), c.message);
+    }
+}

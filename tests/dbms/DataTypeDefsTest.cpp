@@ -4,7 +4,9 @@
 #include "foundation/NTMIni.h"
 #include "foundation/XML.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 TEST(GetParam, SplitsAtFirstSeparator) {
     QString s = QStringLiteral("a||b");
@@ -203,4 +205,40 @@ TEST(ExpandMacros, DeepGroupsExpandInLinearMemory) {
               QString(depth - 1, u'a'));
     EXPECT_THROW_MSG(ParseScript(opening + closing.chopped(1), values, false),
                      "Closing bracket \"}\" expected");
+}
+
+// A macro's value may expand a template again through the callback, as the model's objects do (a
+// column's %AUTO_INCREMENT% expands the schema's identity code). A template that leads back to the
+// macro being expanded is an error naming it, not a stack overflow.
+TEST(ExpandMacros, TemplatesThatLeadBackToTheirMacroAreErrors) {
+    struct TTemplates {
+        std::map<QString, QString> Values;
+        QString Expand(const QString& script) const {
+            return ExpandMacros(
+                script, [this](const QString& tag) { return Expand(Values.at(tag)); }, false);
+        }
+    };
+    const struct {
+        std::map<QString, QString> values;
+        const char* message;
+    } cases[] = {
+        {{{"AUTO_INCREMENT", "IDENTITY %AUTO_INCREMENT%"}}, "The macro %AUTO_INCREMENT% refers to itself"},
+        {{{"AUTO_INCREMENT", "{%AUTO_INCREMENT%}"}}, "The macro %AUTO_INCREMENT% refers to itself"},
+        {{{"AUTO_INCREMENT", "%DATA_TYPE%"}, {"DATA_TYPE", "INT %AUTO_INCREMENT%"}},
+         "The macro %AUTO_INCREMENT% refers to itself through %DATA_TYPE%"},
+        {{{"AUTO_INCREMENT", "%A%"}, {"A", "%B%"}, {"B", "%AUTO_INCREMENT%"}},
+         "The macro %AUTO_INCREMENT% refers to itself through %A%, %B%"},
+    };
+    for (const auto& c : cases) {
+        const TTemplates templates{c.values};
+        EXPECT_THROW_MSG(templates.Expand(QStringLiteral("x %AUTO_INCREMENT%")), c.message);
+    }
+    // The same macro on nested levels is no cycle while it ends, and the failures above left nothing
+    // behind on the thread.
+    int depth = 0;
+    const std::function<QString(const QString&)> levels = [&](const QString&) {
+        return ++depth < 20 ? ExpandMacros(QStringLiteral("<%NAME%>"), levels, false) : QStringLiteral("n");
+    };
+    EXPECT_EQ(ExpandMacros(QStringLiteral("%NAME%"), levels, false),
+              QStringLiteral("<").repeated(19) + u'n' + QStringLiteral(">").repeated(19));
 }
