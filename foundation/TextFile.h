@@ -14,10 +14,10 @@
 // file ends with a message instead of taking all memory.
 constexpr qint64 kMaxReadFileSize = qint64(512) << 20;
 
+QString DecodeText(const QByteArray& bytes);
 // Each raises EntivaError naming the file: missing, unreadable, not a regular file, or larger than
 // kMaxReadFileSize.
 QByteArray ReadFileBytes(const QString& fileName);
-QString DecodeText(const QByteArray& bytes);
 QString ReadTextFile(const QString& fileName);
 QStringList ReadTextLines(const QString& fileName); // split at LF, CR LF or CR
 
