@@ -9,11 +9,11 @@
 #include "foundation/Errors.h"
 #include "foundation/Paths.h"
 #include "foundation/StrUtils.h"
+#include "foundation/TextFile.h"
 #include "foundation/UnitConfig.h"
 #include "sqlgen/Scripter.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cstdio>
 
 namespace {
@@ -63,14 +63,6 @@ const TDesignPage& FindPage(const TDbDesigner& designer, const CliArgs& args) {
     throw UsageError{QStringLiteral("the model has no page \"%1\"").arg(name)};
 }
 
-void WriteScript(const QString& fileName, const QString& text) {
-    QSaveFile file(fileName);
-    const QByteArray bytes = text.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EntivaError(
-            QStringLiteral("%1: cannot write the script: %2").arg(fileName, file.errorString()));
-}
-
 } // namespace
 
 int GenerateCommand(const QStringList& argList) {
@@ -100,13 +92,17 @@ int GenerateCommand(const QStringList& argList) {
                 .arg(fileName, strict ? QStringLiteral("error") : QStringLiteral("warning"), warning));
     if (strict && !scripter.Warnings().isEmpty()) return ExitProblems;
 
-    if (args.Has(QStringLiteral("-o")))
-        WriteScript(args.Value(QStringLiteral("-o")), scripter.CreateSQL());
-    else {
+    // The scripts are written together, both or neither, and the create script goes to stdout only
+    // when the drop script is in place.
+    TFileSet files;
+    const bool createFile = args.Has(QStringLiteral("-o"));
+    if (createFile) files.Add(args.Value(QStringLiteral("-o")), scripter.CreateSQL().toUtf8());
+    if (args.Has(QStringLiteral("--drop")))
+        files.Add(args.Value(QStringLiteral("--drop")), scripter.DropSQL().toUtf8());
+    files.Commit();
+    if (!createFile) {
         const QByteArray bytes = scripter.CreateSQL().toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     }
-    if (args.Has(QStringLiteral("--drop")))
-        WriteScript(args.Value(QStringLiteral("--drop")), scripter.DropSQL());
     return ExitOk;
 }

@@ -5,8 +5,11 @@
 #include "foundation/Errors.h"
 
 #include <QCoreApplication>
+#include <cstdio>
 #include <functional>
 #include <map>
+#include <new>
+#include <string>
 
 namespace {
 
@@ -45,6 +48,7 @@ int main(int argc, char* argv[]) {
         Err(QString::fromLatin1(kUsage));
         return ExitUsage;
     }
+    const std::string commandName = command.toStdString();
     try {
         return it->second(args);
     } catch (const UsageError& e) {
@@ -54,6 +58,10 @@ int main(int argc, char* argv[]) {
         Err(e.message());
         return ExitUsage;
     } catch (const SilentAbort&) {
+        return ExitUsage;
+    } catch (const std::bad_alloc&) {
+        // The stack has unwound and freed the work; still, nothing here allocates.
+        std::fprintf(stderr, "entiva-cli %s: out of memory\n", commandName.c_str());
         return ExitUsage;
     }
 }

@@ -5,6 +5,7 @@
 #include "foundation/StrUtils.h"
 #include "foundation/XML.h"
 
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -68,41 +69,143 @@ QString GetParam(QString& S, QChar Sep) {
 // ---------------------------------------------------------------------------------------------------
 // Template expansion
 
+namespace {
+
+// Macros whose values are being computed on this thread, innermost first. A value may expand a template
+// again (a column's %DATA_TYPE% holds its type's script, which may hold %AUTO_INCREMENT%) through the
+// model's callback, which re-enters ExpandMacros; the chain lives across that re-entry, so that a
+// template that leads back to itself fails instead of recursing until the stack is gone.
+struct TActiveMacro {
+    const QString& Name;
+    const TActiveMacro* Outer;
+};
+thread_local const TActiveMacro* tActiveMacros = nullptr;
+thread_local int tActiveDepth = 0;
+
+// Far above the nesting of any real template (a table's columns, their types, a type's identity code).
+constexpr int kMaxMacroNesting = 32;
+
+// The message for a chain that reached kMaxMacroNesting: the outermost macro that comes again, and the
+// macros between it and its next occurrence, which make the cycle.
+QString MacroCycle(const TActiveMacro& innermost) {
+    QStringList chain; // outermost first
+    for (const TActiveMacro* m = &innermost; m; m = m->Outer)
+        chain.prepend(m->Name);
+    for (qsizetype i = 0; i < chain.size(); ++i) {
+        for (qsizetype j = i + 1; j < chain.size(); ++j) {
+            if (!SameText(chain[i], chain[j])) continue;
+            if (j == i + 1) return QStringLiteral("The macro %%1% refers to itself").arg(chain[i]);
+            QStringList between;
+            for (qsizetype k = i + 1; k < j; ++k)
+                between << u'%' + chain[k] + u'%';
+            return QStringLiteral("The macro %%1% refers to itself through %2")
+                .arg(chain[i], between.join(QStringLiteral(", ")));
+        }
+    }
+    return QStringLiteral("The macro %%1% is nested more than %2 levels deep")
+        .arg(innermost.Name)
+        .arg(kMaxMacroNesting);
+}
+
+class TMacroGuard {
+public:
+    explicit TMacroGuard(const QString& name) : FFrame{name, tActiveMacros} {
+        if (tActiveDepth >= kMaxMacroNesting) throw EntivaError(MacroCycle(FFrame));
+        tActiveMacros = &FFrame;
+        ++tActiveDepth;
+    }
+    ~TMacroGuard() {
+        tActiveMacros = FFrame.Outer;
+        --tActiveDepth;
+    }
+    TMacroGuard(const TMacroGuard&) = delete;
+    TMacroGuard& operator=(const TMacroGuard&) = delete;
+
+private:
+    TActiveMacro FFrame;
+};
+
+// An optional group being expanded, or the whole script.
+struct TGroup {
+    qsizetype Start; // where its text begins in the output
+    qsizetype End;   // its closing brace, or the script's end
+    bool Optional;
+    bool InMacro;
+    QString Name; // the macro name read so far
+};
+
+// The closing brace of each opening brace, in the order of the opening braces; -1 for one not closed.
+// Braces pair as they nest, wherever they stand (a brace inside a macro name counts too).
+QVarLengthArray<qsizetype, 16> ClosingBraces(const QString& script) {
+    QVarLengthArray<qsizetype, 16> closing;
+    QVarLengthArray<qsizetype, 16> open;
+    for (qsizetype i = 0; i < script.size(); ++i) {
+        if (script[i] == u'{') {
+            open.append(closing.size());
+            closing.append(-1);
+        } else if (script[i] == u'}' && !open.isEmpty()) {
+            closing[open.back()] = i;
+            open.removeLast();
+        }
+    }
+    return closing;
+}
+
+} // namespace
+
+// One pass over the script, the open groups on a stack of their own, all output in one string: a group
+// that loses a macro is cut from the output where it began. Time and memory stay linear in the script
+// however deep the groups nest.
 QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value,
                      bool Optional) {
-    QString out;
-    QString name;
-    bool inMacro = false;
     const qsizetype n = Script.size();
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto closing = Script.contains(u'{') ? ClosingBraces(Script) : QVarLengthArray<qsizetype, 16>();
+    qsizetype nextBrace = 0; // the ordinal of the next opening brace the scan meets
+    QString out;
+    QVarLengthArray<TGroup, 8> groups;
+    groups.append(TGroup{0, n, Optional, false, {}});
+    for (qsizetype i = 0;;) {
+        TGroup& group = groups.back();
+        if (i == group.End) {
+            if (groups.size() == 1) break;
+            groups.removeLast();
+            ++i;
+            continue;
+        }
         const QChar c = Script[i];
         if (c == u'{') {
-            int depth = 1;
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (Script[j] == u'{')
-                    ++depth;
-                else if (Script[j] == u'}' && --depth == 0)
-                    break;
-            }
-            if (j >= n) throw EntivaError(QStringLiteral("Closing bracket \"}\" expected"));
-            out += ExpandMacros(Script.mid(i + 1, j - i - 1), Value, true);
-            i = j;
+            const qsizetype end = closing[nextBrace++];
+            if (end < 0) throw EntivaError(QStringLiteral("Closing bracket \"}\" expected"));
+            groups.append(TGroup{out.size(), end, true, false, {}});
         } else if (c == u'%') {
-            if (inMacro) {
-                const QString value = Value(name);
-                name.clear();
-                inMacro = false;
-                if (Optional && value.isEmpty()) return QString();
+            if (group.InMacro) {
+                QString value;
+                {
+                    const TMacroGuard active(group.Name);
+                    value = Value(group.Name);
+                }
+                group.Name.clear();
+                group.InMacro = false;
+                if (group.Optional && value.isEmpty()) {
+                    if (groups.size() == 1) return QString();
+                    // The group yields nothing; the scan goes on at its closing brace, past the braces
+                    // inside it (which all close before it does).
+                    out.truncate(group.Start);
+                    i = group.End;
+                    while (nextBrace < closing.size() && closing[nextBrace] >= 0 && closing[nextBrace] < i)
+                        ++nextBrace;
+                    continue;
+                }
                 out += value;
             } else {
-                inMacro = true;
+                group.InMacro = true;
             }
-        } else if (inMacro) {
-            name += c;
+        } else if (group.InMacro) {
+            group.Name += c;
         } else {
             out += c;
         }
+        ++i;
     }
     return out;
 }

@@ -24,7 +24,8 @@ QString InputTypeName(TInputType type); // "ipText" ...
 QString GetParam(QString& S, QChar Sep);
 
 // The scan shared by every "%NAME%" / "{...}" template: Value gives a macro's text; in an optional
-// group an empty value removes the whole group. Raises on an unclosed "{".
+// group an empty value removes the whole group. Raises on an unclosed "{", and on a macro whose value
+// leads back to itself through Value expanding templates again (seen when values nest 32 deep).
 QString ExpandMacros(const QString& Script, const std::function<QString(const QString&)>& Value,
                      bool Optional);
 

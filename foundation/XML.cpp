@@ -5,6 +5,7 @@
 #include "TextFile.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
@@ -106,9 +107,25 @@ void TXMLNode::SetValue(const QString& value) {
 }
 
 void TXMLNode::Clear() {
-    // Destroy from the back so that deep lists do not shift on every removal.
-    while (!FChildren.empty())
-        FChildren.pop_back();
+    // Without recursion, however deep the tree, and in the order a recursive destructor would free:
+    // the last child's subtree first, each node after its children. The pool hands freed nodes out
+    // again last first, so that the next tree parsed lies in memory in document order.
+    if (FChildren.empty()) return;
+    QVarLengthArray<TXMLNode*, 64> path{this};
+    for (;;) {
+        TXMLNode* node = path.back();
+        auto& children = node->FChildren;
+        while (!children.empty() && children.back()->FChildren.empty())
+            children.pop_back(); // a leaf: its destructor finds no children
+        if (!children.empty()) {
+            path.append(children.back().get());
+        } else if (node == this) {
+            return;
+        } else {
+            path.removeLast();
+            path.back()->FChildren.pop_back();
+        }
+    }
 }
 
 TXMLNode* TXMLNode::AppendNew(QString name) {
@@ -166,6 +183,24 @@ TXMLNode* TXMLNode::AddUnique(const QString& tag) {
 void TXMLNode::CopyAttr(const TXMLNode& source) {
     for (const auto& child : source.FChildren)
         if (child->FAttribute) AppendNew(child->FName)->SetValue(child->FValue);
+}
+
+TXMLNode* TXMLNode::AddCopy(const TXMLNode& source) {
+    // Built apart and adopted at the end, so that copying a node into its own subtree terminates.
+    auto copy = std::make_unique<TXMLNode>();
+    std::vector<std::pair<const TXMLNode*, TXMLNode*>> pending{{&source, copy.get()}};
+    while (!pending.empty()) {
+        const auto [from, to] = pending.back();
+        pending.pop_back();
+        to->FName = from->FName;
+        to->FValue = from->FValue;
+        to->FAttribute = from->FAttribute;
+        for (const auto& child : from->FChildren)
+            pending.emplace_back(child.get(), to->AppendNew(QString()));
+    }
+    TXMLNode* added = copy.get();
+    Adopt(std::move(copy));
+    return added;
 }
 
 void TXMLNode::MoveNode(QStringView name, TXMLNode* dest) {
@@ -298,7 +333,8 @@ class TXMLParser {
 public:
     TXMLParser(const QString& text, TXMLNode& root) : FText(text), FRoot(root) {}
 
-    void Run() {
+    // Returns whether the text held an element.
+    bool Run() {
         const qsizetype n = FText.size();
         const QChar* data = FText.constData();
         qsizetype pos = 0;
@@ -320,6 +356,7 @@ public:
                 QStringLiteral("Unexpected end of document: element \"%1\" is not closed at line %2")
                     .arg(FCurrent ? FCurrent->Name() : QString())
                     .arg(FLine));
+        return FCurrent != nullptr;
     }
 
 private:
@@ -361,6 +398,8 @@ private:
     }
 
     void OpenTag(QStringView name) {
+        if (FDepth >= kMaxXMLDepth) [[unlikely]]
+            TooDeep();
         FGathered.resize(0);
         if (!FCurrent) {
             FCurrent = &FRoot;
@@ -370,6 +409,12 @@ private:
         }
         FLastOpened = FCurrent->Name();
         ++FDepth;
+    }
+
+    [[noreturn]] Q_NEVER_INLINE void TooDeep() const {
+        throw EntivaError(QStringLiteral("Elements are nested more than %1 levels deep at line %2")
+                              .arg(kMaxXMLDepth)
+                              .arg(FLine));
     }
 
     // The text gathered since the last tag that emptied it.
@@ -408,25 +453,51 @@ private:
 
 namespace {
 
-void WriteNode(const TXMLNode& node, QString& out) {
-    static const QLatin1String crlf("\r\n");
-    if (node.Name().isEmpty()) {
-        for (const auto& child : node)
-            WriteNode(*child, out);
-        return;
-    }
-    if (node.Count() == 0 && !node.Attribute()) {
-        out += u'<' + node.Name() + QLatin1String("/>") + crlf;
-        return;
+const QLatin1String kCRLF("\r\n");
+
+// Writes a node without children whole and returns false; else writes its start tag and value and
+// returns true: its children and end tag follow. A nameless node stands for its children alone.
+bool WriteStart(const TXMLNode& node, QString& out) {
+    if (node.Name().isEmpty()) return node.Count() > 0;
+    if (node.Count() == 0) {
+        if (node.Attribute())
+            out += u'<' + node.Name() + u'>' + XMLEscape(node.Value()) + QLatin1String("</") + node.Name() +
+                   u'>' + kCRLF;
+        else
+            out += u'<' + node.Name() + QLatin1String("/>") + kCRLF;
+        return false;
     }
     out += u'<' + node.Name() + u'>';
     if (node.Attribute())
         out += XMLEscape(node.Value());
     else
-        out += crlf;
-    for (const auto& child : node)
-        WriteNode(*child, out);
-    out += QLatin1String("</") + node.Name() + u'>' + crlf;
+        out += kCRLF;
+    return true;
+}
+
+void WriteEnd(const TXMLNode& node, QString& out) {
+    if (!node.Name().isEmpty()) out += QLatin1String("</") + node.Name() + u'>' + kCRLF;
+}
+
+// Depth first with a stack of its own, so that a tree of any depth is written.
+void WriteTree(const TXMLNode& root, QString& out) {
+    struct TLevel {
+        const TXMLNode* Node;
+        int Next;
+    };
+    std::vector<TLevel> open;
+    open.reserve(32);
+    if (WriteStart(root, out)) open.push_back({&root, 0});
+    while (!open.empty()) {
+        TLevel& level = open.back();
+        if (level.Next == level.Node->Count()) {
+            WriteEnd(*level.Node, out);
+            open.pop_back();
+            continue;
+        }
+        const TXMLNode& child = *level.Node->Child(level.Next++);
+        if (WriteStart(child, out)) open.push_back({&child, 0});
+    }
 }
 
 } // namespace
@@ -449,21 +520,32 @@ QString TXMLDocument::GetXML() {
     static std::atomic<qsizetype> lastSize{qsizetype(1) << 12};
     FXML = QString();
     FXML.reserve(lastSize.load(std::memory_order_relaxed) + 1024);
-    WriteNode(*FRoot, FXML);
+    WriteTree(*FRoot, FXML);
     lastSize.store(FXML.size(), std::memory_order_relaxed);
     return FXML;
 }
 
 void TXMLDocument::SetXML(const QString& Value) {
+    Parse(Value);
+}
+
+bool TXMLDocument::Parse(const QString& Value) {
     auto root = std::make_unique<TXMLNode>();
     root->SetName(FRoot->Name());
-    TXMLParser(Value, *root).Run();
+    const bool element = TXMLParser(Value, *root).Run();
     FRoot = std::move(root);
     FXML = Value;
+    return element;
 }
 
 void TXMLDocument::LoadFromFile(const QString& FileName) {
-    SetXML(ReadTextFile(FileName));
+    const QString text = ReadTextFile(FileName);
+    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+        throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+    TXMLDocument loaded(FRoot->Name());
+    if (!loaded.Parse(text))
+        throw EntivaError(QStringLiteral("File \"%1\" holds no XML element").arg(FileName));
+    *this = std::move(loaded);
 }
 
 void TXMLDocument::SaveToFile(const QString& FileName) {

@@ -1,5 +1,7 @@
 // The element-only XML tree through which every persistent structure, snapshot and clipboard text is
 // read and written. A node owns its children; a document owns its root and holds the text form.
+// Freeing, writing and copying a tree take no stack per level, so a tree of any depth is safe; the
+// parser refuses text nested deeper than kMaxXMLDepth, so that readers of parsed trees may recurse.
 #pragma once
 
 #include "StrUtils.h"
@@ -7,6 +9,10 @@
 #include <QString>
 #include <memory>
 #include <vector>
+
+// The deepest nesting of elements the parser accepts: models nest about ten levels, and a reader that
+// recurses once per level stays within a small stack even under a sanitizer.
+constexpr int kMaxXMLDepth = 256;
 
 class TXMLNode {
 public:
@@ -31,11 +37,13 @@ public:
     auto begin() const { return FChildren.begin(); }
     auto end() const { return FChildren.end(); }
 
-    void Clear(); // destroys every child
+    void Clear(); // destroys every child and its subtree
     TXMLNode* Find(QStringView tag) const;
     TXMLNode* AddChild(const QString& tag);
     TXMLNode* AddUnique(const QString& tag);
     void CopyAttr(const TXMLNode& source);
+    // Appends a deep copy of source (names, values and empty elements as they are) as the last child.
+    TXMLNode* AddCopy(const TXMLNode& source);
     void MoveNode(QStringView name, TXMLNode* dest);
     void MoveChildren(TXMLNode* dest);
     void RenameNode(QStringView oldName, const QString& newName);
@@ -76,10 +84,14 @@ public:
     QString GetXML();
     // Parses Value into the tree; on failure the tree is left as it was and the error is raised.
     void SetXML(const QString& Value);
+    // Raises EntivaError for a file that cannot be read (see ReadFileBytes), that is empty or holds no
+    // element, or whose text does not parse.
     void LoadFromFile(const QString& FileName);
     void SaveToFile(const QString& FileName);
 
 private:
+    bool Parse(const QString& Value); // SetXML; returns whether the text held an element
+
     QString FXML;
     std::unique_ptr<TXMLNode> FRoot;
 };

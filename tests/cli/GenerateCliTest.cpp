@@ -8,9 +8,11 @@
 #include "foundation/TextFile.h"
 #include "model/Column.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,4 +128,87 @@ TEST_F(GenerateCli, BadArgumentsAreUsageErrors) {
         EXPECT_FALSE(r.Err.isEmpty());
     }
     EXPECT_FALSE(QFileInfo::exists(Path("drop.sql")));
+}
+
+// Room for 100 bytes: the script is smaller than a file buffer, so that it once reached the disk only
+// at the commit, which did not check it, and left a cut script with exit code 0.
+TEST_F(GenerateCli, ScriptsThatDoNotFitLeaveTheOldFiles) {
+    const QString model = MakeModel();
+    WriteTextFile(Path("create.sql"), QStringLiteral("old"));
+    const CliResult r = RunCli({QStringLiteral("generate"), model, QStringLiteral("-o"), Path("create.sql")},
+                               FConfig.path(), FileSizeLimit(100));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(),
+              QStringLiteral("Cannot write file \"%1\": %2").arg(Path("create.sql"), qt_error_string(EFBIG)));
+    EXPECT_EQ(ReadTextFile(Path("create.sql")), QStringLiteral("old"));
+}
+
+// When one script cannot be written, the other is not written either; without -o the create script
+// goes to stdout only once the drop script is in place.
+TEST_F(GenerateCli, CreateAndDropScriptsAreWrittenBothOrNeither) {
+    const QString model = MakeModel();
+    const QString nowhere = Path("missing/x.sql");
+    const struct {
+        QStringList args;
+        QString failing;
+    } cases[] = {
+        {{QStringLiteral("-o"), Path("create.sql"), QStringLiteral("--drop"), nowhere}, nowhere},
+        {{QStringLiteral("-o"), nowhere, QStringLiteral("--drop"), Path("drop.sql")}, nowhere},
+        {{QStringLiteral("--drop"), nowhere}, nowhere},
+    };
+    for (const auto& c : cases) {
+        WriteTextFile(Path("create.sql"), QStringLiteral("old create"));
+        WriteTextFile(Path("drop.sql"), QStringLiteral("old drop"));
+        const CliResult r = RunCli(QStringList{QStringLiteral("generate"), model} + c.args, FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2) << c.args.join(u' ').toStdString();
+        EXPECT_TRUE(r.Err.startsWith(QStringLiteral("Cannot write file \"%1\": ").arg(c.failing)))
+            << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_EQ(ReadTextFile(Path("create.sql")), QStringLiteral("old create"));
+        EXPECT_EQ(ReadTextFile(Path("drop.sql")), QStringLiteral("old drop"));
+    }
+    EXPECT_EQ(
+        QDir(FDir.path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList{QStringLiteral("create.sql"), QStringLiteral("drop.sql"), QStringLiteral("shop.ntm")}));
+}
+
+// A schema whose identity code leads back to itself once recursed until the stack overflowed; now the
+// run ends with a message naming the macro.
+TEST_F(GenerateCli, SchemaTemplatesThatLeadBackToTheirMacroAreInputErrors) {
+    TDbDesigner d(SchemaRegistry());
+    d.SetSchema(QStringLiteral("MYSQL5"));
+    TDbTable* t = d.DesignPages()->MainPage()->ObjectList().CreateObject<TDbTable>();
+    t->GenerateObjectID();
+    t->SetName(QStringLiteral("T"));
+    TColumn* id = t->TableData()->Columns()->CreateColumn(QStringLiteral("ID"));
+    id->SetDataTypeDef(QStringLiteral("INT"));
+    id->SetPrimaryKey(true);
+    id->SetAutoIncrement(true);
+    const QString model = Path("mysql.ntm");
+    d.SaveToFile(model);
+
+    const QString shipped = ReadTextFile(QStringLiteral(ENTIVA_DATA_DIR "/schema/MYSQL5.ini"));
+    const QString identity = QStringLiteral("auto_increment_identity_code=AUTO_INCREMENT");
+    const QString intType = QStringLiteral("N12=INT;INT{");
+    ASSERT_TRUE(shipped.contains(identity) && shipped.contains(intType));
+    const struct {
+        QString schema;
+        QString message;
+    } cases[] = {
+        {QString(shipped).replace(identity, identity + QStringLiteral(" %AUTO_INCREMENT%")),
+         QStringLiteral("The macro %AUTO_INCREMENT% refers to itself")},
+        {QString(shipped)
+             .replace(identity, QStringLiteral("auto_increment_identity_code=%DATA_TYPE%"))
+             .replace(intType, QStringLiteral("N12=INT;INT %AUTO_INCREMENT%{")),
+         QStringLiteral("The macro %DATA_TYPE% refers to itself through %AUTO_INCREMENT%")},
+    };
+    for (const auto& c : cases) {
+        const QTemporaryDir schemas;
+        WriteTextFile(schemas.filePath(QStringLiteral("MYSQL5.ini")), c.schema);
+        const CliResult r =
+            RunCli({QStringLiteral("generate"), model, QStringLiteral("--schema-dir"), schemas.path()},
+                   FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2);
+        EXPECT_EQ(r.Err.trimmed(), c.message);
+    }
 }

@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,7 +22,8 @@ class ModelCli : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { SchemaRegistry().LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema")); }
 
-    // A small model made with the library: two tables, a unique key, a check and a domain.
+    // A small model made with the library: two tables, a unique key, a check and
+    // a domain.
     QString MakeModel() {
         TDbDesigner d(SchemaRegistry());
         d.SetSchema(QStringLiteral("POSTGRESQL9"));
@@ -105,4 +107,64 @@ TEST_F(ModelCli, FilesThatDoNotLoadAreInputErrors) {
                   .ExitCode,
               2);
     EXPECT_EQ(RunCli({QStringLiteral("save"), in}, FConfig.path()).ExitCode, 2);
+}
+
+// Room for 1 KB: the model is smaller than a file buffer, so that it once
+// reached the disk only at the commit, which did not check it, and left a cut
+// file in place of the old one with exit code 0.
+TEST_F(ModelCli, SaveOnAFullDiskKeepsTheOldFile) {
+    const QString in = MakeModel();
+    const QString out = FDir.filePath(QStringLiteral("out.ntm"));
+    WriteTextFile(out, QStringLiteral("old"));
+    const CliResult r =
+        RunCli({QStringLiteral("save"), in, QStringLiteral("-o"), out}, FConfig.path(), FileSizeLimit(1024));
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(),
+              QStringLiteral("Cannot write file \"%1\": %2").arg(out, qt_error_string(EFBIG)));
+    EXPECT_EQ(ReadTextFile(out), QStringLiteral("old"));
+}
+
+TEST_F(ModelCli, InputsThatAreNoModelAreInputErrors) {
+    const auto file = [this](const char* name, const QByteArray& bytes) {
+        const QString path = FDir.filePath(QString::fromLatin1(name));
+        WriteBytesFile(path, bytes);
+        return path;
+    };
+    const QString empty = file("empty.ntm", {});
+    const QString text = file("text.ntm", "no elements here\n");
+    // Nesting a hundred thousand levels deep once overflowed the stack, closed or
+    // not.
+    const QString deep = file("deep.ntm", "<ENTIVA>\r\n" + QByteArray("<A>").repeated(100000) +
+                                              QByteArray("</A>").repeated(100000) + "</ENTIVA>");
+    const QString open = file("open.ntm", "<ENTIVA>\r\n" + QByteArray("<A>").repeated(200000));
+    const QString tooDeep = QStringLiteral("Elements are nested more than 256 levels deep at line 2");
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("/dev/zero"), QStringLiteral("Cannot open file \"/dev/zero\": not a regular file")},
+        {FDir.path(), QStringLiteral("Cannot open file \"%1\": not a regular file").arg(FDir.path())},
+        {empty, QStringLiteral("File \"%1\" is empty").arg(empty)},
+        {text, QStringLiteral("File \"%1\" holds no XML element").arg(text)},
+        {deep, tooDeep},
+        {open, tooDeep},
+    };
+    for (const auto& [path, message] : cases) {
+        const CliResult r = RunCli({QStringLiteral("info"), path}, FConfig.path());
+        EXPECT_EQ(r.ExitCode, 2) << path.toStdString();
+        EXPECT_EQ(r.Err.trimmed(), message);
+    }
+}
+
+// A model of millions of empty elements takes over 250 MB to read; with half of
+// that the command ends with a message instead of an abort.
+TEST_F(ModelCli, RunningOutOfMemoryIsAnInputError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's own reservations count against the limit";
+#endif
+    const QString big = FDir.filePath(QStringLiteral("big.ntm"));
+    WriteBytesFile(big, "<ENTIVA>" + QByteArray("<A/>").repeated(2500000) + "</ENTIVA>");
+    const CliResult r = RunCli({QStringLiteral("info"), big}, FConfig.path(), [] {
+        const rlimit limit{rlim_t(128) << 20, rlim_t(128) << 20};
+        setrlimit(RLIMIT_DATA, &limit);
+    });
+    EXPECT_EQ(r.ExitCode, 2);
+    EXPECT_EQ(r.Err.trimmed(), QStringLiteral("entiva-cli info: out of memory"));
 }

@@ -4,7 +4,9 @@
 #include "foundation/NTMIni.h"
 #include "foundation/XML.h"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <map>
 
 TEST(GetParam, SplitsAtFirstSeparator) {
     QString s = QStringLiteral("a||b");
@@ -99,6 +101,11 @@ TEST(ParseScript, OptionalGroups) {
         {"x{y{%X%}z}w", "xyzw"},
         {"a%%b", "ab"},
         {"open %PRECISION", "open "},
+        // A group that loses a macro is skipped with the groups inside it; the scan goes on after it.
+        {"{a{%X%}b%NONE%c{d}}e{f%SCALE%}", "ef2"},
+        // A group inside a macro name expands in place; the name reads on around it.
+        {"%PRE{<%SCALE%>}CISION%", "<2>10"},
+        {"a}b{%X%}}c", "a}b}c"},
     };
     for (auto [script, result] : cases)
         EXPECT_EQ(ParseScript(QString::fromLatin1(script), values, false), QString::fromLatin1(result))
@@ -171,4 +178,67 @@ TEST(DataTypeDefs, ConfigRoundTripIsSorted) {
     ini.SetText(QStringLiteral("[DATATYPES]\nN0=X;X\nN1=;broken\n"));
     EXPECT_THROW(defs.ReadConfig(ini), EntivaError);
     EXPECT_EQ(defs.Count(), 3); // a failed read leaves the list as it was
+}
+
+// Only the macros up to the first empty one in a group are asked for, left to right.
+TEST(ExpandMacros, AsksForMacrosInOrderUntilAGroupIsLost) {
+    QStringList asked;
+    const auto value = [&asked](const QString& name) {
+        asked << name;
+        return name == u"NONE" ? QString() : name.toLower();
+    };
+    EXPECT_EQ(ExpandMacros(QStringLiteral("%A%{%B%%NONE%%C%}{%D%{%NONE%}}%E%"), value, false),
+              QStringLiteral("ade"));
+    EXPECT_EQ(asked, (QStringList{"A", "B", "NONE", "D", "NONE", "E"}));
+}
+
+// Groups nested a hundred thousand deep: once memory quadratic in the depth, now linear.
+TEST(ExpandMacros, DeepGroupsExpandInLinearMemory) {
+    constexpr int depth = 100000;
+    TInputFieldValues values;
+    values.Add(QStringLiteral("X"), QStringLiteral("1"));
+    const QString opening = QStringLiteral("{a").repeated(depth);
+    const QString closing = QString(depth, u'}');
+    EXPECT_EQ(ParseScript(opening + QStringLiteral("%X%") + closing, values, false),
+              QString(depth, u'a') + u'1');
+    EXPECT_EQ(ParseScript(opening + QStringLiteral("%NONE%") + closing, values, false),
+              QString(depth - 1, u'a'));
+    EXPECT_THROW_MSG(ParseScript(opening + closing.chopped(1), values, false),
+                     "Closing bracket \"}\" expected");
+}
+
+// A macro's value may expand a template again through the callback, as the model's objects do (a
+// column's %AUTO_INCREMENT% expands the schema's identity code). A template that leads back to the
+// macro being expanded is an error naming it, not a stack overflow.
+TEST(ExpandMacros, TemplatesThatLeadBackToTheirMacroAreErrors) {
+    struct TTemplates {
+        std::map<QString, QString> Values;
+        QString Expand(const QString& script) const {
+            return ExpandMacros(
+                script, [this](const QString& tag) { return Expand(Values.at(tag)); }, false);
+        }
+    };
+    const struct {
+        std::map<QString, QString> values;
+        const char* message;
+    } cases[] = {
+        {{{"AUTO_INCREMENT", "IDENTITY %AUTO_INCREMENT%"}}, "The macro %AUTO_INCREMENT% refers to itself"},
+        {{{"AUTO_INCREMENT", "{%AUTO_INCREMENT%}"}}, "The macro %AUTO_INCREMENT% refers to itself"},
+        {{{"AUTO_INCREMENT", "%DATA_TYPE%"}, {"DATA_TYPE", "INT %AUTO_INCREMENT%"}},
+         "The macro %AUTO_INCREMENT% refers to itself through %DATA_TYPE%"},
+        {{{"AUTO_INCREMENT", "%A%"}, {"A", "%B%"}, {"B", "%AUTO_INCREMENT%"}},
+         "The macro %AUTO_INCREMENT% refers to itself through %A%, %B%"},
+    };
+    for (const auto& c : cases) {
+        const TTemplates templates{c.values};
+        EXPECT_THROW_MSG(templates.Expand(QStringLiteral("x %AUTO_INCREMENT%")), c.message);
+    }
+    // The same macro on nested levels is no cycle while it ends, and the failures above left nothing
+    // behind on the thread.
+    int depth = 0;
+    const std::function<QString(const QString&)> levels = [&](const QString&) {
+        return ++depth < 20 ? ExpandMacros(QStringLiteral("<%NAME%>"), levels, false) : QStringLiteral("n");
+    };
+    EXPECT_EQ(ExpandMacros(QStringLiteral("%NAME%"), levels, false),
+              QStringLiteral("<").repeated(19) + u'n' + QStringLiteral(">").repeated(19));
 }

@@ -196,3 +196,96 @@ TEST(XMLDocument, LoadErrorsNameTheFile) {
     EXPECT_THROW(doc.LoadFromFile(QStringLiteral("/nonexistent/x.xml")), EntivaError);
     EXPECT_THROW(doc.SaveToFile(QStringLiteral("/nonexistent/x.xml")), EntivaError);
 }
+
+TEST(XMLDocument, LoadRefusesFilesWithoutAnElement) {
+    QTemporaryDir dir;
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"", "File \"%1\" is empty"},
+        {"\xEF\xBB\xBF \r\n\t", "File \"%1\" is empty"},
+        {"plain text", "File \"%1\" holds no XML element"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n", "File \"%1\" holds no XML element"},
+    };
+    TXMLDocument doc(QStringLiteral("R"));
+    doc.SetXML(QStringLiteral("<R><V>1</V></R>"));
+    for (const auto& [bytes, message] : cases) {
+        const QString path = dir.filePath(QStringLiteral("x.xml"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        EXPECT_THROW_MSG(doc.LoadFromFile(path), QString::fromLatin1(message).arg(path));
+        EXPECT_EQ(doc.Root()->ReadString(u"V", {}), QStringLiteral("1")) << message;
+    }
+}
+
+// Text nested deeper than the limit is an error naming the line, closed or not; a tree as deep as the
+// limit reads and writes back.
+TEST(XMLDocument, NestingLimit) {
+    const auto nested = [](int depth, bool closed) {
+        QString text;
+        for (int i = 0; i < depth; ++i)
+            text += QStringLiteral("<A>\n");
+        if (closed)
+            for (int i = 0; i < depth; ++i)
+                text += QStringLiteral("</A>\n");
+        return text;
+    };
+    EXPECT_EQ(RoundTrip(nested(kMaxXMLDepth, true)).count(QStringLiteral("</A>")), kMaxXMLDepth);
+
+    const QString tooDeep = QStringLiteral("Elements are nested more than %1 levels deep at line %2")
+                                .arg(kMaxXMLDepth)
+                                .arg(kMaxXMLDepth + 1);
+    for (const auto& [depth, closed] :
+         {std::pair{kMaxXMLDepth + 1, true}, std::pair{100000, true}, std::pair{100000, false}}) {
+        TXMLDocument doc(QStringLiteral("R"));
+        EXPECT_THROW_MSG(doc.SetXML(nested(depth, closed)), tooDeep);
+    }
+}
+
+// Trees built by code have no depth limit: freeing, writing and copying them take no stack per level.
+TEST(XMLNode, DeepTreesBuiltByCodeWriteCopyAndFree) {
+    constexpr int depth = 500000;
+    TXMLDocument doc(QStringLiteral("R"));
+    TXMLNode* node = doc.Root();
+    for (int i = 0; i < depth; ++i)
+        node = node->AddChild(QStringLiteral("A"));
+    node->SetValue(QStringLiteral("<x>"));
+    const QString xml = doc.GetXML();
+    const QString expected = QStringLiteral("<R>\r\n") + QStringLiteral("<A>\r\n").repeated(depth - 1) +
+                             QStringLiteral("<A>&amp;lt;x&amp;gt;</A>\r\n") +
+                             QStringLiteral("</A>\r\n").repeated(depth - 1) + QStringLiteral("</R>\r\n");
+    EXPECT_TRUE(xml == expected); // not printed when it fails: megabytes
+
+    TXMLNode holder;
+    TXMLNode* copy = holder.AddCopy(*doc.Root());
+    TXMLDocument again(QStringLiteral("R"));
+    again.Root()->AddCopy(*copy);
+    EXPECT_TRUE(again.GetXML() == QStringLiteral("<R>\r\n") + xml + QStringLiteral("</R>\r\n"));
+    doc.Clear();
+}
+
+TEST(XMLNode, CopyKeepsNamesValuesAndOrder) {
+    TXMLDocument doc(QStringLiteral("R"));
+    doc.SetXML(QStringLiteral("<R><a>1</a><B><C/><d>x&amp;lt;</d></B><E></E></R>"));
+    TXMLNode* copy = doc.Root()->AddCopy(*doc.Root());
+    EXPECT_EQ(copy->Owner(), doc.Root());
+    EXPECT_EQ(doc.GetXML(), QStringLiteral("<R>\r\n<a>1</a>\r\n<B>\r\n<C/>\r\n<d>x&amp;lt;</d>\r\n</B>\r\n"
+                                           "<E></E>\r\n<R>\r\n<a>1</a>\r\n<B>\r\n<C/>\r\n<d>x&amp;lt;</d>\r\n"
+                                           "</B>\r\n<E></E>\r\n</R>\r\n</R>\r\n"));
+}
+
+// Nameless nodes stand for their children; a valued node's children follow its value.
+TEST(XMLDocument, WriterForms) {
+    TXMLDocument doc(QStringLiteral("R"));
+    TXMLNode* group = doc.Root()->AddChild(QString());
+    group->WriteString(QStringLiteral("A"), QStringLiteral("1"));
+    group->AddChild(QStringLiteral("E"));
+    TXMLNode* b = doc.Root()->AddChild(QStringLiteral("B"));
+    b->SetValue(QStringLiteral("x"));
+    b->AddChild(QStringLiteral("C"));
+    doc.Root()->AddChild(QString())->SetValue(QStringLiteral("dropped"));
+    EXPECT_EQ(doc.GetXML(), QStringLiteral("<R>\r\n<A>1</A>\r\n<E/>\r\n<B>x<C/>\r\n</B>\r\n</R>\r\n"));
+    TXMLDocument nameless{QString()};
+    nameless.Root()->AddChild(QStringLiteral("X"));
+    EXPECT_EQ(nameless.GetXML(), QStringLiteral("<X/>\r\n"));
+}
