@@ -24,13 +24,13 @@ enum class TAttachSide { None, Left, Top, Right, Bottom };
 TAttachSide AttachSide(QPoint End, QPoint Neighbour, const QRect& Box);
 
 struct TEndSymbol {
-    QPoint LineEnd;               // where the route's line stops
-    std::vector<QLine> Lines;     // centre line, prongs, bar
-    std::vector<QRect> Circles;   // bounding squares
-    bool FilledCircles = false;   // IDEF1X's dot
+    QPoint LineEnd;             // where the route's line stops
+    std::vector<QLine> Lines;   // centre line, prongs, bar
+    std::vector<QRect> Circles; // bounding squares
+    bool FilledCircles = false; // IDEF1X's dot
     std::optional<QPolygon> Diamond;
     QString Text;
-    QRect TextRect;               // where the text's box stands
+    QRect TextRect; // where the text's box stands
 };
 
 // The symbol at one end. End is the zoomed end point on the box edge; TextSize measures a symbol text in

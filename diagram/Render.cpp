@@ -54,7 +54,8 @@ const QRawFont& CachedRawFont(const TFontData& Font) {
     TFontCache& cache = Cache();
     const QString key = FontKey(Font);
     auto it = cache.RawFonts.constFind(key);
-    if (it == cache.RawFonts.constEnd()) it = cache.RawFonts.insert(key, QRawFont::fromFont(CachedFont(Font)));
+    if (it == cache.RawFonts.constEnd())
+        it = cache.RawFonts.insert(key, QRawFont::fromFont(CachedFont(Font)));
     return *it;
 }
 
