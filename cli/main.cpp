@@ -4,7 +4,7 @@
 
 #include "foundation/Errors.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -23,18 +23,22 @@ const char* const kUsage =
     "  generate MODEL.ntm [-o CREATE.sql] [--drop DROP.sql] [--set KEY=0|1 ...] [--page NAME] [--strict]\n"
     "                                        the DDL script (stdout without -o); KEY is a\n"
     "                                        [GENERATE DATABASE] key of Config.ini\n"
+    "  export-image MODEL.ntm -o OUT.png|.jpg|.bmp|.gif|.wmf|.svg|.pdf [--page NAME] [--zoom PERCENT]\n"
+    "                                        a picture of a page (the main page at 100 % by default)\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("schemas"), SchemasCommand},   {QStringLiteral("datatypes"), DataTypesCommand},
     {QStringLiteral("info"), InfoCommand},         {QStringLiteral("save"), SaveCommand},
-    {QStringLiteral("generate"), GenerateCommand},
+    {QStringLiteral("generate"), GenerateCommand}, {QStringLiteral("export-image"), ExportImageCommand},
 };
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    // No display is needed: pictures are painted offscreen, and text is measured there too.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("entiva"));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.front() == u"--help" || args.front() == u"-h") {

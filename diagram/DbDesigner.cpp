@@ -115,7 +115,7 @@ bool TDbDesigner::NameIsUnique(const QString& CheckName, int& Count) {
         if (schema->FUseDomains) Domains()->CountUnique(CheckName, Count);
         if (schema->FUseSequences || schema->FUseGenerators) Sequences()->CountUnique(CheckName, Count);
     }
-    return Count == 1;
+    return Count <= 1; // a free name (no object bears it) is unique too
 }
 
 TDesignPage* TDbDesigner::ActivePage() const {

@@ -18,6 +18,9 @@ const QString kPageInfo = QStringLiteral("PAGEINFO");
 const QString kPrintScale = QStringLiteral("PRINTSCALE");
 const QString kPrintOrientation = QStringLiteral("PRINTORIENTATION");
 const QString kMainPageName = QStringLiteral("Main Page");
+constexpr int kMinPageWidth = 6000;
+constexpr int kMinPageHeight = 4500;
+constexpr int kPageMargin = 200; // beyond the objects
 
 bool IsBox(const TDesignObject* AObject) {
     return dynamic_cast<const TBoxObject*>(AObject) != nullptr;
@@ -68,8 +71,8 @@ TInterfaceControl* TDesignPage::Designer() const {
 }
 
 void TDesignPage::Clear() {
-    FPageWidth = 6000;
-    FPageHeight = 4500;
+    FPageWidth = kMinPageWidth;
+    FPageHeight = kMinPageHeight;
     FZoomIndex = 3;
     ClearSelected();
     FObjectList->Clear();
@@ -255,9 +258,20 @@ void TDesignPage::Update() {
 // ---------------------------------------------------------------------------------------------------
 // Geometry
 
+// Boxes first: a box that changed its size re-routes its lines, which then place their labels.
 void TDesignPage::InitObjectBounds(const TTextMeasurer& Measurer) {
+    std::vector<TDesignObject*> lines;
+    for (int i = 0; i < FObjectList->Count(); ++i) {
+        TDesignObject* object = FObjectList->Item(i);
+        if (dynamic_cast<TDbConnector*>(object))
+            lines.push_back(object);
+        else
+            object->CalcBounds(Measurer);
+    }
     for (int i = 0; i < FObjectList->Count(); ++i)
-        FObjectList->Item(i)->CalcBounds(Measurer);
+        FObjectList->Item(i)->DoResize();
+    for (TDesignObject* line : lines)
+        line->CalcBounds(Measurer);
 }
 
 QRect TDesignPage::GetObjectOrigin() const {
@@ -281,10 +295,14 @@ void TDesignPage::CalcPageBounds() {
         const int dy = bounds.top() < 0 ? -bounds.top() : 0;
         for (int i = 0; i < FObjectList->Count(); ++i)
             FObjectList->Item(i)->MoveOffset(dx, dy);
-        bounds = GetObjectOrigin();
     }
-    FPageWidth = std::max(6000, Right(bounds) + 200);
-    FPageHeight = std::max(4500, Bottom(bounds) + 200);
+    CalcPageSize();
+}
+
+void TDesignPage::CalcPageSize() {
+    const QRect bounds = GetObjectOrigin();
+    FPageWidth = std::max(kMinPageWidth, Right(bounds) + kPageMargin);
+    FPageHeight = std::max(kMinPageHeight, Bottom(bounds) + kPageMargin);
 }
 
 void TDesignPage::AlignObjects(TAlignInfo& AlignInfo) {

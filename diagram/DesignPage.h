@@ -112,6 +112,8 @@ public:
     void InitObjectBounds(const TTextMeasurer& Measurer);
     // Moves objects into positive coordinates and sets PageWidth / PageHeight (at least 6000 x 4500).
     void CalcPageBounds();
+    // PageWidth / PageHeight from the objects as they stand.
+    void CalcPageSize();
     QRect GetObjectOrigin() const;   // union of all bounds; (0, 0, 0, 0) for an empty page
     QRect GetSelectedOrigin() const; // union of the selected objects' bounds
     void AlignObjects(TAlignInfo& AlignInfo);

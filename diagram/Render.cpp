@@ -123,10 +123,10 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
     const QList<quint32> glyphs = raw.glyphIndexesForString(Text);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
-    const qreal baseline = top + raw.ascent();
+    // Positions relative to the run's origin, so that underline and strike-out span the text only.
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const size_t at = std::min(size_t(i), offsets.size() - 1);
-        positions << QPointF(Box.left() + Zoomed(offsets[at], Info.ZoomFact), baseline);
+        positions << QPointF(Zoomed(offsets[at], Info.ZoomFact), 0);
     }
     QGlyphRun run;
     run.setRawFont(raw);
@@ -134,7 +134,7 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
     run.setPositions(positions);
     run.setUnderline(font.underline());
     run.setStrikeOut(font.strikeOut());
-    Painter.drawGlyphRun(QPointF(0, 0), run);
+    Painter.drawGlyphRun(QPointF(Box.left(), top + raw.ascent()), run);
 }
 
 void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight) {

@@ -1,0 +1,300 @@
+// The canvas of a document window, without the window: one page of the document shown at a zoom step
+// in a client area, the tools of the mouse and the keyboard, the sizing frame, the page commands
+// (align, resize, layout, delete, related tables, pages, bookmarks), and the painting of the page into
+// a back buffer with the selection overlay over it. A widget forwards its events here and paints what
+// PaintTo gives; tests drive it the same way. It changes the document only through TDocumentEdit and
+// keeps its interaction state in the document's TCanvasController. The window owns it.
+#pragma once
+
+#include "CanvasController.h"
+#include "ERObject.h"
+
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <array>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class TBoxObject;
+class TDbDesigner;
+class TDbTable;
+class TDesignPage;
+class TDocumentEdit;
+class TTextMeasurer;
+struct TConfigValues;
+
+// The tool in use.
+enum class TDesignMode {
+    Browse = 0,
+    Zoom = 1,
+    Panning = 2,
+    Table = 3,
+    Connect = 4,
+    Note = 5,
+    Stamp = 6,
+    GroupBox = 7,
+    View = 8,
+    Image = 9,
+    RoutineGroup = 10,
+    BezierLine = 11,
+    Shape = 12,
+    Satellite = 13,
+};
+
+enum class TMouseWheelStyle { Zoom = 0, Scroll = 1 };
+
+// The handle of the sizing frame under the mouse.
+enum class TSizeMode {
+    LeftTop,
+    LeftMiddle,
+    LeftBottom,
+    RightTop,
+    RightMiddle,
+    RightBottom,
+    UpperMiddle,
+    LowerMiddle,
+    None
+};
+
+// The mouse cursor the canvas wants at a point.
+enum class TCanvasCursor {
+    Arrow,
+    Insert,
+    Zoom,
+    Pan,
+    Satellite,
+    SizeDiagonal,
+    SizeAntiDiagonal,
+    SizeHorizontal,
+    SizeVertical
+};
+
+// The configuration's canvas settings (grid sizes are at least 1).
+struct TCanvasSettings {
+    int GridSizeX = 20;
+    int GridSizeY = 20;
+    bool DisplayGrid = true;
+    bool SnapToGrid = true;
+    bool FKHighlight = true;
+    bool SelectGroupboxObjects = false;
+    bool ShiftMouseScroll = true;
+    bool PagePreview = false;
+    int ObjectHintThreshold = 3;
+    int AutoLayout = 0; // columns of the automatic layout; 0 lays out in rows
+    int AutoLayoutOffset = 100;
+    TMouseWheelStyle MouseWheel = TMouseWheelStyle::Zoom;
+    QSize PrintableSize; // one printer page in screen pixels at 100 %; empty without a printer
+
+    static TCanvasSettings FromConfig(const TConfigValues& Config);
+};
+
+class TDesignerCanvas : public QObject {
+    Q_OBJECT
+public:
+    // Zoom steps by index: 300 % ... 10 %.
+    static constexpr std::array<int, 14> ZoomSteps = {300, 200, 150, 100, 90, 80, 70,
+                                                      60,  50,  40,  30,  20, 15, 10};
+    static constexpr int DefaultZoomIndex = 3;
+    static constexpr int ScrollStep = 200;
+
+    TDesignerCanvas(TDbDesigner& ADocument, const TTextMeasurer& AMeasurer);
+    ~TDesignerCanvas() override;
+
+    TDbDesigner& Document() const { return FDocument; }
+    TDesignPage& ActivePage() const;
+    TCanvasController& Controller() const;
+    const TCanvasSettings& Settings() const { return FSettings; }
+    void SetSettings(const TCanvasSettings& Value);
+
+    // --- view: the page lies at PageRect in client coordinates (left and top <= 0 when scrolled)
+    void SetClientSize(QSize Size);
+    QSize ClientSize() const { return FClientSize; }
+    QRect PageRect() const { return FPageRect; }
+    int ZoomIndex() const { return FZoomIndex; }
+    double ZoomFact() const { return ZoomSteps[size_t(FZoomIndex)]; }
+    // Keeps the selection (or else the visible part of the page) centred.
+    void SetZoomIndex(int Value);
+    void ZoomIn() { SetZoomIndex(FZoomIndex - 1); }
+    void ZoomOut() { SetZoomIndex(FZoomIndex + 1); }
+    void Zoom100() { SetZoomIndex(DefaultZoomIndex); }
+    void ZoomOverview() { SetZoomIndex(int(ZoomSteps.size()) - 1); }
+    void ZoomToFit();
+    // The largest zoom at which R fits the client area, R centred; R is in client coordinates when
+    // Decode, else in page coordinates. Nothing when it fits at no step.
+    void ZoomToRect(const QRect& R, bool Decode);
+    // The page point under a client point (snapped down to the grid when asked).
+    QPoint ClientToPage(QPoint P, bool Snap = false) const;
+    QPoint PageToClient(QPoint P) const;
+    // The visible part of the page, in page coordinates.
+    QRect GetViewPort() const;
+    void ScrollBy(int DX, int DY);
+    // Scroll ranges and positions: a range of -1 hides the bar.
+    int HorzScrollRange() const;
+    int VertScrollRange() const;
+    QPoint ScrollPosition() const { return QPoint(-FPageRect.left(), -FPageRect.top()); }
+    void SetScrollPosition(QPoint P);
+    // Scrolls so that page point (X, Y) is at the client's centre.
+    void MoveToOrigin(int X, int Y);
+
+    // --- tools
+    TDesignMode Mode() const { return FMode; }
+    void SetMode(TDesignMode Value);
+    bool ManyToMany() const { return FManyToMany; }
+    void SetManyToMany(bool Value) { FManyToMany = Value; }
+    bool Dragging() const { return FDragEdit != nullptr; }
+    bool Marking() const { return FMarking; }
+    TCanvasCursor CursorAt(QPoint P) const;
+
+    // --- input, in client coordinates
+    void MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, QPoint P);
+    void MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, QPoint P);
+    void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, QPoint P);
+    void DoubleClick(QPoint P);
+    // Delta > 0: the wheel turned away from the user.
+    void Wheel(int Delta, Qt::KeyboardModifiers Modifiers);
+    // Whether the key was the canvas's.
+    bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers, bool AutoRepeat = false);
+    bool KeyUp(int Key, bool AutoRepeat = false);
+    void MouseLeave();
+    void MouseEnter();
+
+    // --- the sizing frame: around the one selected box, in client coordinates; null when none
+    QRect SizingFrame() const;
+    TSizeMode SizeHandleAt(QPoint P) const;
+
+    // --- commands
+    void SelectAll();
+    void UnSelectAll();
+    void SelectObject(TDesignObject* AObject, bool State);
+    TDesignObject* Current() const;
+    void SelectToFront();
+    void SelectToBack();
+    void SelectDelete(bool RemoveAll);
+    void SelectResetLabels();
+    void AlignObjects(TAlignInfo AlignInfo);
+    void ResizeObjects(TResizeInfo ResizeInfo);
+    void AutoLayout();
+    // Places List's objects (those on SourcePage) beside or below R, as the configuration says.
+    void PositionObjects(const TDesignPage& SourcePage, const std::vector<TDesignObject*>& List,
+                         const QRect& R);
+    // Every relationship of the tables on the main page (and, unless RelationshipsOnly, the table at
+    // its other end) onto the active page, as one undo step.
+    void AddRelatedObjects(const std::vector<TDesignObject*>& Tables, const QString& UndoCaption,
+                           bool RelationshipsOnly);
+    void AddRelatedTables();
+    void AddRelationships();
+    void GroupBoxAutoSelect();
+    // Shows the object (switching pages where needed), selected and in view.
+    void FocusObject(const TDesignObject* AObject);
+    void NewPage();
+    // Never the main page.
+    void DeletePage();
+    void SelectPage(TDesignPage* APage);
+    bool BookmarkValid(int Index) const;
+    void SaveBookmark(int Index);
+    void RestoreBookmark(int Index);
+
+    // Command availability.
+    bool CanDelete() const;
+    bool CanAddModelObjects() const;
+    bool CanAddRelatedTables() const;
+
+    // --- painting
+    // Paints the client area: the page re-rendered into the back buffer when due, then the overlay.
+    void PaintTo(QPainter& Painter);
+    // The full client picture as PaintTo draws it (tests, thumbnails).
+    QImage Picture();
+    // Every object of Page: level 0, the grid, level 1 (and on screen the printer page lines).
+    static void PaintObjects(QPainter& Painter, const TDesignPage& Page, const TCanvasInfo& Info,
+                             const TCanvasSettings* Settings);
+    // Asks for a full re-render at the next paint.
+    void Invalidate();
+
+Q_SIGNALS:
+    // The client area must be painted again (the back buffer or only the overlay changed).
+    void repaintRequested();
+    void modeChanged(TDesignMode Mode);
+    void zoomChanged(int ZoomIndex);
+    void pageChanged();
+    void scrollChanged();
+    void selectionChanged();
+    // A right click in browse or satellite mode, at a client point, on an object or on none.
+    void popupRequested(TDesignObject* Object, QPoint ClientPos);
+    void editRequested(TDesignObject* Object);
+    // The object hint: shown after the window's delay at ClientPos, or hidden (empty title).
+    void hintRequested(QPoint ClientPos, const QString& Title, const QString& Text, const QString& Parent,
+                       const QString& Child);
+    void hintHidden();
+    // The caption that follows the mouse in connect mode; hidden when Text is empty.
+    void connectCaptionChanged(QPoint ClientPos, const QString& Text);
+
+private:
+    struct TPick {
+        std::int64_t SessionID = -1; // the table picked in connect mode, by session: it may be freed
+        QPoint Click;
+    };
+
+    TCanvasInfo PageInfo(unsigned PaintFlags) const;
+    void NormalizePageRect();
+    void ApplyZoom(int Index, const QRect& Keep);
+    QRect ZoomRect() const;
+    void RenderBackBuffer();
+    void PaintOverlay(QPainter& Painter);
+    void PaintMarking(QPainter& Painter) const;
+    void HighlightForeignKeys(QPainter& Painter, const TCanvasInfo& Info);
+
+    void SetSelection(TDesignObject* AObject, bool State, bool Repaint);
+    void SelectNeighbourhood(TDesignObject* AObject);
+    void StartDrag();
+    void DragStep(QPoint P);
+    void EndDrag(bool Commit);
+    void EndMarking(Qt::KeyboardModifiers Modifiers, QPoint P);
+    void CreateAt(QPoint P);
+    void CreateFromRegion(const QRect& Region);
+    void PickForConnect(TDesignObject* AObject, QPoint P);
+    void Connect(TBoxObject& Parent, TBoxObject& Child);
+    void ResizeBy(TSizeMode Mode, QPoint P);
+    void ApplySizing();
+    void UpdateHint(QPoint P);
+    void HideConnectCaption();
+    void ResetInput();
+    void PageContentsChanged();
+    void RecalcPage();
+    TDesignObject* ObjectOfSession(std::int64_t SessionID) const;
+    QString ConnectCaption() const;
+
+    TDbDesigner& FDocument;
+    const TTextMeasurer& FMeasurer;
+    TCanvasSettings FSettings;
+    QSize FClientSize{200, 200};
+    QRect FPageRect;
+    int FZoomIndex = DefaultZoomIndex;
+    TDesignMode FMode = TDesignMode::Browse;
+    bool FManyToMany = false;
+
+    // mouse state
+    bool FMouseDown = false;
+    Qt::MouseButton FMouseButton = Qt::NoButton;
+    TDesignMode FMouseDownMode = TDesignMode::Browse;
+    QPoint FMousePos;
+    QPoint FMousePointDown;
+    bool FMarking = false;
+    QRect FRegion; // the marking, from its start to the mouse (client coordinates, not normalised)
+    std::optional<QPoint> FRubberEnd;
+    TMoveInfo FMoveInfo;
+    std::unique_ptr<TDocumentEdit> FDragEdit; // open while a drag is under way
+    TSizeMode FSizing = TSizeMode::None;
+    QRect FSizingRect; // the frame while a handle is dragged
+    TPick FConnect1;
+    bool FConnectCaptionVisible = false;
+    bool FConnectCaptionWasVisible = false;
+    QPoint FHintPoint{-1, -1};
+
+    // painting
+    QImage FBackBuffer;
+    bool FInvalidated = true;
+};

@@ -1,0 +1,260 @@
+// The canvas without a window: the view, the tools of the mouse and the keyboard, and the page
+// commands, driven as a widget would drive them.
+#include "diagram/DesignerCanvas.h"
+#include "ShippedSchemas.h"
+#include "TestUtils.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/TextMeasurer.h"
+#include "foundation/UnitConfig.h"
+#include "model/Column.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class Canvas : public ::testing::Test {
+protected:
+    Canvas() {
+        D.SetSchema(u"POSTGRESQL9"_s);
+        C = std::make_unique<TDesignerCanvas>(D, Measurer);
+        TCanvasSettings settings;
+        settings.SnapToGrid = false;
+        C->SetSettings(settings);
+        C->SetClientSize(QSize(800, 600));
+    }
+
+    TDbTable* Table(const QString& Name, QPoint At, const QStringList& Columns = {u"ID"_s}) {
+        TDbTable* box = Page().ObjectList().CreateObject<TDbTable>();
+        box->GenerateObjectID();
+        box->SetName(Name);
+        for (const QString& c : Columns) {
+            TColumn* column = box->TableData()->Columns()->CreateColumn(c);
+            column->SetDataTypeDef(u"INTEGER"_s);
+            column->SetPrimaryKey(c == u"ID");
+        }
+        box->SetBoundsRect(QRect(At, QSize(90, 60)));
+        box->CalcBounds(Measurer);
+        return box;
+    }
+
+    TDesignPage& Page() const { return *D.ActivePage(); }
+    QPoint At(const TDesignObject* Object) const { return C->PageToClient(Object->BoundsRect().center()); }
+    void Click(QPoint P, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        C->MouseDown(Qt::LeftButton, Modifiers, P);
+        C->MouseUp(Qt::LeftButton, Modifiers, P);
+    }
+    // Press on From, move in steps to To, and release with Button.
+    void Drag(QPoint From, QPoint To, Qt::MouseButton Release = Qt::LeftButton) {
+        C->MouseDown(Qt::LeftButton, Qt::NoModifier, From);
+        C->MouseMove(Qt::LeftButton, Qt::NoModifier, From + (To - From) / 2);
+        C->MouseMove(Qt::LeftButton, Qt::NoModifier, To);
+        if (Release == Qt::RightButton) {
+            C->MouseDown(Qt::RightButton, Qt::NoModifier, To);
+            C->MouseUp(Qt::RightButton, Qt::NoModifier, To);
+        }
+        C->MouseUp(Qt::LeftButton, Qt::NoModifier, To);
+    }
+
+    TFixedTextMeasurer Measurer;
+    TDbDesigner D{ShippedSchemas()};
+    std::unique_ptr<TDesignerCanvas> C;
+};
+
+} // namespace
+
+TEST_F(Canvas, ZoomStepsAreClampedAndFitNeverEnlarges) {
+    C->SetZoomIndex(0);
+    C->ZoomIn();
+    EXPECT_EQ(C->ZoomFact(), 300);
+    C->SetZoomIndex(13);
+    C->ZoomOut();
+    EXPECT_EQ(C->ZoomFact(), 10);
+    Table(u"SMALL"_s, QPoint(40, 40));
+    C->ZoomToFit();
+    EXPECT_EQ(C->ZoomFact(), 100);
+    // A rectangle of 3000 x 500 page pixels fits 800 x 600 first at 20 %.
+    C->ZoomToRect(QRect(0, 0, 3000, 500), false);
+    EXPECT_EQ(C->ZoomFact(), 20);
+}
+
+TEST_F(Canvas, APageSmallerThanTheWindowIsCentredAndABiggerOneStaysWithinItsEdges) {
+    C->SetZoomIndex(13); // 6000 x 4500 at 10 %: 600 x 450
+    EXPECT_EQ(C->PageRect(), QRect(100, 75, 600, 450));
+    EXPECT_EQ(C->HorzScrollRange(), -1);
+    EXPECT_EQ(C->VertScrollRange(), -1);
+    C->Zoom100();
+    C->ScrollBy(-100000, -100000);
+    EXPECT_EQ(C->ScrollPosition(), QPoint(0, 0));
+    C->ScrollBy(100000, 100000);
+    EXPECT_EQ(C->ScrollPosition(), QPoint(6000 - 800, 4500 - 600));
+    EXPECT_EQ(C->HorzScrollRange(), 6000 - 800);
+}
+
+// A drag is one undo step; the right button or Escape leaves everything as it was, without a step,
+// and ends the drag and the button for good (a later release commits nothing).
+TEST_F(Canvas, DragMovesWithSnapAsOneUndoStepAndCancelsWithoutTrace) {
+    TDbTable* table = Table(u"T"_s, QPoint(100, 100));
+    const QString before = D.GetModelXML();
+    Drag(At(table), At(table) + QPoint(47, 10), Qt::RightButton);
+    EXPECT_FALSE(C->Dragging());
+    EXPECT_FALSE(D.CanUndo());
+    EXPECT_EQ(D.GetModelXML(), before);
+
+    const QPoint at = At(Page().ObjectList().Item(0)); // the rollback rebuilt the objects
+    C->MouseDown(Qt::LeftButton, Qt::NoModifier, at);
+    C->MouseMove(Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
+    EXPECT_TRUE(C->Dragging());
+    C->KeyDown(Qt::Key_Escape, Qt::NoModifier);
+    EXPECT_FALSE(C->Dragging());
+    C->MouseUp(Qt::LeftButton, Qt::NoModifier, at + QPoint(30, 0));
+    EXPECT_FALSE(D.CanUndo());
+    EXPECT_EQ(D.GetModelXML(), before);
+
+    TCanvasSettings snap = C->Settings();
+    snap.SnapToGrid = true;
+    C->SetSettings(snap);
+    table = static_cast<TDbTable*>(Page().ObjectList().Item(0));
+    const struct {
+        int dx, left;
+    } cases[] = {{-53, 40}, {-50, 60}}; // from 100: 47 snaps to 40, 50 to 60 (grid 20)
+    for (const auto& c : cases) {
+        table = static_cast<TDbTable*>(Page().ObjectList().Item(0));
+        const QPoint from = At(table);
+        const int start = table->Left();
+        Drag(from, from + QPoint(c.dx - (start - 100), 0));
+        EXPECT_EQ(table->Left(), c.left);
+        EXPECT_EQ(D.UndoAction(), u"Move"_s);
+        D.RestoreUndo();
+        EXPECT_EQ(static_cast<TDbTable*>(Page().ObjectList().Item(0))->Left(), 100);
+    }
+}
+
+TEST_F(Canvas, ConnectToolCreatesTheRelationshipWithItsKeyAndReturnsToBrowse) {
+    TDbTable* parent = Table(u"CUSTOMER"_s, QPoint(100, 100), {u"ID"_s, u"NAME"_s});
+    TDbTable* child = Table(u"ORDERS"_s, QPoint(400, 300), {u"ID"_s});
+    C->SetMode(TDesignMode::Connect);
+    Click(At(parent));
+    Click(At(child));
+    EXPECT_EQ(C->Mode(), TDesignMode::Browse);
+    ASSERT_EQ(D.RelationshipDataList()->Count(), 1);
+    EXPECT_EQ(D.UndoAction(), u"Create relationship"_s);
+    auto* relation = dynamic_cast<TDbRelation*>(
+        Page().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).at(0));
+    ASSERT_NE(relation, nullptr);
+    EXPECT_GE(relation->DrawPoints().Count(), 2);
+    // The parent key is propagated: a foreign-key column named by the model's template (the parent's
+    // key column's name), numbered because the child has an ID of its own.
+    QStringList columns;
+    for (int i = 0; i < child->TableData()->Columns()->Count(); ++i)
+        columns << child->TableData()->Columns()->Item(i)->GetName();
+    EXPECT_EQ(columns.join(u','), u"ID,ID1"_s);
+    EXPECT_EQ(relation->RelationshipData()->TargetColumns(), QStringList{u"ID1"_s});
+
+    C->SetManyToMany(true);
+    C->SetMode(TDesignMode::Connect);
+    Click(At(parent));
+    Click(At(static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"ORDERS"_s, dotsTables))));
+    EXPECT_EQ(D.TableDataList()->Count(), 3); // the associative table
+    EXPECT_EQ(D.RelationshipDataList()->Count(), 3);
+    D.RestoreUndo();
+    EXPECT_EQ(D.TableDataList()->Count(), 2);
+}
+
+TEST_F(Canvas, SelectionByClickShiftAndSatellite) {
+    TDbTable* a = Table(u"A"_s, QPoint(100, 100));
+    TDbTable* b = Table(u"B"_s, QPoint(400, 100));
+    TDbTable* lone = Table(u"C"_s, QPoint(100, 400));
+    C->SetMode(TDesignMode::Connect);
+    Click(At(a));
+    Click(At(b));
+    a = static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"A"_s, dotsTables));
+    b = static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"B"_s, dotsTables));
+    lone = static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"C"_s, dotsTables));
+
+    Click(At(a));
+    Click(At(lone), Qt::ShiftModifier);
+    EXPECT_EQ(Page().SelCount(), 2);
+    Click(At(lone), Qt::ShiftModifier); // a second shift-click deselects
+    EXPECT_EQ(Page().Selected(), (std::vector<TDesignObject*>{a}));
+    Click(C->PageToClient(QPoint(3000, 3000)));
+    EXPECT_EQ(Page().SelCount(), 0);
+
+    C->KeyDown(Qt::Key_W, Qt::NoModifier);
+    EXPECT_EQ(C->Mode(), TDesignMode::Satellite);
+    Click(At(b));
+    EXPECT_EQ(Page().SelCount(), 3); // B, its relationship and A
+    EXPECT_FALSE(lone->Selected());
+    C->KeyUp(Qt::Key_W);
+    EXPECT_EQ(C->Mode(), TDesignMode::Browse);
+}
+
+TEST_F(Canvas, MarkingSelectsWhatItMeets) {
+    Table(u"A"_s, QPoint(100, 100));
+    Table(u"B"_s, QPoint(300, 100));
+    Table(u"C"_s, QPoint(100, 400));
+    C->MouseDown(Qt::LeftButton, Qt::NoModifier, C->PageToClient(QPoint(50, 50)));
+    C->MouseMove(Qt::LeftButton, Qt::NoModifier, C->PageToClient(QPoint(350, 120)));
+    EXPECT_TRUE(C->Marking());
+    C->MouseUp(Qt::LeftButton, Qt::NoModifier, C->PageToClient(QPoint(350, 120)));
+    EXPECT_EQ(Page().SelCount(), 2);
+}
+
+TEST_F(Canvas, BookmarksToggleAndForgetDeletedPages) {
+    C->NewPage();
+    TDesignPage* second = &Page();
+    EXPECT_FALSE(second->MainPage());
+    C->KeyDown(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(C->BookmarkValid(1));
+    C->KeyDown(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(C->BookmarkValid(1));
+    C->KeyDown(Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    C->SelectPage(D.DesignPages()->MainPage());
+    C->KeyDown(Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(&Page(), second);
+    C->DeletePage();
+    EXPECT_TRUE(Page().MainPage());
+    C->KeyDown(Qt::Key_2, Qt::ControlModifier); // the page is gone: nothing, and the mark is dropped
+    EXPECT_TRUE(Page().MainPage());
+    EXPECT_FALSE(C->BookmarkValid(1));
+    C->DeletePage(); // the main page is never deleted
+    EXPECT_EQ(D.DesignPages()->Count(), 1);
+}
+
+TEST_F(Canvas, SettingsFromTheConfigurationNeverDivideByZero) {
+    TConfigValues config;
+    config.GridSizeX = 0;
+    config.GridSizeY = -5;
+    const TCanvasSettings settings = TCanvasSettings::FromConfig(config);
+    EXPECT_EQ(settings.GridSizeX, 1);
+    EXPECT_EQ(settings.GridSizeY, 1);
+    C->SetSettings(settings);
+    EXPECT_EQ(C->ClientToPage(C->PageToClient(QPoint(7, 9)), true), QPoint(7, 9));
+}
+
+TEST_F(Canvas, LayoutPutsUnrelatedBoxesFirstInRows) {
+    TDbTable* a = Table(u"A"_s, QPoint(3000, 3000));
+    TDbTable* b = Table(u"B"_s, QPoint(3000, 3200));
+    TDbTable* lone = Table(u"LONE"_s, QPoint(3000, 3400));
+    C->SetMode(TDesignMode::Connect);
+    Click(At(a));
+    Click(At(b));
+    C->AutoLayout();
+    EXPECT_EQ(D.UndoAction(), u"Auto layout"_s);
+    lone = static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"LONE"_s, dotsTables));
+    EXPECT_EQ(lone->BoundsRect().topLeft(),
+              QPoint(20, 100)); // first, at the row start below R = (0, 0, 0, 0)
+}
+
+TEST_F(Canvas, NamesNoObjectBearsAreUnique) {
+    Table(u"ORDERS"_s, QPoint(100, 100));
+    int count = -1;
+    EXPECT_TRUE(D.NameIsUnique(u"FREE_NAME"_s, count));
+    EXPECT_EQ(count, 0);
+    EXPECT_TRUE(D.NameIsUnique(u"orders"_s, count));
+    EXPECT_EQ(count, 1);
+}
