@@ -33,9 +33,17 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("generate"), GenerateCommand}, {QStringLiteral("export-image"), ExportImageCommand},
 };
 
+// Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line
+// run: they would only mix with the command's own messages on stderr.
+void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+    if (Type != QtFatalMsg && Message.startsWith(u"QStandardPaths:")) return;
+    std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(Type, Context, Message)));
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
+    qInstallMessageHandler(QuietMessages);
     // No display is needed: pictures are painted offscreen, and text is measured there too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -116,7 +116,7 @@ void TDesignerCanvas::RenderBackBuffer() {
     painter.setPen(kPageBorder);
     painter.setBrush(Render::ToQColor(page.PageColor()));
     painter.drawRect(FPageRect.adjusted(-1, -1, 0, 0));
-    const TCanvasInfo info = PageInfo(pfScreen | (FSettings.DisplayGrid ? pfGrid : 0));
+    const TCanvasInfo info = PageInfo(FSettings.DisplayGrid ? pfScreen | pfGrid : unsigned(pfScreen));
     PaintObjects(painter, page, info, &FSettings);
 }
 
