@@ -391,8 +391,9 @@ QPoint TBoxObject::ClickPoint() const {
 }
 
 QPoint TBoxObject::GetClickPoint() const {
-    const QPoint click = ClickPoint();
-    if (PtInRect(GetBoundsRect(), click)) return click;
+    const TDesignPages* pages = Pages();
+    const TCanvasController::THit* hit = pages ? pages->Controller().LastHit(*this) : nullptr;
+    if (hit && PtInRect(GetBoundsRect(), hit->Point)) return hit->Point;
     return QPoint(CenterX(), CenterY());
 }
 

@@ -1,8 +1,10 @@
 #include "PictureFormats.h"
 
 #include <QBuffer>
-#include <QDataStream>
+#include <QHash>
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <unordered_map>
 #include <vector>
 
@@ -93,9 +95,56 @@ void EncodeLzw(const std::vector<uchar>& Pixels, int MinCodeSize, QByteArray& Ou
 
 } // namespace
 
+// At most 256 colours: all of them when there are no more, else the most frequent ones, every other
+// colour taking the nearest of those (diagrams are a few plain colours and the shades of their text).
+static QImage ToPalette(const QImage& Image) {
+    const QImage rgb = Image.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, qint64> counts;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            ++counts[line[x] | 0xFF000000];
+    }
+    std::vector<std::pair<qint64, QRgb>> byCount;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        byCount.emplace_back(-it.value(), it.key());
+    std::sort(byCount.begin(), byCount.end());
+    QList<QRgb> palette;
+    for (size_t i = 0; i < byCount.size() && i < 256; ++i)
+        palette << byCount[i].second;
+    QHash<QRgb, uchar> index;
+    for (int i = 0; i < palette.size(); ++i)
+        index.insert(palette[i], uchar(i));
+    const auto nearest = [&](QRgb c) {
+        int best = 0, bestDistance = INT_MAX;
+        for (int i = 0; i < palette.size(); ++i) {
+            const int dr = qRed(c) - qRed(palette[i]), dg = qGreen(c) - qGreen(palette[i]),
+                      db = qBlue(c) - qBlue(palette[i]);
+            const int d = dr * dr + dg * dg + db * db;
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = i;
+            }
+        }
+        return uchar(best);
+    };
+    QImage indexed(rgb.size(), QImage::Format_Indexed8);
+    indexed.setColorTable(palette);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        uchar* out = indexed.scanLine(y);
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = line[x] | 0xFF000000;
+            auto it = index.constFind(c);
+            if (it == index.constEnd()) it = index.insert(c, nearest(c));
+            out[x] = *it;
+        }
+    }
+    return indexed;
+}
+
 QByteArray EncodeGif(const QImage& Image) {
-    const QImage indexed = Image.convertToFormat(QImage::Format_RGB32)
-                               .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    const QImage indexed = ToPalette(Image);
     QList<QRgb> palette = indexed.colorTable();
     int depth = 1;
     while ((1 << depth) < palette.size())
