@@ -1,0 +1,59 @@
+// Model files as users meet them, through entiva-cli: what info shows is what generate scripts and
+// save keeps, and a saved file saves again unchanged. The hand-made fixtures in tests/fixtures/models
+// each hold one fault that a file can carry.
+#include "CliRunner.h"
+#include "TestUtils.h"
+#include "foundation/TextFile.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Fixture(const char* Name) {
+    return QStringLiteral(ENTIVA_FIXTURES_DIR "/models/") + QLatin1String(Name);
+}
+
+class ModelFiles : public ::testing::Test {
+protected:
+    CliResult Run(const QStringList& Args) const { return RunCli(Args, FConfig.path()); }
+
+    QJsonObject Info(const QString& File) const {
+        const CliResult r = Run({QStringLiteral("info"), File, QStringLiteral("--json")});
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+        return QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    }
+
+    // Saves In as OUT and OUT again; the two saved texts must be equal. Returns the first.
+    QString SaveTwice(const QString& In, const QString& Name) const {
+        const QString once = FDir.filePath(Name + QStringLiteral("_1.ntm"));
+        const QString twice = FDir.filePath(Name + QStringLiteral("_2.ntm"));
+        const CliResult first = Run({QStringLiteral("save"), In, QStringLiteral("-o"), once});
+        EXPECT_EQ(first.ExitCode, 0) << first.Err.toStdString();
+        const CliResult second = Run({QStringLiteral("save"), once, QStringLiteral("-o"), twice});
+        EXPECT_EQ(second.ExitCode, 0) << second.Err.toStdString();
+        EXPECT_EQ(ReadTextFile(twice), ReadTextFile(once)) << Name.toStdString();
+        return once;
+    }
+
+    QTemporaryDir FDir;
+    QTemporaryDir FConfig;
+};
+
+} // namespace
+
+// COLUMNS1/COLUMNS2 written as "ID," / "CUSTOMER_ID,": the empty last pair must not turn the parent's
+// mandatory flag off (it used to flip on every save and load).
+TEST_F(ModelFiles, TrailingCommaInRelationshipColumnsKeepsTheMandatoryFlag) {
+    const QString file = Fixture("relationship_trailing_comma.ntm");
+    const QJsonObject relation = Info(file)["relationships"].toArray()[0].toObject();
+    EXPECT_TRUE(relation["mandatory"].toBool());
+    EXPECT_EQ(relation["pairs"].toArray(), (QJsonArray{QJsonArray{"ID", "CUSTOMER_ID"}}));
+    const QString saved = SaveTwice(file, QStringLiteral("relationship"));
+    EXPECT_TRUE(ReadTextFile(saved).contains(QStringLiteral("<PARENTMANDATORY>1</PARENTMANDATORY>")));
+    EXPECT_TRUE(ReadTextFile(saved).contains(QStringLiteral("<COLUMNS2>CUSTOMER_ID</COLUMNS2>")));
+}
