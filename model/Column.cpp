@@ -247,7 +247,9 @@ void TColumn::WriteXML(TXMLNode& Node) const {
     if (FDataTypeDefObject)
         node.WriteString(QStringLiteral("FULLTYPE"),
                          FDataTypeDefObject->Format(FDataTypeDefValues, TFormatType::ftScript));
-    if (!FDataTypeDef.startsWith(u'@'))
+    // A column of a domain that does not exist keeps the values it was read with, as one of a type the
+    // schema does not define does: nothing can check them, and dropping them would lose data.
+    if (!FDataTypeDef.startsWith(u'@') || (!FDomain && FDataTypeDefValues.Count() > 0))
         FDataTypeDefValues.WriteXML(*node.AddChild(QStringLiteral("PROPERTIES")));
     node.WriteString(QStringLiteral("DESCRIPTION"), FDescription);
     node.WriteBoolean(QStringLiteral("PRIMARYKEY"), FPrimaryKey);

@@ -57,3 +57,34 @@ TEST_F(ModelFiles, TrailingCommaInRelationshipColumnsKeepsTheMandatoryFlag) {
     EXPECT_TRUE(ReadTextFile(saved).contains(QStringLiteral("<PARENTMANDATORY>1</PARENTMANDATORY>")));
     EXPECT_TRUE(ReadTextFile(saved).contains(QStringLiteral("<COLUMNS2>CUSTOMER_ID</COLUMNS2>")));
 }
+
+// A column of a type PostgreSQL 9 does not define (GEOMETRY), one of a domain that does not exist
+// (@D_MONEY), and a domain of an undefined type: scripted as written, but each with a warning, so that
+// --strict fails; the columns keep the parameter values they were stored with.
+TEST_F(ModelFiles, UndefinedTypesAreWarnedAboutAndKeepTheirProperties) {
+    const QString file = Fixture("unknown_types.ntm");
+    const QStringList warnings{
+        QStringLiteral(
+            "Domain D_CODE: the data type CODETYPE is not defined for PostgreSQL 9 (written as it is)"),
+        QStringLiteral(
+            "ITEM.SHAPE: the data type GEOMETRY is not defined for PostgreSQL 9 (written as it is)"),
+        QStringLiteral("ITEM.PRICE: the domain D_MONEY does not exist (written as @D_MONEY)")};
+    const CliResult strict = Run({QStringLiteral("generate"), file, QStringLiteral("--strict")});
+    EXPECT_EQ(strict.ExitCode, 1);
+    const CliResult plain = Run({QStringLiteral("generate"), file});
+    EXPECT_EQ(plain.ExitCode, 0);
+    EXPECT_TRUE(plain.Out.contains(QStringLiteral("\"SHAPE\" GEOMETRY")));
+    for (const QString& warning : warnings) {
+        EXPECT_TRUE(strict.Err.contains(warning)) << strict.Err.toStdString();
+        EXPECT_TRUE(plain.Err.contains(warning)) << plain.Err.toStdString();
+    }
+
+    const QString saved = ReadTextFile(SaveTwice(file, QStringLiteral("types")));
+    EXPECT_TRUE(saved.contains(QStringLiteral("<TYPE>GEOMETRY</TYPE>\r\n<PROPERTIES>\r\n<SRID>4326</SRID>\r\n"
+                                              "<CHECK>VALUE IS NOT NULL</CHECK>\r\n</PROPERTIES>")));
+    EXPECT_TRUE(
+        saved.contains(QStringLiteral("<TYPE>@D_MONEY</TYPE>\r\n<PROPERTIES>\r\n<LENGTH>12</LENGTH>\r\n"
+                                      "<DECIMALS>2</DECIMALS>\r\n</PROPERTIES>")));
+    EXPECT_TRUE(
+        saved.contains(QStringLiteral("<TYPE>CODETYPE</TYPE>\r\n<PROPERTIES>\r\n<LENGTH>3</LENGTH>")));
+}
