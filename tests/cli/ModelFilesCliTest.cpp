@@ -6,6 +6,7 @@
 #include "foundation/TextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -13,6 +14,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+QByteArray Bytes(const QString& File) {
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QString Fixture(const char* Name) {
     return QStringLiteral(ENTIVA_FIXTURES_DIR "/models/") + QLatin1String(Name);
@@ -87,4 +93,20 @@ TEST_F(ModelFiles, UndefinedTypesAreWarnedAboutAndKeepTheirProperties) {
                                       "<DECIMALS>2</DECIMALS>\r\n</PROPERTIES>")));
     EXPECT_TRUE(
         saved.contains(QStringLiteral("<TYPE>CODETYPE</TYPE>\r\n<PROPERTIES>\r\n<LENGTH>3</LENGTH>")));
+}
+
+// What we ship is what the program writes: every example model saves to the very same bytes, and
+// loads without a repair.
+TEST_F(ModelFiles, ShippedExamplesAreWhatSaveWrites) {
+    const QDir examples(QStringLiteral(ENTIVA_DATA_DIR "/examples"));
+    const QStringList files = examples.entryList({QStringLiteral("*.ntm")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& name : files) {
+        const QString saved = FDir.filePath(name);
+        const CliResult r =
+            Run({QStringLiteral("save"), examples.filePath(name), QStringLiteral("-o"), saved});
+        EXPECT_EQ(r.ExitCode, 0) << name.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << name.toStdString() << ": " << r.Err.toStdString();
+        EXPECT_TRUE(Bytes(saved) == Bytes(examples.filePath(name))) << name.toStdString();
+    }
 }
