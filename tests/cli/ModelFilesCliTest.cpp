@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,43 @@ protected:
     QTemporaryDir FDir;
     QTemporaryDir FConfig;
 };
+
+QStringList Names(const QJsonArray& Objects) {
+    QStringList names;
+    for (const QJsonValue& o : Objects)
+        names << o.toObject()["name"].toString();
+    names.sort();
+    return names;
+}
+
+// "TABLE name" and "VIEW name" for every CREATE TABLE / CREATE VIEW of a script, sorted.
+QStringList CreatedObjects(const QString& Script) {
+    static const QRegularExpression create(QStringLiteral("CREATE (TABLE|VIEW) \"([^\"]+)\""));
+    QStringList names;
+    for (const QRegularExpressionMatch& m : create.globalMatch(Script))
+        names << m.captured(1) + u' ' + m.captured(2);
+    names.sort();
+    return names;
+}
+
+QStringList InfoObjects(const QJsonObject& Info) {
+    QStringList names;
+    for (const QString& t : Names(Info["tables"].toArray()))
+        names << QStringLiteral("TABLE ") + t;
+    for (const QString& v : Names(Info["views"].toArray()))
+        names << QStringLiteral("VIEW ") + v;
+    names.sort();
+    return names;
+}
+
+struct TRepairCase {
+    const char* File;
+    QStringList Warnings; // after "FILE: "
+    QStringList Objects;  // "TABLE name" / "VIEW name"
+    QStringList Relationships;
+};
+
+class UndrawnData : public ModelFiles, public ::testing::WithParamInterface<TRepairCase> {};
 
 } // namespace
 
@@ -110,3 +148,62 @@ TEST_F(ModelFiles, ShippedExamplesAreWhatSaveWrites) {
         EXPECT_TRUE(Bytes(saved) == Bytes(examples.filePath(name))) << name.toStdString();
     }
 }
+
+// Model data that no drawing shows is drawn on the main page when the file loads, with a warning that
+// names it, so that info, generate and save agree; two blocks of one identifier are both kept.
+TEST_P(UndrawnData, IsDrawnSoThatInfoGenerateAndSaveAgree) {
+    const TRepairCase& c = GetParam();
+    const QString file = Fixture(c.File);
+    const CliResult info = Run({QStringLiteral("info"), file, QStringLiteral("--json")});
+    ASSERT_EQ(info.ExitCode, 0) << info.Err.toStdString();
+    QStringList expected;
+    for (const QString& warning : c.Warnings)
+        expected << file + QStringLiteral(": ") + warning;
+    EXPECT_EQ(info.Err.trimmed().split(u'\n'), expected);
+    const QJsonObject json = QJsonDocument::fromJson(info.Out.toUtf8()).object();
+    EXPECT_EQ(InfoObjects(json), c.Objects);
+    EXPECT_EQ(Names(json["relationships"].toArray()), c.Relationships);
+
+    const CliResult generated = Run({QStringLiteral("generate"), file});
+    EXPECT_EQ(generated.ExitCode, 0) << generated.Err.toStdString();
+    EXPECT_EQ(CreatedObjects(generated.Out), c.Objects);
+
+    const QString saved = SaveTwice(file, QString::fromLatin1(c.File));
+    const CliResult reloaded = Run({QStringLiteral("info"), saved, QStringLiteral("--json")});
+    EXPECT_TRUE(reloaded.Err.isEmpty()) << reloaded.Err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(reloaded.Out.toUtf8()).object(), json);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UndrawnData,
+    ::testing::Values(
+        // An empty PAGES section: everything used to be dropped by save.
+        TRepairCase{"empty_pages.ntm",
+                    {"Table \"CUSTOMER\" had no drawing; it was placed on the main page",
+                     "Table \"ORDERS\" had no drawing; it was placed on the main page",
+                     "View \"V_ORDERS\" had no drawing; it was placed on the main page",
+                     "Relationship \"FK_ORDERS_CUSTOMER\" had no drawing; it was placed on the main page"},
+                    {"TABLE CUSTOMER", "TABLE ORDERS", "VIEW V_ORDERS"},
+                    {"FK_ORDERS_CUSTOMER"}},
+        // A table and a relationship missing from the page; relationships to a table that does not
+        // exist, one with a drawing and one without.
+        TRepairCase{
+            "undrawn_objects.ntm",
+            {"Table \"ORDERS\" had no drawing; it was placed on the main page",
+             "Relationship \"FK_ORDERS_CUSTOMER\" had no drawing; it was placed on the main page",
+             "Relationship \"FK_ORDERS_NOWHERE\" had no drawing and connects a table that does not "
+             "exist; it was removed",
+             "Relationship \"FK_DRAWN_NOWHERE\" connects a table that does not exist; it was removed"},
+            {"TABLE CUSTOMER", "TABLE ORDERS"},
+            {"FK_ORDERS_CUSTOMER"}},
+        // Two tables and a view with the identifier 1, only the first drawn.
+        TRepairCase{"duplicate_ids.ntm",
+                    {"Table \"SUPPLIER\" had the identifier 1 of another object; it now has 2",
+                     "Table \"SUPPLIER\" had no drawing; it was placed on the main page",
+                     "View \"V_CUSTOMER\" had the identifier 1 of another object; it now has 3",
+                     "View \"V_CUSTOMER\" had no drawing; it was placed on the main page"},
+                    {"TABLE CUSTOMER", "TABLE SUPPLIER", "VIEW V_CUSTOMER"},
+                    {}}),
+    [](const ::testing::TestParamInfo<TRepairCase>& info) {
+        return QString::fromLatin1(info.param.File).section(u'.', 0, 0).toStdString();
+    });
