@@ -210,7 +210,7 @@ QString TColumn::ScriptValue(const QString& Tag) const {
         if (table && table->Triggers()->GetAutoIncrementTrigger(FName)) return QString();
         return ParseDDL(schema->FAutoIncrementIdentityCode, false);
     }
-    if (Tag == u"COMMENTS") return CommentLiteral(FDescription);
+    if (Tag == u"COMMENTS") return TrimTrailing(FDescription);
     if (Tag == u"TABLE_NAME" || Tag == u"U_TABLE_SP" || Tag == u"U_TABLE_NP") return TableScriptValue(Tag);
     const TInputFieldValues& values = GetDataTypeDefValues();
     if (values.IndexOfName(Tag) >= 0) return values.GetValue(Tag);

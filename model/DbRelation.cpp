@@ -300,7 +300,7 @@ QString TRelationshipData::ScriptValue(const QString& Tag) const {
     if (Tag == u"FKTABLE_COLUMNS") return QuotedColumns(FTargetColumns);
     if (Tag == u"UPDATE_RULE") return FUpdateRule;
     if (Tag == u"DELETE_RULE") return FDeleteRule;
-    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     return TObjectData::ScriptValue(Tag);
 }
 
