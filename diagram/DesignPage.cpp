@@ -755,8 +755,8 @@ void TDesignPages::RepairUndrawnData() {
                                                    "exist; it was removed")
                                   : QStringLiteral("%1 had no drawing and none can be made; it was removed"))
                                .arg(what));
-                if (drawing) FMainPage->ObjectList().Delete(drawing); // frees the data with its only client
-                if (list->IndexOf(data) >= 0) list->Delete(data);
+                if (drawing) FMainPage->ObjectList().Delete(drawing); // drawn: the data goes with it
+                if (!drawn) list->Delete(data);
                 continue;
             }
             if (auto* box = dynamic_cast<TBoxObject*>(drawing)) freeSpace.Place(*box, FMeasurer);

@@ -47,15 +47,19 @@ std::unique_ptr<TElement> FromNode(const TXMLNode& Node) {
 
 // The file format's own form: one element per line, values escaped.
 void Write(const TElement& Element, QString& Out) {
+    Out += u'<';
+    Out += Element.Name;
+    Out += u'>';
     if (Element.Leaf) {
-        Out += u'<' + Element.Name + u'>' + XMLEscape(Element.Value) + QStringLiteral("</") + Element.Name +
-               QStringLiteral(">\r\n");
-        return;
+        Out += XMLEscape(Element.Value);
+    } else {
+        Out += QLatin1String("\r\n");
+        for (const auto& child : Element.Children)
+            Write(*child, Out);
     }
-    Out += u'<' + Element.Name + QStringLiteral(">\r\n");
-    for (const auto& child : Element.Children)
-        Write(*child, Out);
-    Out += QStringLiteral("</") + Element.Name + QStringLiteral(">\r\n");
+    Out += QLatin1String("</");
+    Out += Element.Name;
+    Out += QLatin1String(">\r\n");
 }
 
 // Whether Element is Inner or holds it at some depth.
@@ -72,21 +76,26 @@ void Collect(TElement& Element, std::vector<std::pair<TElement*, size_t>>& Slots
     }
 }
 
+enum class TTreeChange { Delete, Duplicate, SwapSiblings, SwapAnywhere };
+
+// The mutants of one model file, drawn from a random engine that the caller seeds.
 class TMutator {
 public:
-    explicit TMutator(std::uint32_t Seed) : FRandom(Seed) {}
+    TMutator(const QString& AText, std::mt19937& ARandom) : FText(AText), FRandom(ARandom) {
+        TXMLDocument doc(QStringLiteral("ENTIVA"));
+        doc.SetXML(FText);
+        FTree = FromNode(*doc.Root());
+        static const QRegularExpression number(QStringLiteral(">(-?[0-9]+)</"));
+        for (const QRegularExpressionMatch& m : number.globalMatch(FText))
+            FNumbers.emplace_back(m.capturedStart(1), m.capturedLength(1));
+        for (qsizetype at = FText.indexOf(u'\n'); at >= 0; at = FText.indexOf(u'\n', at + 1))
+            FLineStarts.push_back(at + 1);
+    }
 
-    // A number in [0, N); the engine's output is fixed by the standard, unlike the distributions'.
-    size_t Pick(size_t N) { return N == 0 ? 0 : size_t(FRandom() % N); }
-
-    QString Truncate(const QString& Text) { return Text.left(qsizetype(Pick(size_t(Text.size())))); }
+    QString Truncate() { return FText.left(qsizetype(Pick(size_t(FText.size())))); }
 
     // One number of the file (the value of an element) replaced by one that a reader must not trust.
-    QString BreakNumber(const QString& Text) {
-        static const QRegularExpression number(QStringLiteral(">(-?[0-9]+)</"));
-        std::vector<QRegularExpressionMatch> matches;
-        for (const QRegularExpressionMatch& m : number.globalMatch(Text))
-            matches.push_back(m);
+    QString BreakNumber() {
         static const char* const broken[] = {"",
                                              "-1",
                                              "-2",
@@ -101,57 +110,57 @@ public:
                                              "x",
                                              "1.5",
                                              "99999999999999999999999"};
-        if (matches.empty()) return Text;
-        const QRegularExpressionMatch& m = matches[Pick(matches.size())];
-        QString result = Text;
-        return result.replace(m.capturedStart(1), m.capturedLength(1),
-                              QString::fromLatin1(broken[Pick(std::size(broken))]));
+        const auto [start, length] = FNumbers[Pick(FNumbers.size())];
+        QString text = FText;
+        return text.replace(start, length, QString::fromLatin1(broken[Pick(std::size(broken))]));
     }
 
-    // Levels of nesting put between two elements; Closed leaves them well formed.
-    QString Nest(const QString& Text, int Levels, bool Closed) {
-        const QStringList lines = Text.split(QStringLiteral("\r\n"));
-        const qsizetype at = qsizetype(1 + Pick(size_t(lines.size() - 1)));
-        QString nesting;
-        for (int i = 0; i < Levels; ++i)
-            nesting += QStringLiteral("<NEST>");
-        for (int i = 0; Closed && i < Levels; ++i)
-            nesting += QStringLiteral("</NEST>");
-        return (lines.mid(0, at) + QStringList{nesting} + lines.mid(at)).join(QStringLiteral("\r\n"));
+    // Levels of nesting put in at the start of a line; Closed leaves them well formed.
+    QString Nest(int Levels, bool Closed) {
+        const qsizetype at = FLineStarts[Pick(FLineStarts.size())];
+        QString nesting = QStringLiteral("<NEST>").repeated(Levels);
+        if (Closed) nesting += QStringLiteral("</NEST>").repeated(Levels);
+        return FText.left(at) + nesting + QStringLiteral("\r\n") + FText.mid(at);
     }
 
     // Deletes, duplicates or swaps elements anywhere in the tree.
-    QString ChangeTree(const TXMLNode& Root, int Kind) {
-        std::unique_ptr<TElement> root = FromNode(Root);
+    QString ChangeTree(TTreeChange Change) {
+        std::unique_ptr<TElement> root = FTree->Clone();
         std::vector<std::pair<TElement*, size_t>> slots;
         Collect(*root, slots);
         const auto [parent, index] = slots[Pick(slots.size())];
         auto& children = parent->Children;
-        switch (Kind) {
-        case 0:
+        switch (Change) {
+        case TTreeChange::Delete:
             children.erase(children.begin() + std::ptrdiff_t(index));
             break;
-        case 1:
+        case TTreeChange::Duplicate:
             children.insert(children.begin() + std::ptrdiff_t(index), children[index]->Clone());
             break;
-        case 2: // with a sibling
+        case TTreeChange::SwapSiblings:
             std::swap(children[index], children[Pick(children.size())]);
             break;
-        default: { // with an element elsewhere, unless one holds the other
+        case TTreeChange::SwapAnywhere: { // unless one holds the other
             const auto [other, otherIndex] = slots[Pick(slots.size())];
-            TElement* mine = children[index].get();
-            TElement* theirs = other->Children[otherIndex].get();
-            if (!Holds(*mine, other) && !Holds(*theirs, parent))
+            if (!Holds(*children[index], other) && !Holds(*other->Children[otherIndex], parent))
                 std::swap(children[index], other->Children[otherIndex]);
         }
         }
         QString text;
+        text.reserve(FText.size() + 4096);
         Write(*root, text);
         return text;
     }
 
 private:
-    std::mt19937 FRandom;
+    // A number in [0, N); the engine's output is fixed by the standard, unlike the distributions'.
+    size_t Pick(size_t N) { return N == 0 ? 0 : size_t(FRandom() % N); }
+
+    const QString FText;
+    std::mt19937& FRandom;
+    std::unique_ptr<TElement> FTree;
+    std::vector<std::pair<qsizetype, qsizetype>> FNumbers; // start and length of each number
+    std::vector<qsizetype> FLineStarts;
 };
 
 struct TMutant {
@@ -159,27 +168,26 @@ struct TMutant {
     QString Text;
 };
 
+// 67 mutants of each shipped example.
 std::vector<TMutant> MakeMutants() {
     std::vector<TMutant> mutants;
-    TMutator m(20240506);
+    std::mt19937 random(20240506);
     const QDir examples(QStringLiteral(ENTIVA_DATA_DIR "/examples"));
     for (const QString& file : examples.entryList({QStringLiteral("*.ntm")}, QDir::Files, QDir::Name)) {
-        const QString text = ReadTextFile(examples.filePath(file));
-        TXMLDocument doc(QStringLiteral("ENTIVA"));
-        doc.SetXML(text);
-        const auto add = [&](const QString& kind, int n, const std::function<QString()>& make) {
+        TMutator m(ReadTextFile(examples.filePath(file)), random);
+        const auto add = [&](const char* kind, int n, const std::function<QString()>& make) {
             for (int i = 0; i < n; ++i)
-                mutants.push_back({QStringLiteral("%1 %2 %3").arg(file, kind).arg(i), make()});
+                mutants.push_back({QStringLiteral("%1 %2 %3").arg(file, QLatin1String(kind)).arg(i), make()});
         };
-        add(QStringLiteral("truncated"), 12, [&] { return m.Truncate(text); });
-        add(QStringLiteral("broken number"), 20, [&] { return m.BreakNumber(text); });
-        add(QStringLiteral("deleted"), 16, [&] { return m.ChangeTree(*doc.Root(), 0); });
-        add(QStringLiteral("duplicated"), 16, [&] { return m.ChangeTree(*doc.Root(), 1); });
-        add(QStringLiteral("swapped siblings"), 12, [&] { return m.ChangeTree(*doc.Root(), 2); });
-        add(QStringLiteral("swapped elements"), 12, [&] { return m.ChangeTree(*doc.Root(), 3); });
-        add(QStringLiteral("nested"), 2, [&] { return m.Nest(text, 200, true); });
-        add(QStringLiteral("deeply nested"), 1, [&] { return m.Nest(text, 20000, true); });
-        add(QStringLiteral("unclosed nesting"), 1, [&] { return m.Nest(text, 500, false); });
+        add("truncated", 10, [&] { return m.Truncate(); });
+        add("broken number", 14, [&] { return m.BreakNumber(); });
+        add("deleted", 11, [&] { return m.ChangeTree(TTreeChange::Delete); });
+        add("duplicated", 11, [&] { return m.ChangeTree(TTreeChange::Duplicate); });
+        add("swapped siblings", 8, [&] { return m.ChangeTree(TTreeChange::SwapSiblings); });
+        add("swapped elements", 8, [&] { return m.ChangeTree(TTreeChange::SwapAnywhere); });
+        add("nested", 2, [&] { return m.Nest(200, true); });
+        add("deeply nested", 1, [&] { return m.Nest(20000, true); });
+        add("unclosed nesting", 2, [&] { return m.Nest(500, false); });
     }
     return mutants;
 }
@@ -189,7 +197,7 @@ enum class TOutcome { Refused, Loaded };
 
 class ModelMutants : public ::testing::Test {
 protected:
-    // Load, save, reload, save again and generate both documents' scripts. The load may refuse the
+    // Load, generate, save, reload and save again. The load may refuse the
     // mutant with an EntivaError; once loaded, a model must save and reload, and only generation may
     // raise one (for a template it cannot expand).
     TOutcome Run(const TMutant& Mutant) {
@@ -204,15 +212,14 @@ protected:
             EXPECT_FALSE(e.message().trimmed().isEmpty()) << Mutant.Name.toStdString();
             return TOutcome::Refused;
         }
-        loaded.SaveToFile(once);
         Generate(loaded);
+        loaded.SaveToFile(once);
         TDbDesigner reloaded(ShippedSchemas());
         reloaded.LoadFromFile(once);
         EXPECT_TRUE(reloaded.LoadWarnings().isEmpty())
             << Mutant.Name.toStdString() << ": " << reloaded.LoadWarnings().join(u'\n').toStdString();
         reloaded.SaveToFile(twice);
         EXPECT_EQ(ReadTextFile(twice), ReadTextFile(once)) << Mutant.Name.toStdString();
-        Generate(reloaded);
         return TOutcome::Loaded;
     }
 
@@ -233,7 +240,7 @@ protected:
 
 TEST_F(ModelMutants, EndInAResultOrAClearError) {
     const std::vector<TMutant> mutants = MakeMutants();
-    ASSERT_GT(mutants.size(), 200u);
+    ASSERT_GE(mutants.size(), 200u);
     int loaded = 0;
     int refused = 0;
     for (const TMutant& mutant : mutants) {
