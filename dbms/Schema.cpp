@@ -15,7 +15,69 @@ namespace {
 const QString kHeader = QStringLiteral("HEADER");
 const QString kConfig = QStringLiteral("CONFIG");
 
+// Marks put after the opening "%" of a macro token that stands inside a plain or an escape string
+// literal of a template; no macro name holds control characters.
+constexpr QChar kInPlainString(0x1);
+constexpr QChar kInEscapeString(0x2);
+
+bool IsWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The template with the macro tokens inside string literals marked. Macro tokens are delimited by "%"
+// exactly as ExpandMacros delimits them; quotes inside a token do not count. PlainEscapes: a plain
+// string of the template's own text takes backslash escapes, as an escape string always does.
+QString MarkMacrosInStrings(const QString& Script, bool PlainEscapes) {
+    enum class TIn { Code, PlainString, EscapeString } in = TIn::Code;
+    QString out;
+    out.reserve(Script.size() + 16);
+    bool inMacro = false;
+    const qsizetype n = Script.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = Script[i];
+        out += c;
+        const bool escapes = in == TIn::EscapeString || (in == TIn::PlainString && PlainEscapes);
+        if (c == u'%') {
+            inMacro = !inMacro;
+            if (inMacro && in != TIn::Code) out += in == TIn::PlainString ? kInPlainString : kInEscapeString;
+        } else if (inMacro) {
+            continue;
+        } else if (escapes && c == u'\\' && i + 1 < n && Script[i + 1] != u'%') {
+            out += Script[++i];
+        } else if (c == u'\'' && in == TIn::Code) {
+            const bool escapePrefix = i > 0 && (Script[i - 1] == u'E' || Script[i - 1] == u'e') &&
+                                      (i < 2 || !IsWordChar(Script[i - 2]));
+            in = escapePrefix ? TIn::EscapeString : TIn::PlainString;
+        } else if (c == u'\'' && i + 1 < n && Script[i + 1] == u'\'') {
+            out += Script[++i]; // a doubled quote stays inside the literal
+        } else if (c == u'\'') {
+            in = TIn::Code;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+QString StringLiteralBody(const QString& Text, bool BackslashEscapes) {
+    QString body = Text;
+    if (BackslashEscapes) body.replace(u'\\', QStringLiteral("\\\\"));
+    return body.replace(u'\'', QStringLiteral("''"));
+}
+
+QString ExpandDDLTemplate(const QString& Script, const TSchema* Schema,
+                          const std::function<QString(const QString&)>& Value, bool Optional) {
+    if (!Script.contains(u'\'')) return ExpandMacros(Script, Value, Optional);
+    const bool plainEscapes = Schema && Schema->FBackslashEscapes;
+    return ExpandMacros(
+        MarkMacrosInStrings(Script, plainEscapes),
+        [&](const QString& tag) {
+            if (tag.startsWith(kInPlainString)) return StringLiteralBody(Value(tag.mid(1)), plainEscapes);
+            if (tag.startsWith(kInEscapeString)) return StringLiteralBody(Value(tag.mid(1)), true);
+            return Value(tag);
+        },
+        Optional);
+}
 
 const QStringList& KnownSchemaIds() {
     static const QStringList ids = {"DB2UD8",          "DB2UD9",          "INFORMIX10",      "INFORMIX11",
@@ -119,6 +181,7 @@ void TSchema::LoadFromFile(const QString& FileName) {
         c.ReadString(kConfig, u"auto_increment_identity_code", FAutoIncrementIdentityCode);
     FAutoIncrementTriggerCode =
         Text2CRLF(c.ReadString(kConfig, u"auto_increment_trigger_code", FAutoIncrementTriggerCode));
+    FBackslashEscapes = c.ReadBool(kConfig, u"backslash_escapes", FBackslashEscapes);
     FIndexOptions.clear();
     if (const TNTMIni::Section* s = c.FindSection(u"INDEX_OPTIONS"))
         for (const TNTMIni::Entry& e : s->Entries)

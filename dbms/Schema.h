@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     int FAutoIncrementCount = 1;
     QString FAutoIncrementIdentityCode;
     QString FAutoIncrementTriggerCode;
+    // CONFIG backslash_escapes (Boolean, default 0): whether the target reads backslash escapes in plain
+    // string literals ('...') under its default settings, as MySQL does. Text that a template puts into
+    // such a literal then has its backslashes doubled as well as its quotes (see ExpandDDLTemplate).
+    bool FBackslashEscapes = false;
 
     const TNTMIni& Config() const { return FConfig; }
     QString SchemaFolder() const;
@@ -105,6 +110,18 @@ private:
     mutable QStringList FDTM;
     mutable bool FDTMLoaded = false;
 };
+
+// The body of a string literal that reads as Text: each "'" doubled, and each backslash too when the
+// literal takes backslash escapes.
+QString StringLiteralBody(const QString& Text, bool BackslashEscapes);
+
+// Expands a DDL template of Schema (none: standard SQL strings) with Value's macros, as ExpandMacros
+// does, except that a macro written inside a string literal of the template ('...', or the escape
+// string E'...') expands to the body of that literal: whatever the value holds, it stays inside the
+// literal and reads back as written. An escape string always takes backslash escapes; a plain one when
+// the schema says so (FBackslashEscapes).
+QString ExpandDDLTemplate(const QString& Script, const TSchema* Schema,
+                          const std::function<QString(const QString&)>& Value, bool Optional);
 
 // The schemas loaded from one schema folder, sorted by identifier.
 class TSchemaRegistry {

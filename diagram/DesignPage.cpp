@@ -29,6 +29,40 @@ bool IsBox(const TDesignObject* AObject) {
 
 using namespace ERGeometry;
 
+namespace {
+// Where boxes added to a page go: left to right, in rows below everything that stands on the page.
+class TFreeSpace {
+public:
+    explicit TFreeSpace(const TDesignPage& Page) {
+        const QRect used = Page.GetObjectOrigin();
+        FRowTop = IsEmpty(used) ? kMargin : Bottom(used) + kGap;
+        FRowWidth = std::max(kRowWidth, IsEmpty(used) ? 0 : Right(used));
+    }
+    // Measured first when there is a measurer (a new box's size is its kind's default until then).
+    void Place(TBoxObject& Box, const TTextMeasurer* Measurer) {
+        if (Measurer) Box.CalcBounds(*Measurer);
+        if (FX > kMargin && FX + Box.Width() > FRowWidth) {
+            FRowTop += FRowHeight + kGap;
+            FX = kMargin;
+            FRowHeight = 0;
+        }
+        Box.SetLeft(FX);
+        Box.SetTop(FRowTop);
+        FX += Box.Width() + kGap;
+        FRowHeight = std::max(FRowHeight, Box.Height());
+    }
+
+private:
+    static constexpr int kMargin = 40;
+    static constexpr int kGap = 40;
+    static constexpr int kRowWidth = 1300;
+    int FX = kMargin;
+    int FRowTop = kMargin;
+    int FRowWidth = kRowWidth;
+    int FRowHeight = 0;
+};
+} // namespace
+
 // ---------------------------------------------------------------------------------------------------
 // TDesignPage
 
@@ -577,6 +611,8 @@ void TDesignPages::ReadXML(const TXMLNode& Node) {
         }
         RepairObjectIdentity();
         RepairMainPageMembers();
+        RepairUndrawnData();
+        ReportBrokenConnectors();
         SortPages();
         UpdateAll();
     } catch (...) {
@@ -696,6 +732,70 @@ void TDesignPages::RepairMainPageMembers() {
             object->CopyInstance(FMainPage->ObjectList());
         }
     }
+}
+
+// Model data that no drawing shows would be listed, yet neither scripted nor saved: each such block
+// is drawn on the main page, in rows below what stands there. A block whose identifier is missing or
+// already carried (by a drawing, or by a block drawn before it) first gets a free one, so that two
+// blocks of one identifier are both kept. A relationship needs both its tables on the main page; one
+// without them cannot be drawn and is removed.
+void TDesignPages::RepairUndrawnData() {
+    QSet<std::int64_t> claimed;
+    for (int p = 0; p < Count(); ++p) {
+        const TDesignObjectList& list = Item(p)->ObjectList();
+        for (int i = 0; i < list.Count(); ++i)
+            if (list.Item(i)->DataList()) claimed.insert(list.Item(i)->ObjectID());
+    }
+    TFreeSpace freeSpace(*FMainPage);
+    const std::pair<TObjectDataList*, TDesignObjectType> kinds[] = {
+        {FDesigner->TableDataList(), TDesignObjectType::dotTable},
+        {FDesigner->ViewDataList(), TDesignObjectType::dotView},
+        {FDesigner->RoutineGroupDataList(), TDesignObjectType::dotRoutineGroup},
+        {FDesigner->RelationshipDataList(), TDesignObjectType::dotRelationship},
+    };
+    for (const auto& [list, type] : kinds) {
+        if (!list) continue;
+        std::vector<TObjectData*> undrawn;
+        for (int i = 0; i < list->Count(); ++i)
+            if (list->Item(i)->Clients().empty()) undrawn.push_back(list->Item(i));
+        for (TObjectData* data : undrawn) {
+            const QString what = QStringLiteral("%1 \"%2\"").arg(DesignObjectTypeName(type), data->Name());
+            if (data->ID() < 0 || claimed.contains(data->ID())) {
+                const std::int64_t id = GenerateFreeID();
+                AddWarning(data->ID() < 0
+                               ? QStringLiteral("%1 had no valid identifier; it now has %2").arg(what).arg(id)
+                               : QStringLiteral("%1 had the identifier %2 of another object; it now has %3")
+                                     .arg(what)
+                                     .arg(data->ID())
+                                     .arg(id));
+                data->SetID(id);
+            }
+            claimed.insert(data->ID());
+            TDesignObject* drawing = FMainPage->ObjectList().CreateObjectOfTag(DesignObjectXMLTag(type));
+            if (drawing && drawing->DataList() == list) drawing->SetObjectID(data->ID());
+            const bool drawn = drawing && drawing->Data() == data;
+            if (!drawn || !drawing->Valid()) {
+                AddWarning((drawn ? QStringLiteral("%1 had no drawing and connects a table that does not "
+                                                   "exist; it was removed")
+                                  : QStringLiteral("%1 had no drawing and none can be made; it was removed"))
+                               .arg(what));
+                if (drawing) FMainPage->ObjectList().Delete(drawing); // drawn: the data goes with it
+                if (!drawn) list->Delete(data);
+                continue;
+            }
+            if (auto* box = dynamic_cast<TBoxObject*>(drawing)) freeSpace.Place(*box, FMeasurer);
+            AddWarning(QStringLiteral("%1 had no drawing; it was placed on the main page").arg(what));
+        }
+    }
+}
+
+// A relationship line on the main page whose tables are gone is removed by the next update, and its
+// data with it.
+void TDesignPages::ReportBrokenConnectors() {
+    for (const TDesignObject* object : FMainPage->ObjectList().GetObjectType(dotsAll))
+        if (object->Data() && !object->Valid())
+            AddWarning(QStringLiteral("%1 \"%2\" connects a table that does not exist; it was removed")
+                           .arg(object->TypeName(), object->GetName()));
 }
 
 void TDesignPages::SavePageInfo() {

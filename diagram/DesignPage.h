@@ -246,6 +246,8 @@ private:
     void RepairPages();
     void RepairObjectIdentity();
     void RepairMainPageMembers();
+    void RepairUndrawnData();
+    void ReportBrokenConnectors();
     std::int64_t NextProvisionalID() { return --FProvisionalID; }
 
     TInterfaceControl* FDesigner;

@@ -210,7 +210,7 @@ QString TColumn::ScriptValue(const QString& Tag) const {
         if (table && table->Triggers()->GetAutoIncrementTrigger(FName)) return QString();
         return ParseDDL(schema->FAutoIncrementIdentityCode, false);
     }
-    if (Tag == u"COMMENTS") return CommentLiteral(FDescription);
+    if (Tag == u"COMMENTS") return TrimTrailing(FDescription);
     if (Tag == u"TABLE_NAME" || Tag == u"U_TABLE_SP" || Tag == u"U_TABLE_NP") return TableScriptValue(Tag);
     const TInputFieldValues& values = GetDataTypeDefValues();
     if (values.IndexOfName(Tag) >= 0) return values.GetValue(Tag);
@@ -247,7 +247,9 @@ void TColumn::WriteXML(TXMLNode& Node) const {
     if (FDataTypeDefObject)
         node.WriteString(QStringLiteral("FULLTYPE"),
                          FDataTypeDefObject->Format(FDataTypeDefValues, TFormatType::ftScript));
-    if (!FDataTypeDef.startsWith(u'@'))
+    // A column of a domain that does not exist keeps the values it was read with, as one of a type the
+    // schema does not define does: nothing can check them, and dropping them would lose data.
+    if (!FDataTypeDef.startsWith(u'@') || (!FDomain && FDataTypeDefValues.Count() > 0))
         FDataTypeDefValues.WriteXML(*node.AddChild(QStringLiteral("PROPERTIES")));
     node.WriteString(QStringLiteral("DESCRIPTION"), FDescription);
     node.WriteBoolean(QStringLiteral("PRIMARYKEY"), FPrimaryKey);

@@ -300,7 +300,7 @@ QString TRelationshipData::ScriptValue(const QString& Tag) const {
     if (Tag == u"FKTABLE_COLUMNS") return QuotedColumns(FTargetColumns);
     if (Tag == u"UPDATE_RULE") return FUpdateRule;
     if (Tag == u"DELETE_RULE") return FDeleteRule;
-    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     return TObjectData::ScriptValue(Tag);
 }
 
@@ -309,7 +309,9 @@ QString TRelationshipData::ScriptValue(const QString& Tag) const {
 
 // The two column lists are brought to equal length whatever the file holds: every pair is read by
 // index from both. A missing child entry is one still to be generated; a child entry without a
-// parent column pairs with nothing and is dropped.
+// parent column pairs with nothing and is dropped, and so is a pair whose parent entry is blank (a
+// list written as "A,B," reads an empty last entry): the mandatory flag is derived from the child
+// columns on load, before the parent key prunes the pairs, and a stray pair would turn it off.
 void TRelationshipData::ReadXML(const TXMLNode& Node, bool ReadID) {
     TObjectData::ReadXML(Node, ReadID);
     FSourceID = ::ReadID(Node, u"SOURCEID");
@@ -321,6 +323,11 @@ void TRelationshipData::ReadXML(const TXMLNode& Node, bool ReadID) {
     while (FTargetColumns.size() < FSourceColumns.size())
         FTargetColumns << QString();
     FTargetColumns.resize(FSourceColumns.size());
+    for (int i = KeyCount() - 1; i >= 0; --i)
+        if (FSourceColumns[i].trimmed().isEmpty()) {
+            FSourceColumns.removeAt(i);
+            FTargetColumns.removeAt(i);
+        }
 }
 
 void TRelationshipData::WriteXML(TXMLNode& Node) const {

@@ -62,7 +62,7 @@ QString TViewData::ScriptValue(const QString& Tag) const {
         code = ReplaceText(code, QStringLiteral("%VIEW_NP%"), ScriptObjectName());
         return ReplaceText(code, QStringLiteral("%VIEW_SP%"), ScriptSchemaName());
     }
-    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     return TObjectData::ScriptValue(Tag);
 }
 

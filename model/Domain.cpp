@@ -60,7 +60,7 @@ QString TDomain::ScriptValue(const QString& Tag) const {
     // own name in its place (the column's CHECK).
     if (Tag == u"CHECK") return FDataTypeDefValues.GetValue(Tag);
     if (Tag == u"AUTO_INCREMENT") return QString();
-    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
     if (FDataTypeDefValues.IndexOfName(Tag) >= 0) return FDataTypeDefValues.GetValue(Tag);
     return TDataObject::ScriptValue(Tag);
 }

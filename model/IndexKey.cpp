@@ -167,7 +167,7 @@ QString TIndexKey::ScriptValue(const QString& Tag) const {
     if (Tag == u"INDEX_METHOD") return FIndexType;
     if (Tag == u"INDEX_SORT") return GetIndexOrderType();
     if (Tag == u"STORAGE") return FStorage;
-    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     if (Tag == u"TABLE_NAME" || Tag == u"U_TABLE_SP" || Tag == u"U_TABLE_NP") return TableScriptValue(Tag);
     if (schema && schema->IsIndexOption(Tag)) {
         for (const QString& option : FOptions) {

@@ -151,10 +151,13 @@ QString TInterfaceObject::ScriptSchemaName() const {
 }
 
 // The scan of data type templates, answered by this object's macros: values are used as returned
-// (not trimmed), and unknown macros show as "?NAME?", so an optional group holding one stays.
+// (not trimmed), and unknown macros show as "?NAME?", so an optional group holding one stays. Values
+// inside a string literal of the template are made safe for it by the schema's string rules.
 QString TInterfaceObject::ParseDDL(const QString& Script, bool Optional) const {
-    return ExpandMacros(
-        Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
+    const TInterfaceControl* designer = Designer();
+    return ExpandDDLTemplate(
+        Script, designer ? designer->Schema() : nullptr,
+        [this](const QString& tag) { return ScriptValue(tag); }, Optional);
 }
 
 QString ObjectToXML(const TInterfaceObject& AObject) {

@@ -91,8 +91,10 @@ QString TObjectData::ScriptValue(const QString& Tag) const {
 }
 
 QString TObjectData::ParseDDL(const QString& Script, bool Optional) const {
-    return ExpandMacros(
-        Script, [this](const QString& tag) { return ScriptValue(tag); }, Optional);
+    const TInterfaceControl* designer = Designer();
+    return ExpandDDLTemplate(
+        Script, designer ? designer->Schema() : nullptr,
+        [this](const QString& tag) { return ScriptValue(tag); }, Optional);
 }
 
 QString TObjectData::ScriptName() const {

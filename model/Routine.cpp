@@ -61,7 +61,7 @@ QString TRoutine::ScriptValue(const QString& Tag) const {
     if (Tag == u"ROUTINE_ARGS")
         return ParameterList(FCreateScript, {QStringLiteral("%ROUTINE_NAME%"), QStringLiteral("%ROUTINE_NP%"),
                                              ScriptObjectName(), Object_Name()});
-    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
     return TDataObject::ScriptValue(Tag);
 }
 

@@ -60,7 +60,7 @@ void TSequence::SetCounterType(TCounterType AType) {
 // object expands to nothing, so an optional group around it disappears.
 QString TSequence::ScriptValue(const QString& Tag) const {
     if (Tag == u"SEQUENCE_NAME" || Tag == u"GENERATOR_NAME") return ScriptName();
-    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
     if (SameText(Tag, u"TERM")) return TDataObject::ScriptValue(Tag);
     if (FProperties.IndexOfName(Tag) < 0 && SameText(Tag, u"NAME")) return GetName();
     return FProperties.GetValue(Tag).trimmed();

@@ -38,7 +38,7 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     if (Tag == u"STORAGE") return FormatScriptText(FStorage);
     if (Tag == u"BEFORECREATESCRIPT") return FormatScriptText(FScriptBeforeCreate);
     if (Tag == u"AFTERCREATESCRIPT") return FormatScriptText(FScriptAfterCreate);
-    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     if (const std::optional<QString> variable = GetVariable(Tag)) return *variable;
     return TObjectData::ScriptValue(Tag);
 }

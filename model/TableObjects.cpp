@@ -228,7 +228,7 @@ TTableObject* TTableCollection::CreateMasked(const QString& Template, int FirstI
 
 QString TTrigger::ScriptValue(const QString& Tag) const {
     if (Tag == u"TRIGGER_NAME") return FormatObjectName();
-    if (Tag == u"COMMENTS") return CommentLiteral(FComment);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     if (Tag != u"TRIGGER_CODE") return TableScriptValue(Tag);
 
     const TInterfaceControl* designer = Designer();
@@ -317,7 +317,7 @@ TTrigger* TTriggers::GetAutoIncrementTrigger(const QString& AColumn) const {
 QString TCheckConstraint::ScriptValue(const QString& Tag) const {
     if (Tag == u"CONSTRAINT_NAME") return FormatObjectName();
     if (Tag == u"CHECK") return FormatTableScript(FCondition);
-    if (Tag == u"COMMENTS") return CommentLiteral(FComments);
+    if (Tag == u"COMMENTS") return TrimTrailing(FComments);
     return TableScriptValue(Tag);
 }
 

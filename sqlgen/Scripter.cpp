@@ -207,12 +207,30 @@ void TScripter::AddObject(TDDL& Section, const TDDL& Object, const QString& Obje
     FRun->UnknownMacros.clear();
 }
 
+// A type the schema does not define, or a domain that does not exist, is written as the model holds
+// it: the script would fail on the server or mean something else there.
 void TScripter::CheckDataTypes(const TTableData& Table) {
     const TColumns& columns = *Table.Columns();
-    for (int i = 0; i < columns.Count(); ++i)
-        if (columns.Item(i)->DataTypeText(true).contains(QStringLiteral("*Error*"), Qt::CaseInsensitive))
-            FWarnings << QStringLiteral("%1.%2: the data type could not be translated (*Error*)")
-                             .arg(Table.Name(), columns.Item(i)->GetName());
+    for (int i = 0; i < columns.Count(); ++i) {
+        const TColumn& column = *columns.Item(i);
+        const QString where = Table.Name() + u'.' + column.GetName();
+        const QString type = column.DataTypeDef();
+        if (column.DataTypeText(true).contains(QStringLiteral("*Error*"), Qt::CaseInsensitive))
+            FWarnings << QStringLiteral("%1: the data type could not be translated (*Error*)").arg(where);
+        else if (type.trimmed().isEmpty())
+            FWarnings << QStringLiteral("%1: the column has no data type").arg(where);
+        else if (type.startsWith(u'@') && !column.Domain())
+            FWarnings << QStringLiteral("%1: the domain %2 does not exist (written as %3)")
+                             .arg(where, type.mid(1), type);
+        else if (!column.Domain() && !column.GetDataTypeDefObject())
+            FWarnings << QStringLiteral("%1: the data type %2 is not defined for %3 (written as it is)")
+                             .arg(where, type, SchemaName());
+    }
+}
+
+QString TScripter::SchemaName() const {
+    const TSchema* schema = FDesigner.Schema();
+    return schema ? schema->FSchemaName : FDesigner.Model()->FSchemaId;
 }
 
 void TScripter::Generate() {
@@ -236,6 +254,10 @@ void TScripter::Generate() {
             if (domain->DisplayText().contains(QStringLiteral("*Error*"), Qt::CaseInsensitive))
                 FWarnings << QStringLiteral("Domain %1: the data type could not be translated (*Error*)")
                                  .arg(domain->GetName());
+            else if (!domain->DataTypeDefObject())
+                FWarnings << QStringLiteral(
+                                 "Domain %1: the data type %2 is not defined for %3 (written as it is)")
+                                 .arg(domain->GetName(), domain->DataTypeDef(), SchemaName());
             domain->GenerateDDL(FDDL);
             AddObject(FDomainDDL, FDDL, domain->GetName());
         }

@@ -58,6 +58,7 @@ private:
     std::vector<TDbTable*> OrderTables();
     void AddObject(TDDL& Section, const TDDL& Object, const QString& ObjectName);
     void CheckDataTypes(const TTableData& Table);
+    QString SchemaName() const; // the target system's display name
     QString CommentLine(const QString& Text) const;
     QString SafeCommentText(const QString& Text) const;
     QString ScriptHeader() const;

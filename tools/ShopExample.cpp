@@ -141,7 +141,8 @@ public:
         return t;
     }
 
-    // Params: LENGTH, DECIMALS, DEFAULT, CHECK ... as the type defines them.
+    // Params: LENGTH, DECIMALS, DEFAULT, CHECK ...; those the system's type does not have are left out,
+    // and the rest checked as loading checks them, so that the model is what its saved file holds.
     TColumn* Column(TTableData* T, const QString& Name, const QString& PortableType, bool Required = false,
                     std::initializer_list<std::pair<const char*, QString>> Params = {}) {
         TColumn* c = T->Columns()->CreateColumn(Name);
@@ -149,6 +150,8 @@ public:
         c->SetRequired(Required);
         for (const auto& [name, value] : Params)
             c->DataTypeDefValues().Write(QString::fromLatin1(name), value);
+        if (const TInputFields* fields = c->GetDataTypeDefInputFields())
+            c->DataTypeDefValues().Validate(*fields);
         return c;
     }
 

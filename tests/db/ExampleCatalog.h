@@ -8,12 +8,16 @@
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
+#include "diagram/DocumentEdit.h"
 #include "foundation/TextFile.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
 #include "model/DbTable.h"
 #include "model/DbView.h"
 #include "model/IndexKey.h"
+#include "model/Routine.h"
+#include "model/Sequence.h"
 #include "model/TableObjects.h"
 #include "sqlgen/Scripter.h"
 
@@ -26,10 +30,60 @@
 
 namespace examples {
 
+inline QStringList Sorted(QStringList Lines) {
+    Lines.sort();
+    return Lines;
+}
+
+// Comments that try to leave the string literal they are written into: a quote, a backslash before
+// the closing quote, a statement after it, comment and dollar-quote markers. Each must arrive in the
+// catalog as typed, and nothing else may run.
+inline const QStringList& HostileComments() {
+    static const QStringList texts = {
+        QStringLiteral(R"(it's a \)"),
+        QStringLiteral(R"(x\'; DROP TABLE t; --)"),
+        QStringLiteral(R"(\\' OR 1=1 /* "q" */ $$ $q$ 100% \n %TERM%)"),
+    };
+    return texts;
+}
+
+// Every comment of the model (tables, columns, indexes, views, triggers, relationships, routines,
+// sequences) becomes one of the hostile texts, in turn.
+inline void SetHostileComments(TDbDesigner& Designer) {
+    TDocumentEdit edit(Designer, QStringLiteral("Edit Comments"));
+    int next = 0;
+    const auto text = [&next] { return HostileComments()[next++ % HostileComments().size()]; };
+    const auto each = [](const TObjectDataList& list, const auto& f) {
+        for (int i = 0; i < list.Count(); ++i)
+            f(*list.Item(i));
+    };
+    each(*Designer.TableDataList(), [&](TObjectData& data) {
+        auto& t = static_cast<TTableData&>(data);
+        t.SetComment(text());
+        for (int i = 0; i < t.Columns()->Count(); ++i)
+            t.Columns()->Item(i)->FDescription = text();
+        for (int i = 0; i < t.IndexKeys()->Count(); ++i)
+            if (t.IndexKeys()->Item(i)->Index()) t.IndexKeys()->Item(i)->FComment = text();
+        for (int i = 0; i < t.Triggers()->Count(); ++i)
+            t.Triggers()->Item(i)->FComment = text();
+    });
+    each(*Designer.ViewDataList(), [&](TObjectData& v) { v.SetComment(text()); });
+    each(*Designer.RelationshipDataList(), [&](TObjectData& r) { r.SetComment(text()); });
+    each(*Designer.RoutineGroupDataList(), [&](TObjectData& data) {
+        TRoutines& routines = static_cast<TRoutineGroupData&>(data).FRoutines;
+        for (int i = 0; i < routines.Count(); ++i)
+            routines.Item(i)->FComments = text();
+    });
+    for (int i = 0; i < Designer.Sequences()->Count(); ++i)
+        Designer.Sequences()->Item(i)->FComments = text();
+    edit.Commit();
+}
+
 // The shop example for one system with its generated create and drop scripts (default options, no
 // headers: the scripts run as they are): the shipped file where there is one, else built afresh.
 struct TExample {
-    explicit TExample(const QString& SchemaId) : Designer(ShippedSchemas()) {
+    // Hostile: every comment is one of HostileComments().
+    explicit TExample(const QString& SchemaId, bool Hostile = false) : Designer(ShippedSchemas()) {
         const QString file =
             QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_") + SchemaId + QStringLiteral(".ntm");
         if (QFileInfo::exists(file)) {
@@ -38,6 +92,7 @@ struct TExample {
             Designer.SetSchema(SchemaId);
             BuildShopExample(Designer);
         }
+        if (Hostile) SetHostileComments(Designer);
         TGenerateDatabaseConfig options;
         options.SetOption(QStringLiteral("includeheaders"), false);
         TScripter s(Designer, options);
@@ -62,6 +117,17 @@ struct TExample {
             relations.push_back(static_cast<const TRelationshipData*>(list.Item(i)));
         return relations;
     }
+    // "name comment" for every routine of the model.
+    QStringList RoutineComments() const {
+        QStringList lines;
+        const TObjectDataList& groups = *Designer.RoutineGroupDataList();
+        for (int i = 0; i < groups.Count(); ++i) {
+            const TRoutines& routines = static_cast<const TRoutineGroupData*>(groups.Item(i))->FRoutines;
+            for (int r = 0; r < routines.Count(); ++r)
+                lines << routines.Item(r)->GetName() + u' ' + routines.Item(r)->FComments;
+        }
+        return Sorted(lines);
+    }
     std::vector<const TViewData*> Views() const {
         std::vector<const TViewData*> views;
         const TObjectDataList& list = *Designer.ViewDataList();
@@ -81,11 +147,6 @@ struct TDialect {
     std::function<QString(const TColumn&)> Type;
     std::function<QString(const TColumn&)> Default;
 };
-
-inline QStringList Sorted(QStringList Lines) {
-    Lines.sort();
-    return Lines;
-}
 
 inline QString Rule(const QString& Rule, const QString& Default) {
     return Rule.isEmpty() ? Default : Rule.toUpper();

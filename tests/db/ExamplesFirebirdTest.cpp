@@ -62,7 +62,8 @@ struct TFirebirdCase {
     bool Comments; // COMMENT ON came with version 2
 };
 
-class FirebirdExample : public ::testing::TestWithParam<TFirebirdCase> {
+// Hostile: every comment of the model is one of HostileComments().
+class FirebirdExample : public ::testing::TestWithParam<std::tuple<TFirebirdCase, bool>> {
 protected:
     void SetUp() override {
         RequireServer("ENTIVA_FB_HOST", "Firebird");
@@ -81,7 +82,8 @@ protected:
 } // namespace
 
 TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
-    const TExample e(QString::fromLatin1(GetParam().Schema));
+    const auto& [param, hostile] = GetParam();
+    const TExample e(QString::fromLatin1(param.Schema), hostile);
     ASSERT_TRUE(e.Warnings.isEmpty()) << e.Warnings.join(u'\n').toStdString();
     const TIsql& db = *FDb;
     const TRunResult created = db.Run(e.Create);
@@ -153,8 +155,7 @@ TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
             "WHERE r.RDB$VIEW_BLR IS NOT NULL AND r.RDB$SYSTEM_FLAG = 0;")),
         ExpectedViews(e));
 
-    const TCommentKinds kinds{GetParam().Comments, GetParam().Comments, GetParam().Comments,
-                              GetParam().Comments};
+    const TCommentKinds kinds{param.Comments, param.Comments, param.Comments, param.Comments};
     EXPECT_EQ(
         db.Query(
             QStringLiteral(
@@ -195,8 +196,10 @@ TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, FirebirdExample,
-                         ::testing::Values(TFirebirdCase{"FIREBIRD15", false},
-                                           TFirebirdCase{"FIREBIRD2", true}),
-                         [](const ::testing::TestParamInfo<TFirebirdCase>& info) {
-                             return std::string(info.param.Schema);
+                         ::testing::Combine(::testing::Values(TFirebirdCase{"FIREBIRD15", false},
+                                                              TFirebirdCase{"FIREBIRD2", true}),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<TFirebirdCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).Schema) +
+                                    (std::get<1>(info.param) ? "_HostileComments" : "");
                          });

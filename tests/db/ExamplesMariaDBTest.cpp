@@ -21,6 +21,7 @@ public:
         env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"));
         QStringList args{QStringLiteral("--no-defaults"),
                          QStringLiteral("--batch"),
+                         QStringLiteral("--raw"), // values as stored, backslashes and all
                          QStringLiteral("--skip-column-names"),
                          QStringLiteral("--default-character-set=utf8mb4"),
                          QStringLiteral("-h"),
@@ -67,7 +68,8 @@ struct TMariaCase {
     TCommentKinds Comments;
 };
 
-class MariaDBExample : public ::testing::TestWithParam<TMariaCase> {
+// Hostile: every comment of the model is one of HostileComments().
+class MariaDBExample : public ::testing::TestWithParam<std::tuple<TMariaCase, bool>> {
 protected:
     void SetUp() override {
         RequireServer("ENTIVA_MYSQL_HOST", "MariaDB");
@@ -89,7 +91,8 @@ protected:
 } // namespace
 
 TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
-    const TExample e(QString::fromLatin1(GetParam().Schema));
+    const auto& [param, hostile] = GetParam();
+    const TExample e(QString::fromLatin1(param.Schema), hostile);
     ASSERT_TRUE(e.Warnings.isEmpty()) << e.Warnings.join(u'\n').toStdString();
     const TMariaDB db(FName);
     const TRunResult created = db.Run(e.Create);
@@ -167,7 +170,7 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
             "t.table_type = 'BASE TABLE' AND c.column_comment <> '' "
             "UNION ALL SELECT DISTINCT CONCAT('INDEX ', index_name, ' ', index_comment) FROM "
             "information_schema.statistics WHERE table_schema = DATABASE() AND index_comment <> '';")),
-        ExpectedComments(e, GetParam().Comments));
+        ExpectedComments(e, param.Comments));
 
     if (!ExpectedTriggers(e).isEmpty()) {
         const TRunResult used = db.Run(
@@ -190,10 +193,13 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 
 // MySQL 3 keeps only table comments, 4 also column comments, 5 also index comments; no version
 // keeps view comments.
-INSTANTIATE_TEST_SUITE_P(Schemas, MariaDBExample,
-                         ::testing::Values(TMariaCase{"MYSQL3", {true, false, false, false}},
-                                           TMariaCase{"MYSQL4", {true, true, false, false}},
-                                           TMariaCase{"MYSQL5", {true, true, true, false}}),
-                         [](const ::testing::TestParamInfo<TMariaCase>& info) {
-                             return std::string(info.param.Schema);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, MariaDBExample,
+    ::testing::Combine(::testing::Values(TMariaCase{"MYSQL3", {true, false, false, false}},
+                                         TMariaCase{"MYSQL4", {true, true, false, false}},
+                                         TMariaCase{"MYSQL5", {true, true, true, false}}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TMariaCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).Schema) +
+               (std::get<1>(info.param) ? "_HostileComments" : "");
+    });

@@ -68,7 +68,15 @@ QStringList DefaultsWithoutCasts(QStringList Lines) {
 
 constexpr const char* kSchemaFilter = "n.nspname = 'public'";
 
-class PostgresExample : public ::testing::TestWithParam<const char*> {
+struct TPgCase {
+    const char* Schema;
+    // The schema writes for servers that read backslash escapes in every string unless told
+    // otherwise (PostgreSQL before 9.1): its scripts run here under those rules.
+    bool BackslashStrings;
+};
+
+// Hostile: every comment of the model is one of HostileComments().
+class PostgresExample : public ::testing::TestWithParam<std::tuple<TPgCase, bool>> {
 protected:
     void SetUp() override {
         RequireServer("ENTIVA_PG_HOST", "PostgreSQL");
@@ -92,10 +100,13 @@ protected:
 } // namespace
 
 TEST_P(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
-    const TExample e(QString::fromLatin1(GetParam()));
+    const auto& [param, hostile] = GetParam();
+    const TExample e(QString::fromLatin1(param.Schema), hostile);
     ASSERT_TRUE(e.Warnings.isEmpty()) << e.Warnings.join(u'\n').toStdString();
     const TPsql db(FName);
-    const TRunResult created = db.Run(e.Create);
+    const QString rules =
+        param.BackslashStrings ? QStringLiteral("SET standard_conforming_strings = off;\n") : QString();
+    const TRunResult created = db.Run(rules + e.Create);
     ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
 
     EXPECT_EQ(
@@ -199,8 +210,7 @@ TEST_P(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
         db.Query(QStringLiteral("SELECT p.proname || ' ' || obj_description(p.oid, 'pg_proc') FROM pg_proc p "
                                 "JOIN pg_namespace n ON n.oid = p.pronamespace WHERE %1;")
                      .arg(QLatin1String(kSchemaFilter))),
-        (QStringList{QStringLiteral("LOG_ORDER_STATUS Keeps the history of order status changes"),
-                     QStringLiteral("SET_UPDATED_AT Stamps the row's UPDATED_AT")}));
+        e.RoutineComments());
 
     // The triggers work: an update stamps the product and logs a status change.
     const TRunResult used = db.Run(QStringLiteral(
@@ -224,4 +234,11 @@ TEST_P(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemas, PostgresExample,
-                         ::testing::Values("POSTGRESQL7", "POSTGRESQL8", "POSTGRESQL9"));
+                         ::testing::Combine(::testing::Values(TPgCase{"POSTGRESQL7", true},
+                                                              TPgCase{"POSTGRESQL8", true},
+                                                              TPgCase{"POSTGRESQL9", false}),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<TPgCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).Schema) +
+                                    (std::get<1>(info.param) ? "_HostileComments" : "");
+                         });

@@ -31,8 +31,12 @@ const char* const kColumns = "SELECT m.name || '.' || c.name || ' ' || c.type ||
 
 } // namespace
 
-TEST(SQLiteExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
-    const TExample e(QStringLiteral("SQLITE3"));
+// With hostile comments (HostileComments()) as well: SQLite keeps no comments, but the scripts must
+// run and build the same database.
+class SQLiteExample : public ::testing::TestWithParam<bool> {};
+
+TEST_P(SQLiteExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
+    const TExample e(QStringLiteral("SQLITE3"), GetParam());
     ASSERT_TRUE(e.Warnings.isEmpty()) << e.Warnings.join(u'\n').toStdString();
     QTemporaryDir dir;
     const TSqlite db(dir.filePath(QStringLiteral("shop.db")));
@@ -96,3 +100,8 @@ TEST(SQLiteExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
     EXPECT_EQ(db.Query(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%';")),
               QStringList{QStringLiteral("0")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Comments, SQLiteExample, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "Hostile" : "Plain");
+                         });

@@ -82,6 +82,48 @@ TEST_F(SchemaFiles, NameQuoting) {
     EXPECT_EQ(s.FormatName(QStringLiteral("dbo.Orders")), QStringLiteral("[Orders]"));
 }
 
+// A macro between single quotes of a template gives the body of that literal: the text reads back
+// as written and cannot end the literal early. backslash_escapes says how the system reads '...'.
+TEST_F(SchemaFiles, MacrosInStringLiteralsFollowTheSystemsStringRules) {
+    TSchema standard;
+    standard.LoadFromFile(Write(QStringLiteral("FIREBIRD2.ini"), QString::fromLatin1(kMinimal)));
+    TSchema backslash;
+    backslash.LoadFromFile(Write(QStringLiteral("MYSQL5.ini"),
+                                 QString::fromLatin1(kMinimal) + "[CONFIG]\nbackslash_escapes=1\n"));
+    EXPECT_FALSE(standard.FBackslashEscapes);
+    EXPECT_TRUE(backslash.FBackslashEscapes);
+
+    struct TCase {
+        const char* Template;
+        const char* Standard;  // no schema gives the same
+        const char* Backslash; // plain strings take backslash escapes
+    };
+    const TCase cases[] = {
+        {"IS '%X%'", R"(IS 'it''s a \')", R"(IS 'it''s a \\')"},
+        {"IS E'%X%'", R"(IS E'it''s a \\')", R"(IS E'it''s a \\')"},
+        {"%X%", R"(it's a \)", R"(it's a \)"}, // outside a literal the value is the template's business
+        {"'a' || %X% || 'b'", R"('a' || it's a \ || 'b')", R"('a' || it's a \ || 'b')"},
+        {"'it''s' = '%X%'", R"('it''s' = 'it''s a \')", R"('it''s' = 'it''s a \\')"},
+        // Where plain strings take escapes, the template's own '\' does not end its literal.
+        {R"('\' = '%X%')", R"('\' = 'it''s a \')", R"('\' = 'it's a \')"},
+        {R"(E'\'' = '%X%')", R"(E'\'' = 'it''s a \')", R"(E'\'' = 'it''s a \\')"},
+        {"TYPE'%X%'", R"(TYPE'it''s a \')", R"(TYPE'it''s a \\')"}, // a word ending in E is no prefix
+        {"{ COMMENT '%X%'}{ '%EMPTY%'}", R"( COMMENT 'it''s a \')", R"( COMMENT 'it''s a \\')"},
+    };
+    const auto value = [](const QString& tag) {
+        return tag == u"X" ? QStringLiteral(R"(it's a \)") : QString();
+    };
+    for (const TCase& c : cases) {
+        const QString script = QString::fromLatin1(c.Template);
+        EXPECT_EQ(ExpandDDLTemplate(script, &standard, value, false), QString::fromLatin1(c.Standard))
+            << c.Template;
+        EXPECT_EQ(ExpandDDLTemplate(script, nullptr, value, false), QString::fromLatin1(c.Standard))
+            << c.Template;
+        EXPECT_EQ(ExpandDDLTemplate(script, &backslash, value, false), QString::fromLatin1(c.Backslash))
+            << c.Template;
+    }
+}
+
 TEST_F(SchemaFiles, CompanionFilesIgnoreFileNameCase) {
     TSchema s;
     s.LoadFromFile(

@@ -805,6 +805,26 @@ TEST_F(PagesTest, RepairOneIdentifierOnTwoKindsAndTwiceOnOnePage) {
     EXPECT_NE(fresh->ObjectID(), view->ObjectID());
 }
 
+TEST_F(PagesTest, RepairDataWithoutDrawingPlacesItInFreeSpace) {
+    LoadDocument(D,
+                 u"<ENTIVA><TABLEDATA><DATA><ID>1</ID><NAME>A</NAME></DATA><DATA><ID>2</ID><NAME>B</NAME>"
+                 "</DATA><DATA><ID>3</ID><NAME>C</NAME></DATA></TABLEDATA>"
+                 "<VIEWDATA><DATA><ID>1</ID><NAME>V</NAME></DATA></VIEWDATA><PAGES><PAGE>"
+                 "<PAGEINFO><PID>0</PID></PAGEINFO><TABLE><OID>1</OID><X>100</X><Y>40</Y><WIDTH>900</WIDTH>"
+                 "<HEIGHT>200</HEIGHT></TABLE></PAGE></PAGES></ENTIVA>"_s);
+    const TDesignObjectList& main = D.Main().ObjectList();
+    ASSERT_EQ(main.Count(), 4);
+    // In a row below the drawing that was there, left to right, each with its data.
+    EXPECT_EQ(main.GetObjectByName(u"B"_s, dotsTables)->BoundsRect(), QRect(40, 280, 90, 60));
+    EXPECT_EQ(main.GetObjectByName(u"C"_s, dotsTables)->BoundsRect(), QRect(170, 280, 90, 60));
+    const TDesignObject* view = main.GetObjectByName(u"V"_s, dotsViews);
+    EXPECT_EQ(view->BoundsRect(), QRect(300, 280, 100, 20));
+    EXPECT_NE(view->ObjectID(), 1);
+    EXPECT_EQ(view->Data(), D.ViewDataList()->Locate(view->ObjectID()));
+    EXPECT_EQ(D.Pages().Warnings().size(), 4);
+    EXPECT_EQ(SaveDocument(D).count(u"<DATA>"_s), 4);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // With the real table and view boxes and their data lists
 

@@ -332,4 +332,9 @@ TEST_F(Propagation, ScriptValuesAndXml) {
     EXPECT_EQ(back.TargetColumns(), QStringList{"X"});
     EXPECT_EQ(back.FSourceID, 0);
     EXPECT_TRUE(back.FDeleteRule.isEmpty());
+    // Pairs without a parent column (a trailing comma, a blank entry) are dropped with their child.
+    fixture.SetXML(QStringLiteral("<DATA><COLUMNS1>A,,B,</COLUMNS1><COLUMNS2>X,Y,Z,</COLUMNS2></DATA>"));
+    back.ReadXML(*fixture.Root(), false);
+    EXPECT_EQ(back.SourceColumns(), (QStringList{"A", "B"}));
+    EXPECT_EQ(back.TargetColumns(), (QStringList{"X", "Z"}));
 }

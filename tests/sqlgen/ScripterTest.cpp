@@ -198,7 +198,7 @@ TEST(Scripter, SectionsHeadersCommentsAndMacros) {
               create.indexOf(QStringLiteral("CREATE TABLES")));
     // the comment follows its table, with the macro applied
     EXPECT_TRUE(
-        create.contains(QStringLiteral("\r\n);\r\n\r\nCOMMENT ON TABLE \"T\" IS 'kept by dbo';\r\n\r\n")))
+        create.contains(QStringLiteral("\r\n);\r\n\r\nCOMMENT ON TABLE \"T\" IS E'kept by dbo';\r\n\r\n")))
         << create.toStdString();
     EXPECT_FALSE(create.contains(QStringLiteral("ignored")));
 
@@ -210,10 +210,11 @@ TEST(Scripter, SectionsHeadersCommentsAndMacros) {
     EXPECT_TRUE(e.DropSQL().isEmpty());
 }
 
-// A quote in a comment must not end the literal it is written into, whatever the object.
+// A quote or a backslash in a comment must not end the literal it is written into, whatever the
+// object: PostgreSQL gets escape strings, which read the same whatever standard_conforming_strings says.
 TEST(Scripter, CommentsAreEscapedStringLiterals) {
     TModelBuilder m("POSTGRESQL9");
-    const QString text = QStringLiteral("it's ''x'' ");
+    const QString text = QStringLiteral("it's ''x'' \\ ");
     TTableData* t = m.Table(QStringLiteral("T"))->TableData();
     t->SetComment(text);
     t->Columns()->Item(0)->FDescription = text;
@@ -233,9 +234,42 @@ TEST(Scripter, CommentsAreEscapedStringLiterals) {
     for (const char* head :
          {"TABLE \"T\"", "COLUMN \"T\".\"ID\"", "INDEX \"IX_T1\"", "VIEW \"V\"", "SEQUENCE \"S\""})
         EXPECT_TRUE(create.contains(QStringLiteral("COMMENT ON ") + QString::fromLatin1(head) +
-                                    QStringLiteral(" IS 'it''s ''''x''''';")))
+                                    QStringLiteral(" IS E'it''s ''''x'''' \\\\';")))
             << head << "\n"
             << create.toStdString();
+}
+
+// Every text that a template puts into a string literal reads back as typed under the system's default
+// string rules, and nothing after it can run: comments, and names in the literals of catalog lookups.
+TEST(Scripter, TextsInLiteralsFollowEachSystemsStringRules) {
+    struct TCase {
+        const char* Schema;
+        std::vector<const char*> Expected;
+    };
+    const TCase cases[] = {
+        {"MYSQL5", {R"(`ID` INTEGER COMMENT 'x\\''; DROP TABLE t; --')", R"() COMMENT='it''s a \\';)"}},
+        {"POSTGRESQL7", {R"(COMMENT ON TABLE "O'Brien" IS 'it''s a \\';)"}},
+        {"POSTGRESQL9", {R"(COMMENT ON COLUMN "O'Brien"."ID" IS E'x\\''; DROP TABLE t; --';)"}},
+        {"FIREBIRD2", {R"(COMMENT ON TABLE "O'Brien" IS 'it''s a \';)"}},
+        {"INTERBASEXE",
+         {R"(UPDATE RDB$RELATIONS SET RDB$DESCRIPTION = 'it''s a \' WHERE RDB$RELATION_NAME = 'O''Brien';)"}},
+        {"MSSQLSERVER2012",
+         {R"(@value = N'it''s a \', @level0type = N'SCHEMA', @level0name = @schema, @level1type = N'TABLE', )"
+          R"(@level1name = N'O''Brien')",
+          R"(IF OBJECT_ID(N'[O''Brien]', N'U') IS NOT NULL DROP TABLE [O'Brien])"}},
+    };
+    for (const TCase& c : cases) {
+        TModelBuilder m(c.Schema);
+        TTableData* t = m.Table(QStringLiteral("O'Brien"))->TableData();
+        t->SetComment(QStringLiteral(R"(it's a \)"));
+        t->Columns()->Item(0)->FDescription = QStringLiteral(R"(x\'; DROP TABLE t; --)");
+        const TScripter& s = m.Generate({"includeheaders=0"});
+        const QString script = s.CreateSQL() + s.DropSQL();
+        for (const char* expected : c.Expected)
+            EXPECT_TRUE(script.contains(QString::fromLatin1(expected)))
+                << c.Schema << ": " << expected << "\n"
+                << script.toStdString();
+    }
 }
 
 // Uniqueness and access method are separate words in PostgreSQL; a cycling sequence says so.
