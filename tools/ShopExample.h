@@ -5,6 +5,9 @@
 #pragma once
 
 class TDbDesigner;
+class TTextMeasurer;
 
-// Fills an empty designer whose schema is set. Raises EntivaError when the schema is missing.
-void BuildShopExample(TDbDesigner& Designer);
+// Fills an empty designer whose schema is set. Raises EntivaError when the schema is missing. With a
+// measurer, the boxes take their measured sizes and stand in a grid of columns and rows that fits
+// them; the relationships are routed in any case.
+void BuildShopExample(TDbDesigner& Designer, const TTextMeasurer* Measurer = nullptr);

@@ -5,10 +5,11 @@
 
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/TextMeasurer.h"
 #include "foundation/Errors.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <cstdio>
 
 namespace {
@@ -16,7 +17,8 @@ namespace {
 void Save(const QString& SchemaId, const QString& File) {
     TDbDesigner designer;
     if (!designer.SetSchema(SchemaId)) throw EntivaError(QStringLiteral("Unknown schema ") + SchemaId);
-    BuildShopExample(designer);
+    const TQtTextMeasurer measurer; // the boxes laid out at the sizes the program draws them
+    BuildShopExample(designer, &measurer);
     designer.SaveToFile(File);
     std::printf("%s\n", qPrintable(QDir::toNativeSeparators(File)));
 }
@@ -24,7 +26,8 @@ void Save(const QString& SchemaId, const QString& File) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     const bool one = !args.isEmpty() && args[0] == u"--schema";
     if (one && args.size() != 3) {
