@@ -114,10 +114,13 @@ void TDbRelation::Update() {
     if (TRelationshipData* data = RelationshipData()) data->Update();
 }
 
+// Foreign-key columns the synchronisation creates take the flag, so that flag and columns agree and
+// the next load reads the same flag back from them.
 void TDbRelation::SyncForeignKey() {
     if (TRelationshipData* data = RelationshipData()) {
         data->UpdateMandatoryFlag();
         data->SynchronizeParentKey();
+        data->ApplyMandatoryFlag();
     }
 }
 

@@ -202,9 +202,15 @@ void TRelationshipData::UpdateParentKey() {
     if (primary && SameText(FParentKey, primary->GetName())) FParentKey = PrimaryKeyName;
 }
 
+// Only columns the child has can tell: a key whose child columns are still to be made keeps the flag
+// it has (otherwise the flag would change at every load of such a file).
 void TRelationshipData::UpdateMandatoryFlag() {
     const TTableData* child = TargetTable();
-    if (child && KeyCount() > 0) FParentMandatory = child->Columns()->GetMandatoryFlag(FTargetColumns);
+    if (!child || KeyCount() == 0) return;
+    const bool any = std::any_of(FTargetColumns.begin(), FTargetColumns.end(), [child](const QString& n) {
+        return child->Columns()->ColumnByName(n) != nullptr;
+    });
+    if (any) FParentMandatory = child->Columns()->GetMandatoryFlag(FTargetColumns);
 }
 
 void TRelationshipData::ApplyMandatoryFlag() {

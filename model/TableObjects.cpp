@@ -39,8 +39,9 @@ bool NeedsQuotes(const QString& Item) {
                        [](QChar c) { return c.unicode() <= u' ' || c == u',' || c == u'"'; });
 }
 
+// NUL counts too: a damaged list holding one must still be read to its end.
 bool IsBlankOrControl(QChar c) {
-    return c.unicode() >= 1 && c.unicode() <= u' ';
+    return c.unicode() <= u' ';
 }
 
 QString Bracketed(const QString& Name) {

@@ -102,6 +102,16 @@ TEST_F(ModelFiles, TrailingCommaInRelationshipColumnsKeepsTheMandatoryFlag) {
     EXPECT_TRUE(ReadTextFile(saved).contains(QStringLiteral("<COLUMNS2>CUSTOMER_ID</COLUMNS2>")));
 }
 
+// Lists that a damaged file holds: a NUL inside a key's column list (which once made the reader add
+// empty items until memory ran out), and a relationship whose child columns are still to be made
+// (whose mandatory flag once changed at every load). Both load, and save again unchanged.
+TEST_F(ModelFiles, DamagedListsLoadAndSaveAgainUnchanged) {
+    const QString relation =
+        SaveTwice(Fixture("relationship_missing_child_columns.ntm"), QStringLiteral("missing"));
+    EXPECT_TRUE(ReadTextFile(relation).contains(QStringLiteral("<PARENTMANDATORY>1</PARENTMANDATORY>")));
+    SaveTwice(Fixture("key_columns_with_nul.ntm"), QStringLiteral("nul"));
+}
+
 // A column of a type PostgreSQL 9 does not define (GEOMETRY), one of a domain that does not exist
 // (@D_MONEY), and a domain of an undefined type: scripted as written, but each with a warning, so that
 // --strict fails; the columns keep the parameter values they were stored with.
