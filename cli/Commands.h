@@ -9,3 +9,4 @@ int DataTypesCommand(const QStringList& args);
 int InfoCommand(const QStringList& args);
 int SaveCommand(const QStringList& args);
 int GenerateCommand(const QStringList& args);
+int CatalogCommand(const QStringList& args);

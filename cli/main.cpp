@@ -20,12 +20,17 @@ const char* const kUsage =
     "  generate MODEL.ntm [-o CREATE.sql] [--drop DROP.sql] [--set KEY=0|1 ...] [--page NAME] [--strict]\n"
     "                                        the DDL script (stdout without -o); KEY is a\n"
     "                                        [GENERATE DATABASE] key of Config.ini\n"
+    "  catalog (--connect URL | --connection NAME) [--json] [--schema NAME ...] [--progress]\n"
+    "                                        what a live database's catalog holds; URL: sqlite:PATH,\n"
+    "                                        postgresql://USER@HOST:PORT/DB, mariadb://..., mysql://...,\n"
+    "                                        firebird://USER@HOST:PORT//PATH, odbc:DSN; the password\n"
+    "                                        comes from ENTIVA_PASSWORD or is asked for\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("schemas"), SchemasCommand},   {QStringLiteral("datatypes"), DataTypesCommand},
     {QStringLiteral("info"), InfoCommand},         {QStringLiteral("save"), SaveCommand},
-    {QStringLiteral("generate"), GenerateCommand},
+    {QStringLiteral("generate"), GenerateCommand}, {QStringLiteral("catalog"), CatalogCommand},
 };
 
 } // namespace
