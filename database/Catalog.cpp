@@ -2,6 +2,7 @@
 
 #include "CatalogMySQL.h"
 #include "CatalogPostgreSQL.h"
+#include "CatalogSQLite.h"
 #include "DbSession.h"
 #include "SqlText.h"
 
@@ -676,6 +677,8 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogPostgreSQL9>();
     case TCatalogId::MySQL5:
         return std::make_unique<TCatalogMySQL5>();
+    case TCatalogId::SQLite3:
+        return std::make_unique<TCatalogSQLite3>();
     default:
         return std::make_unique<TCatalogAdo>();
     }
