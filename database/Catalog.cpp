@@ -1,5 +1,6 @@
 #include "Catalog.h"
 
+#include "CatalogFirebird.h"
 #include "CatalogMySQL.h"
 #include "CatalogPostgreSQL.h"
 #include "CatalogSQLite.h"
@@ -679,6 +680,14 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogMySQL5>();
     case TCatalogId::SQLite3:
         return std::make_unique<TCatalogSQLite3>();
+    case TCatalogId::Firebird2:
+        return std::make_unique<TCatalogFirebird2>();
+    case TCatalogId::Interbase2007:
+        return std::make_unique<TCatalogInterbase2007>();
+    case TCatalogId::Interbase2009:
+        return std::make_unique<TCatalogInterbase2009>();
+    case TCatalogId::InterbaseXE:
+        return std::make_unique<TCatalogInterbaseXE>();
     default:
         return std::make_unique<TCatalogAdo>();
     }

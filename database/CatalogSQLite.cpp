@@ -27,8 +27,8 @@ TCatalogSQLite3::TCatalogSQLite3() {
 QList<TObjectName> TCatalogSQLite3::GetTableNames() {
     QList<TObjectName> names;
     TCatalogQuery q = Query(QStringLiteral("sqlite.tables"),
-                            QStringLiteral("SELECT m.name AS table_name FROM sqlite_master m WHERE ") + kUserTable +
-                                QStringLiteral(" ORDER BY m.name"));
+                            QStringLiteral("SELECT m.name AS table_name FROM sqlite_master m WHERE ") +
+                                kUserTable + QStringLiteral(" ORDER BY m.name"));
     while (q.Next())
         names.append({QString(), q.StringValue(u"table_name"), {}});
     return names;
@@ -36,9 +36,10 @@ QList<TObjectName> TCatalogSQLite3::GetTableNames() {
 
 QList<TObjectName> TCatalogSQLite3::GetViewNames() {
     QList<TObjectName> names;
-    TCatalogQuery q = Query(QStringLiteral("sqlite.views"),
-                            QStringLiteral("SELECT m.name AS view_name FROM sqlite_master m WHERE m.type = 'view' "
-                                           "ORDER BY m.name"));
+    TCatalogQuery q =
+        Query(QStringLiteral("sqlite.views"),
+              QStringLiteral("SELECT m.name AS view_name FROM sqlite_master m WHERE m.type = 'view' "
+                             "ORDER BY m.name"));
     while (q.Next())
         names.append({QString(), q.StringValue(u"view_name"), {}});
     return names;
@@ -46,9 +47,9 @@ QList<TObjectName> TCatalogSQLite3::GetViewNames() {
 
 const TSqliteTableText& TCatalogSQLite3::TableText(const QString& Table) {
     if (FTableTexts.isEmpty()) {
-        TCatalogQuery q = Query(QStringLiteral("sqlite.tablesql"),
-                                QStringLiteral("SELECT m.name AS table_name, m.sql FROM sqlite_master m WHERE ") +
-                                    kUserTable);
+        TCatalogQuery q = Query(
+            QStringLiteral("sqlite.tablesql"),
+            QStringLiteral("SELECT m.name AS table_name, m.sql FROM sqlite_master m WHERE ") + kUserTable);
         while (q.Next())
             FTableTexts.insert(q.StringValue(u"table_name"), ParseSqliteCreateTable(q.StringValue(u"sql")));
     }
@@ -59,11 +60,12 @@ const TSqliteTableText& TCatalogSQLite3::TableText(const QString& Table) {
 
 void TCatalogSQLite3::ReverseTableColumns() {
     FTableTexts.clear();
-    TCatalogQuery q = Query(QStringLiteral("sqlite.columns"),
-                            QStringLiteral("SELECT m.name AS table_name, p.cid, p.name AS column_name, p.type, "
-                                           "p.\"notnull\" AS not_null, p.dflt_value, p.pk, p.hidden "
-                                           "FROM sqlite_master m JOIN pragma_table_xinfo(m.name) p WHERE ") +
-                                kUserTable + QStringLiteral(" ORDER BY m.name, p.cid"));
+    TCatalogQuery q =
+        Query(QStringLiteral("sqlite.columns"),
+              QStringLiteral("SELECT m.name AS table_name, p.cid, p.name AS column_name, p.type, "
+                             "p.\"notnull\" AS not_null, p.dflt_value, p.pk, p.hidden "
+                             "FROM sqlite_master m JOIN pragma_table_xinfo(m.name) p WHERE ") +
+                  kUserTable + QStringLiteral(" ORDER BY m.name, p.cid"));
     while (q.Next()) {
         TCatalogTable* table = PreparedTable(QString(), q.StringValue(u"table_name"));
         if (!table) continue;
@@ -112,12 +114,14 @@ void TCatalogSQLite3::ReversePrimaryKeys() {
 void TCatalogSQLite3::ReverseIndexes() {
     TCatalogQuery q = Query(
         QStringLiteral("sqlite.indexes"),
-        QStringLiteral("SELECT m.name AS table_name, il.name AS index_name, il.\"unique\" AS is_unique, il.origin, "
-                       "il.partial, ix.seqno, ix.cid, ix.name AS column_name, ix.\"desc\" AS is_descending, "
-                       "i.sql AS index_sql FROM sqlite_master m JOIN pragma_index_list(m.name) il "
-                       "JOIN pragma_index_xinfo(il.name) ix LEFT JOIN sqlite_master i ON i.type = 'index' "
-                       "AND i.name = il.name WHERE ") +
-            kUserTable + QStringLiteral(" AND ix.\"key\" = 1 AND il.origin <> 'pk' ORDER BY m.name, il.name, ix.seqno"));
+        QStringLiteral(
+            "SELECT m.name AS table_name, il.name AS index_name, il.\"unique\" AS is_unique, il.origin, "
+            "il.partial, ix.seqno, ix.cid, ix.name AS column_name, ix.\"desc\" AS is_descending, "
+            "i.sql AS index_sql FROM sqlite_master m JOIN pragma_index_list(m.name) il "
+            "JOIN pragma_index_xinfo(il.name) ix LEFT JOIN sqlite_master i ON i.type = 'index' "
+            "AND i.name = il.name WHERE ") +
+            kUserTable +
+            QStringLiteral(" AND ix.\"key\" = 1 AND il.origin <> 'pk' ORDER BY m.name, il.name, ix.seqno"));
     while (q.Next()) {
         TCatalogTable* table = PreparedTable(QString(), q.StringValue(u"table_name"));
         if (!table) continue;
@@ -132,7 +136,8 @@ void TCatalogSQLite3::ReverseIndexes() {
                 static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"),
                                                       QRegularExpression::CaseInsensitiveOption);
                 const QRegularExpressionMatch m = where.match(sql, sql.lastIndexOf(u')'));
-                if (m.hasMatch()) index->FOptions << QStringLiteral("WHERE=") + sql.mid(m.capturedEnd()).trimmed();
+                if (m.hasMatch())
+                    index->FOptions << QStringLiteral("WHERE=") + sql.mid(m.capturedEnd()).trimmed();
             }
         }
         // A key on an expression has no column (cid -2): its text comes from the CREATE INDEX statement.
@@ -140,7 +145,8 @@ void TCatalogSQLite3::ReverseIndexes() {
         if (q.IsNull(u"column_name"))
             column = ParseSqliteIndexItems(q.StringValue(u"index_sql")).value(int(q.IntegerValue(u"seqno")));
         index->FColumns << column;
-        index->FKeyOrder << (q.BooleanValue(u"is_descending") ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+        index->FKeyOrder << (q.BooleanValue(u"is_descending") ? QStringLiteral("DESC")
+                                                              : QStringLiteral("ASC"));
     }
     // A unique constraint keeps the name it was declared with; SQLite names its index itself.
     for (auto& table : FCatalogTables.Items)
@@ -148,7 +154,8 @@ void TCatalogSQLite3::ReverseIndexes() {
             if (unique.Name.isEmpty()) continue;
             for (TCatalogIndex& index : table->FIndexes)
                 if (index.FConstraint && index.FName.startsWith(QStringLiteral("sqlite_autoindex_")) &&
-                    index.FColumns.join(u'\x1f').compare(unique.Columns.join(u'\x1f'), Qt::CaseInsensitive) == 0) {
+                    index.FColumns.join(u'\x1f').compare(unique.Columns.join(u'\x1f'), Qt::CaseInsensitive) ==
+                        0) {
                     index.FName = unique.Name;
                     break;
                 }
@@ -182,12 +189,13 @@ void TCatalogSQLite3::ReverseTableTriggers() {
 }
 
 void TCatalogSQLite3::ReverseForeignKeys() {
-    TCatalogQuery q = Query(QStringLiteral("sqlite.foreignkeys"),
-                            QStringLiteral("SELECT m.name AS table_name, f.id, f.seq, f.\"table\" AS ref_table, "
-                                           "f.\"from\" AS from_column, f.\"to\" AS to_column, f.on_update, "
-                                           "f.on_delete FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
-                                           "WHERE ") +
-                                kUserTable + QStringLiteral(" ORDER BY m.name, f.id, f.seq"));
+    TCatalogQuery q =
+        Query(QStringLiteral("sqlite.foreignkeys"),
+              QStringLiteral("SELECT m.name AS table_name, f.id, f.seq, f.\"table\" AS ref_table, "
+                             "f.\"from\" AS from_column, f.\"to\" AS to_column, f.on_update, "
+                             "f.on_delete FROM sqlite_master m JOIN pragma_foreign_key_list(m.name) f "
+                             "WHERE ") +
+                  kUserTable + QStringLiteral(" ORDER BY m.name, f.id, f.seq"));
     struct TRow {
         QString Parent, From, To, OnUpdate, OnDelete;
     };
@@ -208,8 +216,8 @@ void TCatalogSQLite3::ReverseForeignKeys() {
         QString name;
         for (const TSqliteTableText::TKey& k : TableText(table->FName.Name).ForeignKeys)
             if (SameText(k.RefTable, rows.front().Parent) &&
-                k.Columns.join(u'\x1f').compare(from.join(u'\x1f'), Qt::CaseInsensitive) == 0 && !k.Name.isEmpty() &&
-                !table->FForeignKeys.Find(k.Name))
+                k.Columns.join(u'\x1f').compare(from.join(u'\x1f'), Qt::CaseInsensitive) == 0 &&
+                !k.Name.isEmpty() && !table->FForeignKeys.Find(k.Name))
                 name = k.Name;
         if (name.isEmpty()) {
             const QString base = QStringLiteral("FK_") + rows.front().Parent + u'_' + table->FName.Name;
@@ -247,21 +255,24 @@ void TCatalogSQLite3::ReverseParentKeys() {
             QStringList keySorted = parentKey;
             sorted.sort(Qt::CaseInsensitive);
             keySorted.sort(Qt::CaseInsensitive);
-            if (!parentKey.isEmpty() && sorted.join(u'\x1f').compare(keySorted.join(u'\x1f'), Qt::CaseInsensitive) == 0)
+            if (!parentKey.isEmpty() &&
+                sorted.join(u'\x1f').compare(keySorted.join(u'\x1f'), Qt::CaseInsensitive) == 0)
                 key.FParentKey = QStringLiteral("PRIMARY KEY");
         }
 }
 
 void TCatalogSQLite3::ReverseViews() {
-    TCatalogQuery q = Query(QStringLiteral("sqlite.viewdefs"),
-                            QStringLiteral("SELECT m.name AS view_name, m.sql FROM sqlite_master m WHERE m.type = 'view'"));
+    TCatalogQuery q =
+        Query(QStringLiteral("sqlite.viewdefs"),
+              QStringLiteral("SELECT m.name AS view_name, m.sql FROM sqlite_master m WHERE m.type = 'view'"));
     while (q.Next())
         if (TCatalogView* v = FCatalogViews.Find({QString(), q.StringValue(u"view_name"), {}}))
             v->FScript = NormalizeScript(q.StringValue(u"sql"));
-    TCatalogQuery cq = Query(QStringLiteral("sqlite.viewcolumns"),
-                             QStringLiteral("SELECT m.name AS view_name, p.name AS column_name FROM sqlite_master m "
-                                            "JOIN pragma_table_info(m.name) p WHERE m.type = 'view' "
-                                            "ORDER BY m.name, p.cid"));
+    TCatalogQuery cq =
+        Query(QStringLiteral("sqlite.viewcolumns"),
+              QStringLiteral("SELECT m.name AS view_name, p.name AS column_name FROM sqlite_master m "
+                             "JOIN pragma_table_info(m.name) p WHERE m.type = 'view' "
+                             "ORDER BY m.name, p.cid"));
     while (cq.Next())
         if (TCatalogView* v = FCatalogViews.Find({QString(), cq.StringValue(u"view_name"), {}}))
             v->FColumns << cq.StringValue(u"column_name");

@@ -11,7 +11,9 @@ struct TToken {
     qsizetype Start = 0;
     qsizetype End = 0;
     bool Word = false; // identifier or keyword
-    bool Is(const char* Keyword) const { return Word && Text.compare(QLatin1String(Keyword), Qt::CaseInsensitive) == 0; }
+    bool Is(const char* Keyword) const {
+        return Word && Text.compare(QLatin1String(Keyword), Qt::CaseInsensitive) == 0;
+    }
 };
 
 QList<TToken> Tokenize(const QString& Sql) {
@@ -108,7 +110,8 @@ void ReadReference(const QList<TToken>& T, qsizetype I, TSqliteTableText::TKey& 
     if (IsOpen(T, I + 1)) Key.RefColumns = NameList(T, I + 1, after);
 }
 
-void ParseItem(const QString& Sql, const QList<TToken>& T, qsizetype From, qsizetype To, TSqliteTableText& R) {
+void ParseItem(const QString& Sql, const QList<TToken>& T, qsizetype From, qsizetype To,
+               TSqliteTableText& R) {
     if (From >= To) return;
     QString constraintName;
     const bool tableConstraint = T[From].Is("CONSTRAINT") || T[From].Is("PRIMARY") || T[From].Is("UNIQUE") ||
@@ -126,7 +129,8 @@ void ParseItem(const QString& Sql, const QList<TToken>& T, qsizetype From, qsize
             i += 2;
         } else if (t.Is("CHECK") && IsOpen(T, i + 1)) {
             const qsizetype close = Closing(T, i + 1);
-            R.Checks.append({constraintName, column.Name, StripEnclosingParentheses(Between(Sql, T, i + 2, close))});
+            R.Checks.append(
+                {constraintName, column.Name, StripEnclosingParentheses(Between(Sql, T, i + 2, close))});
             constraintName.clear();
             i = close + 1;
         } else if (t.Is("PRIMARY")) {
@@ -139,8 +143,10 @@ void ParseItem(const QString& Sql, const QList<TToken>& T, qsizetype From, qsize
         } else if (t.Is("UNIQUE")) {
             TSqliteTableText::TKey key{constraintName, {}, {}, {}};
             qsizetype after = i + 1;
-            if (tableConstraint && IsOpen(T, i + 1)) key.Columns = NameList(T, i + 1, after);
-            else key.Columns = {column.Name};
+            if (tableConstraint && IsOpen(T, i + 1))
+                key.Columns = NameList(T, i + 1, after);
+            else
+                key.Columns = {column.Name};
             R.Uniques.append(key);
             constraintName.clear();
             i = after;
