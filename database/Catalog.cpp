@@ -1,8 +1,11 @@
 #include "Catalog.h"
 
 #include "CatalogFirebird.h"
+#include "CatalogIngres.h"
+#include "CatalogMaxDB.h"
 #include "CatalogMySQL.h"
 #include "CatalogPostgreSQL.h"
+#include "CatalogSQLServer.h"
 #include "CatalogSQLite.h"
 #include "DbSession.h"
 #include "SqlText.h"
@@ -672,6 +675,12 @@ QList<TObjectName> TCatalogInformationSchema::GetRoutineNames() {
 
 std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
     switch (Id) {
+    case TCatalogId::SQLServer2005:
+        return std::make_unique<TCatalogSQLServer2005>();
+    case TCatalogId::SQLServer2008:
+        return std::make_unique<TCatalogSQLServer2008>();
+    case TCatalogId::SQLServer2012:
+        return std::make_unique<TCatalogSQLServer2012>();
     case TCatalogId::PostgreSQL8:
         return std::make_unique<TCatalogPostgreSQL8>();
     case TCatalogId::PostgreSQL9:
@@ -680,6 +689,10 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogMySQL5>();
     case TCatalogId::SQLite3:
         return std::make_unique<TCatalogSQLite3>();
+    case TCatalogId::Ingres10:
+        return std::make_unique<TCatalogIngres10>();
+    case TCatalogId::MaxDB7:
+        return std::make_unique<TCatalogMaxDB7>();
     case TCatalogId::Firebird2:
         return std::make_unique<TCatalogFirebird2>();
     case TCatalogId::Interbase2007:
