@@ -10,9 +10,10 @@ struct TToken {
     QString Text; // an identifier without its quotes, a keyword, a string with quotes, or one character
     qsizetype Start = 0;
     qsizetype End = 0;
-    bool Word = false; // identifier or keyword
+    bool Word = false;   // identifier or keyword
+    bool Quoted = false; // a quoted identifier is never a keyword
     bool Is(const char* Keyword) const {
-        return Word && Text.compare(QLatin1String(Keyword), Qt::CaseInsensitive) == 0;
+        return Word && !Quoted && Text.compare(QLatin1String(Keyword), Qt::CaseInsensitive) == 0;
     }
 };
 
@@ -44,16 +45,16 @@ QList<TToken> Tokenize(const QString& Sql) {
                 ++j;
             }
             const QString raw = Sql.mid(i, j + 1 - i);
-            tokens.append({c == u'\'' ? raw : UnquoteIdentifier(raw), i, j + 1, c != u'\''});
+            tokens.append({c == u'\'' ? raw : UnquoteIdentifier(raw), i, j + 1, c != u'\'', c != u'\''});
             i = j + 1;
         } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
             qsizetype j = i;
             while (j < n && (Sql[j].isLetterOrNumber() || Sql[j] == u'_' || Sql[j] == u'$'))
                 ++j;
-            tokens.append({Sql.mid(i, j - i), i, j, true});
+            tokens.append({Sql.mid(i, j - i), i, j, true, false});
             i = j;
         } else {
-            tokens.append({QString(c), i, i + 1, false});
+            tokens.append({QString(c), i, i + 1, false, false});
             ++i;
         }
     }
