@@ -199,7 +199,7 @@ void TCatalogIngres10::ReverseTableColumns() {
               commentBinds);
     while (tc.Next())
         if (TCatalogTable* table = PreparedTable(Trimmed(tc, u"object_owner"), Trimmed(tc, u"object_name")))
-            table->FComments += tc.StringValue(u"long_remark").trimmed();
+            table->FComments += tc.StringValue(u"long_remark");
     QVariantList columnBinds;
     TCatalogQuery cc =
         Query(QStringLiteral("ingres.columncomments"),
@@ -211,7 +211,12 @@ void TCatalogIngres10::ReverseTableColumns() {
     while (cc.Next())
         if (TCatalogTable* table = PreparedTable(Trimmed(cc, u"object_owner"), Trimmed(cc, u"object_name")))
             if (TCatalogColumn* column = table->FColumns.Find(Trimmed(cc, u"subobject_name")))
-                column->FDescription += cc.StringValue(u"long_remark").trimmed();
+                column->FDescription += cc.StringValue(u"long_remark");
+    for (auto& table : FCatalogTables.Items) {
+        table->FComments = table->FComments.trimmed();
+        for (TCatalogColumn& column : table->FColumns)
+            column.FDescription = column.FDescription.trimmed();
+    }
 }
 
 void TCatalogIngres10::ReverseIndexes() {
@@ -301,10 +306,12 @@ void TCatalogIngres10::ReverseTableTriggers() {
     while (q.Next()) {
         TCatalogTable* table = PreparedTable(Trimmed(q, u"rule_owner"), Trimmed(q, u"table_name"));
         if (!table) continue;
-        TCatalogTrigger& t =
-            table->FTriggers.Get(Trimmed(q, u"rule_owner") + u'.' + Trimmed(q, u"rule_name"));
-        t.FScript = NormalizeScript(t.FScript + q.StringValue(u"text_segment"));
+        table->FTriggers.Get(Trimmed(q, u"rule_owner") + u'.' + Trimmed(q, u"rule_name")).FScript +=
+            q.StringValue(u"text_segment");
     }
+    for (auto& table : FCatalogTables.Items)
+        for (TCatalogTrigger& t : table->FTriggers)
+            t.FScript = NormalizeScript(t.FScript);
 }
 
 void TCatalogIngres10::ReverseForeignKeys() {
@@ -353,7 +360,10 @@ void TCatalogIngres10::ReverseViews() {
               binds);
     while (q.Next())
         if (TCatalogView* v = FCatalogViews.Find({Trimmed(q, u"table_owner"), Trimmed(q, u"table_name"), {}}))
-            v->FScript = NormalizeScript(v->FScript + q.StringValue(u"text_segment"));
+            v->FScript += q.StringValue(u"text_segment");
+    // Segments are cut anywhere, also inside a word or before a blank: the text is joined first.
+    for (auto& v : FCatalogViews.Items)
+        v->FScript = NormalizeScript(v->FScript);
 }
 
 void TCatalogIngres10::ReverseRoutines() {
@@ -368,7 +378,9 @@ void TCatalogIngres10::ReverseRoutines() {
     while (q.Next())
         if (TCatalogRoutine* r =
                 FCatalogRoutines.Find({Trimmed(q, u"procedure_owner"), Trimmed(q, u"procedure_name"), {}}))
-            r->FScript = NormalizeScript(r->FScript + q.StringValue(u"text_segment"));
+            r->FScript += q.StringValue(u"text_segment");
+    for (auto& r : FCatalogRoutines.Items)
+        r->FScript = NormalizeScript(r->FScript);
 }
 
 void TCatalogIngres10::ReverseSequences() {

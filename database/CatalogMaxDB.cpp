@@ -93,8 +93,8 @@ void TCatalogMaxDB7::ReverseTableColumns() {
     QVariantList binds;
     TCatalogQuery q = Query(
         QStringLiteral("maxdb.columns"),
-        QStringLiteral("SELECT SCHEMANAME, TABLENAME, COLUMNNAME, MODE, DATATYPE, CODETYPE, LEN, DEC, "
-                       "NULLABLE, \"DEFAULT\", DEFAULTFUNCTION, DOMAINNAME, POS, \"COMMENT\" "
+        QStringLiteral("SELECT SCHEMANAME, TABLENAME, COLUMNNAME, \"MODE\", DATATYPE, CODETYPE, \"LEN\", "
+                       "\"DEC\", NULLABLE, \"DEFAULT\", DEFAULTFUNCTION, DOMAINNAME, POS, \"COMMENT\" "
                        "FROM DOMAIN.COLUMNS") +
             Filter(QStringLiteral("WHERE"), binds) + QStringLiteral(" ORDER BY SCHEMANAME, TABLENAME, POS"),
         binds);
@@ -136,7 +136,7 @@ void TCatalogMaxDB7::ReversePrimaryKeys() {
     QVariantList binds;
     TCatalogQuery q = Query(
         QStringLiteral("maxdb.primarykeys"),
-        QStringLiteral("SELECT SCHEMANAME, TABLENAME, COLUMNNAME FROM DOMAIN.COLUMNS WHERE MODE = "
+        QStringLiteral("SELECT SCHEMANAME, TABLENAME, COLUMNNAME FROM DOMAIN.COLUMNS WHERE \"MODE\" = "
                        "'KEY'") +
             Filter(QStringLiteral("AND"), binds) + QStringLiteral(" ORDER BY SCHEMANAME, TABLENAME, KEYPOS"),
         binds);

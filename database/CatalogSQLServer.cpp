@@ -145,8 +145,12 @@ void TCatalogSQLServer2005::ReverseTableColumns() {
         c.FDescription = q.StringValue(u"description");
         TCatalogProperties& p = c.FDataTypeProperties;
         QString type = q.StringValue(u"type_name").toUpper();
+        QString declared = q.StringValue(u"type_name");
         // The catalog still calls a row version "timestamp".
-        if (type == u"TIMESTAMP") type = QStringLiteral("ROWVERSION");
+        if (type == u"TIMESTAMP") {
+            type = QStringLiteral("ROWVERSION");
+            declared = QStringLiteral("rowversion");
+        }
         const qint64 maxLength = q.IntegerValue(u"max_length");
         QString arguments;
         if (q.BooleanValue(u"is_computed")) {
@@ -185,7 +189,7 @@ void TCatalogSQLServer2005::ReverseTableColumns() {
                 arguments = u'(' + QString::number(q.IntegerValue(u"scale")) + u')';
             }
             c.FDataType = TranslateDataType(type);
-            c.FDeclaredType = q.StringValue(u"type_name") + arguments;
+            c.FDeclaredType = declared + arguments;
         }
         p.WriteString(QStringLiteral("COLLATE"), q.StringValue(u"collation_name"));
         if (q.BooleanValue(u"is_identity")) {
