@@ -86,6 +86,22 @@ QVariant ReadValue(SQLHSTMT Statement, SQLUSMALLINT Column) {
     return text;
 }
 
+// Drivers of ODBC 2 name some result columns differently; the readers use the ODBC 3 names.
+QString Odbc3Name(const QString& Name) {
+    static const std::pair<const char*, const char*> renames[] = {
+        {"TABLE_QUALIFIER", "TABLE_CAT"},         {"TABLE_OWNER", "TABLE_SCHEM"},
+        {"PKTABLE_QUALIFIER", "PKTABLE_CAT"},     {"PKTABLE_OWNER", "PKTABLE_SCHEM"},
+        {"FKTABLE_QUALIFIER", "FKTABLE_CAT"},     {"FKTABLE_OWNER", "FKTABLE_SCHEM"},
+        {"PROCEDURE_QUALIFIER", "PROCEDURE_CAT"}, {"PROCEDURE_OWNER", "PROCEDURE_SCHEM"},
+        {"PRECISION", "COLUMN_SIZE"},             {"LENGTH", "BUFFER_LENGTH"},
+        {"SCALE", "DECIMAL_DIGITS"},              {"RADIX", "NUM_PREC_RADIX"},
+        {"SEQ_IN_INDEX", "ORDINAL_POSITION"},     {"COLLATION", "ASC_OR_DESC"},
+    };
+    for (const auto& [odbc2, odbc3] : renames)
+        if (Name.compare(QLatin1String(odbc2), Qt::CaseInsensitive) == 0) return QString::fromLatin1(odbc3);
+    return Name.toUpper();
+}
+
 TRowset ReadResult(TStatement& Statement, const TRowsetRequest& Request) {
     TRowset rowset;
     SQLSMALLINT columns = 0;
@@ -99,7 +115,7 @@ TRowset ReadResult(TStatement& Statement, const TRowsetRequest& Request) {
         SQLSMALLINT nullable = 0;
         SQLDescribeColW(Statement.Handle(), c, name, kMaxNameLength, &length, &type, &size, &digits,
                         &nullable);
-        rowset.Fields << FromWide(name, std::min<SQLSMALLINT>(length, kMaxNameLength - 1));
+        rowset.Fields << Odbc3Name(FromWide(name, std::min<SQLSMALLINT>(length, kMaxNameLength - 1)));
     }
     for (;;) {
         const SQLRETURN r = SQLFetch(Statement.Handle());
@@ -116,8 +132,10 @@ TRowset ReadResult(TStatement& Statement, const TRowsetRequest& Request) {
 }
 
 SQLHDBC ConnectionHandle(QSqlDatabase& Database) {
+    // The ODBC driver hands out its connection handle as a void pointer.
     const QVariant handle = Database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "SQLHANDLE") != 0) return SQL_NULL_HDBC;
+    if (Database.driverName() != u"QODBC" || handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return SQL_NULL_HDBC;
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
