@@ -174,6 +174,7 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
             "SELECT n.nspname AS table_schema, c.relname AS table_name, a.attname AS column_name, a.attnum, "
             "pg_catalog.format_type(a.atttypid, a.atttypmod) AS declared_type, "
             "pg_catalog.format_type(a.atttypid, NULL) AS base_type, t.typtype, a.atttypmod, a.attnotnull, "
+            "t.typnotnull, t.typname, "
             "pg_catalog.pg_get_expr(d.adbin, d.adrelid) AS column_default, a.attidentity, a.attgenerated, "
             "co.collname, ds.description, "
             "EXISTS (SELECT 1 FROM pg_catalog.pg_depend s JOIN pg_catalog.pg_class sc ON sc.oid = s.objid "
@@ -198,12 +199,14 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
         TCatalogColumn& c = table->FColumns.Add(q.StringValue(u"column_name"));
         c.FOrdinalPosition = q.IntegerValue(u"attnum");
         c.FDeclaredType = q.StringValue(u"declared_type");
-        c.FNullable = !q.BooleanValue(u"attnotnull");
+        // A column on a NOT NULL domain takes no nulls either.
+        c.FNullable = !q.BooleanValue(u"attnotnull") &&
+                      !(q.StringValue(u"typtype") == u"d" && q.BooleanValue(u"typnotnull"));
         c.FDescription = q.StringValue(u"description");
         TCatalogProperties& p = c.FDataTypeProperties;
         if (q.StringValue(u"typtype") == u"d") {
             // A column on a domain takes the domain's name; the domain says the rest.
-            c.FDataType = c.FDeclaredType;
+            c.FDataType = q.StringValue(u"typname");
         } else {
             QString base = q.StringValue(u"base_type").toUpper();
             if (base == u"CHARACTER")
@@ -217,7 +220,7 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
         const QString identity = q.StringValue(u"attidentity");
         const QString expression = q.StringValue(u"column_default");
         if (q.StringValue(u"attgenerated") == u"s") {
-            p.WriteString(QStringLiteral("STATEMENT"), expression);
+            p.WriteString(QStringLiteral("STATEMENT"), StripEnclosingParentheses(expression));
             p.WriteString(QStringLiteral("DEFAULT"), QString());
         } else {
             p.WriteString(QStringLiteral("DEFAULT"), expression);

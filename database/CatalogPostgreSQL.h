@@ -35,4 +35,8 @@ private:
     QList<TObjectName> Names(const QString& Key, const QString& Sql);
 };
 
-class TCatalogPostgreSQL9 : public TCatalogPostgreSQL8 {};
+// Reads as version 8 does, with the version 9 schema file (JSON, UUID, index methods) as its own.
+class TCatalogPostgreSQL9 : public TCatalogPostgreSQL8 {
+public:
+    TCatalogPostgreSQL9() { FSourceID = QStringLiteral("POSTGRESQL9"); }
+};

@@ -89,13 +89,20 @@ QVariant ReadValue(SQLHSTMT Statement, SQLUSMALLINT Column) {
 // Drivers of ODBC 2 name some result columns differently; the readers use the ODBC 3 names.
 QString Odbc3Name(const QString& Name) {
     static const std::pair<const char*, const char*> renames[] = {
-        {"TABLE_QUALIFIER", "TABLE_CAT"},         {"TABLE_OWNER", "TABLE_SCHEM"},
-        {"PKTABLE_QUALIFIER", "PKTABLE_CAT"},     {"PKTABLE_OWNER", "PKTABLE_SCHEM"},
-        {"FKTABLE_QUALIFIER", "FKTABLE_CAT"},     {"FKTABLE_OWNER", "FKTABLE_SCHEM"},
-        {"PROCEDURE_QUALIFIER", "PROCEDURE_CAT"}, {"PROCEDURE_OWNER", "PROCEDURE_SCHEM"},
-        {"PRECISION", "COLUMN_SIZE"},             {"LENGTH", "BUFFER_LENGTH"},
-        {"SCALE", "DECIMAL_DIGITS"},              {"RADIX", "NUM_PREC_RADIX"},
-        {"SEQ_IN_INDEX", "ORDINAL_POSITION"},     {"COLLATION", "ASC_OR_DESC"},
+        {"TABLE_QUALIFIER", "TABLE_CAT"},
+        {"TABLE_OWNER", "TABLE_SCHEM"},
+        {"PKTABLE_QUALIFIER", "PKTABLE_CAT"},
+        {"PKTABLE_OWNER", "PKTABLE_SCHEM"},
+        {"FKTABLE_QUALIFIER", "FKTABLE_CAT"},
+        {"FKTABLE_OWNER", "FKTABLE_SCHEM"},
+        {"PROCEDURE_QUALIFIER", "PROCEDURE_CAT"},
+        {"PROCEDURE_OWNER", "PROCEDURE_SCHEM"},
+        {"PRECISION", "COLUMN_SIZE"},
+        {"LENGTH", "BUFFER_LENGTH"},
+        {"SCALE", "DECIMAL_DIGITS"},
+        {"RADIX", "NUM_PREC_RADIX"},
+        {"SEQ_IN_INDEX", "ORDINAL_POSITION"},
+        {"COLLATION", "ASC_OR_DESC"},
     };
     for (const auto& [odbc2, odbc3] : renames)
         if (Name.compare(QLatin1String(odbc2), Qt::CaseInsensitive) == 0) return QString::fromLatin1(odbc3);

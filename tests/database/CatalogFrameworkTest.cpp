@@ -16,12 +16,13 @@ TRowset Rowset(QStringList Fields, std::vector<QVariantList> Rows) {
 }
 
 TEST(CatalogQuery, ReadsTypedValuesWithNullsAnd64BitIntegers) {
-    TCatalogQuery q(Rowset({QStringLiteral("NAME"), QStringLiteral("N"), QStringLiteral("FLAG"), QStringLiteral("BYTES")},
-                           {{QStringLiteral("  padded  "), QStringLiteral("9223372036854775807"), QStringLiteral("Yes"),
-                             QByteArray("\xc3\xbc")},
-                            {QVariant(), QVariant(), QVariant(), QVariant()},
-                            {QStringLiteral("x"), qint64(5000000000), 0, QStringLiteral("t")}}),
-                    QStringLiteral("test"));
+    TCatalogQuery q(
+        Rowset({QStringLiteral("NAME"), QStringLiteral("N"), QStringLiteral("FLAG"), QStringLiteral("BYTES")},
+               {{QStringLiteral("  padded  "), QStringLiteral("9223372036854775807"), QStringLiteral("Yes"),
+                 QByteArray("\xc3\xbc")},
+                {QVariant(), QVariant(), QVariant(), QVariant()},
+                {QStringLiteral("x"), qint64(5000000000), 0, QStringLiteral("t")}}),
+        QStringLiteral("test"));
     ASSERT_TRUE(q.Next());
     EXPECT_EQ(q.NameValue(u"name"), QStringLiteral("padded"));
     EXPECT_EQ(q.IntegerValue(u"N"), std::numeric_limits<qint64>::max());
@@ -75,7 +76,8 @@ protected:
         TReplaySource source(Recording, QStringLiteral("QODBC"));
         FCatalog = CreateCatalog(TCatalogId::SQLServer2012);
         FCatalog->FOnCatalogProgress = [this](const QString& Text) { FProgress << Text; };
-        FCatalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(QStringLiteral("MSSQLSERVER2012")), source);
+        FCatalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(QStringLiteral("MSSQLSERVER2012")),
+                       source);
         FCatalog->PrepareAll();
         return FCatalog->Execute();
     }
@@ -84,13 +86,15 @@ protected:
 };
 
 TEST_F(CatalogSteps, AFailedStepIsCountedAndReportedAndTheOthersRun) {
-    const TCatalogRunResult result = Run(Without({QStringLiteral("mssql.indexes"), QStringLiteral("mssql.triggers")}));
+    const TCatalogRunResult result =
+        Run(Without({QStringLiteral("mssql.indexes"), QStringLiteral("mssql.triggers")}));
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.FailedSteps, 2);
     EXPECT_EQ(result.Errors.size(), 2);
     EXPECT_TRUE(FProgress.contains(QStringLiteral("Reading foreign keys...")));
     EXPECT_FALSE(FProgress.contains(QStringLiteral("Reading the catalog completed.")));
-    EXPECT_TRUE(FProgress.back().contains(QStringLiteral("2 failed step(s)"))) << FProgress.back().toStdString();
+    EXPECT_TRUE(FProgress.back().contains(QStringLiteral("2 failed step(s)")))
+        << FProgress.back().toStdString();
     // What the other steps read is there.
     EXPECT_EQ(Kind(Lines(*FCatalog), QStringLiteral("FK ")).size(), 2);
 }
@@ -121,7 +125,8 @@ TEST_F(CatalogSteps, TheStatementTerminatorIsAppendedOnceAfterTrailingBlankLines
     FCatalog->FScriptTerm = QStringLiteral(";");
     ASSERT_TRUE(FCatalog->Execute().Ok());
     ASSERT_TRUE(FCatalog->Execute().Ok());
-    const TCatalogView* view = FCatalog->GetCatalogView({QStringLiteral("dbo"), QStringLiteral("v_orders"), {}});
+    const TCatalogView* view =
+        FCatalog->GetCatalogView({QStringLiteral("dbo"), QStringLiteral("v_orders"), {}});
     EXPECT_TRUE(view->FScript.endsWith(QStringLiteral("dbo.orders;")));
     EXPECT_FALSE(view->FScript.endsWith(QStringLiteral(";;")));
 }

@@ -23,7 +23,8 @@ protected:
             FSession.Open(p);
         } catch (const EntivaError& e) {
             if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << e.message().toStdString();
-            GTEST_SKIP() << "the SQLite ODBC driver is not installed (scripts/bootstrap): " << e.message().toStdString();
+            GTEST_SKIP() << "the SQLite ODBC driver is not installed (scripts/bootstrap): "
+                         << e.message().toStdString();
         }
     }
     QTemporaryDir FDir;
