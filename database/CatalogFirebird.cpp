@@ -276,8 +276,10 @@ void TCatalogFirebird2::ReverseTableColumns() {
         }
         p.WriteString(QStringLiteral("DEFAULT"),
                       StripLeadingKeyword(q.StringValue(u"default_source"), QStringLiteral("DEFAULT")));
-        if (const QString d = dimensions.value(FbName(q, u"field_source")); !d.isEmpty())
+        if (const QString d = dimensions.value(FbName(q, u"field_source")); !d.isEmpty()) {
             p.WriteString(QStringLiteral("DIMENSION"), d);
+            c.FDeclaredType += u'[' + d + u']';
+        }
         if (q.HasField(u"identity_type") && !q.IsNull(u"identity_type")) {
             c.FAutoIncrement = true;
             p.WriteString(QStringLiteral("IDENTITYTYPE"), QStringLiteral("BY DEFAULT"));
