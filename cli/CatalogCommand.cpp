@@ -55,7 +55,11 @@ std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args) {
         const TResult<TConnectionTarget> target = ParseConnectionUrl(Args.Value(QStringLiteral("--connect")));
         if (!target) throw UsageError{target.Message()};
         connection->FName = QStringLiteral("command line");
-        connection->FText = target->Text.Join();
+        TConnectionString text = target->Text;
+        // Reading a catalog never creates a database: a missing SQLite file is an error, not a new file.
+        if (target->Catalog == TCatalogId::SQLite3)
+            text.SetValue(ConnectionKey::Options, QStringLiteral("QSQLITE_OPEN_READONLY"));
+        connection->FText = text.Join();
         connection->FCatalog = target->Catalog;
         return connection;
     }
