@@ -262,7 +262,7 @@ TEST(InterbaseReplay, ReadsColumnsThroughTheirIdsAndTableComments) {
         QStringLiteral("COLUMN CUSTOMER.ID|INTEGER|NOT NULL||"),
         QStringLiteral("COLUMN CUSTOMER.NAME|VARCHAR(30)|NULL|'none'|Customer name"),
         QStringLiteral("COLUMN CUSTOMER.ACTIVE|BOOLEAN|NULL|true|"),
-        QStringLiteral("COLUMN CUSTOMER.SCORES|INTEGER|NULL||"),
+        QStringLiteral("COLUMN CUSTOMER.SCORES|INTEGER[10,0:5]|NULL||"),
         QStringLiteral("COLUMN CUSTOMER.NOTES|BLOB SUB_TYPE TEXT|NULL||"),
         QStringLiteral("COLUMN CUSTOMER.PRICE|NUMERIC(18,4)|NULL||"),
     };
