@@ -706,13 +706,14 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
     }
 }
 
-TCatalogRunResult ReadCatalog(TDbSession& Session, TCatalogAdo& Catalog, const TSchemaRegistry& Registry,
-                              const TSchema* Dest, const QStringList& SchemaFilter) {
+QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Catalog,
+                                            const TSchemaRegistry& Registry, const TSchema* Dest,
+                                            const QStringList& SchemaFilter) {
     if (!Dest && !Catalog.SourceSchemaId().isEmpty()) Dest = Registry.FindSchema(Catalog.SourceSchemaId());
     // Read here, on the caller's thread, so the worker never loads a shared schema's table.
     if (Dest) Dest->LoadDTM();
     const QString database = Session.DatabaseName();
-    return Session.Run([&](TDbContext& Context) {
+    return Session.Start([&Catalog, &Registry, Dest, SchemaFilter, database](TDbContext& Context) {
         TSqlRowsetSource source(Context.Database(), Context.CancelToken());
         struct TProgressGuard {
             TCatalogAdo& C;
@@ -724,6 +725,13 @@ TCatalogRunResult ReadCatalog(TDbSession& Session, TCatalogAdo& Catalog, const T
         Catalog.PrepareAll();
         return Catalog.Execute();
     });
+}
+
+TCatalogRunResult ReadCatalog(TDbSession& Session, TCatalogAdo& Catalog, const TSchemaRegistry& Registry,
+                              const TSchema* Dest, const QStringList& SchemaFilter) {
+    QFuture<TCatalogRunResult> read = StartReadCatalog(Session, Catalog, Registry, Dest, SchemaFilter);
+    read.waitForFinished();
+    return read.takeResult();
 }
 
 QString AdoTypeNameOfOdbcType(int OdbcType) {

@@ -9,6 +9,7 @@
 #include "Connection.h"
 #include "Rowset.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -215,6 +216,10 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id);
 class TDbSession;
 TCatalogRunResult ReadCatalog(TDbSession& Session, TCatalogAdo& Catalog, const TSchemaRegistry& Registry,
                               const TSchema* Dest, const QStringList& SchemaFilter);
+// The same without waiting, for a window that shows progress meanwhile.
+QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Catalog,
+                                            const TSchemaRegistry& Registry, const TSchema* Dest,
+                                            const QStringList& SchemaFilter);
 
 // The ADO type name ("adVarWChar") that stands for an ODBC SQL type code in the schema files'
 // ADOTYPES sections.

@@ -149,11 +149,20 @@ TLogin TConnection::ResolveLogin(const TConnectionString& Text, const TOpenOptio
     return login;
 }
 
-void TConnection::Open(const TOpenOptions& Options) {
-    Close();
+TConnectParams TConnection::PrepareOpen(const TOpenOptions& Options) const {
     const TResult<TConnectionString> text = TConnectionString::Parse(FText);
     if (!text) throw EntivaError(text.Message());
-    const TConnectParams params = ConnectParams(ResolveLogin(*text, Options));
+    return ConnectParams(ResolveLogin(*text, Options));
+}
+
+void TConnection::Attach(std::unique_ptr<TDbSession> Session) {
+    Close();
+    FConnectionObject = std::move(Session);
+}
+
+void TConnection::Open(const TOpenOptions& Options) {
+    Close();
+    const TConnectParams params = PrepareOpen(Options);
     FConnectionObject = std::make_unique<TDbSession>();
     try {
         FConnectionObject->Open(params);

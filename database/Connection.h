@@ -84,6 +84,10 @@ public:
     // Opens the live session and waits for it. Raises EntivaError with the server's message (never a
     // password) and closes the record again; Cancel in the login prompt is a SilentAbort.
     void Open(const TOpenOptions& Options = {});
+    // The two halves of Open for a window that waits without blocking: the session parameters with the
+    // login resolved (asking where it must), and taking over a session that opened on them.
+    TConnectParams PrepareOpen(const TOpenOptions& Options) const;
+    void Attach(std::unique_ptr<TDbSession> Session);
     void Close();
     bool IsOpen() const;
     TDbSession* Session() const { return FConnectionObject.get(); }
@@ -97,7 +101,6 @@ public:
     void WriteXML(TXMLNode& Root) const;
 
 private:
-    friend class TConnections;
     TLogin ResolveLogin(const TConnectionString& Text, const TOpenOptions& Options) const;
 
     TConnections* FOwner = nullptr;

@@ -99,11 +99,17 @@ TDbSession::~TDbSession() {
 }
 
 void TDbSession::Open(const TConnectParams& Params) {
+    OpenAsync(Params).waitForFinished();
+}
+
+QFuture<void> TDbSession::OpenAsync(const TConnectParams& Params) {
     FOpen = false;
-    Run([this, Params](TDbContext&) { FWorker->Open(Params); });
     FDriver = Params.Driver;
     FDatabase = Params.Database;
-    FOpen = true;
+    return Start([this, Params](TDbContext&) {
+        FWorker->Open(Params);
+        FOpen = true;
+    });
 }
 
 void TDbSession::Cancel() {

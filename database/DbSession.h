@@ -70,6 +70,8 @@ public:
     // Opens the database on the worker thread and waits. Raises EntivaError with the driver's message,
     // scrubbed of the password.
     void Open(const TConnectParams& Params);
+    // Open without waiting: the future finishes when the database is open or holds the error.
+    QFuture<void> OpenAsync(const TConnectParams& Params);
     bool IsOpen() const { return FOpen.load(); }
     QString DriverName() const { return FDriver; }
     QString DatabaseName() const { return FDatabase; }

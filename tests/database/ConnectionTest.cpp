@@ -3,9 +3,11 @@
 #include "TestUtils.h"
 #include "database/ConnectionString.h"
 #include "database/DbSession.h"
+#include "database/SQLiteFile.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -210,6 +212,40 @@ TEST(Connection, ReaderNamesCoverEveryId) {
     EXPECT_EQ(KnownCatalogIds().size(), size_t(20));
     EXPECT_EQ(GetCatalogName(TCatalogId::SQLite3), QStringLiteral("SQLite 3.x"));
     EXPECT_EQ(GetCatalogName(TCatalogId(2)), QStringLiteral("Unknown"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CreateSQLiteDatabase, ReplacesAnExistingFileOnlyWithACompleteNewOne) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shop.sqlite"));
+    WriteTextFile(file, QStringLiteral("an old file that is not a database"));
+    CreateSQLiteDatabaseFile(file);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("check"));
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("check"));
+    // Nothing is left beside it.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("shop.sqlite")});
+}
+
+TEST(CreateSQLiteDatabase, AFailureLeavesWhatWasThere) {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir(QStringLiteral("taken"));
+    EXPECT_THROW(CreateSQLiteDatabaseFile(dir.filePath(QStringLiteral("taken"))), EntivaError);
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("taken"))).isDir());
+    EXPECT_THROW(CreateSQLiteDatabaseFile(dir.filePath(QStringLiteral("missing/x.sqlite"))), EntivaError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 } // namespace
