@@ -311,6 +311,11 @@ void TCatalogAdo::RunStep(TCatalogRunResult& Result, const QString& Text, const 
 TCatalogRunResult TCatalogAdo::Execute() {
     TCatalogRunResult result;
     ClearDetails();
+    BeginRead();
+    struct TEndRead {
+        TCatalogAdo& C;
+        ~TEndRead() { C.EndRead(); }
+    } endRead{*this};
     try {
         if (!FCatalogTables.Items.empty()) {
             RunStep(result, QStringLiteral("Reading table columns..."), [this] { ReverseTableColumns(); });

@@ -134,6 +134,9 @@ protected:
     };
 
     virtual QString TranslateDataType(const QString& AType);
+    // Around the reading steps: a reader may set its session up for catalog queries and restore it.
+    virtual void BeginRead() {}
+    virtual void EndRead() {}
     virtual void ReverseParentKeys();
     virtual bool AcceptIndexName(const QString&) { return true; }
     virtual void ReverseTableColumns();

@@ -3,6 +3,7 @@
 #include "SqlText.h"
 
 #include "dbms/Schema.h"
+#include "foundation/Errors.h"
 
 #include "foundation/StrUtils.h"
 
@@ -73,6 +74,30 @@ QString TCatalogPostgreSQL8::TranslateDataType(const QString& AType) {
     else if (type == u"TIMESTAMP WITHOUT TIME ZONE")
         type = QStringLiteral("TIMESTAMP");
     return TranslateFromSource(type);
+}
+
+// Compiling the few big catalog queries costs more than running them: the read turns the session's
+// just-in-time compilation off and back to what it was. Servers before version 11 have none.
+void TCatalogPostgreSQL8::BeginRead() {
+    FJit.clear();
+    try {
+        TCatalogQuery q =
+            Query(QStringLiteral("pg.jit"), QStringLiteral("SELECT current_setting('jit', true) AS jit"));
+        if (q.Next()) FJit = q.StringValue(u"jit");
+        if (!FJit.isEmpty()) Query(QStringLiteral("pg.jitoff"), QStringLiteral("SET jit = off"));
+    } catch (const EntivaError& e) {
+        Log(e.message());
+    }
+}
+
+void TCatalogPostgreSQL8::EndRead() {
+    if (FJit.isEmpty()) return;
+    try {
+        Query(QStringLiteral("pg.jitrestore"), QStringLiteral("SELECT set_config('jit', ?, false) AS jit"),
+              {FJit});
+    } catch (const EntivaError& e) {
+        Log(e.message());
+    }
 }
 
 QString TCatalogPostgreSQL8::NamespaceCondition(QVariantList& Binds) const {
@@ -176,10 +201,7 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
             "pg_catalog.format_type(a.atttypid, NULL) AS base_type, t.typtype, a.atttypmod, a.attnotnull, "
             "t.typnotnull, t.typname, "
             "pg_catalog.pg_get_expr(d.adbin, d.adrelid) AS column_default, a.attidentity, a.attgenerated, "
-            "co.collname, ds.description, "
-            "EXISTS (SELECT 1 FROM pg_catalog.pg_depend s JOIN pg_catalog.pg_class sc ON sc.oid = s.objid "
-            "AND sc.relkind = 'S' WHERE s.classid = 'pg_class'::regclass AND s.refobjid = c.oid "
-            "AND s.refobjsubid = a.attnum AND s.deptype = 'a') AS owns_sequence "
+            "co.collname, ds.description, os.refobjid IS NOT NULL AS owns_sequence "
             "FROM pg_catalog.pg_attribute a "
             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
@@ -189,6 +211,11 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
             "t.typcollation "
             "LEFT JOIN pg_catalog.pg_description ds ON ds.objoid = c.oid "
             "AND ds.classoid = 'pg_class'::regclass AND ds.objsubid = a.attnum "
+            // The columns that own a sequence (serial columns).
+            "LEFT JOIN (SELECT DISTINCT s.refobjid, s.refobjsubid FROM pg_catalog.pg_depend s "
+            "JOIN pg_catalog.pg_class sc ON sc.oid = s.objid AND sc.relkind = 'S' "
+            "WHERE s.classid = 'pg_class'::regclass AND s.deptype = 'a') os "
+            "ON os.refobjid = c.oid AND os.refobjsubid = a.attnum "
             "WHERE c.relkind IN ") +
         kTableKinds + QStringLiteral(" AND a.attnum > 0 AND NOT a.attisdropped AND ") +
         NamespaceCondition(binds) + QStringLiteral(" ORDER BY 1, 2, a.attnum");
@@ -233,32 +260,41 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
             c.FAutoIncrement = true;
         }
     }
+    // The rows come unsorted: sorting them here costs the server less than sorting names there.
+    for (auto& table : FCatalogTables.Items)
+        table->FColumns.Sort([](const TCatalogColumn& a, const TCatalogColumn& b) {
+            return a.FOrdinalPosition < b.FOrdinalPosition;
+        });
 }
 
 void TCatalogPostgreSQL8::ReverseIndexes() {
     QVariantList binds;
     const QString sql =
-        QStringLiteral("SELECT n.nspname AS table_schema, c.relname AS table_name, i.relname AS index_name, "
-                       "x.indisunique, am.amname, k.ord, x.indnkeyatts, ka.attname AS column_name, "
-                       "pg_catalog.pg_get_indexdef(x.indexrelid, k.ord, true) AS column_text, "
-                       "(x.indoption[k.ord - 1] & 1) = 1 AS is_descending, "
-                       "pg_catalog.pg_get_expr(x.indpred, x.indrelid, true) AS predicate, "
-                       "ids.description AS index_comment, con.conname AS constraint_name, con.contype "
-                       "FROM pg_catalog.pg_index x "
-                       "JOIN pg_catalog.pg_class c ON c.oid = x.indrelid "
-                       "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-                       "JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid "
-                       "JOIN pg_catalog.pg_am am ON am.oid = i.relam "
-                       "CROSS JOIN LATERAL pg_catalog.generate_series(1, x.indnatts) AS k(ord) "
-                       "LEFT JOIN pg_catalog.pg_attribute ka ON ka.attrelid = x.indrelid AND ka.attnum = "
-                       "x.indkey[k.ord - 1] "
-                       "AND x.indkey[k.ord - 1] <> 0 "
-                       "LEFT JOIN pg_catalog.pg_constraint con ON con.conindid = x.indexrelid AND "
-                       "con.conrelid = x.indrelid "
-                       "AND con.contype IN ('p', 'u') "
-                       "LEFT JOIN pg_catalog.pg_description ids ON ids.objoid = i.oid "
-                       "AND ids.classoid = 'pg_class'::regclass AND ids.objsubid = 0 "
-                       "WHERE c.relkind IN ") +
+        QStringLiteral(
+            "SELECT n.nspname AS table_schema, c.relname AS table_name, i.relname AS index_name, "
+            "x.indisunique, am.amname, k.ord, x.indnkeyatts, ka.attname AS column_name, "
+            "CASE WHEN x.indkey[k.ord - 1] = 0 THEN pg_catalog.pg_get_indexdef(x.indexrelid, k.ord, true) "
+            "END "
+            "AS column_text, "
+            "(x.indoption[k.ord - 1] & 1) = 1 AS is_descending, "
+            "pg_catalog.pg_get_expr(x.indpred, x.indrelid, true) AS predicate, "
+            "ids.description AS index_comment, con.conname AS constraint_name, con.contype "
+            "FROM pg_catalog.pg_index x "
+            "JOIN pg_catalog.pg_class c ON c.oid = x.indrelid "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_catalog.pg_am am ON am.oid = i.relam "
+            // An index has at most 32 columns; a constant series keeps the planner's estimate small.
+            "JOIN pg_catalog.generate_series(1, 32) AS k(ord) ON k.ord <= x.indnatts "
+            "LEFT JOIN pg_catalog.pg_attribute ka ON ka.attrelid = x.indrelid AND ka.attnum = "
+            "x.indkey[k.ord - 1] "
+            "AND x.indkey[k.ord - 1] <> 0 "
+            "LEFT JOIN pg_catalog.pg_constraint con ON con.conindid = x.indexrelid AND "
+            "con.conrelid = x.indrelid "
+            "AND con.contype IN ('p', 'u') "
+            "LEFT JOIN pg_catalog.pg_description ids ON ids.objoid = i.oid "
+            "AND ids.classoid = 'pg_class'::regclass AND ids.objsubid = 0 "
+            "WHERE c.relkind IN ") +
         kTableKinds + QStringLiteral(" AND ") + NamespaceCondition(binds) +
         QStringLiteral(" ORDER BY 1, 2, 3, k.ord");
     TCatalogQuery q = Query(QStringLiteral("pg.indexes"), sql, binds);
@@ -293,6 +329,9 @@ void TCatalogPostgreSQL8::ReverseIndexes() {
         index->FKeyOrder << (q.BooleanValue(u"is_descending") ? QStringLiteral("DESC")
                                                               : QStringLiteral("ASC"));
     }
+    for (auto& table : FCatalogTables.Items)
+        table->FIndexes.Sort(
+            [](const TCatalogIndex& a, const TCatalogIndex& b) { return a.FName < b.FName; });
 }
 
 void TCatalogPostgreSQL8::ReverseCheckConstraints() {

@@ -17,6 +17,8 @@ public:
 
 protected:
     QString TranslateDataType(const QString& AType) override;
+    void BeginRead() override;
+    void EndRead() override;
     void ReverseTableColumns() override;
     void ReverseIndexes() override;
     void ReversePrimaryKeys() override {} // the index step reads them with the index behind them
@@ -33,6 +35,7 @@ private:
     // "n.nspname IN (?, ...)" for the schema filter, else every schema but the system's own.
     QString NamespaceCondition(QVariantList& Binds) const;
     QList<TObjectName> Names(const QString& Key, const QString& Sql);
+    QString FJit; // the session's setting before the read, restored after it
 };
 
 // Reads as version 8 does, with the version 9 schema file (JSON, UUID, index methods) as its own.
