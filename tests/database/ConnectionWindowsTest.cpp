@@ -189,6 +189,34 @@ TEST_F(ConnectionBrowser, DeleteAsksThenSavesTheListAtOnce) {
     EXPECT_EQ(FList.Count(), 2);
 }
 
+TEST(OpenConnection, AsksForTheLoginOfAManualRecordAndOpensWithoutBlocking) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("login.db"));
+    CreateSQLiteDatabaseFile(file);
+    TConnection record;
+    record.FName = QStringLiteral("asks");
+    record.FText = QStringLiteral("Driver=QSQLITE;Database=\"") + file + QStringLiteral("\";User ID=ann;");
+    record.FManualLogin = true;
+    QString askedUser;
+    QTimer::singleShot(0, [&] {
+        auto* login = qobject_cast<TfrmDatabaseLogin*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(login);
+        askedUser = login->Login().UserName;
+        SavePicture(*login, "login_prompt");
+        login->accept();
+    });
+    OpenConnection(nullptr, record);
+    EXPECT_EQ(askedUser, QStringLiteral("ann"));
+    EXPECT_TRUE(record.IsOpen());
+
+    TConnection refused;
+    refused.FName = QStringLiteral("refused");
+    refused.FText = QStringLiteral("Driver=QSQLITE;Database=\"") + dir.filePath(QStringLiteral("none/x.db")) +
+                    QStringLiteral("\";Options=QSQLITE_OPEN_READONLY;");
+    EXPECT_THROW(OpenConnection(nullptr, refused), EntivaError);
+    EXPECT_FALSE(refused.IsOpen());
+}
+
 TEST(CatalogProgress, ReadsWithALogAndCancelStopsTheRead) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("all.db"));
