@@ -10,3 +10,4 @@ int InfoCommand(const QStringList& args);
 int SaveCommand(const QStringList& args);
 int GenerateCommand(const QStringList& args);
 int ExportImageCommand(const QStringList& args);
+int CatalogCommand(const QStringList& args);

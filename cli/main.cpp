@@ -25,12 +25,18 @@ const char* const kUsage =
     "                                        [GENERATE DATABASE] key of Config.ini\n"
     "  export-image MODEL.ntm -o OUT.png|.jpg|.bmp|.gif|.wmf|.svg|.pdf [--page NAME] [--zoom PERCENT]\n"
     "                                        a picture of a page (the main page at 100 % by default)\n"
+    "  catalog (--connect URL | --connection NAME) [--json] [--schema NAME ...] [--progress]\n"
+    "                                        what a live database's catalog holds; URL: sqlite:PATH,\n"
+    "                                        postgresql://USER@HOST:PORT/DB, mariadb://..., mysql://...,\n"
+    "                                        firebird://USER@HOST:PORT//PATH, odbc:DSN; the password\n"
+    "                                        comes from ENTIVA_PASSWORD or is asked for\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("schemas"), SchemasCommand},   {QStringLiteral("datatypes"), DataTypesCommand},
     {QStringLiteral("info"), InfoCommand},         {QStringLiteral("save"), SaveCommand},
     {QStringLiteral("generate"), GenerateCommand}, {QStringLiteral("export-image"), ExportImageCommand},
+    {QStringLiteral("catalog"), CatalogCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

@@ -1,0 +1,137 @@
+// entiva-cli catalog as a user runs it: the JSON shape and the listing on a real SQLite file, saved
+// connections, refused URLs and failed connections.
+#include "CatalogTestUtils.h"
+#include "foundation/TextFile.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+using namespace catalogtest;
+
+namespace {
+
+struct TCli {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TCli RunCli(const QStringList& Arguments,
+            const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(Environment);
+    p.start(QStringLiteral(ENTIVA_CLI), Arguments);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class CatalogCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FFile = FDir.filePath(QStringLiteral("all kinds.db"));
+        ClientLines(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), FFile},
+                    ReadTextFile(QStringLiteral(ENTIVA_TEST_FIXTURES "/allkinds_sqlite.sql")));
+    }
+    QTemporaryDir FDir;
+    QString FFile;
+};
+
+TEST_F(CatalogCli, WritesTheJsonShapeScriptsReadOn) {
+    const TCli r = RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"),
+                           QStringLiteral("sqlite:") + FFile, QStringLiteral("--json")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    const QJsonObject root = QJsonDocument::fromJson(r.Out.toUtf8()).object();
+    for (const char* key : {"tables", "views", "sequences", "domains", "triggers", "routines"})
+        EXPECT_TRUE(root.value(QLatin1String(key)).isArray()) << key;
+    const QJsonArray tables = root[QStringLiteral("tables")].toArray();
+    ASSERT_EQ(tables.size(), 2);
+    const QJsonObject child = tables[0].toObject();
+    EXPECT_TRUE(child[QStringLiteral("schema")].isNull());
+    EXPECT_EQ(child[QStringLiteral("name")].toString(), QStringLiteral("child"));
+    const QJsonObject seq = child[QStringLiteral("columns")].toArray()[1].toObject();
+    EXPECT_EQ(seq[QStringLiteral("name")].toString(), QStringLiteral("seq"));
+    EXPECT_EQ(seq[QStringLiteral("type")].toString(), QStringLiteral("INTEGER"));
+    EXPECT_FALSE(seq[QStringLiteral("nullable")].toBool());
+    EXPECT_EQ(seq[QStringLiteral("default")].toString(), QStringLiteral("1"));
+    EXPECT_TRUE(child[QStringLiteral("columns")].toArray()[2].toObject()[QStringLiteral("default")].isNull());
+    EXPECT_EQ(child[QStringLiteral("primary_key")].toObject()[QStringLiteral("columns")].toArray(),
+              QJsonArray({QStringLiteral("id"), QStringLiteral("seq")}));
+    const QJsonObject key = child[QStringLiteral("foreign_keys")].toArray()[0].toObject();
+    EXPECT_EQ(key[QStringLiteral("ref_table")].toString(), QStringLiteral("Parent \"Quoted\" Table"));
+    EXPECT_EQ(key[QStringLiteral("ref_columns")].toArray(), QJsonArray({QStringLiteral("Id")}));
+    EXPECT_EQ(key[QStringLiteral("on_delete")].toString(), QStringLiteral("CASCADE"));
+    EXPECT_TRUE(key[QStringLiteral("ref_schema")].isNull());
+    // Indexes that back no key: the unique constraint is under "unique".
+    const QJsonArray indexes = child[QStringLiteral("indexes")].toArray();
+    ASSERT_EQ(indexes.size(), 2);
+    EXPECT_EQ(indexes[0].toObject()[QStringLiteral("desc")].toArray(), QJsonArray({true, false}));
+    EXPECT_EQ(child[QStringLiteral("unique")].toArray().size(), 1);
+    const QJsonObject parent = tables[1].toObject();
+    EXPECT_EQ(parent[QStringLiteral("checks")].toArray().size(), 2);
+    EXPECT_EQ(parent[QStringLiteral("primary_key")].toObject()[QStringLiteral("name")].toString(),
+              QStringLiteral("pk parent"));
+    EXPECT_EQ(root[QStringLiteral("views")].toArray()[0].toObject()[QStringLiteral("columns")].toArray(),
+              QJsonArray({QStringLiteral("id"), QStringLiteral("Sëq")}));
+    EXPECT_EQ(root[QStringLiteral("triggers")].toArray()[0].toObject()[QStringLiteral("table")].toString(),
+              QStringLiteral("child"));
+}
+
+TEST_F(CatalogCli, ListsTheCatalogForPeople) {
+    const TCli r =
+        RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"), QStringLiteral("sqlite:") + FFile});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("table child\n")));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("  seq INTEGER NOT NULL DEFAULT 1\n")));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("  index ix child seq (seq DESC, id)\n")));
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("view Child View (id, Sëq)\n")));
+}
+
+TEST_F(CatalogCli, ReadsASavedConnection) {
+    QTemporaryDir config;
+    WriteTextFile(
+        config.filePath(QStringLiteral("Connections.xml")),
+        QStringLiteral("<SETUP><CONNECTION><NAME>Local file</NAME><STRING>Driver=QSQLITE;Database=\"") +
+            FFile + QStringLiteral("\";</STRING><SCRIPT>19</SCRIPT></CONNECTION></SETUP>"));
+    const TCli r = RunCli({QStringLiteral("catalog"), QStringLiteral("--connection"),
+                           QStringLiteral("local FILE"), QStringLiteral("--config-dir"), config.path()});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("table child")));
+    const TCli missing = RunCli({QStringLiteral("catalog"), QStringLiteral("--connection"),
+                                 QStringLiteral("other"), QStringLiteral("--config-dir"), config.path()});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("No saved connection is named \"other\"")));
+}
+
+TEST(CatalogCliErrors, RefusesBadArgumentsAndPasswordsInUrlsAndReportsFailedConnections) {
+    const TCli usage = RunCli({QStringLiteral("catalog")});
+    EXPECT_EQ(usage.ExitCode, 2);
+    const TCli both =
+        RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"), QStringLiteral("sqlite:x"),
+                QStringLiteral("--connection"), QStringLiteral("y")});
+    EXPECT_EQ(both.ExitCode, 2);
+    const TCli secret = RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"),
+                                QStringLiteral("postgresql://me:TopSecret42@127.0.0.1:1/db")});
+    EXPECT_EQ(secret.ExitCode, 2);
+    EXPECT_TRUE(secret.Err.contains(QStringLiteral("password"))) << secret.Err.toStdString();
+    EXPECT_FALSE(secret.Err.contains(QStringLiteral("TopSecret42")));
+    QTemporaryDir dir;
+    const TCli missing = RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"),
+                                 QStringLiteral("sqlite:") + dir.filePath(QStringLiteral("none.db"))});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_TRUE(missing.Err.contains(QStringLiteral("cannot connect"))) << missing.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("none.db"))));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ENTIVA_PASSWORD"), QStringLiteral("Pw-0f-n0-server"));
+    const TCli refused = RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"),
+                                 QStringLiteral("postgresql://me@127.0.0.1:1/db")},
+                                env);
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_TRUE(refused.Err.contains(QStringLiteral("cannot connect"))) << refused.Err.toStdString();
+    EXPECT_FALSE(refused.Err.contains(QStringLiteral("Pw-0f-n0-server")));
+}
+
+} // namespace
