@@ -133,10 +133,6 @@ QString TrimTrailing(const QString& Text) {
     return Text.left(end);
 }
 
-QString CommentLiteral(const QString& Text) {
-    return TrimTrailing(Text).replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
 QString FormatScript(const QString& Script, const TSchema& Schema, const QString& TableName,
                      const QStringList& ColumnNames, bool Quote) {
     QString result = TrimBlanksAndControls(Script);

@@ -29,9 +29,6 @@ QString ReplaceWord(const QString& Word, const QString& Replacement, const QStri
 
 // Comment and code texts taken from the model lose trailing blanks and control characters.
 QString TrimTrailing(const QString& Text);
-// A model comment as the body of an SQL string literal ('...'): trailing-trimmed, each "'" doubled, so
-// that a comment cannot end the literal early. The value of every COMMENTS macro.
-QString CommentLiteral(const QString& Text);
 // User-written table texts (storage, create scripts, trigger code, check conditions): trimmed, then
 // %TABLE_NAME%, %TABLE_NP%, %TABLE_SP% and every "[column]" replaced by the quoted names.
 QString FormatScript(const QString& Script, const TSchema& Schema, const QString& TableName,
