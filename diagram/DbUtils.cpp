@@ -71,7 +71,7 @@ void TTextItem::Draw(QPainter& Painter, int Left, const TCanvasInfo& Info, const
         const int iw = Zoomed(RowIconSize, Info.ZoomFact), ih = Zoomed(RowIconSize, Info.ZoomFact);
         const QRect icon(r.left(), r.top() + std::max(0, 1 + (r.height() - ih) / 2), iw, ih);
         if (Info.PaintFlags & pfPrint) Painter.fillRect(icon, Render::ToQColor(fill));
-        Painter.drawImage(icon, Render::RowIcon(FBitmap));
+        Render::DrawRowIcon(Painter, icon, FBitmap);
         r.setLeft(r.left() + Zoomed(FormatInfo.ImageWidth, Info.ZoomFact));
     }
     TFontData font = Font;

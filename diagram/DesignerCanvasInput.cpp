@@ -152,6 +152,7 @@ void TDesignerCanvas::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Mo
     FMouseDown = true;
     FMouseButton = Button;
     FMousePos = P;
+    FHintPoint = P; // a move to where the last move ended is a move from here (touch input jumps)
     FMouseDownMode = FMode;
     if (Button == Qt::MiddleButton) {
         // Panning with the middle button keeps the selection: it only moves the view.

@@ -59,7 +59,9 @@ void DrawFrame(QPainter& Painter, const QRect& R, TColor Color, const TCanvasInf
 // a pixel on every side.
 void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& Info);
 
-// The shared 16 x 16 row icons (built into the program); a blank picture for riNone and riIndexColumn.
-const QImage& RowIcon(DbUtils::TRowIcon Icon);
+// A row icon (built into the program as SVG) in R, as a picture rendered for R's size in device pixels,
+// so that it is sharp at every zoom and on HiDPI screens. (As vector shapes, an SVG export of a large
+// page would take half as long again and grow by two thirds.) Nothing for riNone and riIndexColumn.
+void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon);
 
 } // namespace Render

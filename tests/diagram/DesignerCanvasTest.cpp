@@ -134,6 +134,19 @@ TEST_F(Canvas, DragMovesWithSnapAsOneUndoStepAndCancelsWithoutTrace) {
     }
 }
 
+// A press where no move went before (a touch, or a click after the view changed under a still mouse)
+// followed by a move to where the last move ended still drags.
+TEST_F(Canvas, DragStartsFromAPressWithoutAMoveBefore) {
+    const QPoint from = At(Table(u"T"_s, QPoint(100, 100)));
+    for (int round = 0; round < 2; ++round) {
+        C->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        C->MouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
+        C->MouseUp(Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
+        EXPECT_EQ(D.UndoAction(), u"Move"_s) << "round " << round;
+        D.RestoreUndo();
+    }
+}
+
 TEST_F(Canvas, ConnectToolCreatesTheRelationshipWithItsKeyAndReturnsToBrowse) {
     TDbTable* parent = Table(u"CUSTOMER"_s, QPoint(100, 100), {u"ID"_s, u"NAME"_s});
     TDbTable* child = Table(u"ORDERS"_s, QPoint(400, 300), {u"ID"_s});
