@@ -627,8 +627,20 @@ std::int64_t TDesignObjectList::GetMaxObjectID() const {
 }
 
 TDesignObject* TDesignObjectList::GetObjectID(std::int64_t AObjectID) const {
+    if (FIDIndexStale) {
+        FIDIndex.clear();
+        FIDIndex.reserve(Count());
+        for (int i = 0; i < Count(); ++i)
+            if (!FIDIndex.contains(Item(i)->GetID())) FIDIndex.insert(Item(i)->GetID(), i);
+        FIDIndexStale = false;
+    }
+    const auto it = FIDIndex.constFind(AObjectID);
+    if (it != FIDIndex.constEnd() && *it < Count() && Item(*it)->GetID() == AObjectID) return Item(*it);
     for (int i = 0; i < Count(); ++i)
-        if (Item(i)->GetID() == AObjectID) return Item(i);
+        if (Item(i)->GetID() == AObjectID) {
+            FIDIndexStale = true;
+            return Item(i);
+        }
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 #include "model/ObjectData.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -463,6 +464,10 @@ protected:
 
 private:
     TDesignPage* FPage;
+    // Where each object ID was last seen (first occurrence). Entries are checked on use, so the list
+    // never has to be told of changes: a stale one costs one scan, and the next look-up rebuilds.
+    mutable QHash<std::int64_t, int> FIDIndex;
+    mutable bool FIDIndexStale = true;
 };
 
 // ---------------------------------------------------------------------------------------------------
