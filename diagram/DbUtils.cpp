@@ -74,6 +74,7 @@ void TTextItem::Draw(QPainter& Painter, int Left, const TCanvasInfo& Info, const
         Render::DrawRowIcon(Painter, icon, FBitmap);
         r.setLeft(r.left() + Zoomed(FormatInfo.ImageWidth, Info.ZoomFact));
     }
+    if (!Render::TextReadable(Font, Info.ZoomFact)) return; // not even split into its fields
     TFontData font = Font;
     font.SetStyleLetters(FTextStyle);
     const QColor color = Render::ToQColor(text);

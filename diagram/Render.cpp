@@ -107,6 +107,10 @@ TFontData ZoomedFont(const TFontData& Font, double ZoomFact) {
     return zoomed;
 }
 
+bool TextReadable(const TFontData& Font, double ZoomFact) {
+    return ZoomedFont(Font, ZoomFact).PixelHeight() >= MinReadablePixels;
+}
+
 void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text, const TFontData& Font,
                         QColor Color, const TCanvasInfo& Info) {
     if (Text.isEmpty()) return;
@@ -269,7 +273,7 @@ TRowIconCache& RowIcons() {
 } // namespace
 
 void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
-    if (R.isEmpty()) return;
+    if (R.width() < MinReadablePixels || R.height() < MinReadablePixels) return; // a smudge, like text
     TRowIconCache& icons = RowIcons();
     const QMutexLocker lock(&icons.Mutex);
     QSvgRenderer* renderer = icons.Renderer(Icon);

@@ -28,6 +28,7 @@ TFontData ZoomedFont(const TFontData& Font, double ZoomFact);
 // Text shorter than this in device pixels is not drawn: it would show as a smudge, and skipping it
 // keeps a zoomed-out page of thousands of boxes fast.
 constexpr int MinReadablePixels = 3;
+bool TextReadable(const TFontData& Font, double ZoomFact);
 
 // Text laid out at the unzoomed size and placed at the zoom, so that it never reflows: character i
 // stands at Box.left + trunc(advance of the characters before it at 100 % * zoom / 100), all on one
@@ -61,7 +62,8 @@ void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& In
 
 // A row icon (built into the program as SVG) in R, as a picture rendered for R's size in device pixels,
 // so that it is sharp at every zoom and on HiDPI screens. (As vector shapes, an SVG export of a large
-// page would take half as long again and grow by two thirds.) Nothing for riNone and riIndexColumn.
+// page would take half as long again and grow by two thirds.) Nothing for riNone and riIndexColumn,
+// nor where the icon would be smaller than readable text.
 void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon);
 
 } // namespace Render
