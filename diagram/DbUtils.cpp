@@ -56,7 +56,11 @@ void TTextItem::Draw(QPainter& Painter, int Left, const TCanvasInfo& Info, const
         break;
     case TFillStyle::GradientLeftToRight:
     case TFillStyle::GradientTopToBottom:
-        Render::FillGradient(Painter, r, fill, FGradientColor, style == TFillStyle::GradientLeftToRight);
+        if (Info.PaintFlags & pfVector)
+            Render::FillVectorGradient(Painter, r, fill, FGradientColor,
+                                       style == TFillStyle::GradientLeftToRight);
+        else
+            Render::FillGradient(Painter, r, fill, FGradientColor, style == TFillStyle::GradientLeftToRight);
         break;
     case TFillStyle::None:
         break;

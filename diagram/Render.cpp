@@ -6,6 +6,7 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLinearGradient>
 #include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
@@ -160,6 +161,14 @@ void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool Le
         for (int c = 0; c < h; ++c)
             Painter.fillRect(QRect(R.left(), R.top() + c, R.width(), 1), mix(c, h));
     }
+}
+
+void FillVectorGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight) {
+    QLinearGradient gradient(R.topLeft(), LeftToRight ? QPoint(R.left() + R.width(), R.top())
+                                                      : QPoint(R.left(), R.top() + R.height()));
+    gradient.setColorAt(0, ToQColor(A));
+    gradient.setColorAt(1, ToQColor(B));
+    Painter.fillRect(R, gradient);
 }
 
 void DrawHandle(QPainter& Painter, QPoint P, QColor Fill) {

@@ -39,6 +39,9 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
 // Fills R from colour A to colour B: left to right one pixel column at a time, or top to bottom one
 // line at a time, each channel interpolated in integers.
 void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight);
+// The same as one linear-gradient fill, for vector output (pfVector): a picture holds one shape where
+// the raster form would put a strip per pixel column.
+void FillVectorGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight);
 
 // A 6 x 6 sizing handle centred on P, filled with Fill and outlined in black.
 void DrawHandle(QPainter& Painter, QPoint P, QColor Fill);
