@@ -52,7 +52,7 @@ QByteArray SvgBytes(TDesignPage& Page, const QRect& Area, double ZoomFact) {
     svg.setResolution(96);
     svg.setTitle(Page.Name());
     PaintPage(svg, Page, Area, ZoomFact, pfVector);
-    return bytes;
+    return Render::ShareSvgRowIcons(bytes);
 }
 
 QByteArray PdfBytes(TDesignPage& Page, const QRect& Area, double ZoomFact) {

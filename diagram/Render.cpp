@@ -2,6 +2,7 @@
 
 #include "TextMeasurer.h"
 
+#include <QBuffer>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QGuiApplication>
@@ -12,11 +13,13 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 // The icons are linked from a static library: their registration must be asked for by name.
@@ -287,6 +290,10 @@ void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
     const QMutexLocker lock(&icons.Mutex);
     QSvgRenderer* renderer = icons.Renderer(Icon);
     if (!renderer) return;
+    if (const QPaintEngine* engine = Painter.paintEngine(); engine && engine->type() == QPaintEngine::SVG) {
+        Painter.fillRect(R, QColor(0, 0, int(Icon), SvgIconMarkerAlpha));
+        return;
+    }
     const qreal ratio = Painter.device() ? Painter.device()->devicePixelRatio() : 1.0;
     const int side = std::max(1, int(std::ceil(std::max(R.width(), R.height()) * ratio)));
     QImage& picture = icons.Pictures[qMakePair(int(Icon), side)];
@@ -297,6 +304,63 @@ void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
         renderer->render(&painter);
     }
     Painter.drawImage(R, picture);
+}
+
+QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
+    // A marker as the SVG generator writes it: a group with the marker's fill, holding one rectangle.
+    static const QRegularExpression marker(QString::fromLatin1(
+        "(<g fill=\"#0000([0-9a-f]{2})\" fill-opacity=\"0\\.00[0-9]*\"[^>]*>\\s*)"
+        "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"\\s*/>"));
+    static const QString use =
+        QString::fromLatin1("<use xlink:href=\"#row-icon-%1\" transform=\"translate(%2,%3) scale(%4,%5)\"/>");
+    static const QString image = QString::fromLatin1(
+        "<image id=\"row-icon-%1\" width=\"%2\" height=\"%2\" xlink:href=\"data:image/png;base64,%3\"/>\n");
+    const QString text = QString::fromUtf8(Svg);
+    QString result;
+    result.reserve(text.size());
+    std::set<int> used;
+    qsizetype at = 0;
+    const double side = DbUtils::RowIconSize;
+    for (QRegularExpressionMatchIterator it = marker.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int icon = m.captured(2).toInt(nullptr, 16);
+        if (!RowIconFile(DbUtils::TRowIcon(icon))) continue;
+        used.insert(icon);
+        result += QStringView(text).mid(at, m.capturedStart() - at);
+        result += m.captured(1);
+        result += use.arg(icon)
+                      .arg(m.captured(3), m.captured(4))
+                      .arg(m.captured(5).toDouble() / side)
+                      .arg(m.captured(6).toDouble() / side);
+        at = m.capturedEnd();
+    }
+    if (used.empty()) return Svg;
+    result += QStringView(text).mid(at);
+
+    // Each icon once, drawn at four times its size so that it stays sharp when the picture is enlarged.
+    QString defs;
+    TRowIconCache& icons = RowIcons();
+    const QMutexLocker lock(&icons.Mutex);
+    for (const int icon : used) {
+        QImage picture(DbUtils::RowIconSize * 4, DbUtils::RowIconSize * 4,
+                       QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        {
+            QPainter painter(&picture);
+            icons.Renderer(DbUtils::TRowIcon(icon))->render(&painter);
+        }
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        defs += image.arg(icon).arg(DbUtils::RowIconSize).arg(QString::fromLatin1(png.toBase64()));
+    }
+    const qsizetype end = result.indexOf(u"</defs>");
+    if (end >= 0)
+        result.insert(end, defs);
+    else
+        result.insert(result.indexOf(u'>', result.indexOf(u"<svg")) + 1, u"\n<defs>\n" + defs + u"</defs>");
+    return result.toUtf8();
 }
 
 } // namespace Render

@@ -67,6 +67,12 @@ void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& In
 // so that it is sharp at every zoom and on HiDPI screens. (As vector shapes, an SVG export of a large
 // page would take half as long again and grow by two thirds.) Nothing for riNone and riIndexColumn,
 // nor where the icon would be smaller than readable text.
+// Into an SVG picture the icon goes as a marker (a rectangle of colour #0000nn, n the icon, at opacity
+// SvgIconMarkerAlpha / 255) that ShareSvgRowIcons turns into a reference to one copy of the icon: a
+// picture of each use would make a page of 2000 tables a third slower and much larger.
 void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon);
+constexpr int SvgIconMarkerAlpha = 1;
+// The markers of an SVG picture made references to the icons, which its <defs> then hold once each.
+QByteArray ShareSvgRowIcons(const QByteArray& Svg);
 
 } // namespace Render

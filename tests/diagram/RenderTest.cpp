@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QSvgRenderer>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -352,6 +353,35 @@ QString PicturesDir() {
     return QStringLiteral(ENTIVA_PICTURES_DIR);
 }
 
+// The row icons of an SVG picture are one copy each, referenced where the raster picture has them: the
+// pixels that the references paint look like the raster picture's there.
+void ExpectSharedIconsWhereTheRasterHasThem(const QByteArray& Svg, const QImage& Raster) {
+    EXPECT_EQ(Svg.count("<image "), 1) << "one copy of the key icon";
+    EXPECT_EQ(Svg.count("<use "), 2) << "used by both tables";
+    const auto render = [&](const QByteArray& Text) {
+        QImage image(Raster.size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QSvgRenderer renderer(Text);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+    const QImage with = render(Svg), without = render(QByteArray(Svg).replace("<use ", "<unused "));
+    int iconPixels = 0, matching = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y)) continue;
+            ++iconPixels;
+            const QColor a = with.pixelColor(x, y), b = Raster.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                    std::abs(a.blue() - b.blue()) <
+                90)
+                ++matching;
+        }
+    EXPECT_GT(iconPixels, 40);
+    EXPECT_GT(matching, iconPixels * 8 / 10);
+}
+
 } // namespace
 
 TEST_F(Boxes, PicturesCoverTheObjectsWithAMarginInEveryFormat) {
@@ -370,6 +400,8 @@ TEST_F(Boxes, PicturesCoverTheObjectsWithAMarginInEveryFormat) {
         ASSERT_FALSE(bytes.isEmpty()) << ext.toStdString();
         if (ext == u"svg") {
             EXPECT_TRUE(bytes.contains(">CUSTOMER<")) << "names stay text";
+            ExpectSharedIconsWhereTheRasterHasThem(
+                bytes, PageExport::PaintPageToBitmap(Page(), Measurer, 100, true));
         } else if (ext == u"pdf") {
             EXPECT_TRUE(bytes.startsWith("%PDF"));
             const QString pdftotext = QStandardPaths::findExecutable(u"pdftotext"_s);
