@@ -308,37 +308,44 @@ void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
 
 QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     // A marker as the SVG generator writes it: a group with the marker's fill, holding one rectangle.
-    static const QRegularExpression marker(QString::fromLatin1(
-        "(<g fill=\"#0000([0-9a-f]{2})\" fill-opacity=\"0\\.00[0-9]*\"[^>]*>\\s*)"
-        "<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"\\s*/>"));
-    static const QString use =
-        QString::fromLatin1("<use xlink:href=\"#row-icon-%1\" transform=\"translate(%2,%3) scale(%4,%5)\"/>");
-    static const QString image = QString::fromLatin1(
-        "<image id=\"row-icon-%1\" width=\"%2\" height=\"%2\" xlink:href=\"data:image/png;base64,%3\"/>\n");
-    const QString text = QString::fromUtf8(Svg);
-    QString result;
-    result.reserve(text.size());
+    // The text is searched for the fill (a plain search: a page of 2000 tables makes 30 MB), and only
+    // the rectangle that follows is parsed.
+    static const QByteArray groupStart = "<g fill=\"#0000";
+    static const QByteArray opacity = "\" fill-opacity=\"0.00";
+    static const QRegularExpression rect(QString::fromLatin1(
+        "^\\s*<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"\\s*/>"));
+    QByteArray result;
+    result.reserve(Svg.size());
     std::set<int> used;
     qsizetype at = 0;
     const double side = DbUtils::RowIconSize;
-    for (QRegularExpressionMatchIterator it = marker.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        const int icon = m.captured(2).toInt(nullptr, 16);
-        if (!RowIconFile(DbUtils::TRowIcon(icon))) continue;
+    for (qsizetype found = Svg.indexOf(opacity); found >= 0; found = Svg.indexOf(opacity, found + 1)) {
+        const qsizetype group = found - groupStart.size() - 2;
+        if (group < at || QByteArrayView(Svg).sliced(group, groupStart.size()) != groupStart) continue;
+        bool ok = false;
+        const int icon = Svg.mid(found - 2, 2).toInt(&ok, 16);
+        if (!ok || !RowIconFile(DbUtils::TRowIcon(icon))) continue;
+        const qsizetype tagEnd = Svg.indexOf('>', found);
+        if (tagEnd < 0) break;
+        const QString window = QString::fromLatin1(Svg.mid(tagEnd + 1, 200));
+        const QRegularExpressionMatch m = rect.match(window);
+        if (!m.hasMatch()) continue;
         used.insert(icon);
-        result += QStringView(text).mid(at, m.capturedStart() - at);
-        result += m.captured(1);
-        result += use.arg(icon)
-                      .arg(m.captured(3), m.captured(4))
-                      .arg(m.captured(5).toDouble() / side)
-                      .arg(m.captured(6).toDouble() / side);
-        at = m.capturedEnd();
+        result.append(Svg.constData() + at, tagEnd + 1 - at);
+        result +=
+            QStringLiteral("\n<use xlink:href=\"#row-icon-%1\" transform=\"translate(%2,%3) scale(%4,%5)\"/>")
+                .arg(icon)
+                .arg(m.captured(1), m.captured(2))
+                .arg(m.captured(3).toDouble() / side)
+                .arg(m.captured(4).toDouble() / side)
+                .toLatin1();
+        at = tagEnd + 1 + m.capturedEnd();
     }
     if (used.empty()) return Svg;
-    result += QStringView(text).mid(at);
+    result.append(Svg.constData() + at, Svg.size() - at);
 
     // Each icon once, drawn at four times its size so that it stays sharp when the picture is enlarged.
-    QString defs;
+    QByteArray defs;
     TRowIconCache& icons = RowIcons();
     const QMutexLocker lock(&icons.Mutex);
     for (const int icon : used) {
@@ -353,14 +360,17 @@ QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
-        defs += image.arg(icon).arg(DbUtils::RowIconSize).arg(QString::fromLatin1(png.toBase64()));
+        defs += "<image id=\"row-icon-" + QByteArray::number(icon) + "\" width=\"" +
+                QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" +
+                QByteArray::number(DbUtils::RowIconSize) + "\" xlink:href=\"data:image/png;base64," +
+                png.toBase64() + "\"/>\n";
     }
-    const qsizetype end = result.indexOf(u"</defs>");
+    const qsizetype end = result.indexOf("</defs>");
     if (end >= 0)
         result.insert(end, defs);
     else
-        result.insert(result.indexOf(u'>', result.indexOf(u"<svg")) + 1, u"\n<defs>\n" + defs + u"</defs>");
-    return result.toUtf8();
+        result.insert(result.indexOf('>', result.indexOf("<svg")) + 1, "\n<defs>\n" + defs + "</defs>");
+    return result;
 }
 
 } // namespace Render
