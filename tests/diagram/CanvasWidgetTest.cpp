@@ -1,6 +1,7 @@
 // The canvas window driven by real mouse events: a drag moves a table as one undo step, the connect
 // tool draws a relationship with its foreign-key columns. Each test saves a picture of the window.
 #include "diagram/gui/CanvasWidget.h"
+#include "PageTables.h"
 #include "ShippedSchemas.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbTableBox.h"
@@ -32,17 +33,7 @@ protected:
     }
 
     TDbTable* Table(const QString& Name, QPoint At, const QStringList& Columns) {
-        TDesignPage& page = *D.ActivePage();
-        TDbTable* box = page.ObjectList().CreateObject<TDbTable>();
-        box->GenerateObjectID();
-        box->SetName(Name);
-        for (const QString& c : Columns) {
-            TColumn* column = box->TableData()->Columns()->CreateColumn(c);
-            column->SetDataTypeDef(u"INTEGER"_s);
-            column->SetPrimaryKey(c == u"ID");
-        }
-        box->SetBoundsRect(QRect(At, QSize(120, 80)));
-        box->CalcBounds(Measurer);
+        TDbTable* box = AddTable(*D.ActivePage(), Measurer, Name, QRect(At, QSize(120, 80)), Columns);
         W->Canvas().Invalidate();
         return box;
     }

@@ -1,6 +1,7 @@
 // The canvas without a window: the view, the tools of the mouse and the keyboard, and the page
 // commands, driven as a widget would drive them.
 #include "diagram/DesignerCanvas.h"
+#include "PageTables.h"
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
 #include "diagram/DbDesigner.h"
@@ -29,17 +30,7 @@ protected:
     }
 
     TDbTable* Table(const QString& Name, QPoint At, const QStringList& Columns = {u"ID"_s}) {
-        TDbTable* box = Page().ObjectList().CreateObject<TDbTable>();
-        box->GenerateObjectID();
-        box->SetName(Name);
-        for (const QString& c : Columns) {
-            TColumn* column = box->TableData()->Columns()->CreateColumn(c);
-            column->SetDataTypeDef(u"INTEGER"_s);
-            column->SetPrimaryKey(c == u"ID");
-        }
-        box->SetBoundsRect(QRect(At, QSize(90, 60)));
-        box->CalcBounds(Measurer);
-        return box;
+        return AddTable(Page(), Measurer, Name, QRect(At, QSize(90, 60)), Columns);
     }
 
     TDesignPage& Page() const { return *D.ActivePage(); }
