@@ -268,26 +268,32 @@ QStringList TSchema::NameQuoteStringList(const QStringList& Source, bool Quote) 
     return result;
 }
 
-bool TSchema::ReservedWord(const QString& S) const {
+const QStringList& TSchema::ReservedWords() const {
     if (!FKeywords) {
+        QStringList words;
         const QString file =
             FindFileIgnoringCase(QFileInfo(FFileName).path() + u'/' +
                                  QFileInfo(FFileName).completeBaseName() + QStringLiteral(".rw"));
-        if (!QFileInfo::exists(file)) return false;
-        try {
-            QStringList words;
-            for (const QString& line : ReadTextLines(file)) {
-                const QString w = line.trimmed().toUpper();
-                if (!w.isEmpty()) words << w;
+        // A missing or unreadable word file leaves the list empty (and is not read again).
+        if (QFileInfo::exists(file)) {
+            try {
+                for (const QString& line : ReadTextLines(file)) {
+                    const QString w = line.trimmed().toUpper();
+                    if (!w.isEmpty()) words << w;
+                }
+            } catch (const EntivaError&) {
+                words.clear();
             }
-            words.sort();
-            FKeywords = std::move(words);
-        } catch (const EntivaError&) {
-            return false;
         }
+        words.sort();
+        FKeywords = std::move(words);
     }
-    const QString word = S.toUpper();
-    return std::binary_search(FKeywords->begin(), FKeywords->end(), word);
+    return *FKeywords;
+}
+
+bool TSchema::ReservedWord(const QString& S) const {
+    const QStringList& words = ReservedWords();
+    return std::binary_search(words.begin(), words.end(), S.toUpper());
 }
 
 std::unique_ptr<TInputFieldValues> TSchema::GetSequencePropertyValues() const {
