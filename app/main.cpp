@@ -52,6 +52,8 @@ void Report(const QString& Message) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The program's pictures live in its static library: their resource is registered here.
+    Q_INIT_RESOURCE(entiva);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("entiva"));
     QCoreApplication::setApplicationVersion(TConfig::CurrentVersion);
