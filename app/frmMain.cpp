@@ -6,6 +6,7 @@
 #include "ObjectBrowser.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
+#include "frmOptions.h"
 
 #include "database/Connection.h"
 #include "database/gui/ConnectionDialogs.h"
@@ -211,6 +212,28 @@ void TfrmMain::ConnectClick() {
                 d->SetConnection(std::move(connection));
         });
     }
+    RefreshCommands();
+}
+
+void TfrmMain::OptionsClick() {
+    TfrmOptions dialog(FConfig, FRegistry, this);
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.FormSettingsCleared() && FFormSettings) FFormSettings->Clear();
+    ApplyOptions();
+    RunCommand("options", [this] { FConfig.WriteIni(); });
+}
+
+void TfrmMain::ApplyOptions() {
+    for (TfrmDesigner* d : Designers())
+        d->ApplySettings(FConfig);
+    const Qt::DockWidgetArea side = FConfig.DockPanelPos ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    for (QDockWidget* dock :
+         {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),
+          static_cast<QDockWidget*>(FCommentWindow)})
+        if (!dock->isFloating() && dockWidgetArea(dock) != side) addDockWidget(side, dock);
+    FObjectBrowser->ApplyOptions(FConfig);
+    RefreshRecent();
     RefreshCommands();
 }
 

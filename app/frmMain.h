@@ -72,6 +72,8 @@ public:
     TConfig& Config() const { return FConfig; }
     TUserPrompts& Prompts() const { return FPrompts; }
 
+    // After the Options dialog: canvas settings, tool window side, object browser, recent list.
+    void ApplyOptions();
     // Refreshes every command's enabled and checked state, the captions and the status bar.
     void RefreshCommands();
 
@@ -110,6 +112,7 @@ private:
     void RefreshTitle();
     void RefreshTab(TfrmDesigner* Designer);
     void ConnectClick();
+    void OptionsClick();
 
     TConfig& FConfig;
     const TSchemaRegistry& FRegistry;

@@ -395,6 +395,8 @@ void TfrmMain::CreateMenus() {
 
     QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
     add(database, "actConnect");
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    add(tools, "actOptions");
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     for (const char* n : {"actHelpIndex", "actHelpShortcuts", "actHelpAbout"})
         add(help, n);

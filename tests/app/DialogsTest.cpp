@@ -4,6 +4,7 @@
 
 #include "app/PageDialogs.h"
 #include "app/frmModelScriptEditor.h"
+#include "app/frmOptions.h"
 #include "app/frmSelectTargetDb.h"
 #include "app/frmTodoList.h"
 #include "diagram/DesignPage.h"
@@ -11,10 +12,14 @@
 #include "ui/SqlEditor.h"
 #include "ui/frmScriptEditor.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -269,4 +274,52 @@ TEST_F(AppTest, TheTargetDatabaseDialogListsTheSchemasAndNeedsAChoice) {
     dialog.Select(QStringLiteral("SQLITE3"));
     EXPECT_EQ(dialog.SchemaId(), QStringLiteral("SQLITE3"));
     SavePicture(dialog, QStringLiteral("app_select_target_db"));
+}
+
+TEST_F(AppTest, OptionsChangeTheConfigurationOnlyOnOk) {
+    QStringList tabs;
+    {
+        TfrmOptions dialog(*Config, SchemaRegistry());
+        for (int i = 0; i < dialog.Tabs().count(); ++i)
+            tabs << dialog.Tabs().tabText(i);
+        auto* grid = dialog.findChild<QCheckBox*>();
+        ASSERT_TRUE(grid);
+        grid->setChecked(!grid->isChecked());
+        dialog.reject();
+    }
+    EXPECT_EQ(tabs,
+              QStringList({QStringLiteral("Designer"), QStringLiteral("Layout"), QStringLiteral("Model"),
+                           QStringLiteral("Validation"), QStringLiteral("Script"), QStringLiteral("Folders"),
+                           QStringLiteral("Cache")}));
+    EXPECT_TRUE(Config->ReloadDesktop);
+
+    Config->AddRecent(Example());
+    ASSERT_EQ(Config->RecentFiles().size(), 1);
+    TfrmOptions dialog(*Config, SchemaRegistry());
+    auto find = [&](const QString& Name) -> QWidget* {
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (w->accessibleName() == Name) return w;
+        return nullptr;
+    };
+    auto* database = qobject_cast<QComboBox*>(find(QStringLiteral("Default database")));
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->currentText(), QStringLiteral("Ask me..."));
+    database->setCurrentIndex(database->findData(QStringLiteral("POSTGRESQL9")));
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Enclose identifiers in quotes")) box->setChecked(false);
+    qobject_cast<QPushButton*>(find(QStringLiteral("Clear recent files")))->click();
+    EXPECT_EQ(Config->RecentFiles().size(), 1); // not before OK
+    dialog.Tabs().setCurrentIndex(0);
+    SavePicture(dialog, QStringLiteral("app_options"));
+    dialog.accept();
+    EXPECT_EQ(Config->DefaultDBMS, QStringLiteral("POSTGRESQL9"));
+    EXPECT_FALSE(Config->GenerateDatabaseConfig.QuoteNames);
+    EXPECT_TRUE(Config->RecentFiles().isEmpty());
+
+    TfrmOptions again(*Config, SchemaRegistry());
+    const QList<QComboBox*> ask = again.findChildren<QComboBox*>();
+    for (QComboBox* box : ask)
+        if (box->accessibleName() == QStringLiteral("Default database")) box->setCurrentIndex(0);
+    again.accept();
+    EXPECT_TRUE(Config->DefaultDBMS.isEmpty()); // "Ask me..."
 }
