@@ -1,6 +1,7 @@
 // The commands of the main window: their captions, shortcuts, menus, toolbars and enabled states.
 // Commands act on the active document; those of windows not built yet are not offered.
 #include "CommentWindow.h"
+#include "ModelPropertiesCommand.h"
 #include "Navigator.h"
 #include "ObjectBrowser.h"
 #include "PageDialogs.h"
@@ -235,6 +236,9 @@ void TfrmMain::CreateActions() {
     AddAction(QStringLiteral("actPageProperties"), QStringLiteral("Page Properties..."),
               QKeySequence(Qt::CTRL | Qt::Key_F3),
               [this] { ExecutePageProperties(this, *CurrentDesigner(), FPrompts); });
+    AddAction(QStringLiteral("actModelProperties"), QStringLiteral("Model &Properties..."),
+              QKeySequence(Qt::Key_F3),
+              [this] { ExecuteModelProperties(this, CurrentDesigner()->Document(), FConfig); });
     AddAction(QStringLiteral("actModelCreateScript"), QStringLiteral("Edit Model Create Script"), {}, [this] {
         ExecuteModelScript(this, CurrentDesigner()->Document(), false, FConfig);
     })->setIcon(StdIcon("text-x-script", QStyle::SP_FileDialogContentsView));
@@ -392,6 +396,7 @@ void TfrmMain::CreateMenus() {
                        option);
     model->addSeparator();
     add(model, "actPageProperties");
+    add(model, "actModelProperties");
 
     QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
     add(database, "actConnect");

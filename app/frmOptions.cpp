@@ -5,6 +5,8 @@
 #include "dbms/Schema.h"
 #include "diagram/DesignerCanvas.h"
 #include "foundation/UnitConfig.h"
+#include "model/Model.h"
+#include "model/gui/frmModelProperties.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -66,6 +68,8 @@ TfrmOptions::TfrmOptions(TConfig& Config, const TSchemaRegistry& Registry, QWidg
     layout->addWidget(buttons);
     resize(560, 520);
 }
+
+TfrmOptions::~TfrmOptions() = default;
 
 QCheckBox* TfrmOptions::Check(const QString& Caption, bool& Setting) {
     auto* box = new QCheckBox(Caption);
@@ -166,6 +170,20 @@ QWidget* TfrmOptions::ModelTab(const TSchemaRegistry& Registry) {
     FStore.push_back([this, database] { FConfig.DefaultDBMS = database->currentData().toString(); });
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Default database"), database);
+    auto* defaults = new QPushButton(QStringLiteral("Options..."));
+    defaults->setAccessibleName(QStringLiteral("Default model properties"));
+    connect(defaults, &QPushButton::clicked, this, [this] {
+        auto model = std::make_unique<TModel>();
+        if (FDefaultModel)
+            model->Assign(*FDefaultModel);
+        else
+            model->ReadXML(FConfig.DefaultModelNode());
+        TfrmModelProperties dialog(*model, nullptr, true, this);
+        if (dialog.exec() != QDialog::Accepted) return;
+        dialog.Store(*model);
+        FDefaultModel = std::move(model);
+    });
+    form->addRow(QStringLiteral("Default model properties"), defaults);
     auto* layout = new QVBoxLayout;
     layout->addLayout(form);
     layout->addStretch(1);
@@ -258,6 +276,10 @@ void TfrmOptions::accept() {
     for (const auto& store : FStore)
         store();
     if (FClearRecent) FConfig.ClearRecent();
+    if (FDefaultModel) {
+        FConfig.DefaultModelNode().Clear();
+        FDefaultModel->WriteXML(FConfig.DefaultModelNode());
+    }
     if (TFormSettings* forms = TFormSettings::Current()) forms->Enabled = FConfig.SaveFormSettings;
     QDialog::accept();
 }

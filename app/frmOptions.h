@@ -5,17 +5,20 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
 class QTabWidget;
 class TConfig;
+class TModel;
 class TSchemaRegistry;
 
 class TfrmOptions : public QDialog {
     Q_OBJECT
 public:
     TfrmOptions(TConfig& Config, const TSchemaRegistry& Registry, QWidget* Parent = nullptr);
+    ~TfrmOptions() override;
 
     void accept() override;
     // Whether "Clear" of the window settings was chosen (applied by the caller after OK).
@@ -38,4 +41,6 @@ private:
     std::vector<std::function<void()>> FStore; // each writes one control back into the configuration
     bool FClearRecent = false;
     bool FClearForms = false;
+    // The default model properties as edited through "Options..."; none while untouched.
+    std::unique_ptr<TModel> FDefaultModel;
 };

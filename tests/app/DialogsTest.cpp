@@ -2,6 +2,7 @@
 // one undo step, and a picture of each.
 #include "AppTestUtils.h"
 
+#include "app/ModelPropertiesCommand.h"
 #include "app/PageDialogs.h"
 #include "app/frmModelScriptEditor.h"
 #include "app/frmOptions.h"
@@ -9,6 +10,7 @@
 #include "app/frmTodoList.h"
 #include "diagram/DesignPage.h"
 #include "model/Model.h"
+#include "model/gui/frmModelProperties.h"
 #include "ui/SqlEditor.h"
 #include "ui/frmScriptEditor.h"
 
@@ -322,4 +324,45 @@ TEST_F(AppTest, OptionsChangeTheConfigurationOnlyOnOk) {
         if (box->accessibleName() == QStringLiteral("Default database")) box->setCurrentIndex(0);
     again.accept();
     EXPECT_TRUE(Config->DefaultDBMS.isEmpty()); // "Ask me..."
+}
+
+TEST_F(DialogTest, ModelPropertiesAreOneUndoStepAndCanBecomeTheDefaults) {
+    TModel& model = *D->Document().Model();
+    model.FBeginScript = QStringLiteral("-- begin");
+    const QString tableTemplate = model.FTableNameTPL;
+    TfrmModelProperties dialog(model, D->Document().Schema(), false);
+    QStringList pages;
+    for (int i = 0; i < dialog.Pages().count(); ++i)
+        pages << dialog.Pages().tabText(i);
+    EXPECT_EQ(pages,
+              QStringList({QStringLiteral("Info"), QStringLiteral("Pages"), QStringLiteral("Tables"),
+                           QStringLiteral("Views"), QStringLiteral("Relationships"), QStringLiteral("Shared"),
+                           QStringLiteral("Templates"), QStringLiteral("Script Macros")}));
+    auto edit = [&](const QString& Name) {
+        for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
+            if (e->accessibleName() == Name) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    edit(QStringLiteral("Title"))->setText(QStringLiteral("Shop of the year"));
+    edit(QStringLiteral("Table Name"))->setText(QStringLiteral("   ")); // keeps the template
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Default model properties")) box->setChecked(true);
+    SavePicture(dialog, QStringLiteral("app_model_properties"));
+    ApplyModelProperties(dialog, D->Document(), *Config);
+
+    EXPECT_EQ(model.FTitle, QStringLiteral("Shop of the year"));
+    EXPECT_EQ(model.FTableNameTPL, tableTemplate);
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Change model properties"));
+    EXPECT_TRUE(D->Modified());
+    TModel defaults;
+    defaults.ReadXML(Config->DefaultModelNode());
+    EXPECT_EQ(defaults.FTitle, QStringLiteral("Shop of the year"));
+    EXPECT_TRUE(defaults.FBeginScript.isEmpty()); // the create script is the document's own
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath(QStringLiteral("config/Model.xml"))));
+
+    // A new document takes them.
+    Config->DefaultDBMS = QStringLiteral("SQLITE3");
+    EXPECT_EQ(Main->NewDocument()->Document().Model()->FTitle, QStringLiteral("Shop of the year"));
+    D->Document().RestoreUndo();
+    EXPECT_NE(D->Document().Model()->FTitle, QStringLiteral("Shop of the year"));
 }
