@@ -19,6 +19,7 @@
 #include "foundation/UnitConfig.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDockWidget>
@@ -27,8 +28,10 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
+#include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TTextMeasurer& Measurer,
@@ -235,6 +238,41 @@ void TfrmMain::ApplyOptions() {
     FObjectBrowser->ApplyOptions(FConfig);
     RefreshRecent();
     RefreshCommands();
+}
+
+void TfrmMain::changeEvent(QEvent* Event) {
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && FConfig.MinimizeToTray &&
+        QSystemTrayIcon::isSystemTrayAvailable())
+        // Hiding inside the state change confuses some window managers: it waits for the event loop.
+        QTimer::singleShot(0, this, &TfrmMain::MinimizeToTray);
+}
+
+void TfrmMain::MinimizeToTray() {
+    if (!isMinimized()) return;
+    if (!FTray) {
+        FTray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        FTray->setToolTip(AppTitle);
+        connect(FTray, &QSystemTrayIcon::activated, this, &TfrmMain::RestoreFromTray);
+    }
+    FHiddenModals.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isModal()) {
+            FHiddenModals.append(w);
+            w->hide();
+        }
+    hide();
+    FTray->show();
+}
+
+void TfrmMain::RestoreFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+    for (auto it = FHiddenModals.rbegin(); it != FHiddenModals.rend(); ++it)
+        if (*it) (*it)->show();
+    FHiddenModals.clear();
+    if (FTray) FTray->hide();
 }
 
 void TfrmMain::closeEvent(QCloseEvent* Event) {

@@ -14,6 +14,7 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QStackedWidget;
+class QSystemTrayIcon;
 class QTabWidget;
 class QVBoxLayout;
 class TCommentWindow;
@@ -79,6 +80,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
 
 private:
     // frmMainMenus.cpp
@@ -112,6 +114,10 @@ private:
     void RefreshTitle();
     void RefreshTab(TfrmDesigner* Designer);
     void ConnectClick();
+    // Minimised with MinimizeToTray: the window leaves the task bar for the tray icon; a click on the
+    // icon brings it back with the modal windows that were open.
+    void MinimizeToTray();
+    void RestoreFromTray();
     void OptionsClick();
 
     TConfig& FConfig;
@@ -137,6 +143,8 @@ private:
     TNavigator* FNavigator = nullptr;
     TCommentWindow* FCommentWindow = nullptr;
     QPointer<TfrmDesigner> FBound;
+    QSystemTrayIcon* FTray = nullptr;
+    QList<QPointer<QWidget>> FHiddenModals;
     QList<std::pair<QAction*, bool TModel::*>> FModelOptions;
     QList<std::pair<QAction*, TNotation>> FNotationActions;
     QList<std::pair<QAction*, TDisplayLevel>> FLevelActions;

@@ -11,6 +11,8 @@
 #include "frmModelScriptEditor.h"
 #include "frmTodoList.h"
 
+#include "database/Connection.h"
+#include "database/gui/ConnectionDialogs.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
@@ -402,6 +404,7 @@ void TfrmMain::CreateMenus() {
     add(database, "actConnect");
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
+    add(tools, "actCreateSQLite");
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     for (const char* n : {"actHelpIndex", "actHelpShortcuts", "actHelpAbout"})
         add(help, n);

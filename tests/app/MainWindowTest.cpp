@@ -9,10 +9,14 @@
 #include "foundation/TextFile.h"
 #include "model/Model.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -372,4 +376,50 @@ TEST_F(AppTest, PictureOfTheMainWindowWithTheExampleModel) {
     ASSERT_TRUE(Main->OpenFile(Example()));
     Main->resize(1280, 800);
     SavePicture(*Main, QStringLiteral("app_main_window"));
+}
+
+TEST_F(AppTest, MenusToolWindowsAndObjectsReachTheAccessibilityInterface) {
+    ASSERT_TRUE(Main->OpenFile(Example()));
+    Main->show();
+    QApplication::processEvents();
+    // Every menu entry carries its caption (without the mnemonic) and its shortcut.
+    QMenu* file = Main->menuBar()->findChildren<QMenu*>().value(0);
+    ASSERT_TRUE(file);
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+    ASSERT_TRUE(menu);
+    QStringList names;
+    for (int i = 0; i < menu->childCount(); ++i)
+        names << menu->child(i)->text(QAccessible::Name);
+    EXPECT_TRUE(names.contains(QStringLiteral("New"))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("Close")));
+    for (int i = 0; i < menu->childCount(); ++i) {
+        if (menu->child(i)->text(QAccessible::Name) == QStringLiteral("Close")) {
+            EXPECT_EQ(menu->child(i)->text(QAccessible::Accelerator),
+                      QKeySequence(QStringLiteral("Ctrl+F4")).toString());
+        }
+    }
+
+    for (QDockWidget* dock : Main->findChildren<QDockWidget*>()) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(dock);
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty());
+    }
+
+    // The object browser's tree names every table to a screen reader.
+    QTreeWidget& tree = Main->ObjectBrowser()->Tree();
+    tree.expandAll();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&tree);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Model objects"));
+    QStringList shown;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+        for (int i = 0; i < node->childCount(); ++i)
+            if (QAccessibleInterface* child = node->child(i)) {
+                shown << child->text(QAccessible::Name);
+                walk(child);
+            }
+    };
+    walk(a);
+    for (const char* table : {"CUSTOMER", "ORDER_LINE", "WAREHOUSE"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(table))) << table;
 }
