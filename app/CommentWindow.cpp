@@ -33,12 +33,10 @@ TCommentWindow::TCommentWindow(QWidget* Parent) : QDockWidget(QStringLiteral("Co
 }
 
 void TCommentWindow::Bind(TfrmDesigner* Designer) {
-    if (FDesigner) FDesigner->Canvas().disconnect(this);
     if (FDesigner) FDesigner->disconnect(this);
     FDesigner = Designer;
     if (FDesigner) {
-        connect(&FDesigner->Canvas(), &TDesignerCanvas::selectionChanged, this,
-                &TCommentWindow::ShowSelection);
+        connect(FDesigner, &TfrmDesigner::selectionChanged, this, &TCommentWindow::ShowSelection);
         connect(FDesigner, &TfrmDesigner::changed, this, [this] {
             // Undo or a reload may have freed the object shown.
             if (!btnSave->isEnabled()) ShowSelection();

@@ -112,15 +112,10 @@ void TObjectBrowser::ApplyOptions(const TConfig& Config) {
 
 void TObjectBrowser::Bind(TfrmDesigner* Designer) {
     if (FDesigner) FDesigner->disconnect(this);
-    if (FDesigner) FDesigner->Canvas().disconnect(this);
     FDesigner = Designer;
     if (FDesigner) {
-        connect(FDesigner, &TfrmDesigner::changed, this, [this] {
-            // Selection changes arrive here too: rebuild only when the content or the page did.
-            Refill();
-        });
-        connect(&FDesigner->Canvas(), &TDesignerCanvas::selectionChanged, this,
-                &TObjectBrowser::MirrorSelection);
+        connect(FDesigner, &TfrmDesigner::changed, this, &TObjectBrowser::Refill);
+        connect(FDesigner, &TfrmDesigner::selectionChanged, this, &TObjectBrowser::MirrorSelection);
     }
     Refill();
 }

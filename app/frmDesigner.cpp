@@ -113,7 +113,7 @@ TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer&
         RefreshPageTabs();
         Q_EMIT changed();
     });
-    connect(&canvas, &TDesignerCanvas::selectionChanged, this, &TfrmDesigner::changed);
+    connect(&canvas, &TDesignerCanvas::selectionChanged, this, &TfrmDesigner::selectionChanged);
     connect(&canvas, &TDesignerCanvas::pageChanged, this, [this] {
         RefreshPageTabs();
         Q_EMIT changed();

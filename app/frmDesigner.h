@@ -72,8 +72,9 @@ public:
 
 Q_SIGNALS:
     void modifiedChanged(bool Modified);
-    // Content, selection, zoom, page or tool changed: the commands' states may differ now.
+    // Content, page, tool or connection changed: the commands' states may differ now.
     void changed();
+    void selectionChanged();
     void zoomChanged(int ZoomIndex);
     void contextMenuRequested(TDesignObject* Object, QPoint GlobalPos);
 

@@ -73,6 +73,9 @@ TfrmDesigner* TfrmMain::CreateDesigner() {
     connect(designer, &TfrmDesigner::changed, this, [this, designer] {
         if (designer == CurrentDesigner()) RefreshCommands();
     });
+    connect(designer, &TfrmDesigner::selectionChanged, this, [this, designer] {
+        if (designer == CurrentDesigner()) RefreshCommands();
+    });
     connect(designer, &TfrmDesigner::zoomChanged, this, [this, designer] {
         if (designer == CurrentDesigner()) RefreshCommands();
     });

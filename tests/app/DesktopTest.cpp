@@ -174,3 +174,26 @@ TEST(DesktopFiles, DeclareTheProgramAndTheModelType) {
         EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardOutput().toStdString();
     }
 }
+
+TEST(Program, OpensTheFilesOfItsCommandLineWithoutAQuestionOnAFirstStart) {
+    QTemporaryDir dir;
+    const QString runtime = dir.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString model = dir.filePath(QStringLiteral("shop.ntm"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm"), model));
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    env.insert(QStringLiteral("ENTIVA_CONFIG_DIR"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ENTIVA_PROGRAM), {QStringLiteral("--exit-when-shown"), model});
+    // A question would wait for an answer that never comes.
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    // The model was open when the program ended: it is the desktop of the next start.
+    const QString ini = ReadTextFile(dir.filePath(QStringLiteral("config/Config.ini")));
+    EXPECT_TRUE(ini.contains(QStringLiteral("N0=") + model)) << ini.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("config/Forms.wfx"))));
+}

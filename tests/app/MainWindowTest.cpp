@@ -194,6 +194,14 @@ TEST_F(AppTest, AFailedLoadLeavesNoTabAndAFailedReloadKeepsTheOpenDocument) {
     EXPECT_EQ(Main->Designers()[0], d);
     EXPECT_TRUE(d->Modified());
     EXPECT_EQ(d->Document().GetModelXML(), xml);
+
+    // Yes on a readable file: its content replaces the changes.
+    QFile::remove(file);
+    Example();
+    Prompts.Answers = {TAnswer::Yes};
+    EXPECT_EQ(Main->OpenFile(file), d);
+    EXPECT_FALSE(d->Modified());
+    EXPECT_EQ(Main->Designers().size(), 1);
 }
 
 TEST_F(AppTest, PathsAreComparedExactly) {
