@@ -1,5 +1,6 @@
 #include "UserPrompts.h"
 
+#include "FormSettings.h"
 #include "frmSelectTargetDb.h"
 
 #include <QFileDialog>
@@ -41,6 +42,7 @@ std::optional<QString> TDialogPrompts::ChooseSchema(QWidget* Parent, const QStri
     TfrmSelectTargetDb dialog(FRegistry, FDefaultFolder ? QString() : FSchemaFolder, Parent);
     dialog.setWindowTitle(Caption);
     dialog.Select(Proposed);
+    TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.SchemaId();
 }

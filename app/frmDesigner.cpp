@@ -8,6 +8,7 @@
 #include "diagram/gui/CanvasWidget.h"
 #include "foundation/Errors.h"
 #include "foundation/UnitConfig.h"
+#include "model/Model.h"
 
 #include <QActionGroup>
 #include <QDir>
@@ -52,12 +53,14 @@ constexpr TToolButton kTools[] = {
 
 } // namespace
 
-TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer,
-                           const TConfig& Config, QWidget* Parent)
+TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, TConfig& Config,
+                           QWidget* Parent)
     : QWidget(Parent), FDocument(std::make_unique<TDbDesigner>(Registry)) {
     // New documents take the configured default model properties.
-    if (const TXMLNode* defaults = const_cast<TConfig&>(Config).DefaultModelNode().Find(u"MODEL"))
-        FDocument->Model()->ReadXML(*defaults);
+    TModel& model = *FDocument->Model();
+    model.ReadXML(Config.DefaultModelNode());
+    // The dates stored with the defaults are not the new document's.
+    model.FDateCreated = model.FDateModified = QDateTime::currentDateTime();
 
     FCanvas = new CanvasWidget(*FDocument, Measurer, this);
     FCanvas->setAccessibleName(QStringLiteral("Diagram"));

@@ -25,7 +25,7 @@ class TUserPrompts;
 class TfrmDesigner : public QWidget {
     Q_OBJECT
 public:
-    TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, const TConfig& Config,
+    TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, TConfig& Config,
                  QWidget* Parent = nullptr);
     ~TfrmDesigner() override;
 

@@ -81,6 +81,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void changeEvent(QEvent* Event) override;
+    // The toolbars' context menu: each toolbar shown or hidden, and "Reset" to their first layout.
+    QMenu* createPopupMenu() override;
 
 private:
     // frmMainMenus.cpp
@@ -144,6 +146,8 @@ private:
     TCommentWindow* FCommentWindow = nullptr;
     QPointer<TfrmDesigner> FBound;
     QSystemTrayIcon* FTray = nullptr;
+    QByteArray FToolBars; // the toolbar layout as created, for "Reset"
+
     QList<QPointer<QWidget>> FHiddenModals;
     QList<std::pair<QAction*, bool TModel::*>> FModelOptions;
     QList<std::pair<QAction*, TNotation>> FNotationActions;

@@ -152,6 +152,10 @@ TfrmDesigner* TfrmMain::OpenFile(const QString& FileName) {
         RefreshStatusBar();
         FPrompts.ShowError(this, e.message());
         return nullptr;
+    } catch (const std::exception& e) {
+        RefreshStatusBar();
+        FPrompts.ShowError(this, QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(e.what())));
+        return nullptr;
     }
     FConfig.RemoveRecent(path);
     RefreshRecent();

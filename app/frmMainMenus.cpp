@@ -449,6 +449,20 @@ void TfrmMain::CreateToolBars() {
     zoom->addWidget(FZoomBox);
     bar(QStringLiteral("Model"), {{"actModelCreateScript", "Edit Model Create Script"},
                                   {"actModelDropScript", "Edit Model Drop Script"}});
+    FToolBars = saveState();
+}
+
+QMenu* TfrmMain::createPopupMenu() {
+    auto* menu = new QMenu(this);
+    for (QToolBar* toolbar : findChildren<QToolBar*>())
+        if (toolbar->parentWidget() == this) menu->addAction(toolbar->toggleViewAction());
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Reset"), this, [this] {
+        for (QToolBar* toolbar : findChildren<QToolBar*>())
+            if (toolbar->parentWidget() == this) toolbar->show();
+        restoreState(FToolBars);
+    });
+    return menu;
 }
 
 void TfrmMain::RefreshChecks() {

@@ -73,7 +73,8 @@ int main(int argc, char* argv[]) {
 
     TSingleInstance instance;
     const QString socket = TSingleInstance::DefaultSocketPath();
-    if (!instance.Listen(socket)) {
+    const bool listening = instance.Listen(socket);
+    if (!listening) {
         if (TSingleInstance::SendRequest(socket, FormatOpenRequest(files))) return 0;
         Report(
             QStringLiteral("cannot listen on %1; going on without the single-instance channel").arg(socket));
@@ -118,6 +119,7 @@ int main(int argc, char* argv[]) {
         }
         main.show();
         splash.finish(&main);
+        if (!listening) prompts.ShowError(&main, QStringLiteral("Error loading DDE Server."));
         if (exitWhenShown) {
             app.processEvents();
             main.close();

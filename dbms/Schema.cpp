@@ -269,24 +269,24 @@ QStringList TSchema::NameQuoteStringList(const QStringList& Source, bool Quote) 
 }
 
 const QStringList& TSchema::ReservedWords() const {
+    static const QStringList none;
     if (!FKeywords) {
-        QStringList words;
         const QString file =
             FindFileIgnoringCase(QFileInfo(FFileName).path() + u'/' +
                                  QFileInfo(FFileName).completeBaseName() + QStringLiteral(".rw"));
-        // A missing or unreadable word file leaves the list empty (and is not read again).
-        if (QFileInfo::exists(file)) {
-            try {
-                for (const QString& line : ReadTextLines(file)) {
-                    const QString w = line.trimmed().toUpper();
-                    if (!w.isEmpty()) words << w;
-                }
-            } catch (const EntivaError&) {
-                words.clear();
+        // A missing or unreadable word file is looked for again next time.
+        if (!QFileInfo::exists(file)) return none;
+        try {
+            QStringList words;
+            for (const QString& line : ReadTextLines(file)) {
+                const QString w = line.trimmed().toUpper();
+                if (!w.isEmpty()) words << w;
             }
+            words.sort();
+            FKeywords = std::move(words);
+        } catch (const EntivaError&) {
+            return none;
         }
-        words.sort();
-        FKeywords = std::move(words);
     }
     return *FKeywords;
 }
