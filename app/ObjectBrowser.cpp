@@ -63,6 +63,14 @@ void AddTableDetails(QTreeWidgetItem* Item, const TDesignObject& Object) {
                         return k.GetName() + QStringLiteral(" (") + k.Columns().join(QStringLiteral(", ")) +
                                QLatin1Char(')');
                     });
+        const auto* box = dynamic_cast<const TBoxObject*>(&Object);
+        const std::vector<TDesignObject*> relations =
+            box ? box->GetRelations(TGetRelationshipType::grPAGE) : std::vector<TDesignObject*>();
+        if (!relations.empty()) {
+            auto* node = new QTreeWidgetItem(Item, {QStringLiteral("Relationships")});
+            for (const TDesignObject* relation : relations)
+                new QTreeWidgetItem(node, {ObjectCaption(*relation)});
+        }
         AddChildren(Item, QStringLiteral("Check Constraints"), table->CheckConstraints(),
                     [](const TCheckConstraint& c) { return c.GetName(); });
         AddChildren(Item, QStringLiteral("Triggers"), table->Triggers(),

@@ -124,6 +124,7 @@ void TfrmMain::CreateDocks() {
     }
     resizeDocks({FNavigator, FObjectBrowser, FCommentWindow},
                 {FConfig.DockPanelWidth, FConfig.DockPanelWidth, FConfig.DockPanelWidth}, Qt::Horizontal);
+    FObjectBrowser->ApplyOptions(FConfig);
     if (FConfig.FirstRun()) FCommentWindow->hide();
 }
 
