@@ -294,6 +294,7 @@ void TfrmMain::RefreshRecent() {
     for (const QString& path : recent) {
         auto* link = new QCommandLinkButton(QFileInfo(path).completeBaseName(), path, FWorkspace);
         link->setAccessibleName(QStringLiteral("Open %1").arg(QFileInfo(path).fileName()));
+        link->setEnabled(QFileInfo::exists(path));
         connect(link, &QCommandLinkButton::clicked, this, [this, path] { OpenFile(path); });
         FRecentLinks->addWidget(link);
     }

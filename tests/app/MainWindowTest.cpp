@@ -280,6 +280,7 @@ TEST_F(AppTest, TheRecentListKeepsFiveNewestFirstAndSkipsMissingFiles) {
     Main->CloseAll();
     EXPECT_EQ(Config->RecentFiles().value(0), files[6]);
     EXPECT_FALSE(Main->Action(QStringLiteral("actRecent5")));
+    SavePicture(*Main, QStringLiteral("app_workspace")); // the recent files as links
 }
 
 TEST_F(AppTest, CommandsCarryTheirCaptionsShortcutsAndStates) {
