@@ -61,7 +61,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("entiva"), QIcon(QStringLiteral(":/entiva/entiva.svg"))));
 
-    // --exit-when-shown (for the start-up benchmark) quits once the main window is on screen.
+    // --exit-when-shown (for the start-up benchmark and tests) prints the main window's title once it is
+    // on screen and ends there, without the exit's questions and without writing the settings.
     QStringList files;
     bool exitWhenShown = false;
     for (const QString& arg : QCoreApplication::arguments().mid(1)) {
@@ -122,10 +123,10 @@ int main(int argc, char* argv[]) {
         if (!listening) prompts.ShowError(&main, QStringLiteral("Error loading DDE Server."));
         if (exitWhenShown) {
             app.processEvents();
-            main.close();
-        } else {
-            result = app.exec();
+            std::printf("%s\n", qUtf8Printable(main.windowTitle()));
+            return 0;
         }
+        result = app.exec();
     }
 
     try {

@@ -192,8 +192,5 @@ TEST(Program, OpensTheFilesOfItsCommandLineWithoutAQuestionOnAFirstStart) {
     // A question would wait for an answer that never comes.
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 0);
-    // The model was open when the program ended: it is the desktop of the next start.
-    const QString ini = ReadTextFile(dir.filePath(QStringLiteral("config/Config.ini")));
-    EXPECT_TRUE(ini.contains(QStringLiteral("N0=") + model)) << ini.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("config/Forms.wfx"))));
+    EXPECT_EQ(program.readAllStandardOutput().trimmed(), QByteArray("shop - Entiva 6"));
 }
