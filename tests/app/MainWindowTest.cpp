@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -431,4 +432,32 @@ TEST_F(AppTest, MenusToolWindowsAndObjectsReachTheAccessibilityInterface) {
     walk(a);
     for (const char* table : {"CUSTOMER", "ORDER_LINE", "WAREHOUSE"})
         EXPECT_TRUE(shown.contains(QString::fromLatin1(table))) << table;
+}
+
+TEST_F(AppTest, ContextMenusOfferTheCommandsOfTheObjectOrThePage) {
+    TfrmDesigner* d = Main->OpenFile(Example());
+    ASSERT_TRUE(d);
+    Main->show();
+    auto menuOf = [&](TDesignObject* Object) {
+        QStringList texts;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(popup);
+            for (QAction* a : popup->actions())
+                if (!a->isSeparator()) texts << a->text();
+            popup->close();
+        });
+        Q_EMIT d->contextMenuRequested(Object, QPoint(100, 100));
+        return texts;
+    };
+    TDesignObject* table = d->Canvas().ActivePage().GetTableByName(QStringLiteral("ORDERS"));
+    d->Canvas().SelectObject(table, true);
+    const QStringList object = menuOf(table);
+    EXPECT_TRUE(object.contains(QStringLiteral("&Delete"))) << object.join(u'|').toStdString();
+    EXPECT_TRUE(object.contains(QStringLiteral("Bring to Front")));
+    EXPECT_TRUE(object.contains(QStringLiteral("Copy to Page...")));
+    const QStringList page = menuOf(nullptr);
+    EXPECT_TRUE(page.contains(QStringLiteral("New Page"))) << page.join(u'|').toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Page Properties...")));
+    EXPECT_FALSE(page.contains(QStringLiteral("Bring to Front")));
 }
