@@ -32,10 +32,14 @@ protected:
         if (!FOwner.FDesigner) return;
         const double scale = Scale();
         const QRect frame(Origin(), QSize(int(Page().PageWidth() * scale), int(Page().PageHeight() * scale)));
-        if (FThumb.size() != frame.size() && !frame.isEmpty()) {
-            FThumb = QImage(frame.size(), QImage::Format_RGB32);
+        // Painted at the screen's pixel density, so that it stays sharp on HiDPI screens.
+        const qreal dpr = devicePixelRatioF();
+        const QSize pixels = frame.size() * dpr;
+        if (FThumb.size() != pixels && !frame.isEmpty()) {
+            FThumb = QImage(pixels, QImage::Format_RGB32);
             FThumb.fill(Qt::white);
-            PageExport::PaintPage(FThumb, Page(), QRect(QPoint(), frame.size()), scale * 100, pfThumbnail);
+            PageExport::PaintPage(FThumb, Page(), QRect(QPoint(), pixels), scale * 100 * dpr, pfThumbnail);
+            FThumb.setDevicePixelRatio(dpr);
         }
         painter.drawImage(frame.topLeft(), FThumb);
         painter.setPen(Qt::black);
