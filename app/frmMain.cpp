@@ -47,6 +47,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateToolBars();
     CreateStatusBar();
     CreateDocks();
+    ApplyToolBarLayout(FConfig.ToolBars);
     // A broken connection list leaves the list empty or partial; the browser says so when opened.
     (void)FConnections->LoadFromFile(TConnections::DefaultFileName());
     RefreshRecent();
@@ -277,6 +278,7 @@ void TfrmMain::RestoreFromTray() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* Event) {
+    FConfig.ToolBars = ToolBarLayout();
     StoreDesktop();
     FConfig.DockPanelPos = dockWidgetArea(FObjectBrowser) == Qt::LeftDockWidgetArea ? 0 : 1;
     if (!FObjectBrowser->isFloating() && FObjectBrowser->width() > 0)

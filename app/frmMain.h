@@ -16,6 +16,7 @@ class QMenu;
 class QStackedWidget;
 class QSystemTrayIcon;
 class QTabWidget;
+class QToolBar;
 class QVBoxLayout;
 class TCommentWindow;
 class TConfig;
@@ -73,6 +74,10 @@ public:
     TConfig& Config() const { return FConfig; }
     TUserPrompts& Prompts() const { return FPrompts; }
 
+    // The toolbar layout string of the configuration: "1;" and each toolbar's top and left, each ended
+    // by ";". Applying one of another form, or for other toolbars, changes nothing.
+    QString ToolBarLayout() const;
+    void ApplyToolBarLayout(const QString& Layout);
     // After the Options dialog: canvas settings, tool window side, object browser, recent list.
     void ApplyOptions();
     // Refreshes every command's enabled and checked state, the captions and the status bar.
@@ -146,7 +151,8 @@ private:
     TCommentWindow* FCommentWindow = nullptr;
     QPointer<TfrmDesigner> FBound;
     QSystemTrayIcon* FTray = nullptr;
-    QByteArray FToolBars; // the toolbar layout as created, for "Reset"
+    QByteArray FToolBars;          // the toolbar layout as created, for "Reset"
+    QList<QToolBar*> FToolBarList; // in creation order
 
     QList<QPointer<QWidget>> FHiddenModals;
     QList<std::pair<QAction*, bool TModel::*>> FModelOptions;

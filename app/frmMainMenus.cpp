@@ -419,6 +419,7 @@ void TfrmMain::CreateToolBars() {
         QToolBar* toolbar = addToolBar(Title);
         toolbar->setObjectName(Title);
         toolbar->setAccessibleName(Title);
+        FToolBarList << toolbar;
         for (const TButton& b : Buttons) {
             QAction* a = FActions.value(QString::fromLatin1(b.Action));
             a->setToolTip(QString::fromLatin1(b.Hint));
@@ -450,6 +451,39 @@ void TfrmMain::CreateToolBars() {
     bar(QStringLiteral("Model"), {{"actModelCreateScript", "Edit Model Create Script"},
                                   {"actModelDropScript", "Edit Model Drop Script"}});
     FToolBars = saveState();
+}
+
+QString TfrmMain::ToolBarLayout() const {
+    QString layout = QStringLiteral("1;");
+    for (const QToolBar* toolbar : FToolBarList)
+        layout += QStringLiteral("%1;%2;").arg(toolbar->geometry().top()).arg(toolbar->geometry().left());
+    return layout;
+}
+
+void TfrmMain::ApplyToolBarLayout(const QString& Layout) {
+    QStringList fields = Layout.split(QLatin1Char(';'));
+    if (fields.value(0) != u"1" || fields.size() != 2 + 2 * FToolBarList.size() || !fields.last().isEmpty())
+        return;
+    struct TPlace {
+        int Top, Left;
+        QToolBar* Bar;
+    };
+    std::vector<TPlace> places;
+    for (int i = 0; i < FToolBarList.size(); ++i) {
+        bool top = false, left = false;
+        places.push_back({fields[1 + 2 * i].toInt(&top), fields[2 + 2 * i].toInt(&left), FToolBarList[i]});
+        if (!top || !left) return;
+    }
+    // Rows by their top, each row from left to right.
+    std::stable_sort(places.begin(), places.end(), [](const TPlace& a, const TPlace& b) {
+        return a.Top != b.Top ? a.Top < b.Top : a.Left < b.Left;
+    });
+    for (size_t i = 0; i < places.size(); ++i) {
+        removeToolBar(places[i].Bar);
+        if (i > 0 && places[i].Top != places[i - 1].Top) addToolBarBreak();
+        addToolBar(places[i].Bar);
+        places[i].Bar->show();
+    }
 }
 
 QMenu* TfrmMain::createPopupMenu() {

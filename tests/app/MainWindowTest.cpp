@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeWidget>
 
 namespace {
@@ -460,4 +461,37 @@ TEST_F(AppTest, ContextMenusOfferTheCommandsOfTheObjectOrThePage) {
     EXPECT_TRUE(page.contains(QStringLiteral("New Page"))) << page.join(u'|').toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("Page Properties...")));
     EXPECT_FALSE(page.contains(QStringLiteral("Bring to Front")));
+}
+
+TEST_F(AppTest, TheToolbarLayoutComesBackAtTheNextStart) {
+    Main->show();
+    QApplication::processEvents();
+    auto top = [&](const char* Name) {
+        return Main->findChild<QToolBar*>(QString::fromLatin1(Name))->geometry().top();
+    };
+    EXPECT_EQ(top("File"), top("Model")); // one row as created
+    const QString oneRow = Main->ToolBarLayout();
+    EXPECT_TRUE(oneRow.startsWith(QStringLiteral("1;")));
+    EXPECT_EQ(oneRow.count(QLatin1Char(';')), 9);
+
+    // Database and Model on a second row.
+    Main->ApplyToolBarLayout(QStringLiteral("1;0;0;40;0;0;300;40;200;"));
+    QApplication::processEvents();
+    EXPECT_LT(top("File"), top("Database"));
+    EXPECT_EQ(top("File"), top("Zoom"));
+    EXPECT_EQ(top("Database"), top("Model"));
+    QCloseEvent close;
+    QApplication::sendEvent(Main.get(), &close);
+    const QString twoRows = Config->ToolBars;
+
+    Main = std::make_unique<TfrmMain>(*Config, SchemaRegistry(), Measurer, Prompts);
+    Main->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Main->ToolBarLayout(), twoRows);
+    // Another program's layout, or a damaged one, changes nothing.
+    for (const char* other : {"2;0;0;0;0;0;0;0;0;", "1;0;0;", "1;a;0;40;0;0;300;40;200;"}) {
+        Main->ApplyToolBarLayout(QString::fromLatin1(other));
+        QApplication::processEvents();
+        EXPECT_EQ(Main->ToolBarLayout(), twoRows) << other;
+    }
 }
