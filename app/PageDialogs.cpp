@@ -322,6 +322,15 @@ TfrmAddModelObjects::TfrmAddModelObjects(TfrmDesigner& Designer, QWidget* Parent
             }
         });
     }
+    lvShortList = new QListWidget(this);
+    lvShortList->setAccessibleName(QStringLiteral("Short list"));
+    lvShortList->hide();
+    auto* shortList = new QToolButton(this);
+    shortList->setText(QStringLiteral("Short list"));
+    shortList->setToolTip(QStringLiteral("Short list"));
+    shortList->setCheckable(true);
+    tools->addWidget(shortList);
+    connect(shortList, &QToolButton::toggled, lvShortList, &QWidget::setVisible);
     tabs = new QTabWidget(this);
     const TDesignPage& active = Designer.Canvas().ActivePage();
     const TDesignPage& main = *Designer.Document().DesignPages()->MainPage();
@@ -334,12 +343,18 @@ TfrmAddModelObjects::TfrmAddModelObjects(TfrmDesigner& Designer, QWidget* Parent
         connect(&FLists[t]->List(), &QListWidget::itemChanged, this, &TfrmAddModelObjects::UpdateCaptions);
     }
     connect(search, &QLineEdit::textChanged, this, &TfrmAddModelObjects::Filter);
-    connect(tabs, &QTabWidget::currentChanged, this, [this, search] { Filter(search->text()); });
+    connect(tabs, &QTabWidget::currentChanged, this, [this, search] {
+        Filter(search->text());
+        UpdateCaptions();
+    });
     UpdateCaptions();
 
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(tabs, 3);
+    lists->addWidget(lvShortList, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
-    layout->addWidget(tabs, 1);
+    layout->addLayout(lists, 1);
     layout->addWidget(OkCancel(this));
     resize(520, 480);
 }
@@ -353,6 +368,10 @@ void TfrmAddModelObjects::UpdateCaptions() {
         tabs->setTabText(int(t), QString::fromLatin1(kAddCaptions[t]).arg(FLists[t]->Checked().size()));
         FLists[t]->List().setAccessibleName(tabs->tabText(int(t)).trimmed());
     }
+    // The short list names what is chosen on the tab shown.
+    lvShortList->clear();
+    for (void* p : FLists[size_t(std::max(0, tabs->currentIndex()))]->Checked())
+        lvShortList->addItem(static_cast<TDesignObject*>(p)->GetName());
 }
 
 void TfrmAddModelObjects::Filter(const QString& Mask) {

@@ -94,7 +94,8 @@ private:
     void Filter(const QString& Mask);
 
     TfrmDesigner& FDesigner;
-    QTabWidget* tabs;
+    QTabWidget* tabs = nullptr;
+    QListWidget* lvShortList = nullptr;
     std::array<TCheckList*, 3> FLists{};
 };
 

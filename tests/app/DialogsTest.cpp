@@ -73,6 +73,9 @@ TEST_F(DialogTest, AddModelObjectsBringsRelationshipsOnlyBetweenTablesOnThePage)
         EXPECT_EQ(dialog.TabCaption(0), QStringLiteral("Tables (0) "));
         dialog.List(0).Check({QStringLiteral("PRODUCT")});
         EXPECT_EQ(dialog.TabCaption(0), QStringLiteral("Tables (1) "));
+        auto* shortList = dialog.findChildren<QListWidget*>().value(0);
+        ASSERT_TRUE(shortList && shortList->accessibleName() == QStringLiteral("Short list"));
+        EXPECT_EQ(Items(*shortList), QStringList(QStringLiteral("PRODUCT")));
         SavePicture(dialog, QStringLiteral("app_add_model_objects"));
         EXPECT_GT(dialog.Apply(), 0);
     }
