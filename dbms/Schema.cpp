@@ -268,12 +268,14 @@ QStringList TSchema::NameQuoteStringList(const QStringList& Source, bool Quote) 
     return result;
 }
 
-bool TSchema::ReservedWord(const QString& S) const {
+const QStringList& TSchema::ReservedWords() const {
+    static const QStringList none;
     if (!FKeywords) {
         const QString file =
             FindFileIgnoringCase(QFileInfo(FFileName).path() + u'/' +
                                  QFileInfo(FFileName).completeBaseName() + QStringLiteral(".rw"));
-        if (!QFileInfo::exists(file)) return false;
+        // A missing or unreadable word file is looked for again next time.
+        if (!QFileInfo::exists(file)) return none;
         try {
             QStringList words;
             for (const QString& line : ReadTextLines(file)) {
@@ -283,11 +285,15 @@ bool TSchema::ReservedWord(const QString& S) const {
             words.sort();
             FKeywords = std::move(words);
         } catch (const EntivaError&) {
-            return false;
+            return none;
         }
     }
-    const QString word = S.toUpper();
-    return std::binary_search(FKeywords->begin(), FKeywords->end(), word);
+    return *FKeywords;
+}
+
+bool TSchema::ReservedWord(const QString& S) const {
+    const QStringList& words = ReservedWords();
+    return std::binary_search(words.begin(), words.end(), S.toUpper());
 }
 
 std::unique_ptr<TInputFieldValues> TSchema::GetSequencePropertyValues() const {

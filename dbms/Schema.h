@@ -87,6 +87,8 @@ public:
     QStringList NameQuoteStringList(const QStringList& Source, bool Quote = true) const;
 
     bool ReservedWord(const QString& S) const;
+    // The words of the schema's ".rw" file, upper case and sorted; empty while there is no readable file.
+    const QStringList& ReservedWords() const;
     std::unique_ptr<TInputFieldValues> GetSequencePropertyValues() const;
     std::unique_ptr<TInputFieldValues> GetGeneratorPropertyValues() const;
 

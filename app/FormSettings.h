@@ -1,0 +1,60 @@
+// The window settings file "Forms.wfx": per window identifier (the window's object name) its bounds
+// (BR, not kept for a maximised window) and state (WS: 0 normal, 1 minimised, 2 maximised); tool
+// windows add DOCKED and VISIBLE. Restored bounds are brought back onto the desktop. The program owns
+// one, loaded at start and saved at the end; windows reach it through Current().
+#pragma once
+
+#include "foundation/XML.h"
+
+#include <QRect>
+#include <QString>
+
+class QDockWidget;
+class QWidget;
+
+class TFormSettings {
+public:
+    explicit TFormSettings(QString FileName);
+
+    // A missing or unreadable file leaves the settings empty.
+    void Load();
+    // Raises EntivaError when the file cannot be written.
+    void Save();
+    void Clear() { FDocument.Clear(); }
+
+    void Store(const QWidget& Window);
+    // Gives the window its stored bounds and state when Enabled and stored; false otherwise.
+    bool Restore(QWidget& Window, bool Enabled);
+    void StoreDock(const QDockWidget& Dock);
+    // Tool windows are restored whether or not window settings are enabled.
+    void RestoreDock(QDockWidget& Dock);
+
+    // Bounds moved onto Desktop: each edge outside it moves the window back, keeping its size.
+    static QRect BringOntoDesktop(QRect Bounds, const QRect& Desktop);
+
+    // The configuration's SaveFormSettings: whether ordinary windows take their stored positions.
+    bool Enabled = true;
+
+    static TFormSettings* Current() { return FCurrent; }
+    static void SetCurrent(TFormSettings* Value) { FCurrent = Value; }
+
+private:
+    TXMLNode* Entry(const QString& Id) const;
+    static QRect DesktopOf(const QWidget& Window);
+
+    QString FFileName;
+    TXMLDocument FDocument{QStringLiteral("SETTINGS")};
+    static inline TFormSettings* FCurrent = nullptr;
+};
+
+// A dialog's stored position while it is shown: restored on construction, stored when it goes.
+class TFormPlacement {
+public:
+    explicit TFormPlacement(QWidget& Window);
+    ~TFormPlacement();
+    TFormPlacement(const TFormPlacement&) = delete;
+    TFormPlacement& operator=(const TFormPlacement&) = delete;
+
+private:
+    QWidget& FWindow;
+};

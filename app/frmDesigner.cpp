@@ -1,0 +1,314 @@
+#include "frmDesigner.h"
+
+#include "UserPrompts.h"
+
+#include "database/Connection.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "diagram/gui/CanvasWidget.h"
+#include "foundation/Errors.h"
+#include "foundation/UnitConfig.h"
+#include "model/Model.h"
+
+#include <QActionGroup>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct TToolButton {
+    TDesignMode Mode;
+    bool ManyToMany;
+    int Key; // the letter key that selects it; 0 for none
+    const char* Text;
+    const char* Hint;
+};
+
+// The tool buttons in their order; the keys of Space, Z and W belong to the canvas itself.
+constexpr TToolButton kTools[] = {
+    {TDesignMode::Browse, false, 0, "Select", "Select"},
+    {TDesignMode::Table, false, Qt::Key_T, "Table", "New Table (T)"},
+    {TDesignMode::View, false, Qt::Key_V, "View", "New View (V)"},
+    {TDesignMode::Connect, false, Qt::Key_R, "Relation", "New Relationship (R)"},
+    {TDesignMode::Connect, true, Qt::Key_M, "M:N", "New Many-To-Many Relationship (M)"},
+    {TDesignMode::Note, false, Qt::Key_N, "Note", "New Note (N)"},
+    {TDesignMode::Stamp, false, Qt::Key_S, "Stamp", "New Stamp (S)"},
+    {TDesignMode::GroupBox, false, Qt::Key_G, "Group", "New Groupbox (G)"},
+    {TDesignMode::Image, false, Qt::Key_I, "Image", "New Image (I)"},
+    {TDesignMode::BezierLine, false, Qt::Key_L, "Bezier", "New Bezier (L)"},
+    {TDesignMode::Shape, false, Qt::Key_P, "Shape", "New Shape (P)"},
+    {TDesignMode::RoutineGroup, false, Qt::Key_B, "Routines", "New Routine Group (B)"},
+    {TDesignMode::Panning, false, 0, "Pan", "Panning (Space)"},
+    {TDesignMode::Zoom, false, 0, "Zoom", "Zoom Area (Z)"},
+    {TDesignMode::Satellite, false, 0, "Satellites", "Satellites (W)"},
+};
+
+} // namespace
+
+TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, TConfig& Config,
+                           QWidget* Parent)
+    : QWidget(Parent), FDocument(std::make_unique<TDbDesigner>(Registry)) {
+    // New documents take the configured default model properties.
+    TModel& model = *FDocument->Model();
+    model.ReadXML(Config.DefaultModelNode());
+    // The dates stored with the defaults are not the new document's.
+    model.FDateCreated = model.FDateModified = QDateTime::currentDateTime();
+
+    FCanvas = new CanvasWidget(*FDocument, Measurer, this);
+    FCanvas->setAccessibleName(QStringLiteral("Diagram"));
+    FCanvas->installEventFilter(this);
+    ApplySettings(Config);
+
+    FPageTabs = new QTabBar(this);
+    FPageTabs->setAccessibleName(QStringLiteral("Pages"));
+    FPageTabs->setShape(QTabBar::RoundedSouth);
+    FPageTabs->setExpanding(false);
+    FPageTabs->setDocumentMode(true);
+    connect(FPageTabs, &QTabBar::currentChanged, this, [this](int Index) {
+        if (FRefreshingTabs || Index < 0 || Index >= FDocument->DesignPages()->Count()) return;
+        Canvas().SelectPage(FDocument->DesignPages()->Item(Index));
+    });
+
+    FResultBox = new QWidget(this);
+    FResultHeader = new QLabel(FResultBox);
+    auto* hide = new QToolButton(FResultBox);
+    hide->setText(QStringLiteral("Close/Hide"));
+    hide->setAccessibleName(QStringLiteral("Close/Hide"));
+    connect(hide, &QToolButton::clicked, this, &TfrmDesigner::CloseResultList);
+    FResults = new QTabWidget(FResultBox);
+    FResults->setAccessibleName(QStringLiteral("Results"));
+    connect(FResults, &QTabWidget::currentChanged, this, [this](int Index) {
+        FResultHeader->setText(Index < 0 ? QString() : QLatin1Char(' ') + FResults->tabText(Index));
+    });
+    auto* header = new QHBoxLayout;
+    header->addWidget(FResultHeader, 1);
+    header->addWidget(hide);
+    auto* resultLayout = new QVBoxLayout(FResultBox);
+    resultLayout->setContentsMargins(0, 0, 0, 0);
+    resultLayout->addLayout(header);
+    resultLayout->addWidget(FResults);
+    FResultBox->hide();
+
+    CreateToolButtons();
+
+    auto* canvasColumn = new QVBoxLayout;
+    canvasColumn->setSpacing(0);
+    canvasColumn->addWidget(FCanvas, 1);
+    canvasColumn->addWidget(FPageTabs);
+    canvasColumn->addWidget(FResultBox);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(FTools);
+    layout->addLayout(canvasColumn, 1);
+
+    TDesignerCanvas& canvas = Canvas();
+    connect(FDocument.get(), &TDesignerControl::modifiedChanged, this, &TfrmDesigner::modifiedChanged);
+    connect(FDocument.get(), &TDesignerControl::changed, this, [this] {
+        RefreshPageTabs();
+        Q_EMIT changed();
+    });
+    connect(&canvas, &TDesignerCanvas::selectionChanged, this, &TfrmDesigner::selectionChanged);
+    connect(&canvas, &TDesignerCanvas::pageChanged, this, [this] {
+        RefreshPageTabs();
+        Q_EMIT changed();
+    });
+    connect(&canvas, &TDesignerCanvas::zoomChanged, this, &TfrmDesigner::zoomChanged);
+    connect(&canvas, &TDesignerCanvas::modeChanged, this, &TfrmDesigner::FollowMode);
+    connect(FCanvas, &CanvasWidget::contextMenuRequested, this, &TfrmDesigner::contextMenuRequested);
+    RefreshPageTabs();
+    setFocusProxy(FCanvas);
+}
+
+TfrmDesigner::~TfrmDesigner() {
+    // The canvas refers to the document: it goes first.
+    delete FCanvas;
+}
+
+void TfrmDesigner::SetConnection(std::unique_ptr<TConnection> Value) {
+    FConnection = std::move(Value);
+    Q_EMIT changed();
+}
+
+QString TfrmDesigner::Provider() const {
+    return FConnection ? FConnection->FName : QStringLiteral("Not connected...");
+}
+
+TDesignerCanvas& TfrmDesigner::Canvas() const {
+    return FCanvas->Canvas();
+}
+
+void TfrmDesigner::CreateToolButtons() {
+    FTools = new QToolBar(this);
+    FTools->setOrientation(Qt::Vertical);
+    FTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FTools->setAccessibleName(QStringLiteral("Tools"));
+    FToolGroup = new QActionGroup(this);
+    for (const TToolButton& tool : kTools) {
+        QAction* action = FTools->addAction(QString::fromLatin1(tool.Text));
+        action->setToolTip(QString::fromLatin1(tool.Hint));
+        action->setStatusTip(QString::fromLatin1(tool.Hint));
+        action->setCheckable(true);
+        action->setChecked(tool.Mode == TDesignMode::Browse);
+        FToolGroup->addAction(action);
+        connect(action, &QAction::triggered, this, [this, tool] {
+            Canvas().SetManyToMany(tool.ManyToMany);
+            Canvas().SetMode(tool.Mode);
+            FCanvas->setFocus();
+        });
+    }
+}
+
+void TfrmDesigner::FollowMode(TDesignMode Mode) {
+    const QList<QAction*> actions = FToolGroup->actions();
+    for (size_t i = 0; i < std::size(kTools); ++i)
+        if (kTools[i].Mode == Mode &&
+            (Mode != TDesignMode::Connect || kTools[i].ManyToMany == Canvas().ManyToMany()))
+            actions[qsizetype(i)]->setChecked(true);
+    Q_EMIT changed();
+}
+
+bool TfrmDesigner::SelectToolKey(int Key) {
+    for (size_t i = 0; i < std::size(kTools); ++i) {
+        if (kTools[i].Key != Key || Key == 0) continue;
+        FToolGroup->actions()[qsizetype(i)]->trigger();
+        return true;
+    }
+    return false;
+}
+
+bool TfrmDesigner::eventFilter(QObject* Watched, QEvent* Event) {
+    // Letter keys choose tools while the canvas has the focus; with a modifier they are commands.
+    if (Watched == FCanvas && Event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (!key->isAutoRepeat() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+            !Canvas().Dragging() && SelectToolKey(key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TfrmDesigner::RefreshPageTabs() {
+    FRefreshingTabs = true;
+    const TDesignPages& pages = *FDocument->DesignPages();
+    while (FPageTabs->count() > pages.Count())
+        FPageTabs->removeTab(FPageTabs->count() - 1);
+    for (int i = 0; i < pages.Count(); ++i) {
+        if (i < FPageTabs->count())
+            FPageTabs->setTabText(i, pages.Item(i)->Name());
+        else
+            FPageTabs->addTab(pages.Item(i)->Name());
+    }
+    for (int i = 0; i < pages.Count(); ++i)
+        if (pages.Item(i) == &Canvas().ActivePage()) FPageTabs->setCurrentIndex(i);
+    FRefreshingTabs = false;
+}
+
+void TfrmDesigner::ShowPageList(bool Visible) {
+    FPageTabs->setVisible(Visible);
+}
+
+void TfrmDesigner::ApplySettings(const TConfig& Config) {
+    Canvas().SetSettings(TCanvasSettings::FromConfig(Config));
+}
+
+void TfrmDesigner::LoadFromFile(const QString& FileName) {
+    FDocument->LoadFromFile(FileName);
+    while (FResults->count() > 0)
+        CloseResultList();
+    RefreshPageTabs();
+    // Loading resets the flag without a notification.
+    Q_EMIT modifiedChanged(FDocument->Modified());
+    Q_EMIT changed();
+}
+
+bool TfrmDesigner::SaveWindow(TUserPrompts& Prompts, const QString& ModelFolder) {
+    if (!FDocument->Modified()) return true;
+    if (!HasFile()) return SaveWindowAs(Prompts, ModelFolder);
+    FDocument->ConfirmBackup = [&](const QString& Backup) {
+        return Prompts.Ask(this,
+                           QStringLiteral("Warning:\nModel will be saved in a new file format which is not "
+                                          "compatible with previous releases of Entiva.\nThe original file "
+                                          "will be renamed to \"%1\". Continue?")
+                               .arg(Backup),
+                           false) == TAnswer::Yes;
+    };
+    try {
+        FDocument->SaveToFile(FDocument->FileName());
+    } catch (const SilentAbort&) {
+        return false;
+    } catch (const EntivaError& e) {
+        Prompts.ShowError(this, e.message());
+        return false;
+    }
+    FDocument->SetModified(false);
+    Q_EMIT changed();
+    return true;
+}
+
+bool TfrmDesigner::SaveWindowAs(TUserPrompts& Prompts, const QString& ModelFolder) {
+    const QString folder = HasFile() ? QFileInfo(FileName()).path() : ModelFolder;
+    const QString proposed = folder.isEmpty() ? DesignID() : folder + QLatin1Char('/') + DesignID();
+    const QString path =
+        Prompts.SaveFileName(this, QStringLiteral("Save \"%1\" as...").arg(DesignID()), proposed);
+    if (path.isEmpty()) return false;
+    try {
+        FDocument->SaveToFile(path);
+    } catch (const SilentAbort&) {
+        return false;
+    } catch (const EntivaError& e) {
+        Prompts.ShowError(this, e.message());
+        return false;
+    }
+    FDocument->SetFileName(QFileInfo(path).absoluteFilePath());
+    FDocument->SetModified(false);
+    Q_EMIT modifiedChanged(false);
+    Q_EMIT changed();
+    return true;
+}
+
+QString TfrmDesigner::FileName() const {
+    return FDocument->FileName();
+}
+void TfrmDesigner::SetFileName(const QString& Value) {
+    FDocument->SetFileName(Value);
+}
+QString TfrmDesigner::DesignID() const {
+    return QFileInfo(FileName()).completeBaseName();
+}
+bool TfrmDesigner::HasFile() const {
+    return QFileInfo(FileName()).isAbsolute();
+}
+bool TfrmDesigner::Modified() const {
+    return FDocument->Modified();
+}
+
+bool TfrmDesigner::SetSchema(const QString& SchemaId) {
+    if (!FDocument->SetSchema(SchemaId)) return false;
+    FDocument->SetModified(true);
+    Q_EMIT changed();
+    return true;
+}
+
+void TfrmDesigner::AddResultList(QWidget* List, const QString& Caption) {
+    FResults->setCurrentIndex(FResults->addTab(List, Caption));
+    FResultBox->show();
+}
+
+void TfrmDesigner::CloseResultList() {
+    const int index = FResults->currentIndex();
+    if (index < 0) return;
+    QWidget* list = FResults->widget(index);
+    FResults->removeTab(index);
+    delete list;
+    if (FResults->count() > 0) FResults->setCurrentIndex(std::max(0, index - 1));
+    FResultBox->setVisible(FResults->count() > 0);
+}

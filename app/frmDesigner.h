@@ -1,0 +1,99 @@
+// The document window: one open model document with its canvas, its page tabs, the tool buttons and
+// the result panel. It owns the document; the main window owns the document windows, one per tab, and
+// reacts to their signals.
+#pragma once
+
+#include "diagram/DesignerCanvas.h"
+
+#include <QWidget>
+#include <memory>
+
+class CanvasWidget;
+class QActionGroup;
+class QLabel;
+class QTabBar;
+class QTabWidget;
+class QToolBar;
+class TConfig;
+class TConnection;
+class TDbDesigner;
+class TDesignObject;
+class TSchemaRegistry;
+class TTextMeasurer;
+class TUserPrompts;
+
+class TfrmDesigner : public QWidget {
+    Q_OBJECT
+public:
+    TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, TConfig& Config,
+                 QWidget* Parent = nullptr);
+    ~TfrmDesigner() override;
+
+    TDbDesigner& Document() const { return *FDocument; }
+    TDesignerCanvas& Canvas() const;
+    CanvasWidget& CanvasWindow() const { return *FCanvas; }
+
+    // --- files
+    // Replaces the document with the file's content; raises and leaves the document as it was on failure.
+    void LoadFromFile(const QString& FileName);
+    // Saves under the present name, or asks for one when the document was never saved. An unmodified
+    // document counts as saved. A failure is shown (a cancel is not) and yields false.
+    // A never-saved document is proposed in ModelFolder.
+    bool SaveWindow(TUserPrompts& Prompts, const QString& ModelFolder = QString());
+    bool SaveWindowAs(TUserPrompts& Prompts, const QString& ModelFolder = QString());
+    QString FileName() const;
+    void SetFileName(const QString& Value);
+    // The file name without folder and extension: the tab's caption.
+    QString DesignID() const;
+    // Whether the document was ever saved (its file name has a folder).
+    bool HasFile() const;
+    // Makes the schema the document's and marks it modified; false when it is not loaded.
+    bool SetSchema(const QString& SchemaId);
+    bool Modified() const;
+
+    // The live database connection of this document, owned; none while not connected.
+    TConnection* Connection() const { return FConnection.get(); }
+    void SetConnection(std::unique_ptr<TConnection> Value);
+    bool Connected() const { return FConnection != nullptr; }
+    // The connection's name, or "Not connected...".
+    QString Provider() const;
+
+    // Applies the configuration's canvas settings (after the Options dialog).
+    void ApplySettings(const TConfig& Config);
+    // The tool of a letter key (T table, V view, ...); false when the key is no tool's.
+    bool SelectToolKey(int Key);
+    void ShowPageList(bool Visible);
+
+    // The result panel: search and validation lists are added as its tabs.
+    void AddResultList(QWidget* List, const QString& Caption);
+    void CloseResultList();
+    QTabWidget& ResultPanel() const { return *FResults; }
+    QTabBar& PageTabs() const { return *FPageTabs; }
+
+Q_SIGNALS:
+    void modifiedChanged(bool Modified);
+    // Content, page, tool or connection changed: the commands' states may differ now.
+    void changed();
+    void selectionChanged();
+    void zoomChanged(int ZoomIndex);
+    void contextMenuRequested(TDesignObject* Object, QPoint GlobalPos);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void CreateToolButtons();
+    void RefreshPageTabs();
+    void FollowMode(TDesignMode Mode);
+
+    std::unique_ptr<TDbDesigner> FDocument;
+    std::unique_ptr<TConnection> FConnection;
+    CanvasWidget* FCanvas = nullptr;
+    QToolBar* FTools = nullptr;
+    QActionGroup* FToolGroup = nullptr;
+    QTabBar* FPageTabs = nullptr;
+    QWidget* FResultBox = nullptr;
+    QLabel* FResultHeader = nullptr;
+    QTabWidget* FResults = nullptr;
+    bool FRefreshingTabs = false;
+};

@@ -1,0 +1,298 @@
+#include "frmMain.h"
+
+#include "CommentWindow.h"
+#include "FormSettings.h"
+#include "Navigator.h"
+#include "ObjectBrowser.h"
+#include "UserPrompts.h"
+#include "frmDesigner.h"
+#include "frmOptions.h"
+
+#include "database/Connection.h"
+#include "database/gui/ConnectionDialogs.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "diagram/gui/CanvasWidget.h"
+#include "foundation/Errors.h"
+#include "foundation/GuardedCall.h"
+#include "foundation/UnitConfig.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QSystemTrayIcon>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TTextMeasurer& Measurer,
+                   TUserPrompts& Prompts, TFormSettings* FormSettings, QWidget* Parent)
+    : QMainWindow(Parent), FConfig(Config), FRegistry(Registry), FMeasurer(Measurer), FPrompts(Prompts),
+      FFormSettings(FormSettings), FConnections(std::make_unique<TConnections>()) {
+    setObjectName(QStringLiteral("MAIN"));
+    setWindowTitle(AppTitle);
+    setAccessibleName(AppTitle);
+    CreateWorkspace();
+    CreateActions();
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    CreateDocks();
+    ApplyToolBarLayout(FConfig.ToolBars);
+    // A broken connection list leaves the list empty or partial; the browser says so when opened.
+    (void)FConnections->LoadFromFile(TConnections::DefaultFileName());
+    RefreshRecent();
+    RefreshCommands();
+    if (FFormSettings && !FFormSettings->Restore(*this, FFormSettings->Enabled)) {
+        resize(1280, 800);
+        setWindowState(Qt::WindowMaximized);
+    }
+}
+
+TfrmMain::~TfrmMain() {
+    // The tool windows hide as the window goes: their notes must not reach its members any more.
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        dock->disconnect(this);
+    // The document windows go before the tool windows and connections that watch them.
+    for (TfrmDesigner* d : Designers())
+        delete d;
+}
+
+void TfrmMain::CreateWorkspace() {
+    FTabs = new QTabWidget;
+    FTabs->setDocumentMode(true);
+    FTabs->setMovable(false);
+    FTabs->setAccessibleName(QStringLiteral("Documents"));
+    FTabs->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTabs, &QTabWidget::currentChanged, this, &TfrmMain::TabChanged);
+    connect(FTabs->tabBar(), &QWidget::customContextMenuRequested, this, [this](QPoint P) {
+        const int index = FTabs->tabBar()->tabAt(P);
+        if (index < 0) return;
+        FTabs->setCurrentIndex(index);
+        QMenu menu(this);
+        menu.addAction(QStringLiteral("Close"), this, [this] { CloseDesigner(CurrentDesigner()); });
+        menu.addAction(QStringLiteral("Close All"), this, [this] { CloseAll(); });
+        menu.addAction(QStringLiteral("Save..."), this, [this] { SaveDesigner(CurrentDesigner()); });
+        menu.exec(FTabs->tabBar()->mapToGlobal(P));
+    });
+
+    FWorkspace = new QWidget;
+    FWorkspace->setAccessibleName(QStringLiteral("Workspace"));
+    auto* layout = new QVBoxLayout(FWorkspace);
+    auto* title = new QLabel(QStringLiteral("<h2>Entiva 6</h2>Recent models:"), FWorkspace);
+    layout->addWidget(title);
+    FRecentLinks = new QVBoxLayout;
+    layout->addLayout(FRecentLinks);
+    layout->addStretch(1);
+
+    FStack = new QStackedWidget;
+    FStack->addWidget(FWorkspace);
+    FStack->addWidget(FTabs);
+    setCentralWidget(FStack);
+}
+
+void TfrmMain::CreateStatusBar() {
+    static const int widths[] = {140, 120, 110, 160, 0};
+    static const char* names[] = {"Database", "Style", "Page size", "Connection", "File"};
+    for (int i = 0; i < 5; ++i) {
+        FStatus[size_t(i)] = new QLabel(this);
+        FStatus[size_t(i)]->setAccessibleName(QString::fromLatin1(names[i]));
+        if (widths[i]) FStatus[size_t(i)]->setMinimumWidth(widths[i]);
+        statusBar()->addWidget(FStatus[size_t(i)], widths[i] ? 0 : 1);
+    }
+}
+
+void TfrmMain::CreateDocks() {
+    const Qt::DockWidgetArea side = FConfig.DockPanelPos ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    FNavigator = new TNavigator(this);
+    FObjectBrowser = new TObjectBrowser(this);
+    FCommentWindow = new TCommentWindow(this);
+    for (QDockWidget* dock :
+         {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),
+          static_cast<QDockWidget*>(FCommentWindow)}) {
+        addDockWidget(side, dock);
+        connect(dock, &QDockWidget::visibilityChanged, this, [this] { RefreshChecks(); });
+        if (FFormSettings) FFormSettings->RestoreDock(*dock);
+    }
+    resizeDocks({FNavigator, FObjectBrowser, FCommentWindow},
+                {FConfig.DockPanelWidth, FConfig.DockPanelWidth, FConfig.DockPanelWidth}, Qt::Horizontal);
+    FObjectBrowser->ApplyOptions(FConfig);
+    if (FConfig.FirstRun()) FCommentWindow->hide();
+}
+
+TfrmDesigner* TfrmMain::CurrentDesigner() const {
+    return qobject_cast<TfrmDesigner*>(FTabs->currentWidget());
+}
+
+QList<TfrmDesigner*> TfrmMain::Designers() const {
+    QList<TfrmDesigner*> list;
+    for (int i = 0; i < FTabs->count(); ++i)
+        list << static_cast<TfrmDesigner*>(FTabs->widget(i));
+    return list;
+}
+
+void TfrmMain::ActivateDesigner(TfrmDesigner* Designer) {
+    FTabs->setCurrentWidget(Designer);
+    TabChanged();
+}
+
+void TfrmMain::TabChanged() {
+    TfrmDesigner* current = CurrentDesigner();
+    FStack->setCurrentWidget(current ? static_cast<QWidget*>(FTabs) : FWorkspace);
+    if (current != FBound) {
+        FBound = current;
+        FObjectBrowser->Bind(current);
+        FNavigator->Bind(current);
+        FCommentWindow->Bind(current);
+        if (current) current->CanvasWindow().setFocus();
+    }
+    RefreshCommands();
+}
+
+void TfrmMain::RefreshTab(TfrmDesigner* Designer) {
+    const int index = FTabs->indexOf(Designer);
+    if (index < 0) return;
+    FTabs->setTabText(index, Designer->DesignID());
+    FTabs->setTabToolTip(index, Designer->FileName());
+    FTabs->setTabIcon(index,
+                      Designer->Modified() ? style()->standardIcon(QStyle::SP_DialogSaveButton) : QIcon());
+    if (Designer == CurrentDesigner()) RefreshTitle();
+}
+
+void TfrmMain::RefreshTitle() {
+    const TfrmDesigner* d = CurrentDesigner();
+    setWindowTitle(d ? d->DesignID() + QStringLiteral(" - ") + AppTitle : AppTitle);
+}
+
+QString TfrmMain::StatusText(int Panel) const {
+    return FStatus[size_t(Panel)]->text();
+}
+
+void TfrmMain::RefreshStatusBar() {
+    const TfrmDesigner* d = CurrentDesigner();
+    if (!d) {
+        for (QLabel* label : FStatus)
+            label->clear();
+        return;
+    }
+    const TSchema* schema = d->Document().Schema();
+    FStatus[0]->setText(schema ? QLatin1Char(' ') + schema->FSchemaName : QString());
+    FStatus[1]->clear();
+    const TDesignPage& page = d->Canvas().ActivePage();
+    FStatus[2]->setText(QStringLiteral("%1 x %2").arg(page.PageWidth()).arg(page.PageHeight()));
+    FStatus[3]->setText(QLatin1Char(' ') + d->Provider());
+    FStatus[4]->setText(d->FileName());
+}
+
+void TfrmMain::RunCommand(const char* Where, const std::function<void()>& Work) {
+    try {
+        Work();
+    } catch (const SilentAbort&) {
+    } catch (const EntivaError& e) {
+        FPrompts.ShowError(this, e.message());
+    } catch (const std::exception& e) {
+        FPrompts.ShowError(
+            this, QStringLiteral("%1: %2").arg(QString::fromLatin1(Where), QString::fromUtf8(e.what())));
+    }
+    RefreshCommands();
+}
+
+void TfrmMain::ConnectClick() {
+    TfrmDesigner* d = CurrentDesigner();
+    if (!d) return;
+    if (d->Connected()) {
+        d->SetConnection(nullptr);
+    } else {
+        RunCommand("connect", [&] {
+            if (auto connection = ConnectDatabase(this, *FConnections, TConnections::DefaultFileName()))
+                d->SetConnection(std::move(connection));
+        });
+    }
+    RefreshCommands();
+}
+
+void TfrmMain::OptionsClick() {
+    TfrmOptions dialog(FConfig, FRegistry, this);
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (dialog.FormSettingsCleared() && FFormSettings) FFormSettings->Clear();
+    ApplyOptions();
+    RunCommand("options", [this] { FConfig.WriteIni(); });
+}
+
+void TfrmMain::ApplyOptions() {
+    for (TfrmDesigner* d : Designers())
+        d->ApplySettings(FConfig);
+    const Qt::DockWidgetArea side = FConfig.DockPanelPos ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
+    for (QDockWidget* dock :
+         {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),
+          static_cast<QDockWidget*>(FCommentWindow)})
+        if (!dock->isFloating() && dockWidgetArea(dock) != side) addDockWidget(side, dock);
+    FObjectBrowser->ApplyOptions(FConfig);
+    RefreshRecent();
+    RefreshCommands();
+}
+
+void TfrmMain::changeEvent(QEvent* Event) {
+    QMainWindow::changeEvent(Event);
+    if (Event->type() == QEvent::WindowStateChange && isMinimized() && FConfig.MinimizeToTray &&
+        QSystemTrayIcon::isSystemTrayAvailable())
+        // Hiding inside the state change confuses some window managers: it waits for the event loop.
+        QTimer::singleShot(0, this, &TfrmMain::MinimizeToTray);
+}
+
+void TfrmMain::MinimizeToTray() {
+    if (!isMinimized()) return;
+    if (!FTray) {
+        FTray = new QSystemTrayIcon(QApplication::windowIcon(), this);
+        FTray->setToolTip(AppTitle);
+        connect(FTray, &QSystemTrayIcon::activated, this, &TfrmMain::RestoreFromTray);
+    }
+    FHiddenModals.clear();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && w->isModal()) {
+            FHiddenModals.append(w);
+            w->hide();
+        }
+    hide();
+    FTray->show();
+}
+
+void TfrmMain::RestoreFromTray() {
+    showNormal();
+    raise();
+    activateWindow();
+    for (auto it = FHiddenModals.rbegin(); it != FHiddenModals.rend(); ++it)
+        if (*it) (*it)->show();
+    FHiddenModals.clear();
+    if (FTray) FTray->hide();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* Event) {
+    FConfig.ToolBars = ToolBarLayout();
+    StoreDesktop();
+    FConfig.DockPanelPos = dockWidgetArea(FObjectBrowser) == Qt::LeftDockWidgetArea ? 0 : 1;
+    if (!FObjectBrowser->isFloating() && FObjectBrowser->width() > 0)
+        FConfig.DockPanelWidth = FObjectBrowser->width();
+    if (!CloseAll()) {
+        Event->ignore();
+        return;
+    }
+    if (FFormSettings) {
+        FFormSettings->Store(*this);
+        for (QDockWidget* dock :
+             {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),
+              static_cast<QDockWidget*>(FCommentWindow)})
+            FFormSettings->StoreDock(*dock);
+    }
+    Event->accept();
+}

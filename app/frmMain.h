@@ -1,0 +1,161 @@
+// The main window of the design program: the open documents as tabs, the menus and toolbars with the
+// zoom box, the status bar, the tool windows and the recent and desktop lists. It owns the document
+// windows; the configuration, schemas, measurer and prompts belong to the program and outlive it.
+#pragma once
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QSystemTrayIcon;
+class QTabWidget;
+class QToolBar;
+class QVBoxLayout;
+class TCommentWindow;
+class TConfig;
+class TConnections;
+class TDesignObject;
+class TFormSettings;
+class TModel;
+class TNavigator;
+class TObjectBrowser;
+class TSchemaRegistry;
+class TTextMeasurer;
+class TUserPrompts;
+class TfrmDesigner;
+enum class TNotation;
+enum class TDisplayLevel;
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    static inline const QString AppTitle = QStringLiteral("Entiva 6");
+
+    TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TTextMeasurer& Measurer,
+             TUserPrompts& Prompts, TFormSettings* FormSettings = nullptr, QWidget* Parent = nullptr);
+    ~TfrmMain() override;
+
+    // --- documents
+    TfrmDesigner* CurrentDesigner() const;
+    QList<TfrmDesigner*> Designers() const;
+    void ActivateDesigner(TfrmDesigner* Designer);
+    // "&New": the configured default database or the target-database dialog; none when cancelled.
+    TfrmDesigner* NewDocument();
+    // Opens a model file (or reloads it when it is open, after asking); none when it failed or the user
+    // declined. A failure is shown and leaves every open document as it was.
+    TfrmDesigner* OpenFile(const QString& FileName);
+    void OpenFiles(const QStringList& FileNames);
+    bool SaveDesigner(TfrmDesigner* Designer);
+    bool SaveDesignerAs(TfrmDesigner* Designer);
+    bool SaveAll();
+    // Asks before losing changes; false when the user cancelled or a save failed.
+    bool CloseDesigner(TfrmDesigner* Designer);
+    bool CloseAll();
+    // At start: the desktop list of the last run (when configured), unless files were named.
+    void ReloadDesktop();
+    // A request of the single-instance channel (OpenRequest.h): opens its files in order.
+    void ExecuteMacro(const QString& Request);
+
+    // The command of that object name ("actFileNew" ...), for tests and the accessibility tree.
+    QAction* Action(const QString& Name) const;
+    QString StatusText(int Panel) const;
+    TObjectBrowser* ObjectBrowser() const { return FObjectBrowser; }
+    TNavigator* Navigator() const { return FNavigator; }
+    TCommentWindow* CommentWindow() const { return FCommentWindow; }
+    QComboBox* ZoomBox() const { return FZoomBox; }
+    QTabWidget* DocumentTabs() const { return FTabs; }
+    TConfig& Config() const { return FConfig; }
+    TUserPrompts& Prompts() const { return FPrompts; }
+
+    // The toolbar layout string of the configuration: "1;" and each toolbar's top and left, each ended
+    // by ";". Applying one of another form, or for other toolbars, changes nothing.
+    QString ToolBarLayout() const;
+    void ApplyToolBarLayout(const QString& Layout);
+    // After the Options dialog: canvas settings, tool window side, object browser, recent list.
+    void ApplyOptions();
+    // Refreshes every command's enabled and checked state, the captions and the status bar.
+    void RefreshCommands();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void changeEvent(QEvent* Event) override;
+    // The toolbars' context menu: each toolbar shown or hidden, and "Reset" to their first layout.
+    QMenu* createPopupMenu() override;
+
+private:
+    // frmMainMenus.cpp
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBars();
+    QAction* AddAction(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
+                       std::function<void()> Run, bool NeedsDocument = true);
+    void AddModelOption(QMenu* Menu, const QString& Name, const QString& Text, bool TModel::*Option);
+    void ChangeModel(const std::function<void(TModel&)>& Change);
+    void RefreshChecks();
+    void ShowContextMenu(TDesignObject* Object, QPoint GlobalPos);
+    void RunCommand(const char* Where, const std::function<void()>& Work);
+
+    // frmMainFiles.cpp
+    TfrmDesigner* CreateDesigner();
+    void AddDesignerTab(TfrmDesigner* Designer);
+    void RemoveDesigner(TfrmDesigner* Designer);
+    TfrmDesigner* FindDesigner(const QString& FileName) const;
+    QString NextNewModelName() const;
+    void FileOpenClick();
+    void RefreshRecent();
+    void StoreDesktop();
+
+    // frmMain.cpp
+    void CreateStatusBar();
+    void CreateDocks();
+    void CreateWorkspace();
+    void TabChanged();
+    void RefreshStatusBar();
+    void RefreshTitle();
+    void RefreshTab(TfrmDesigner* Designer);
+    void ConnectClick();
+    // Minimised with MinimizeToTray: the window leaves the task bar for the tray icon; a click on the
+    // icon brings it back with the modal windows that were open.
+    void MinimizeToTray();
+    void RestoreFromTray();
+    void OptionsClick();
+
+    TConfig& FConfig;
+    const TSchemaRegistry& FRegistry;
+    const TTextMeasurer& FMeasurer;
+    TUserPrompts& FPrompts;
+    TFormSettings* FFormSettings;
+    std::unique_ptr<TConnections> FConnections;
+    int FDesignerId = 0;
+
+    QStackedWidget* FStack = nullptr;
+    QTabWidget* FTabs = nullptr;
+    QWidget* FWorkspace = nullptr;
+    QVBoxLayout* FRecentLinks = nullptr;
+    QComboBox* FZoomBox = nullptr;
+    std::array<QLabel*, 5> FStatus{};
+    QHash<QString, QAction*> FActions;
+    QList<QAction*> FDocumentActions;
+    QMenu* FFileMenu = nullptr;
+    QList<QAction*> FRecentActions;
+    QAction* FRecentSeparator = nullptr;
+    TObjectBrowser* FObjectBrowser = nullptr;
+    TNavigator* FNavigator = nullptr;
+    TCommentWindow* FCommentWindow = nullptr;
+    QPointer<TfrmDesigner> FBound;
+    QSystemTrayIcon* FTray = nullptr;
+    QByteArray FToolBars;          // the toolbar layout as created, for "Reset"
+    QList<QToolBar*> FToolBarList; // in creation order
+
+    QList<QPointer<QWidget>> FHiddenModals;
+    QList<std::pair<QAction*, bool TModel::*>> FModelOptions;
+    QList<std::pair<QAction*, TNotation>> FNotationActions;
+    QList<std::pair<QAction*, TDisplayLevel>> FLevelActions;
+};

@@ -1,0 +1,57 @@
+#include "frmSelectTargetDb.h"
+
+#include "dbms/Schema.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+TfrmSelectTargetDb::TfrmSelectTargetDb(const TSchemaRegistry& Registry, const QString& SchemaFolder,
+                                       QWidget* Parent)
+    : QDialog(Parent) {
+    setObjectName(QStringLiteral("SELECT_TARGETDB"));
+    lvSchemas = new QListWidget(this);
+    lvSchemas->setAccessibleName(QStringLiteral("Target database"));
+    for (const TSchema* schema : Registry.ListSchemas()) {
+        auto* item = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("network-server-database")),
+                                         schema->FSchemaName, lvSchemas);
+        item->setData(Qt::UserRole, schema->FSchemaId);
+    }
+    lvSchemas->sortItems();
+    connect(lvSchemas, &QListWidget::itemDoubleClicked, this, &TfrmSelectTargetDb::accept);
+
+    lblFolder = new QLabel(this);
+    lblFolder->setVisible(!SchemaFolder.isEmpty());
+    lblFolder->setText(lblFolder->fontMetrics().elidedText(SchemaFolder, Qt::ElideMiddle, 360));
+    lblFolder->setToolTip(SchemaFolder);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &TfrmSelectTargetDb::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lvSchemas);
+    layout->addWidget(lblFolder);
+    layout->addWidget(buttons);
+    resize(380, 420);
+}
+
+void TfrmSelectTargetDb::Select(const QString& SchemaId) {
+    for (int i = 0; i < lvSchemas->count(); ++i)
+        if (lvSchemas->item(i)->data(Qt::UserRole).toString() == SchemaId) lvSchemas->setCurrentRow(i);
+}
+
+QString TfrmSelectTargetDb::SchemaId() const {
+    const QListWidgetItem* item = lvSchemas->currentItem();
+    return item ? item->data(Qt::UserRole).toString() : QString();
+}
+
+void TfrmSelectTargetDb::accept() {
+    if (!lvSchemas->currentItem()) {
+        QMessageBox::warning(this, windowTitle(), QStringLiteral("No target database selected."));
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,371 @@
+// The page, to-do and model script dialogs over the example model: what each adds or changes, its
+// one undo step, and a picture of each.
+#include "AppTestUtils.h"
+
+#include "app/ModelPropertiesCommand.h"
+#include "app/PageDialogs.h"
+#include "app/frmModelScriptEditor.h"
+#include "app/frmOptions.h"
+#include "app/frmSelectTargetDb.h"
+#include "app/frmTodoList.h"
+#include "diagram/DesignPage.h"
+#include "model/Model.h"
+#include "model/gui/frmModelProperties.h"
+#include "ui/SqlEditor.h"
+#include "ui/frmScriptEditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList Names(const std::vector<TDesignObject*>& Objects) {
+    QStringList names;
+    for (const TDesignObject* o : Objects)
+        names << o->GetName();
+    names.sort();
+    return names;
+}
+
+QStringList Items(const QListWidget& List) {
+    QStringList items;
+    for (int i = 0; i < List.count(); ++i)
+        items << List.item(i)->text();
+    return items;
+}
+
+} // namespace
+
+class DialogTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        D = Main->OpenFile(Example());
+        ASSERT_TRUE(D);
+    }
+    TDesignPage& Page() const { return D->Canvas().ActivePage(); }
+    QStringList Tables() const { return Names(Page().ObjectList().GetObjectType(dotsTables)); }
+    int Relationships() const {
+        return int(Page().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).size());
+    }
+    TDesignObject* Table(const QString& Name) const { return Page().GetTableByName(Name); }
+    void NewPage() {
+        D->Canvas().NewPage();
+        ASSERT_FALSE(Page().MainPage());
+    }
+
+    TfrmDesigner* D = nullptr;
+};
+
+TEST_F(DialogTest, AddModelObjectsBringsRelationshipsOnlyBetweenTablesOnThePage) {
+    NewPage();
+    {
+        TfrmAddModelObjects dialog(*D);
+        EXPECT_EQ(dialog.List(0).List().count(), 16);
+        EXPECT_EQ(dialog.List(1).List().count(), 2);
+        EXPECT_EQ(dialog.TabCaption(0), QStringLiteral("Tables (0) "));
+        dialog.List(0).Check({QStringLiteral("PRODUCT")});
+        EXPECT_EQ(dialog.TabCaption(0), QStringLiteral("Tables (1) "));
+        auto* shortList = dialog.findChildren<QListWidget*>().value(0);
+        ASSERT_TRUE(shortList && shortList->accessibleName() == QStringLiteral("Short list"));
+        EXPECT_EQ(Items(*shortList), QStringList(QStringLiteral("PRODUCT")));
+        SavePicture(dialog, QStringLiteral("app_add_model_objects"));
+        EXPECT_GT(dialog.Apply(), 0);
+    }
+    EXPECT_EQ(Tables(), QStringList(QStringLiteral("PRODUCT")));
+    EXPECT_EQ(Relationships(), 0);
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Add Model Objects"));
+    {
+        TfrmAddModelObjects dialog(*D);
+        EXPECT_EQ(dialog.List(0).List().count(), 15); // PRODUCT is on the page
+        dialog.List(0).Check({QStringLiteral("CATEGORY")});
+        dialog.Apply();
+    }
+    EXPECT_EQ(Tables(), QStringList({QStringLiteral("CATEGORY"), QStringLiteral("PRODUCT")}));
+    EXPECT_EQ(Relationships(), 1);
+
+    // OK with nothing chosen adds nothing and no undo step.
+    const int undo = D->Document().UndoCount();
+    TfrmAddModelObjects nothing(*D);
+    EXPECT_EQ(nothing.Apply(), 0);
+    EXPECT_EQ(D->Document().UndoCount(), undo);
+}
+
+TEST_F(DialogTest, AddRelatedTablesListsOnlyTablesMissingFromThePage) {
+    NewPage();
+    {
+        TfrmAddModelObjects add(*D);
+        add.List(0).Check({QStringLiteral("PRODUCT"), QStringLiteral("CATEGORY")});
+        add.Apply();
+    }
+    D->Canvas().SelectObject(Table(QStringLiteral("PRODUCT")), true);
+    TfrmAddRelatedTables dialog(*D);
+    EXPECT_EQ(Items(dialog.Tables().List()),
+              QStringList({QStringLiteral("ORDER_LINE"), QStringLiteral("REVIEW"), QStringLiteral("STOCK"),
+                           QStringLiteral("SUPPLIER")}));
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Add Related Tables -> PRODUCT"));
+    SavePicture(dialog, QStringLiteral("app_add_related_tables"));
+    dialog.Tables().Check({QStringLiteral("STOCK"), QStringLiteral("SUPPLIER")});
+    EXPECT_GT(dialog.Apply(), 0);
+    EXPECT_EQ(Tables(), QStringList({QStringLiteral("CATEGORY"), QStringLiteral("PRODUCT"),
+                                     QStringLiteral("STOCK"), QStringLiteral("SUPPLIER")}));
+    EXPECT_EQ(Relationships(), 3); // CATEGORY, STOCK and SUPPLIER to PRODUCT
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Add related tables"));
+}
+
+TEST_F(DialogTest, CopyToPageCopiesTheSelectionAndMarksTheDocumentModified) {
+    NewPage();
+    NewPage();
+    TDesignPage* main = D->Document().DesignPages()->MainPage();
+    D->Canvas().SelectPage(main);
+    D->Document().SetModified(false);
+    D->Canvas().SelectObject(Table(QStringLiteral("COUNTRY")), true);
+    D->Canvas().SelectObject(Table(QStringLiteral("ADDRESS")), true);
+    TfrmCopyReference dialog(*D);
+    ASSERT_EQ(dialog.Pages().List().count(), 2); // every page but the main one
+    SavePicture(dialog, QStringLiteral("app_copy_to_page"));
+    const int undo = D->Document().UndoCount();
+    EXPECT_EQ(dialog.Apply(), 0); // nothing checked: no step
+    EXPECT_EQ(D->Document().UndoCount(), undo);
+    EXPECT_FALSE(D->Modified());
+
+    dialog.Pages().List().item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(dialog.Apply(), 2);
+    EXPECT_TRUE(D->Modified());
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Copy to Page"));
+    TfrmCopyReference again(*D);
+    again.Pages().List().item(0)->setCheckState(Qt::Checked);
+    EXPECT_EQ(again.Apply(), 0); // already there
+    D->Document().RestoreUndo();
+    int total = 0;
+    for (int i = 1; i < D->Document().DesignPages()->Count(); ++i)
+        total += D->Document().DesignPages()->Item(i)->ObjectList().Count();
+    EXPECT_EQ(total, 0);
+}
+
+TEST_F(DialogTest, PagePropertiesChangeOnlyOnOkAsOneStep) {
+    NewPage();
+    TDesignPage& page = Page();
+    page.SetPageColor(0x00FF00);
+    const int undo = D->Document().UndoCount();
+    {
+        // "Back to default style" and Cancel: the page keeps its style and no step is made.
+        TfrmDesignPageEditor dialog(page, Prompts);
+        Prompts.Answers = {TAnswer::Yes};
+        dialog.BackToDefaultStyle();
+        dialog.reject();
+        EXPECT_EQ(page.PageColor(), 0x00FF00);
+        EXPECT_EQ(D->Document().UndoCount(), undo);
+    }
+    TfrmDesignPageEditor dialog(page, Prompts);
+    dialog.NameEdit().setText(QStringLiteral("   "));
+    dialog.accept();
+    EXPECT_EQ(Prompts.Errors, QStringList(QStringLiteral("Name is a required field.")));
+    EXPECT_EQ(dialog.result(), 0);
+    dialog.NameEdit().setText(QStringLiteral(" Billing "));
+    Prompts.Answers = {TAnswer::Yes};
+    dialog.BackToDefaultStyle();
+    SavePicture(dialog, QStringLiteral("app_page_properties"));
+    dialog.Apply(*D);
+    EXPECT_EQ(page.Name(), QStringLiteral(" Billing "));
+    EXPECT_EQ(page.PageColor(), D->Document().Model()->FPageColor);
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Edit page properties"));
+    D->Document().RestoreUndo();
+    EXPECT_EQ(Page().PageColor(), 0x00FF00);
+}
+
+TEST_F(DialogTest, TheTodoListSortsAddsEditsAndDeletesAsUndoSteps) {
+    TfrmTodoListBrowser browser(*D, Prompts);
+    const QStringList descriptions = {QStringLiteral("beta"), QStringLiteral("Alpha"),
+                                      QStringLiteral("gamma")};
+    for (const QString& text : descriptions) {
+        browser.EditItem = [&](TTodoItem& Item) {
+            Item.Description = text;
+            Item.Owner = QStringLiteral("ann");
+            return true;
+        };
+        browser.NewClick();
+    }
+    ASSERT_EQ(D->Document().TodoList().Items.size(), 3u);
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("New todo item"));
+    QTreeWidget& list = browser.List();
+    auto column = [&](int Column) {
+        QStringList texts;
+        for (int i = 0; i < list.topLevelItemCount(); ++i)
+            texts << list.topLevelItem(i)->text(Column);
+        return texts;
+    };
+    browser.SortBy(1);
+    EXPECT_EQ(column(1),
+              QStringList({QStringLiteral("Alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
+    browser.SortBy(1);
+    EXPECT_EQ(column(1),
+              QStringList({QStringLiteral("gamma"), QStringLiteral("beta"), QStringLiteral("Alpha")}));
+    EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::DescendingOrder);
+    browser.SortBy(0);
+    EXPECT_EQ(list.header()->sortIndicatorOrder(), Qt::AscendingOrder);
+    EXPECT_EQ(column(0), QStringList({QStringLiteral("No"), QStringLiteral("No"), QStringLiteral("No")}));
+    SavePicture(browser, QStringLiteral("app_todo_list"));
+
+    // Deleting asks, marks the document modified and can be undone.
+    D->Document().SetModified(false);
+    list.setCurrentItem(list.topLevelItem(0));
+    const QString first = list.topLevelItem(0)->text(1);
+    Prompts.Answers = {TAnswer::Yes};
+    browser.DeleteClick();
+    EXPECT_EQ(Prompts.Questions.last(), QStringLiteral("Delete \"%1\" ?").arg(first));
+    EXPECT_EQ(D->Document().TodoList().Items.size(), 2u);
+    EXPECT_TRUE(D->Modified());
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Delete todo item"));
+    D->Document().RestoreUndo();
+    EXPECT_EQ(D->Document().TodoList().Items.size(), 3u);
+
+    TTodoItem item;
+    item.Comments = QStringLiteral("line one\nline two\n\n  ");
+    TfrmTodoListEditor editor(item, D->Document().TodoList());
+    editor.sePriority->setValue(12);
+    EXPECT_EQ(editor.sePriority->value(), 9);
+    SavePicture(editor, QStringLiteral("app_todo_item"));
+    editor.accept();
+    EXPECT_EQ(item.Comments, QStringLiteral("line one\nline two"));
+}
+
+TEST_F(DialogTest, TheModelScriptIsOneUndoStepAndTemplatesArriveDecoded) {
+    TModel& model = *D->Document().Model();
+    const QString before = model.FBeginScript;
+    TfrmModelScriptEditor dialog(QStringLiteral("Model Create Script"), D->Document().Schema(), before,
+                                 model.FEndScript, true, Dir.path());
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Model Create Script"));
+    dialog.Header().InsertEditorText(QStringLiteral("PRAGMA foreign_keys = ON;\n"));
+    SavePicture(dialog, QStringLiteral("app_model_script_editor"));
+    EXPECT_FALSE(ApplyModelScript(D->Document(), false, before, model.FEndScript));
+    EXPECT_FALSE(D->Modified());
+    ASSERT_TRUE(ApplyModelScript(D->Document(), false, dialog.BeginText(), dialog.EndText()));
+    EXPECT_TRUE(D->Document().Model()->FBeginScript.contains(QStringLiteral("PRAGMA foreign_keys")));
+    EXPECT_TRUE(D->Modified());
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Edit Model Script"));
+    D->Document().RestoreUndo();
+    EXPECT_EQ(D->Document().Model()->FBeginScript, before);
+
+    EXPECT_EQ(DecodeTemplateBody(QStringLiteral("BEGIN#13#10  x;#10END#13")),
+              QStringLiteral("BEGIN\n  x;\nEND\n"));
+
+    // "Undo All" brings back the text the panel was given, also after "Clear script".
+    TfrmScriptEditor& header = dialog.Header();
+    header.Confirm = [](const QString&) { return true; };
+    header.ClearScript();
+    EXPECT_TRUE(header.GetEditorText().isEmpty());
+    header.UndoAll();
+    EXPECT_EQ(header.GetEditorText(), before);
+}
+
+TEST_F(AppTest, TheTargetDatabaseDialogListsTheSchemasAndNeedsAChoice) {
+    TfrmSelectTargetDb dialog(SchemaRegistry(), QStringLiteral("/somewhere/else/schema"));
+    dialog.setWindowTitle(QStringLiteral("New Model"));
+    QListWidget* list = dialog.findChild<QListWidget*>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->count(), SchemaRegistry().Count());
+    QStringList names = Items(*list);
+    QStringList sorted = names;
+    sorted.sort();
+    EXPECT_EQ(names, sorted);
+    dialog.Select(QStringLiteral("SQLITE3"));
+    EXPECT_EQ(dialog.SchemaId(), QStringLiteral("SQLITE3"));
+    SavePicture(dialog, QStringLiteral("app_select_target_db"));
+}
+
+TEST_F(AppTest, OptionsChangeTheConfigurationOnlyOnOk) {
+    QStringList tabs;
+    {
+        TfrmOptions dialog(*Config, SchemaRegistry());
+        for (int i = 0; i < dialog.Tabs().count(); ++i)
+            tabs << dialog.Tabs().tabText(i);
+        auto* grid = dialog.findChild<QCheckBox*>();
+        ASSERT_TRUE(grid);
+        grid->setChecked(!grid->isChecked());
+        dialog.reject();
+    }
+    EXPECT_EQ(tabs,
+              QStringList({QStringLiteral("Designer"), QStringLiteral("Layout"), QStringLiteral("Model"),
+                           QStringLiteral("Validation"), QStringLiteral("Script"), QStringLiteral("Folders"),
+                           QStringLiteral("Cache")}));
+    EXPECT_TRUE(Config->ReloadDesktop);
+
+    Config->AddRecent(Example());
+    ASSERT_EQ(Config->RecentFiles().size(), 1);
+    TfrmOptions dialog(*Config, SchemaRegistry());
+    auto find = [&](const QString& Name) -> QWidget* {
+        for (QWidget* w : dialog.findChildren<QWidget*>())
+            if (w->accessibleName() == Name) return w;
+        return nullptr;
+    };
+    auto* database = qobject_cast<QComboBox*>(find(QStringLiteral("Default database")));
+    ASSERT_TRUE(database);
+    EXPECT_EQ(database->currentText(), QStringLiteral("Ask me..."));
+    database->setCurrentIndex(database->findData(QStringLiteral("POSTGRESQL9")));
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Enclose identifiers in quotes")) box->setChecked(false);
+    qobject_cast<QPushButton*>(find(QStringLiteral("Clear recent files")))->click();
+    EXPECT_EQ(Config->RecentFiles().size(), 1); // not before OK
+    dialog.Tabs().setCurrentIndex(0);
+    SavePicture(dialog, QStringLiteral("app_options"));
+    dialog.accept();
+    EXPECT_EQ(Config->DefaultDBMS, QStringLiteral("POSTGRESQL9"));
+    EXPECT_FALSE(Config->GenerateDatabaseConfig.QuoteNames);
+    EXPECT_TRUE(Config->RecentFiles().isEmpty());
+
+    TfrmOptions again(*Config, SchemaRegistry());
+    const QList<QComboBox*> ask = again.findChildren<QComboBox*>();
+    for (QComboBox* box : ask)
+        if (box->accessibleName() == QStringLiteral("Default database")) box->setCurrentIndex(0);
+    again.accept();
+    EXPECT_TRUE(Config->DefaultDBMS.isEmpty()); // "Ask me..."
+}
+
+TEST_F(DialogTest, ModelPropertiesAreOneUndoStepAndCanBecomeTheDefaults) {
+    TModel& model = *D->Document().Model();
+    model.FBeginScript = QStringLiteral("-- begin");
+    const QString tableTemplate = model.FTableNameTPL;
+    TfrmModelProperties dialog(model, D->Document().Schema(), false);
+    QStringList pages;
+    for (int i = 0; i < dialog.Pages().count(); ++i)
+        pages << dialog.Pages().tabText(i);
+    EXPECT_EQ(pages,
+              QStringList({QStringLiteral("Info"), QStringLiteral("Pages"), QStringLiteral("Tables"),
+                           QStringLiteral("Views"), QStringLiteral("Relationships"), QStringLiteral("Shared"),
+                           QStringLiteral("Templates"), QStringLiteral("Script Macros")}));
+    auto edit = [&](const QString& Name) {
+        for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
+            if (e->accessibleName() == Name) return e;
+        return static_cast<QLineEdit*>(nullptr);
+    };
+    edit(QStringLiteral("Title"))->setText(QStringLiteral("Shop of the year"));
+    edit(QStringLiteral("Table Name"))->setText(QStringLiteral("   ")); // keeps the template
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>())
+        if (box->text() == QStringLiteral("Default model properties")) box->setChecked(true);
+    SavePicture(dialog, QStringLiteral("app_model_properties"));
+    ApplyModelProperties(dialog, D->Document(), *Config);
+
+    EXPECT_EQ(model.FTitle, QStringLiteral("Shop of the year"));
+    EXPECT_EQ(model.FTableNameTPL, tableTemplate);
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Change model properties"));
+    EXPECT_TRUE(D->Modified());
+    TModel defaults;
+    defaults.ReadXML(Config->DefaultModelNode());
+    EXPECT_EQ(defaults.FTitle, QStringLiteral("Shop of the year"));
+    EXPECT_TRUE(defaults.FBeginScript.isEmpty()); // the create script is the document's own
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath(QStringLiteral("config/Model.xml"))));
+
+    // A new document takes them.
+    Config->DefaultDBMS = QStringLiteral("SQLITE3");
+    EXPECT_EQ(Main->NewDocument()->Document().Model()->FTitle, QStringLiteral("Shop of the year"));
+    D->Document().RestoreUndo();
+    EXPECT_NE(D->Document().Model()->FTitle, QStringLiteral("Shop of the year"));
+}
