@@ -36,6 +36,8 @@ public:
     virtual ~TWriterObject();
     TWriterObject(const TWriterObject&) = delete;
     TWriterObject& operator=(const TWriterObject&) = delete;
+    TWriterObject(TWriterObject&&) = default;
+    TWriterObject& operator=(TWriterObject&&) = default;
 
     void RegisterPage(int ID, const QString& Name);
     // No page is current any more (lines added now carry -1); the page column stays.
