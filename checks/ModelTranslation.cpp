@@ -41,6 +41,37 @@ TInputFieldValues CarriedValues(const TInputFieldValues& Old, const TDataTypeDef
     return values;
 }
 
+// The identifiers of a query quoted as Dest quotes them; string literals stay as they are.
+QString RequoteIdentifiers(const QString& SQL, const TSchema& Source, const TSchema& Dest) {
+    if (Source.FIdentQuoteStart.size() != 1 || Source.FIdentQuoteEnd.size() != 1 ||
+        Dest.FIdentQuoteStart.isEmpty() ||
+        (Source.FIdentQuoteStart == Dest.FIdentQuoteStart && Source.FIdentQuoteEnd == Dest.FIdentQuoteEnd))
+        return SQL;
+    const QChar open = Source.FIdentQuoteStart[0];
+    const QChar close = Source.FIdentQuoteEnd[0];
+    QString result;
+    bool inLiteral = false;
+    for (qsizetype i = 0; i < SQL.size(); ++i) {
+        const QChar c = SQL[i];
+        if (c == u'\'') {
+            inLiteral = !inLiteral;
+            result += c;
+        } else if (!inLiteral && c == open) {
+            qsizetype end = SQL.indexOf(close, i + 1);
+            while (end >= 0 && end + 1 < SQL.size() && SQL[end + 1] == close) // a doubled quote inside
+                end = SQL.indexOf(close, end + 2);
+            if (end < 0) return SQL; // not a query we understand: left as written
+            QString name = SQL.mid(i + 1, end - i - 1).replace(QString(2, close), QString(close));
+            name.replace(Dest.FIdentQuoteEnd, Dest.FIdentQuoteEnd + Dest.FIdentQuoteEnd);
+            result += Dest.FIdentQuoteStart + name + Dest.FIdentQuoteEnd;
+            i = end;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
 class TTranslator {
 public:
     TTranslator(TDbDesigner& ADesigner, const TSchema& ASource, TSchema& ADest, TValidate& AWriter)
@@ -54,6 +85,7 @@ private:
     void Sequences();
     void Table(TDbTable& Box);
     void Column(TColumn& C);
+    void Default(TColumn& C);
     void Key(TIndexKey& K);
     void CheckConstraints(TTableData& T);
     void Triggers(TTableData& T);
@@ -126,6 +158,8 @@ void TTranslator::Sequences() {
     if (!FDest.FUseSequences && !FDest.FUseGenerators) {
         for (int i = sequences.Count() - 1; i >= 0; --i) {
             TSequence* s = sequences.Item(i);
+            // Each line names the counter it removes.
+            FWriter.FId = s->GetName();
             if (s->CounterType() == TCounterType::aitGenerator) FWriter.Fmt(706);
             if (s->CounterType() == TCounterType::aitSequence) FWriter.Fmt(707);
             sequences.Delete(s);
@@ -195,8 +229,29 @@ void TTranslator::Column(TColumn& C) {
     C.SetDataTypeDef(QString());
     C.SetDataTypeDef(type);
     C.DataTypeDefValues() = CarriedValues(values, C.GetDataTypeDefObject());
+    Default(C);
     // The flag follows the new type: a serial type is always filled, others only when they can be.
     if (!C.SerialType()) C.SetAutoIncrement(autoIncrement && C.AllowAutoIncrement());
+}
+
+// A default is an expression of the source's dialect: truth values take the target's form, and a
+// function call of another system (a sequence's nextval, say) cannot be carried over.
+void TTranslator::Default(TColumn& C) {
+    TInputFieldValues& values = C.DataTypeDefValues();
+    const QString value = values.GetValue(QStringLiteral("DEFAULT"));
+    if (value.isEmpty()) return;
+    const bool boolean = C.DataTypeDef() == u"BOOLEAN" || C.DataTypeDef() == u"BOOL";
+    static const QRegularExpression call(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*\\s*\\("));
+    if (boolean && (value == u"1" || value == u"0")) {
+        values.Write(QStringLiteral("DEFAULT"),
+                     value == u"1" ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    } else if (!boolean && (SameText(value, u"TRUE") || SameText(value, u"FALSE"))) {
+        values.Write(QStringLiteral("DEFAULT"),
+                     SameText(value, u"TRUE") ? QStringLiteral("1") : QStringLiteral("0"));
+    } else if (!FSameFamily && value.contains(call)) {
+        FWriter.Fmt(106, {value});
+        values.Write(QStringLiteral("DEFAULT"), QString());
+    }
 }
 
 void TTranslator::Key(TIndexKey& K) {
@@ -323,6 +378,8 @@ void TTranslator::View(TDbView& Box) {
     FWriter.RegisterObject(&Box, TWriterObjectType::wtDesignObject);
     if (FDest.FUseViews) {
         FWriter.Fmt(703);
+        TViewData& view = *Box.ViewData();
+        view.FSQL = RequoteIdentifiers(view.FSQL, FSource, FDest);
     } else {
         FWriter.Fmt(702);
         Box.FGenerateDB = false;

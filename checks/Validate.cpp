@@ -17,6 +17,8 @@ const std::vector<TValidateItem> kCatalogue = {
     {QStringLiteral("Column contains an unknown datatype %s"), 103, 0, K::Error},
     {QStringLiteral("Column datatype %s mapped to %s"), 104, 0, K::Hint},
     {QStringLiteral("Column datatype %s unknown (set to %s)"), 105, 0, K::Warning},
+    {QStringLiteral("Column default %s is written for another database system (removed)"), 106, 0,
+     K::Warning},
     {QStringLiteral("Index/key contains no reference columns (ignored)"), 202, 0, K::Hint},
     {QStringLiteral("Index type %s not supported (set to default)"), 203, 0, K::Warning},
     {QStringLiteral("Index sort order on column level not supported, set to %s"), 204, 0, K::Warning},

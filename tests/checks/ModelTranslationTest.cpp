@@ -89,7 +89,7 @@ TEST(ModelTranslation, AutoIncrementMovesBetweenIdentityAndTriggerSystems) {
     Translated(m.D, QStringLiteral("FIREBIRD2"));
     ASSERT_EQ(t.Triggers()->Count(), 1);
     const QStringList toMysql = Texts(Translated(m.D, QStringLiteral("MYSQL5")));
-    EXPECT_TRUE(toMysql.contains(QStringLiteral("Database: Generators not supported (removed)")));
+    EXPECT_TRUE(toMysql.contains(QStringLiteral("GEN_AI_ITEM: Generators not supported (removed)")));
     EXPECT_TRUE(toMysql.contains(QStringLiteral(
         "ITEM.triggers: Trigger \"TR_AI_ITEM\" is linked to an unknown sequence \"GEN_AI_ITEM\" (removed)")))
         << toMysql.join(u'\n').toStdString();
@@ -106,7 +106,7 @@ TEST(ModelTranslation, GeneratorsBecomeSequencesOnASequenceSystem) {
     EXPECT_EQ(m.D.Model()->FSchemaId, QStringLiteral("POSTGRESQL9"));
 
     const TValidate none = Translated(m.D, QStringLiteral("SQLITE3"));
-    EXPECT_EQ(Texts(none), QStringList{QStringLiteral("Database: Sequences not supported (removed)")});
+    EXPECT_EQ(Texts(none), QStringList{QStringLiteral("GEN_A: Sequences not supported (removed)")});
     EXPECT_EQ(m.D.Sequences()->Count(), 0);
 }
 
@@ -207,6 +207,30 @@ TEST(ModelTranslation, CodeForAnotherSystemIsKeptButNotGenerated) {
     EXPECT_FALSE(trigger->FExportScript);
     EXPECT_FALSE(routine.FExportScript);
     EXPECT_EQ(trigger->FCode.left(14), QStringLiteral("CREATE TRIGGER"));
+}
+
+TEST(ModelTranslation, DefaultsAndViewQueriesTakeTheTargetsForm) {
+    TModelBuilder m(QStringLiteral("MYSQL5"));
+    TTableData& t = m.Table(QStringLiteral("T"), {QStringLiteral("ID INT"), QStringLiteral("ACTIVE BOOLEAN"),
+                                                  QStringLiteral("NO VARCHAR")});
+    t.Columns()->Item(1)->DataTypeDefValues().Write(QStringLiteral("DEFAULT"), QStringLiteral("1"));
+    t.Columns()->Item(2)->DataTypeDefValues().Write(QStringLiteral("DEFAULT"), QStringLiteral("uuid()"));
+    TViewData& view =
+        m.View(QStringLiteral("V"), QStringLiteral("SELECT `ID`, 'it''s `x`' AS `A``B` FROM `T`"));
+
+    const QStringList texts = Texts(Translated(m.D, QStringLiteral("POSTGRESQL9")));
+    EXPECT_EQ(t.Columns()->Item(1)->DataTypeDefValues().GetValue(QStringLiteral("DEFAULT")),
+              QStringLiteral("TRUE"));
+    EXPECT_TRUE(t.Columns()->Item(2)->DataTypeDefValues().GetValue(QStringLiteral("DEFAULT")).isEmpty());
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("T.NO: Column default uuid() is written for another database system (removed)")))
+        << texts.join(u'\n').toStdString();
+    EXPECT_EQ(view.FSQL, QStringLiteral("SELECT \"ID\", 'it''s `x`' AS \"A`B\" FROM \"T\""));
+
+    Translated(m.D, QStringLiteral("FIREBIRD2")); // no truth type: a small integer
+    EXPECT_EQ(t.Columns()->Item(1)->DataTypeDef(), QStringLiteral("SMALLINT"));
+    EXPECT_EQ(t.Columns()->Item(1)->DataTypeDefValues().GetValue(QStringLiteral("DEFAULT")),
+              QStringLiteral("1"));
 }
 
 TEST(ModelTranslation, TheSameSystemChangesNothingButTheDatesInOneUndoStep) {
