@@ -16,6 +16,7 @@ class TXMLNode;
 class TUserType {
 public:
     explicit TUserType(const TSchema* ASchema) : FSchema(ASchema) {}
+    const TSchema* Schema() const { return FSchema; }
 
     // Upper-cases Name; another type than the current one clears the values and takes the
     // definition's defaults.
