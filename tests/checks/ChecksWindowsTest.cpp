@@ -3,8 +3,10 @@
 #include "ChecksFixture.h"
 
 #include "checks/Search.h"
+#include "checks/gui/frmDatatypeConversion.h"
 #include "checks/gui/frmDatatypeEditor.h"
 #include "checks/gui/frmDatatypeRepository.h"
+#include "checks/gui/frmDatatypeSelect.h"
 #include "checks/gui/frmRenameObjects.h"
 #include "checks/gui/frmResult.h"
 #include "checks/gui/frmSearch.h"
@@ -272,4 +274,49 @@ TEST(TranslationEditorWindow, EditsSavesAndRefusesAnUnknownDefault) {
     editor.StartCompare();
     EXPECT_EQ(editor.CompareGrid()->rowCount(), sqlite.FDataTypeDefs.Count());
     SavePicture(editor, "translation_editor_compare");
+}
+
+TEST(DatatypeConversionWindow, ConvertsTheTickedColumnsInOneStep) {
+    TModelBuilder m(QStringLiteral("POSTGRESQL9"));
+    m.Table(QStringLiteral("SCORE"), {QStringLiteral("ID INTEGER"), QStringLiteral("POINTS VARCHAR")});
+    TfrmDatatypeConversion dialog(m.D);
+    EXPECT_EQ(dialog.cbTarget->currentText(), m.D.Schema()->FDefaultDataType.toUpper());
+    EXPECT_FALSE(dialog.tblValues->isEnabled());
+    dialog.edSearch->setText(QStringLiteral("int"));
+    dialog.Search();
+    ASSERT_EQ(dialog.lvColumns->topLevelItemCount(), 2); // ID by its type, POINTS by its name
+    QString shown;
+    AnswerNextMessageBox(QMessageBox::Ok, &shown);
+    dialog.accept();
+    EXPECT_EQ(shown, QStringLiteral("No columns selected for data type conversion"));
+
+    dialog.cbTarget->setCurrentText(QStringLiteral("NUMERIC"));
+    dialog.cbApplyProperties->setChecked(true);
+    dialog.lvColumns->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    SavePicture(dialog, "datatype_conversion");
+    const int undo = m.D.UndoCount();
+    AnswerNextMessageBox(QMessageBox::Yes, &shown);
+    dialog.accept();
+    EXPECT_EQ(shown, QStringLiteral("Apply new data type?"));
+    EXPECT_EQ(m.D.UndoCount(), undo + 1);
+    const auto* score = static_cast<TTableData*>(m.D.TableDataList()->LocateByName(QStringLiteral("SCORE")));
+    EXPECT_EQ(score->Columns()->ColumnByName(QStringLiteral("POINTS"))->DataTypeDef(),
+              QStringLiteral("NUMERIC"));
+}
+
+TEST(DatatypeSelectWindow, OffersOkOnlyWithAChoice) {
+    QTemporaryDir dir;
+    const TSchema& postgres = *ShippedSchemas().FindSchema(QStringLiteral("POSTGRESQL9"));
+    TUserTypes types(postgres, dir.path());
+    types.Add()->FName = QStringLiteral("zip");
+    types.Item(0)->SetDataTypeDef(QStringLiteral("VARCHAR"));
+    types.SaveToFile();
+    TfrmDatatypeSelect dialog(postgres, dir.path(), true);
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_FALSE(ok->isEnabled());
+    dialog.List()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(ok->isEnabled());
+    ASSERT_EQ(dialog.Selected().size(), 1u);
+    EXPECT_EQ(dialog.Selected()[0]->FName, QStringLiteral("zip"));
+    SavePicture(dialog, "datatype_select");
 }

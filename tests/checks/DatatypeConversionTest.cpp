@@ -2,6 +2,8 @@
 #include "ChecksFixture.h"
 
 #include "checks/DatatypeConversion.h"
+#include "checks/UserTypeUse.h"
+#include "dbms/UserTypes.h"
 #include "foundation/Errors.h"
 
 TEST(DatatypeConversion, ListsByNameOrTypeAndConvertsInOneStep) {
@@ -37,4 +39,27 @@ TEST(DatatypeConversion, ListsByNameOrTypeAndConvertsInOneStep) {
         static_cast<TTableData*>(m.D.TableDataList()->LocateByName(QStringLiteral("SCORE")));
     EXPECT_EQ(score->Columns()->ColumnByName(QStringLiteral("POINTS"))->DataTypeDef(),
               QStringLiteral("NUMERIC"));
+}
+
+TEST(UserTypeUse, EntriesBecomeUniqueMaskedColumnsAndDomainTypes) {
+    TModelBuilder m(QStringLiteral("POSTGRESQL9"));
+    TTableData& t =
+        m.Table(QStringLiteral("ADDRESS"), {QStringLiteral("ID"), QStringLiteral("ADDRESS_ZIP VARCHAR")});
+    TUserType zip(m.D.Schema());
+    zip.FName = QStringLiteral("%TABLE_NAME%_ZIP");
+    zip.SetDataTypeDef(QStringLiteral("VARCHAR"));
+    zip.FDataTypeDefValues.Write(QStringLiteral("LENGTH"), QStringLiteral("10"));
+    zip.FDescription = QStringLiteral("postal code");
+    zip.FNullable = false;
+    const std::vector<TColumn*> added = AddUserTypeColumns(t, {&zip});
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0]->GetName(), QStringLiteral("ADDRESS_ZIP1"));
+    EXPECT_EQ(added[0]->DataTypeText(true), QStringLiteral("VARCHAR(10)"));
+    EXPECT_TRUE(added[0]->Required());
+    EXPECT_EQ(added[0]->FDescription, QStringLiteral("postal code"));
+
+    auto* domain = static_cast<TDomain*>(m.D.Domains()->CreateItem());
+    ApplyUserType(*domain, zip);
+    EXPECT_EQ(domain->DisplayText(), QStringLiteral("VARCHAR(10)"));
+    EXPECT_EQ(domain->GetName(), zip.FName);
 }
