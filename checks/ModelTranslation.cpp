@@ -426,3 +426,12 @@ void TranslateModel(TDbDesigner& Designer, TSchema& Dest, TValidate& Writer) {
     Designer.SetActivePage(Designer.DesignPages()->MainPage());
     edit.Commit();
 }
+
+std::unique_ptr<TDbDesigner> TranslatedCopy(TDbDesigner& Source, const TSchemaRegistry& Registry,
+                                            TSchema& Dest, TValidate& Writer) {
+    auto copy = std::make_unique<TDbDesigner>(Registry);
+    copy->SetModelXML(Source.GetModelXML());
+    TranslateModel(*copy, Dest, Writer);
+    copy->ClearUndoList();
+    return copy;
+}

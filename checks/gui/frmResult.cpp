@@ -16,8 +16,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +60,7 @@ TfrmResult::TfrmResult(TDbDesigner& Document, std::unique_ptr<TWriterObject> Wri
     auto* find = new QPushButton(tr("&Find Object"), this);
     auto* edit = new QPushButton(tr("&Edit..."), this);
     auto* save = new QPushButton(tr("&Save Output To File..."), this);
+    auto* print = new QPushButton(tr("&Print Output..."), this);
     const auto command = [this](QPushButton* Button, const QKeySequence& Key, void (TfrmResult::*Slot)()) {
         auto* action = new QAction(Button->text().remove(u'&'), this);
         action->setShortcut(Key);
@@ -69,6 +73,7 @@ TfrmResult::TfrmResult(TDbDesigner& Document, std::unique_ptr<TWriterObject> Wri
     command(find, QKeySequence(Qt::Key_Return), &TfrmResult::FindObjectClick);
     command(edit, QKeySequence(Qt::CTRL | Qt::Key_E), &TfrmResult::EditClick);
     command(save, QKeySequence::Save, &TfrmResult::SaveOutputClick);
+    command(print, QKeySequence::Print, &TfrmResult::PrintOutputClick);
     connect(FList, &QTreeWidget::itemDoubleClicked, this, &TfrmResult::FindObjectClick);
 
     auto* caption = new QLabel(FWriter->DisplayCaption(), this);
@@ -78,6 +83,7 @@ TfrmResult::TfrmResult(TDbDesigner& Document, std::unique_ptr<TWriterObject> Wri
     buttons->addWidget(find);
     buttons->addWidget(edit);
     buttons->addWidget(save);
+    buttons->addWidget(print);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(FList);
@@ -162,4 +168,27 @@ void TfrmResult::SaveOutputClick() {
     } catch (const EntivaError& e) {
         QMessageBox::warning(this, tr("Save messages..."), e.message());
     }
+}
+
+void TfrmResult::PrintOutput(QPrinter& Printer) const {
+    QString html = QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"2\"><tr>")
+                       .arg(QString(QStringLiteral("Entiva - ") + windowTitle()).toHtmlEscaped());
+    for (const QString& title : FWriter->ColumnTitles())
+        html += QStringLiteral("<th align=\"left\">%1</th>").arg(title.toHtmlEscaped());
+    html += QStringLiteral("</tr>");
+    for (const TWriterItem& item : FWriter->Items()) {
+        html += QStringLiteral("<tr>");
+        for (const QString& cell : FWriter->RowCells(item))
+            html += QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
+        html += QStringLiteral("</tr>");
+    }
+    QTextDocument document;
+    document.setHtml(html + QStringLiteral("</table>"));
+    document.print(&Printer);
+}
+
+void TfrmResult::PrintOutputClick() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintOutput(printer);
 }

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class QPrinter;
 class QTreeWidget;
 class TDbDesigner;
 class TDesignObject;
@@ -31,6 +32,8 @@ public:
     // user's message when the page or the object is gone. None for lines without an object.
     TDesignObject* FindObject();
     void SaveOutput(const QString& FileName) const;
+    // The rows under the title "Entiva - " and the window title.
+    void PrintOutput(QPrinter& Printer) const;
 
 Q_SIGNALS:
     // The canvas shows Object's page and scrolls it into view.
@@ -43,6 +46,7 @@ private:
     void FindObjectClick();
     void EditClick();
     void SaveOutputClick();
+    void PrintOutputClick();
 
     TDbDesigner& FDocument;
     std::unique_ptr<TWriterObject> FWriter;

@@ -23,10 +23,12 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -90,6 +92,11 @@ TEST(ResultWindow, ListsTheFindingsAndFindsTheirObjects) {
     const QString file = dir.filePath(QStringLiteral("Results.txt"));
     window->SaveOutput(file);
     EXPECT_EQ(ReadTextFile(file), window->Writer().OutputText());
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QStringLiteral(ENTIVA_PICTURES_DIR "/result_validate.pdf"));
+    window->PrintOutput(printer);
+    EXPECT_GT(QFileInfo(printer.outputFileName()).size(), 0);
 
     // The object is gone after the list was made.
     m.D.DesignPages()->MainPage()->Select(object, true);

@@ -246,6 +246,22 @@ TEST(ModelTranslation, TheSameSystemChangesNothingButTheDatesInOneUndoStep) {
     EXPECT_EQ(m.D.GetModelXML(), before);
 }
 
+TEST(ModelTranslation, ACopyIsTranslatedAndTheSourceStaysAsItWas) {
+    TModelBuilder m(QStringLiteral("MYSQL5"));
+    m.Table(QStringLiteral("T"), {QStringLiteral("ID INT")});
+    const QString before = m.D.GetModelXML();
+    TValidate writer;
+    const std::unique_ptr<TDbDesigner> copy = TranslatedCopy(
+        m.D, ShippedSchemas(), *ShippedSchemas().FindSchema(QStringLiteral("SQLITE3")), writer);
+    EXPECT_EQ(m.D.GetModelXML(), before);
+    EXPECT_EQ(copy->Schema()->FSchemaId, QStringLiteral("SQLITE3"));
+    EXPECT_EQ(copy->UndoCount(), 0);
+    EXPECT_TRUE(copy->FileName().isEmpty());
+    EXPECT_EQ(static_cast<TTableData*>(copy->TableDataList()->Item(0))->Columns()->Item(0)->DataTypeDef(),
+              QStringLiteral("INTEGER"));
+    EXPECT_GT(writer.Count(), 0);
+}
+
 // Whenever the translation reports no error, the result generates without a warning for its system.
 TEST(ModelTranslation, EveryExampleToEverySystemGeneratesCleanlyWithoutErrors) {
     const QStringList examples =
