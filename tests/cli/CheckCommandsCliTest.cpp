@@ -6,6 +6,7 @@
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "foundation/TextFile.h"
+#include "foundation/UnitConfig.h"
 #include "model/Column.h"
 
 #include <QFileInfo>
@@ -73,6 +74,15 @@ TEST_F(CheckCli, ValidateListsOneLinePerMessageAndTheSummary) {
     EXPECT_EQ(first[QStringLiteral("severity")].toString(), QStringLiteral("error"));
     EXPECT_EQ(first[QStringLiteral("id")].toInt(), 502);
     EXPECT_EQ(first[QStringLiteral("object")].toString(), QStringLiteral("EMPTY"));
+
+    // The configuration hides warnings: they are still counted, errors still listed.
+    TConfig config(Path(QStringLiteral("config")));
+    config.ReadIni();
+    config.ShowWarnings = false;
+    config.WriteIni();
+    const CliResult hidden = Run({QStringLiteral("validate"), Path(QStringLiteral("faulty.ntm"))});
+    EXPECT_EQ(hidden.Out, QStringLiteral("ERROR\t502\tEMPTY\tTable contains no columns\n"
+                                         "Validate: Hints 0  Warnings 1  Errors 1\n"));
 
     WriteTextFile(Path(QStringLiteral("broken.ntm")), QStringLiteral("<ENTIVA><VERSION>20"));
     EXPECT_EQ(Run({QStringLiteral("validate"), Path(QStringLiteral("broken.ntm"))}).ExitCode, 2);
