@@ -66,10 +66,10 @@ std::optional<TUndoList::TUndoObject> TUndoList::TakeLast() {
     return last;
 }
 
-void TUndoList::SetXML(int PageID, const QString& ID, const QString& XML) {
+void TUndoList::Push(TUndoObject Item) {
     while (int(FItems.size()) >= MaxSnapshots)
         FItems.pop_front();
-    FItems.push_back({ID, XML, PageID});
+    FItems.push_back(std::move(Item));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -139,6 +139,11 @@ void TDbDesigner::RecalcBounds() {
     if (!FMeasurer) return;
     for (int i = 0; i < DesignPages()->Count(); ++i)
         DesignPages()->Item(i)->InitObjectBounds(*FMeasurer);
+}
+
+void TDbDesigner::RecalcBounds(int PageID) {
+    if (TDesignPage* page = DesignPages()->GetPage(PageID); page && FMeasurer)
+        page->InitObjectBounds(*FMeasurer);
 }
 
 QStringList TDbDesigner::LoadWarnings() const {
@@ -216,6 +221,30 @@ void TDbDesigner::SetModelXML(const QString& XML) {
     doc.SetXML(XML);
     CheckContent(*doc.Root());
     ReplaceContent(*doc.Root());
+}
+
+QString TDbDesigner::GetPageXML(int PageID) const {
+    TXMLDocument doc(kRoot);
+    if (const TDesignPage* page = DesignPages()->GetPage(PageID)) page->WriteXML(*doc.Root());
+    return doc.GetXML();
+}
+
+void TDbDesigner::RestorePageXML(int PageID, const QString& XML) {
+    TDesignPage* page = DesignPages()->GetPage(PageID);
+    if (!page) throw EntivaError(QStringLiteral("The page of the edit to undo is gone"));
+    TXMLDocument doc(kRoot);
+    doc.SetXML(XML);
+    if (doc.Root()->begin() == doc.Root()->end())
+        throw EntivaError(QStringLiteral("The snapshot of the page is empty"));
+    TDesignerUpdate update(*this);
+    DesignPages()->SavePageInfo();
+    {
+        TDesignerStateGuard restoring(*this, TDesignerState::dsRestoreXML);
+        page->ReadXMLInPlace(**doc.Root()->begin());
+    }
+    DesignPages()->RestorePageInfo();
+    FActivePage = page;
+    page->Update();
 }
 
 QString TDbDesigner::GetSelectXML() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DesignerControl.h"
+#include "DocumentEdit.h"
 #include "TodoList.h"
 
 #include <QString>
@@ -32,8 +33,9 @@ public:
     static constexpr int MaxSnapshots = 11;
     struct TUndoObject {
         QString ID;  // the caption of the action
-        QString XML; // the document before the action
+        QString XML; // the document (or with TEditScope::ActivePage, the page) before the action
         int PageID = 0;
+        TEditScope Scope = TEditScope::Document;
     };
 
     void Clear() { FItems.clear(); }
@@ -41,7 +43,8 @@ public:
     QString CurrentAction() const { return FItems.empty() ? QString() : FItems.back().ID; }
     // Takes the last snapshot off the list; none when there is none.
     std::optional<TUndoObject> TakeLast();
-    void SetXML(int PageID, const QString& ID, const QString& XML);
+    // The newest step; the oldest goes when the list is full.
+    void Push(TUndoObject Item);
 
 private:
     std::deque<TUndoObject> FItems;
@@ -103,6 +106,9 @@ public:
     void RestoreUndo();
     // Puts a snapshot back with the page it showed; raises and changes nothing on failure.
     void RestoreXML(int PageID, const QString& XML);
+    // The objects of one page, and putting them back (the rest of the document stays as it is).
+    QString GetPageXML(int PageID) const;
+    void RestorePageXML(int PageID, const QString& XML);
     bool CanUndo() const { return FUndoList.Count() > 0; }
     QString UndoAction() const { return FUndoList.CurrentAction(); }
     void ClearUndoList() { FUndoList.Clear(); }
@@ -141,6 +147,7 @@ private:
     void ReplaceContent(const TXMLNode& Root);
     std::unique_ptr<TXMLDocument> UpgradeDocument(const QString& FileName, int Version) const;
     void RecalcBounds();
+    void RecalcBounds(int PageID);
     int ActivePageID() const;
 
     TContent FContent;
@@ -148,7 +155,8 @@ private:
     QString FFileName;
     bool FModified = false;
     TUndoList FUndoList;
-    int FEditDepth = 0; // edits open now (TDocumentEdit)
+    int FEditDepth = 0;                           // edits open now (TDocumentEdit)
+    TEditScope FEditScope = TEditScope::Document; // of the outermost open edit
     std::int64_t FLastObjectID = 0;
     TDesignPage* FActivePage = nullptr;
     const TTextMeasurer* FMeasurer = nullptr;

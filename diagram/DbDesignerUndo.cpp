@@ -1,4 +1,5 @@
-// Undo of TDbDesigner: every action keeps the whole document as it was before, with the page shown.
+// Undo of TDbDesigner: every action keeps the whole document as it was before (or, for an edit of one
+// page's objects, that page), with the page shown.
 #include "DbDesigner.h"
 
 #include "DesignPage.h"
@@ -9,9 +10,12 @@ void TDbDesigner::RestoreUndo() {
     if (!last) return;
     TDesignerUpdate update(*this);
     try {
-        RestoreXML(last->PageID, last->XML);
+        if (last->Scope == TEditScope::ActivePage)
+            RestorePageXML(last->PageID, last->XML);
+        else
+            RestoreXML(last->PageID, last->XML);
     } catch (...) {
-        FUndoList.SetXML(last->PageID, last->ID, last->XML); // the snapshot stays for another try
+        FUndoList.Push(std::move(*last)); // the snapshot stays for another try
         throw;
     }
     NoteChange();

@@ -56,7 +56,11 @@ void TTextItem::Draw(QPainter& Painter, int Left, const TCanvasInfo& Info, const
         break;
     case TFillStyle::GradientLeftToRight:
     case TFillStyle::GradientTopToBottom:
-        Render::FillGradient(Painter, r, fill, FGradientColor, style == TFillStyle::GradientLeftToRight);
+        if (Info.PaintFlags & pfVector)
+            Render::FillVectorGradient(Painter, r, fill, FGradientColor,
+                                       style == TFillStyle::GradientLeftToRight);
+        else
+            Render::FillGradient(Painter, r, fill, FGradientColor, style == TFillStyle::GradientLeftToRight);
         break;
     case TFillStyle::None:
         break;
@@ -71,9 +75,10 @@ void TTextItem::Draw(QPainter& Painter, int Left, const TCanvasInfo& Info, const
         const int iw = Zoomed(RowIconSize, Info.ZoomFact), ih = Zoomed(RowIconSize, Info.ZoomFact);
         const QRect icon(r.left(), r.top() + std::max(0, 1 + (r.height() - ih) / 2), iw, ih);
         if (Info.PaintFlags & pfPrint) Painter.fillRect(icon, Render::ToQColor(fill));
-        Painter.drawImage(icon, Render::RowIcon(FBitmap));
+        Render::DrawRowIcon(Painter, icon, FBitmap);
         r.setLeft(r.left() + Zoomed(FormatInfo.ImageWidth, Info.ZoomFact));
     }
+    if (!Render::TextReadable(Font, Info.ZoomFact)) return; // not even split into its fields
     TFontData font = Font;
     font.SetStyleLetters(FTextStyle);
     const QColor color = Render::ToQColor(text);

@@ -396,7 +396,17 @@ void TDesignPage::WriteXML(TXMLNode& Node) const {
 void TDesignPage::ReadXML(const TXMLNode* Node) {
     Clear();
     if (!Node) return;
-    if (const TXMLNode* info = Node->Find(kPageInfo)) {
+    ReadInfoXML(*Node);
+    FObjectList->ReadXML(*Node);
+}
+
+void TDesignPage::ReadXMLInPlace(const TXMLNode& Node) {
+    FObjectList->ReadXMLInPlace(Node);
+    ReadInfoXML(Node);
+}
+
+void TDesignPage::ReadInfoXML(const TXMLNode& Node) {
+    if (const TXMLNode* info = Node.Find(kPageInfo)) {
         ReadFields(*this, *info, InfoFields());
         FPrintScale = info->ReadFloat(kPrintScale, 1);
         const double maxScale = Pages() ? Pages()->MaxPrintScale : 20;
@@ -405,7 +415,6 @@ void TDesignPage::ReadXML(const TXMLNode* Node) {
                                 ? TPrintOrientation::poLandscape
                                 : TPrintOrientation::poPortrait;
     }
-    FObjectList->ReadXML(*Node);
 }
 
 void TDesignPage::WriteSelectXML(TXMLNode& Node) const {

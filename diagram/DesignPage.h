@@ -128,12 +128,15 @@ public:
     void WriteXML(TXMLNode& Node) const;
     // Given the PAGE element (none: Clear only).
     void ReadXML(const TXMLNode* Node);
+    // The PAGE element read back into the objects the page has (TDesignObjectList::ReadXMLInPlace).
+    void ReadXMLInPlace(const TXMLNode& Node);
     // Each selected object in selection order writes itself under Node.
     void WriteSelectXML(TXMLNode& Node) const;
     void ReadPageInfoXML(const TXMLNode& Node);
     void WritePageInfoXML(TXMLNode& Node) const;
 
 private:
+    void ReadInfoXML(const TXMLNode& Node);
     friend class TDesignObject;
     friend class TDesignPages;
     TCanvasController& Controller() const;

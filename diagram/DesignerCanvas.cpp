@@ -77,6 +77,13 @@ void TDesignerCanvas::SetClientSize(QSize Size) {
     Invalidate();
 }
 
+void TDesignerCanvas::SetDevicePixelRatio(qreal Ratio) {
+    Ratio = std::clamp(Ratio, 1.0, 8.0);
+    if (qFuzzyCompare(Ratio, FDevicePixelRatio)) return;
+    FDevicePixelRatio = Ratio;
+    Invalidate();
+}
+
 QPoint TDesignerCanvas::ClientToPage(QPoint P, bool Snap) const {
     const double z = ZoomFact() / 100.0;
     int x = int(std::trunc((P.x() - FPageRect.left()) / z));

@@ -113,6 +113,10 @@ public:
     // --- view: the page lies at PageRect in client coordinates (left and top <= 0 when scrolled)
     void SetClientSize(QSize Size);
     QSize ClientSize() const { return FClientSize; }
+    // Device pixels per client pixel of the screen shown on: the back buffer has that many, so that
+    // lines and text are sharp on HiDPI screens while every coordinate stays in client pixels.
+    void SetDevicePixelRatio(qreal Ratio);
+    qreal DevicePixelRatio() const { return FDevicePixelRatio; }
     QRect PageRect() const { return FPageRect; }
     int ZoomIndex() const { return FZoomIndex; }
     double ZoomFact() const { return ZoomSteps[size_t(FZoomIndex)]; }
@@ -243,6 +247,7 @@ private:
     void ApplyZoom(int Index, const QRect& Keep);
     QRect ZoomRect() const;
     void RenderBackBuffer();
+    bool BackBufferFits() const;
     void PaintOverlay(QPainter& Painter);
     void PaintMarking(QPainter& Painter) const;
     void HighlightForeignKeys(QPainter& Painter, const TCanvasInfo& Info);
@@ -271,6 +276,7 @@ private:
     const TTextMeasurer& FMeasurer;
     TCanvasSettings FSettings;
     QSize FClientSize{200, 200};
+    qreal FDevicePixelRatio = 1.0;
     QRect FPageRect;
     int FZoomIndex = DefaultZoomIndex;
     TDesignMode FMode = TDesignMode::Browse;

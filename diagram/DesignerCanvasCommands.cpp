@@ -72,14 +72,14 @@ void TDesignerCanvas::SelectDelete(bool RemoveAll) {
 
 void TDesignerCanvas::SelectResetLabels() {
     if (!ActivePage().ObjectTypeSelected(TDesignObjectType::dotRelationship)) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Reset labels"));
+    TDocumentEdit edit(FDocument, QStringLiteral("Reset labels"), TEditScope::ActivePage);
     ActivePage().SelectResetLabels();
     edit.Commit();
 }
 
 void TDesignerCanvas::AlignObjects(TAlignInfo AlignInfo) {
     if (ActivePage().SelCount() == 0) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Align"));
+    TDocumentEdit edit(FDocument, QStringLiteral("Align"), TEditScope::ActivePage);
     ActivePage().AlignObjects(AlignInfo);
     edit.Commit();
 }
@@ -87,7 +87,7 @@ void TDesignerCanvas::AlignObjects(TAlignInfo AlignInfo) {
 void TDesignerCanvas::ResizeObjects(TResizeInfo ResizeInfo) {
     TDesignPage& page = ActivePage();
     if (page.SelCount() == 0) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Resize"));
+    TDocumentEdit edit(FDocument, QStringLiteral("Resize"), TEditScope::ActivePage);
     page.ResizeObjects(ResizeInfo);
     // A size of 0 asks the box for its optimal size.
     for (TDesignObject* object : page.Selected())

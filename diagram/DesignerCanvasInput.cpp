@@ -152,6 +152,7 @@ void TDesignerCanvas::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Mo
     FMouseDown = true;
     FMouseButton = Button;
     FMousePos = P;
+    FHintPoint = P; // a move to where the last move ended is a move from here (touch input jumps)
     FMouseDownMode = FMode;
     if (Button == Qt::MiddleButton) {
         // Panning with the middle button keeps the selection: it only moves the view.
@@ -462,7 +463,8 @@ void TDesignerCanvas::DragStep(QPoint P) {
         return;
     }
     if (!Dragging()) {
-        FDragEdit = std::make_unique<TDocumentEdit>(FDocument, QStringLiteral("Move"));
+        FDragEdit =
+            std::make_unique<TDocumentEdit>(FDocument, QStringLiteral("Move"), TEditScope::ActivePage);
         ActivePage().SetDragging(true);
         Invalidate(); // the static copies are painted once; the dragged objects follow as outlines
     }
@@ -726,7 +728,7 @@ void TDesignerCanvas::ApplySizing() {
         Q_EMIT repaintRequested();
         return;
     }
-    TDocumentEdit edit(FDocument, QStringLiteral("Resize"));
+    TDocumentEdit edit(FDocument, QStringLiteral("Resize"), TEditScope::ActivePage);
     const QPoint at = ClientToPage(result.topLeft(), FSettings.SnapToGrid);
     const double z = ZoomFact() / 100.0;
     if (result.left() != reference.left()) box->SetLeft(at.x());

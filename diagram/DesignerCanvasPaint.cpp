@@ -108,8 +108,10 @@ void TDesignerCanvas::RenderBackBuffer() {
         ZoomToFit();
     }
     FInvalidated = false;
-    if (FBackBuffer.size() != FClientSize)
-        FBackBuffer = QImage(FClientSize, QImage::Format_ARGB32_Premultiplied);
+    if (!BackBufferFits()) {
+        FBackBuffer = QImage(FClientSize * FDevicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+        FBackBuffer.setDevicePixelRatio(FDevicePixelRatio);
+    }
     FBackBuffer.fill(kSurround);
     QPainter painter(&FBackBuffer);
     PaintPageShadow(painter, FPageRect, ZoomFact());
@@ -121,9 +123,14 @@ void TDesignerCanvas::RenderBackBuffer() {
 }
 
 void TDesignerCanvas::PaintTo(QPainter& Painter) {
-    if (FInvalidated || FBackBuffer.size() != FClientSize) RenderBackBuffer();
+    if (FInvalidated || !BackBufferFits()) RenderBackBuffer();
     Painter.drawImage(0, 0, FBackBuffer);
     PaintOverlay(Painter);
+}
+
+bool TDesignerCanvas::BackBufferFits() const {
+    return FBackBuffer.deviceIndependentSize().toSize() == FClientSize &&
+           qFuzzyCompare(FBackBuffer.devicePixelRatio(), FDevicePixelRatio);
 }
 
 QImage TDesignerCanvas::Picture() {

@@ -2,13 +2,21 @@
 
 #include "DbDesigner.h"
 
+#include "foundation/Assert.h"
+
 #include <QtGlobal>
 
-TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption)
-    : FDocument(ADocument), FUpdate(ADocument), FOutermost(ADocument.FEditDepth == 0), FCaption(ACaption) {
+TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TEditScope AScope)
+    : FDocument(ADocument), FUpdate(ADocument), FOutermost(ADocument.FEditDepth == 0), FScope(AScope),
+      FCaption(ACaption) {
     if (FOutermost) {
-        FSnapshot = FDocument.GetModelXML();
         FPageID = FDocument.ActivePageID();
+        FSnapshot =
+            FScope == TEditScope::ActivePage ? FDocument.GetPageXML(FPageID) : FDocument.GetModelXML();
+        FDocument.FEditScope = FScope;
+    } else {
+        // A page's snapshot cannot take back an edit of the whole document.
+        ENTIVA_ASSERT(FScope == TEditScope::ActivePage || FDocument.FEditScope == TEditScope::Document);
     }
     ++FDocument.FEditDepth;
 }
@@ -17,7 +25,10 @@ TDocumentEdit::~TDocumentEdit() {
     --FDocument.FEditDepth;
     if (!FOpen || !FOutermost) return;
     try {
-        FDocument.RestoreXML(FPageID, FSnapshot);
+        if (FScope == TEditScope::ActivePage)
+            FDocument.RestorePageXML(FPageID, FSnapshot);
+        else
+            FDocument.RestoreXML(FPageID, FSnapshot);
     } catch (const std::exception& e) {
         // The snapshot is the document's own text: failing to read it back is a fault of ours.
         qCritical("Restoring the document after a failed edit \"%s\" failed: %s", qUtf8Printable(FCaption),
@@ -27,10 +38,13 @@ TDocumentEdit::~TDocumentEdit() {
 
 void TDocumentEdit::Commit() {
     if (!std::exchange(FOpen, false) || !FOutermost) return;
-    FDocument.FUndoList.SetXML(FPageID, FCaption, FSnapshot);
+    FDocument.FUndoList.Push({FCaption, FSnapshot, FPageID, FScope});
     FSnapshot.clear();
     FDocument.SetModified(true);
-    FDocument.RecalcBounds();
+    if (FScope == TEditScope::ActivePage)
+        FDocument.RecalcBounds(FPageID);
+    else
+        FDocument.RecalcBounds();
     FDocument.NoteChange();
 }
 

@@ -4,17 +4,25 @@
 // Leaving the scope without Commit (an exception, an early return) puts the snapshot back, so a
 // failed edit leaves the document as it was; Discard says instead that nothing changed. An edit opened
 // while another is open joins it: only the outermost one keeps a snapshot.
+//
+// An edit that changes nothing but the places of the objects of the page shown, adding, removing and
+// reordering none (a move, a resize, an alignment), says so with TEditScope::ActivePage: its snapshot,
+// its undo and its rollback are that page alone, read back into the objects there are. On a model of
+// thousands of tables that is the difference between a pause and none.
 #pragma once
 
 #include "DesignerControl.h"
 
 #include <QString>
+#include <cstdint>
 
 class TDbDesigner;
 
+enum class TEditScope : std::uint8_t { Document, ActivePage };
+
 class TDocumentEdit {
 public:
-    TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption);
+    TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TEditScope AScope = TEditScope::Document);
     ~TDocumentEdit();
     TDocumentEdit(const TDocumentEdit&) = delete;
     TDocumentEdit& operator=(const TDocumentEdit&) = delete;
@@ -28,6 +36,7 @@ private:
     TDesignerUpdate FUpdate;
     bool FOutermost;
     bool FOpen = true;
+    TEditScope FScope;
     QString FCaption;
     QString FSnapshot;
     int FPageID = 0;

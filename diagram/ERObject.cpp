@@ -1,4 +1,5 @@
 #include "ERObject.h"
+#include "foundation/Errors.h"
 
 #include "DesignPage.h"
 #include "Render.h"
@@ -599,6 +600,21 @@ void TDesignObjectList::ReadXML(const TXMLNode& Node) {
         if (TDesignObject* object = CreateObjectOfTag(child->Name())) object->ReadXML(*child);
 }
 
+void TDesignObjectList::ReadXMLInPlace(const TXMLNode& Node) {
+    std::vector<std::pair<TDesignObject*, const TXMLNode*>> pairs;
+    int i = 0;
+    for (const auto& child : Node) {
+        const std::optional<TDesignObjectType> type = DesignObjectTypeOfTag(child->Name());
+        if (!type || !DesignObjectClass(*type)) continue;
+        if (i >= Count() || Item(i)->ObjectType() != *type)
+            throw EntivaError(QStringLiteral("The page's objects are not those of its snapshot"));
+        pairs.emplace_back(Item(i++), child.get());
+    }
+    if (i != Count()) throw EntivaError(QStringLiteral("The page's objects are not those of its snapshot"));
+    for (const auto& [object, node] : pairs)
+        object->ReadXML(*node);
+}
+
 void TDesignObjectList::WriteXML(TXMLNode& Node) const {
     for (int i = 0; i < Count(); ++i)
         Item(i)->WriteXML(Node);
@@ -627,8 +643,20 @@ std::int64_t TDesignObjectList::GetMaxObjectID() const {
 }
 
 TDesignObject* TDesignObjectList::GetObjectID(std::int64_t AObjectID) const {
+    if (FIDIndexStale) {
+        FIDIndex.clear();
+        FIDIndex.reserve(Count());
+        for (int i = 0; i < Count(); ++i)
+            if (!FIDIndex.contains(Item(i)->GetID())) FIDIndex.insert(Item(i)->GetID(), i);
+        FIDIndexStale = false;
+    }
+    const auto it = FIDIndex.constFind(AObjectID);
+    if (it != FIDIndex.constEnd() && *it < Count() && Item(*it)->GetID() == AObjectID) return Item(*it);
     for (int i = 0; i < Count(); ++i)
-        if (Item(i)->GetID() == AObjectID) return Item(i);
+        if (Item(i)->GetID() == AObjectID) {
+            FIDIndexStale = true;
+            return Item(i);
+        }
     return nullptr;
 }
 

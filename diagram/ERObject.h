@@ -10,6 +10,7 @@
 #include "model/ObjectData.h"
 
 #include <QFlags>
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -443,6 +444,9 @@ public:
     void ReadXML(const TXMLNode& Node);
     // Every object writes itself under Node, in list order.
     void WriteXML(TXMLNode& Node) const;
+    // Reads Node's objects back into the objects there are, in order, without making new ones (their
+    // shared model data stays untouched). Raises unless Node holds the same kinds in the same order.
+    void ReadXMLInPlace(const TXMLNode& Node);
 
     void ConnectRelationships();
     // Repeatedly frees the first object whose Valid is false.
@@ -463,6 +467,10 @@ protected:
 
 private:
     TDesignPage* FPage;
+    // Where each object ID was last seen (first occurrence). Entries are checked on use, so the list
+    // never has to be told of changes: a stale one costs one scan, and the next look-up rebuilds.
+    mutable QHash<std::int64_t, int> FIDIndex;
+    mutable bool FIDIndexStale = true;
 };
 
 // ---------------------------------------------------------------------------------------------------

@@ -6,6 +6,8 @@
 #include <QGlyphRun>
 #include <QGuiApplication>
 #include <QHash>
+#include <QLinearGradient>
+#include <QMutex>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPalette>
@@ -13,6 +15,8 @@
 #include <QSvgRenderer>
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <vector>
 
 // The icons are linked from a static library: their registration must be asked for by name.
@@ -104,6 +108,10 @@ TFontData ZoomedFont(const TFontData& Font, double ZoomFact) {
     return zoomed;
 }
 
+bool TextReadable(const TFontData& Font, double ZoomFact) {
+    return ZoomedFont(Font, ZoomFact).PixelHeight() >= MinReadablePixels;
+}
+
 void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text, const TFontData& Font,
                         QColor Color, const TCanvasInfo& Info) {
     if (Text.isEmpty()) return;
@@ -153,6 +161,14 @@ void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool Le
         for (int c = 0; c < h; ++c)
             Painter.fillRect(QRect(R.left(), R.top() + c, R.width(), 1), mix(c, h));
     }
+}
+
+void FillVectorGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight) {
+    QLinearGradient gradient(R.topLeft(), LeftToRight ? QPoint(R.left() + R.width(), R.top())
+                                                      : QPoint(R.left(), R.top() + R.height()));
+    gradient.setColorAt(0, ToQColor(A));
+    gradient.setColorAt(1, ToQColor(B));
+    Painter.fillRect(R, gradient);
 }
 
 void DrawHandle(QPainter& Painter, QPoint P, QColor Fill) {
@@ -207,36 +223,80 @@ void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& In
         Painter.drawRect(R.adjusted(-i, -i, i - 1, i - 1));
 }
 
-const QImage& RowIcon(DbUtils::TRowIcon Icon) {
+namespace {
+
+const char* RowIconFile(DbUtils::TRowIcon Icon) {
     using DbUtils::TRowIcon;
-    static const std::array<QImage, 13> icons = [] {
-        std::array<QImage, 13> images;
-        const std::pair<TRowIcon, const char*> files[] = {
-            {TRowIcon::riColumn, "table_column"},
-            {TRowIcon::riPrimaryKey, "primary_key"},
-            {TRowIcon::riForeignKey, "foreign_key"},
-            {TRowIcon::riPrimaryForeignKey, "primary_foreign_key"},
-            {TRowIcon::riIndex, "table_index"},
-            {TRowIcon::riPrimaryIndex, "table_index_primary"},
-            {TRowIcon::riTrigger, "table_trigger"},
-            {TRowIcon::riCheckConstraint, "table_check_constraint"},
-            {TRowIcon::riViewColumn, "view_column"},
-            {TRowIcon::riRoutineEnabled, "routine_enabled"},
-            {TRowIcon::riRoutineDisabled, "routine_disabled"},
-        };
-        InitIconResources();
-        for (QImage& image : images) {
-            image = QImage(DbUtils::RowIconSize, DbUtils::RowIconSize, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
+    switch (Icon) {
+    case TRowIcon::riColumn:
+        return "table_column";
+    case TRowIcon::riPrimaryKey:
+        return "primary_key";
+    case TRowIcon::riForeignKey:
+        return "foreign_key";
+    case TRowIcon::riPrimaryForeignKey:
+        return "primary_foreign_key";
+    case TRowIcon::riIndex:
+        return "table_index";
+    case TRowIcon::riPrimaryIndex:
+        return "table_index_primary";
+    case TRowIcon::riTrigger:
+        return "table_trigger";
+    case TRowIcon::riCheckConstraint:
+        return "table_check_constraint";
+    case TRowIcon::riViewColumn:
+        return "view_column";
+    case TRowIcon::riRoutineEnabled:
+        return "routine_enabled";
+    case TRowIcon::riRoutineDisabled:
+        return "routine_disabled";
+    default:
+        return nullptr;
+    }
+}
+
+// The icons' renderers and their pictures by size, shared by the screen and export threads.
+struct TRowIconCache {
+    QMutex Mutex;
+    std::map<int, std::unique_ptr<QSvgRenderer>> Renderers;
+    QHash<QPair<int, int>, QImage> Pictures; // (icon, side in device pixels)
+
+    QSvgRenderer* Renderer(DbUtils::TRowIcon Icon) {
+        const char* file = RowIconFile(Icon);
+        if (!file) return nullptr;
+        std::unique_ptr<QSvgRenderer>& renderer = Renderers[int(Icon)];
+        if (!renderer) {
+            InitIconResources();
+            renderer = std::make_unique<QSvgRenderer>(
+                QStringLiteral(":/diagram/icons/%1.svg").arg(QLatin1String(file)));
         }
-        for (const auto& [icon, name] : files) {
-            QSvgRenderer svg(QStringLiteral(":/diagram/icons/%1.svg").arg(QLatin1String(name)));
-            QPainter painter(&images[size_t(icon)]);
-            if (svg.isValid()) svg.render(&painter);
-        }
-        return images;
-    }();
-    return icons[size_t(Icon)];
+        return renderer->isValid() ? renderer.get() : nullptr;
+    }
+};
+
+TRowIconCache& RowIcons() {
+    static TRowIconCache cache;
+    return cache;
+}
+
+} // namespace
+
+void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
+    if (R.width() < MinReadablePixels || R.height() < MinReadablePixels) return; // a smudge, like text
+    TRowIconCache& icons = RowIcons();
+    const QMutexLocker lock(&icons.Mutex);
+    QSvgRenderer* renderer = icons.Renderer(Icon);
+    if (!renderer) return;
+    const qreal ratio = Painter.device() ? Painter.device()->devicePixelRatio() : 1.0;
+    const int side = std::max(1, int(std::ceil(std::max(R.width(), R.height()) * ratio)));
+    QImage& picture = icons.Pictures[qMakePair(int(Icon), side)];
+    if (picture.isNull()) {
+        picture = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        renderer->render(&painter);
+    }
+    Painter.drawImage(R, picture);
 }
 
 } // namespace Render

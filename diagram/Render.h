@@ -28,6 +28,7 @@ TFontData ZoomedFont(const TFontData& Font, double ZoomFact);
 // Text shorter than this in device pixels is not drawn: it would show as a smudge, and skipping it
 // keeps a zoomed-out page of thousands of boxes fast.
 constexpr int MinReadablePixels = 3;
+bool TextReadable(const TFontData& Font, double ZoomFact);
 
 // Text laid out at the unzoomed size and placed at the zoom, so that it never reflows: character i
 // stands at Box.left + trunc(advance of the characters before it at 100 % * zoom / 100), all on one
@@ -38,6 +39,9 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
 // Fills R from colour A to colour B: left to right one pixel column at a time, or top to bottom one
 // line at a time, each channel interpolated in integers.
 void FillGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight);
+// The same as one linear-gradient fill, for vector output (pfVector): a picture holds one shape where
+// the raster form would put a strip per pixel column.
+void FillVectorGradient(QPainter& Painter, const QRect& R, TColor A, TColor B, bool LeftToRight);
 
 // A 6 x 6 sizing handle centred on P, filled with Fill and outlined in black.
 void DrawHandle(QPainter& Painter, QPoint P, QColor Fill);
@@ -59,7 +63,10 @@ void DrawFrame(QPainter& Painter, const QRect& R, TColor Color, const TCanvasInf
 // a pixel on every side.
 void DrawHighlightFrame(QPainter& Painter, const QRect& R, const TCanvasInfo& Info);
 
-// The shared 16 x 16 row icons (built into the program); a blank picture for riNone and riIndexColumn.
-const QImage& RowIcon(DbUtils::TRowIcon Icon);
+// A row icon (built into the program as SVG) in R, as a picture rendered for R's size in device pixels,
+// so that it is sharp at every zoom and on HiDPI screens. (As vector shapes, an SVG export of a large
+// page would take half as long again and grow by two thirds.) Nothing for riNone and riIndexColumn,
+// nor where the icon would be smaller than readable text.
+void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon);
 
 } // namespace Render

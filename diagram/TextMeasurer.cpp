@@ -56,8 +56,17 @@ void EnsureDejaVu() {
 } // namespace
 
 struct TQtTextMeasurer::TImpl {
+    // Shaping a text is costly and boxes are measured again after every edit and undo: each font
+    // keeps the widths it measured. The cache is emptied when it grows past this many texts.
+    static constexpr qsizetype MaxCachedWidths = 200000;
+    struct TFontCache {
+        QFontMetrics Metrics;
+        QHash<QString, int> Widths;
+    };
+
     QImage Image{1, 1, QImage::Format_ARGB32_Premultiplied};
-    mutable QHash<QString, QFontMetrics> Metrics;
+    mutable QHash<QString, TFontCache> Fonts;
+    mutable qsizetype CachedWidths = 0;
 
     TImpl() {
         // 96 dpi: 96 / 0.0254 dots per metre.
@@ -65,12 +74,27 @@ struct TQtTextMeasurer::TImpl {
         Image.setDotsPerMeterY(3780);
     }
 
-    const QFontMetrics& MetricsOf(const TFontData& Font) const {
+    TFontCache& CacheOf(const TFontData& Font) const {
         const QString key = Font.Name + u'|' + QString::number(Font.Size) + u'|' +
                             QString::number(Font.Height) + u'|' + Font.StyleLetters();
-        auto it = Metrics.constFind(key);
-        if (it != Metrics.constEnd()) return *it;
-        return *Metrics.insert(key, QFontMetrics(TQtTextMeasurer::RealFont(Font), &Image));
+        auto it = Fonts.find(key);
+        if (it != Fonts.end()) return *it;
+        return *Fonts.insert(key, TFontCache{QFontMetrics(TQtTextMeasurer::RealFont(Font), &Image), {}});
+    }
+
+    int Width(const TFontData& Font, const QString& Text) const {
+        TFontCache& cache = CacheOf(Font);
+        auto it = cache.Widths.constFind(Text);
+        if (it != cache.Widths.constEnd()) return *it;
+        if (CachedWidths >= MaxCachedWidths) {
+            for (TFontCache& font : Fonts)
+                font.Widths.clear();
+            CachedWidths = 0;
+        }
+        const int width = cache.Metrics.horizontalAdvance(Text);
+        cache.Widths.insert(Text, width);
+        ++CachedWidths;
+        return width;
     }
 };
 
@@ -103,11 +127,11 @@ TQtTextMeasurer::TQtTextMeasurer() {
 TQtTextMeasurer::~TQtTextMeasurer() = default;
 
 int TQtTextMeasurer::TextWidth(const TFontData& Font, const QString& Text) const {
-    return FImpl->MetricsOf(Font).horizontalAdvance(Text);
+    return FImpl->Width(Font, Text);
 }
 
 int TQtTextMeasurer::TextHeight(const TFontData& Font, const QString&) const {
-    const QFontMetrics& metrics = FImpl->MetricsOf(Font);
+    const QFontMetrics& metrics = FImpl->CacheOf(Font).Metrics;
     return metrics.ascent() + metrics.descent();
 }
 

@@ -43,7 +43,8 @@ private:
 // Measures with Qt on an offscreen 96 dpi image, with the fonts installed here (fonts-dejavu-core on
 // every machine of the project): a face that is not installed is measured as "DejaVu Sans", so box
 // sizes do not depend on fontconfig's substitutions. Needs a QGuiApplication (any platform, offscreen
-// included). ResolveFont is the font that painting must use too, so that drawn text fits its box.
+// included). RealFont is the font that painting must use too, so that drawn text fits its box. It
+// caches what it measured: one measurer serves one thread.
 class TQtTextMeasurer : public TTextMeasurer {
 public:
     TQtTextMeasurer();

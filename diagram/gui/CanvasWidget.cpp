@@ -138,6 +138,8 @@ void CanvasWidget::UpdateCursor(QPoint P) {
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
     GuardedCall("paint", [this] {
+        // Asked at every paint: the window may have moved to a screen of another pixel density.
+        FCanvas->SetDevicePixelRatio(viewport()->devicePixelRatioF());
         QPainter painter(viewport());
         FCanvas->PaintTo(painter);
     });

@@ -134,6 +134,56 @@ TEST_F(Canvas, DragMovesWithSnapAsOneUndoStepAndCancelsWithoutTrace) {
     }
 }
 
+// A press where no move went before (a touch, or a click after the view changed under a still mouse)
+// followed by a move to where the last move ended still drags.
+TEST_F(Canvas, DragStartsFromAPressWithoutAMoveBefore) {
+    const QPoint from = At(Table(u"T"_s, QPoint(100, 100)));
+    for (int round = 0; round < 2; ++round) {
+        C->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        C->MouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
+        C->MouseUp(Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 0));
+        EXPECT_EQ(D.UndoAction(), u"Move"_s) << "round " << round;
+        D.RestoreUndo();
+    }
+}
+
+// Moves and alignments keep only the page they change as their undo snapshot: undoing them,
+// or cancelling them, gives back exactly the document there was, on the main page and on another one.
+TEST_F(Canvas, PageEditsUndoToTheSameDocument) {
+    D.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_POSTGRESQL9.ntm"));
+    C->NewPage();
+    std::vector<TDesignObject*> tables = D.DesignPages()->MainPage()->ObjectList().GetObjectType(dotsTables);
+    tables.resize(3);
+    C->AddRelatedObjects(tables, u"Add related tables"_s, false);
+    for (TDesignPage* page : {D.DesignPages()->MainPage(), D.ActivePage()}) {
+        C->SelectPage(page);
+        const QString before = D.GetModelXML();
+        const auto undoesExactly = [&](const char* What, auto&& Edit) {
+            C->SelectAll();
+            Edit();
+            EXPECT_NE(D.GetModelXML(), before) << What;
+            D.RestoreUndo();
+            EXPECT_EQ(D.GetModelXML(), before) << What << " on page " << page->Name().toStdString();
+        };
+        undoesExactly("move", [&] {
+            const QPoint from = At(Page().Selected().front());
+            Drag(from, from + QPoint(37, 23));
+        });
+        undoesExactly("align", [&] {
+            TAlignInfo align;
+            align.HorzAlign = TAlignMode::Start;
+            C->AlignObjects(align);
+        });
+
+        C->SelectAll();
+        const QPoint from = At(Page().Selected().front());
+        C->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        C->MouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(50, 50));
+        C->KeyDown(Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_EQ(D.GetModelXML(), before) << "cancelled move";
+    }
+}
+
 TEST_F(Canvas, ConnectToolCreatesTheRelationshipWithItsKeyAndReturnsToBrowse) {
     TDbTable* parent = Table(u"CUSTOMER"_s, QPoint(100, 100), {u"ID"_s, u"NAME"_s});
     TDbTable* child = Table(u"ORDERS"_s, QPoint(400, 300), {u"ID"_s});

@@ -1,0 +1,173 @@
+// The canvas on a model of 2000 tables and 2000 relationships on one page, measured and routed as a
+// loaded document is: a full repaint of a 1920x1080 view at 100 % and at fit-to-page, one drag step
+// (mouse move and repaint) with 50 tables selected, and the undo of that drag. Goals: repaint at most
+// 16 ms, drag step at most 33 ms, undo at most 250 ms.
+//
+// `bench_canvas --save-model FILE` only writes the model, for bench/export_image_vs_info.
+#include "ModelGenerator.h"
+
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/DesignerCanvas.h"
+#include "diagram/TextMeasurer.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+namespace {
+
+constexpr int kTables = 2000;
+constexpr int kRelationships = 2000;
+constexpr int kSelected = 50;
+const QSize kView(1920, 1080);
+
+void MakeModel(const QString& File) {
+    TDbDesigner designer(SchemaRegistry());
+    designer.SetSchema(QStringLiteral("POSTGRESQL9"));
+    GenerateModel(designer, kTables, 10, kRelationships);
+    // 64 tables a row: the page is about as wide as a screen is, so that fit-to-page shows all of it.
+    TDesignObjectList& objects = designer.DesignPages()->MainPage()->ObjectList();
+    int t = 0;
+    for (int i = 0; i < objects.Count(); ++i)
+        if (auto* table = dynamic_cast<TDbTable*>(objects.Item(i))) {
+            table->SetBoundsRect(QRect((t % 64) * 250, (t / 64) * 300, 200, 240));
+            ++t;
+        }
+    designer.SaveToFile(File);
+}
+
+// The model as the program has it after opening the file: loaded, boxes measured, routes drawn.
+struct Fixture {
+    QTemporaryDir dir;
+    TQtTextMeasurer measurer;
+    TDbDesigner designer{SchemaRegistry()};
+    std::unique_ptr<TDesignerCanvas> canvas;
+    QImage view{kView, QImage::Format_ARGB32_Premultiplied};
+
+    Fixture() {
+        const QString file = dir.filePath(QStringLiteral("big.ntm"));
+        MakeModel(file);
+        designer.LoadFromFile(file);
+        canvas = std::make_unique<TDesignerCanvas>(designer, measurer);
+        canvas->SetClientSize(kView);
+        Paint();
+    }
+    void Paint() {
+        QPainter painter(&view);
+        canvas->PaintTo(painter);
+    }
+    // The 50 tables at the top left of the page, the part the view shows at 100 %.
+    void SelectTables() {
+        canvas->UnSelectAll();
+        TDesignObjectList& objects = canvas->ActivePage().ObjectList();
+        int selected = 0;
+        for (int i = 0; i < objects.Count() && selected < kSelected; ++i)
+            if (auto* table = dynamic_cast<TDbTable*>(objects.Item(i))) {
+                canvas->SelectObject(table, true);
+                ++selected;
+            }
+    }
+    QPoint FirstTableCentre() const {
+        TDesignObjectList& objects = canvas->ActivePage().ObjectList();
+        for (int i = 0; i < objects.Count(); ++i)
+            if (auto* table = dynamic_cast<TDbTable*>(objects.Item(i)))
+                return canvas->PageToClient(table->BoundsRect().center());
+        return {};
+    }
+};
+
+Fixture& Shared() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void Repaint(benchmark::State& state, bool Fit) {
+    Fixture& f = Shared();
+    f.canvas->UnSelectAll();
+    if (Fit)
+        f.canvas->ZoomToFit();
+    else
+        f.canvas->Zoom100();
+    f.canvas->SetScrollPosition(QPoint(0, 0));
+    for (auto _ : state) {
+        f.canvas->Invalidate();
+        f.Paint();
+    }
+    state.counters["zoom"] = f.canvas->ZoomFact();
+}
+
+void BM_Repaint100(benchmark::State& state) {
+    Repaint(state, false);
+}
+
+void BM_RepaintFit(benchmark::State& state) {
+    Repaint(state, true);
+}
+
+// One mouse move of a drag and the paint it causes.
+void BM_DragStep(benchmark::State& state) {
+    Fixture& f = Shared();
+    f.canvas->Zoom100();
+    f.canvas->SetScrollPosition(QPoint(0, 0));
+    f.SelectTables();
+    const QPoint from = f.FirstTableCentre();
+    f.canvas->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+    int step = 0;
+    for (auto _ : state) {
+        step = (step + 1) % 40;
+        f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(8 + step * 4, 8 + step * 2));
+        f.Paint();
+    }
+    f.canvas->MouseUp(Qt::LeftButton, Qt::NoModifier, from + QPoint(8 + step * 4, 8 + step * 2));
+}
+
+// Undo of a drag of 50 tables, with the repaint that shows it; the drag itself is not timed.
+void BM_UndoDrag(benchmark::State& state) {
+    Fixture& f = Shared();
+    f.canvas->Zoom100();
+    f.canvas->SetScrollPosition(QPoint(0, 0));
+    for (auto _ : state) {
+        f.SelectTables();
+        const QPoint from = f.FirstTableCentre();
+        f.canvas->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 30));
+        f.canvas->MouseUp(Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 30));
+        if (f.designer.UndoAction() != u"Move") {
+            state.SkipWithError("the drag made no undo step");
+            break;
+        }
+        f.Paint();
+        QElapsedTimer timer;
+        timer.start();
+        f.designer.RestoreUndo();
+        f.Paint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Repaint100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    SchemaRegistry().LoadSchemas(QStringLiteral(ENTIVA_DATA_DIR "/schema"));
+    if (argc == 3 && std::strcmp(argv[1], "--save-model") == 0) {
+        MakeModel(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,118 @@
+// The canvas window driven by real mouse events: a drag moves a table as one undo step, the connect
+// tool draws a relationship with its foreign-key columns. Each test saves a picture of the window.
+#include "diagram/gui/CanvasWidget.h"
+#include "ShippedSchemas.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/TextMeasurer.h"
+#include "model/Column.h"
+#include "model/DbRelation.h"
+
+#include <QDir>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class CanvasWindow : public ::testing::Test {
+protected:
+    CanvasWindow() {
+        D.SetSchema(u"POSTGRESQL9"_s);
+        W = std::make_unique<CanvasWidget>(D, Measurer);
+        TCanvasSettings settings;
+        settings.SnapToGrid = false;
+        W->Canvas().SetSettings(settings);
+        W->resize(800, 600);
+        W->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(W.get()));
+    }
+
+    TDbTable* Table(const QString& Name, QPoint At, const QStringList& Columns) {
+        TDesignPage& page = *D.ActivePage();
+        TDbTable* box = page.ObjectList().CreateObject<TDbTable>();
+        box->GenerateObjectID();
+        box->SetName(Name);
+        for (const QString& c : Columns) {
+            TColumn* column = box->TableData()->Columns()->CreateColumn(c);
+            column->SetDataTypeDef(u"INTEGER"_s);
+            column->SetPrimaryKey(c == u"ID");
+        }
+        box->SetBoundsRect(QRect(At, QSize(120, 80)));
+        box->CalcBounds(Measurer);
+        W->Canvas().Invalidate();
+        return box;
+    }
+    TDbTable* TableNamed(const QString& Name) const {
+        return static_cast<TDbTable*>(D.ActivePage()->ObjectList().GetObjectByName(Name, dotsTables));
+    }
+    QPoint At(const TDesignObject* Object) const {
+        return W->Canvas().PageToClient(Object->BoundsRect().center());
+    }
+    QWidget* View() const { return W->viewport(); }
+
+    void SavePicture(const QString& Name) const {
+        QDir().mkpath(QStringLiteral(ENTIVA_PICTURES_DIR));
+        W->grab().save(QStringLiteral(ENTIVA_PICTURES_DIR "/canvas_widget_%1.png").arg(Name));
+    }
+
+    TQtTextMeasurer Measurer;
+    TDbDesigner D{ShippedSchemas()};
+    std::unique_ptr<CanvasWidget> W;
+};
+
+} // namespace
+
+TEST_F(CanvasWindow, MouseDragMovesTheTableAsOneUndoStep) {
+    TDbTable* table = Table(u"CUSTOMER"_s, QPoint(100, 100), {u"ID"_s, u"NAME"_s});
+    const QPoint from = At(table);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(View(), from + QPoint(20, 10));
+    QTest::mouseMove(View(), from + QPoint(40, 20));
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, from + QPoint(40, 20));
+
+    table = TableNamed(u"CUSTOMER"_s);
+    EXPECT_EQ(table->BoundsRect().topLeft(), QPoint(140, 120));
+    EXPECT_EQ(D.UndoAction(), u"Move"_s);
+    SavePicture(u"moved"_s);
+
+    D.RestoreUndo();
+    EXPECT_FALSE(D.CanUndo());
+    EXPECT_EQ(TableNamed(u"CUSTOMER"_s)->BoundsRect().topLeft(), QPoint(100, 100));
+}
+
+TEST_F(CanvasWindow, ConnectToolDrawsTheRelationshipWithItsForeignKey) {
+    const TDbTable* parent = Table(u"CUSTOMER"_s, QPoint(60, 60), {u"ID"_s, u"NAME"_s});
+    const TDbTable* child = Table(u"ORDERS"_s, QPoint(400, 260), {u"ORDER_ID"_s});
+    W->Canvas().SetMode(TDesignMode::Connect);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(parent));
+    QTest::mouseMove(View(), At(child) + QPoint(-30, -10));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(child));
+
+    ASSERT_EQ(D.RelationshipDataList()->Count(), 1);
+    EXPECT_EQ(D.UndoAction(), u"Create relationship"_s);
+    const TColumns* columns = TableNamed(u"ORDERS"_s)->TableData()->Columns();
+    ASSERT_EQ(columns->Count(), 2);
+    EXPECT_EQ(columns->Item(1)->GetName(), u"ID"_s);
+    W->Canvas().SelectObject(nullptr, false);
+    W->viewport()->repaint();
+    SavePicture(u"connected"_s);
+
+    D.RestoreUndo();
+    EXPECT_EQ(D.RelationshipDataList()->Count(), 0);
+    EXPECT_EQ(TableNamed(u"ORDERS"_s)->TableData()->Columns()->Count(), 1);
+}
+
+// The window keeps its scroll bars in step with the canvas both ways.
+TEST_F(CanvasWindow, ScrollBarsFollowZoomAndScrollTheCanvas) {
+    Table(u"FAR"_s, QPoint(1400, 1200), {u"ID"_s});
+    W->Canvas().Zoom100();
+    ASSERT_TRUE(W->verticalScrollBar()->isVisible());
+    W->verticalScrollBar()->setValue(W->verticalScrollBar()->maximum());
+    EXPECT_EQ(W->Canvas().ScrollPosition().y(), W->verticalScrollBar()->maximum());
+    W->Canvas().ScrollBy(0, -100);
+    EXPECT_EQ(W->verticalScrollBar()->value(), W->verticalScrollBar()->maximum() - 100);
+}
