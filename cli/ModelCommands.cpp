@@ -27,16 +27,6 @@ namespace {
 const QSet<QString> kModelOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
                                      QStringLiteral("-o")};
 
-// Loads the registry and the model; a file that does not load ends the command with its message.
-std::unique_ptr<TDbDesigner> LoadModel(const CliArgs& args, const QString& fileName) {
-    LoadSchemaRegistry(args);
-    auto designer = std::make_unique<TDbDesigner>(SchemaRegistry());
-    designer->LoadFromFile(fileName);
-    for (const QString& warning : designer->LoadWarnings())
-        Err(QStringLiteral("%1: %2").arg(fileName, warning));
-    return designer;
-}
-
 template <class T, class F> QJsonArray MapData(const TObjectDataList& list, F f) {
     QJsonArray array;
     for (int i = 0; i < list.Count(); ++i)
@@ -183,6 +173,15 @@ void PrintSummary(const TDbDesigner& d, const QString& fileName) {
 }
 
 } // namespace
+
+std::unique_ptr<TDbDesigner> LoadModel(const CliArgs& args, const QString& fileName) {
+    LoadSchemaRegistry(args);
+    auto designer = std::make_unique<TDbDesigner>(SchemaRegistry());
+    designer->LoadFromFile(fileName);
+    for (const QString& warning : designer->LoadWarnings())
+        Err(QStringLiteral("%1: %2").arg(fileName, warning));
+    return designer;
+}
 
 int InfoCommand(const QStringList& argList) {
     const CliArgs args(argList, kModelOptions, {QStringLiteral("--json")});

@@ -30,13 +30,26 @@ const char* const kUsage =
     "                                        postgresql://USER@HOST:PORT/DB, mariadb://..., mysql://...,\n"
     "                                        firebird://USER@HOST:PORT//PATH, odbc:DSN; the password\n"
     "                                        comes from ENTIVA_PASSWORD or is asked for\n"
+    "  validate MODEL.ntm [--json]           check the model against its database system; one line per\n"
+    "                                        message: SEVERITY, ID, OBJECT, TEXT (tab-separated)\n"
+    "  translate MODEL.ntm --to SCHEMA_ID -o OUT.ntm\n"
+    "                                        the model for another database system; what changed on stderr\n"
+    "  search MODEL.ntm TEXT [--case] [--word]\n"
+    "                                        where the text occurs in the model's properties\n"
+    "  rename MODEL.ntm --kind KIND --contains TEXT (--replace X | --prefix X | --append X) -o OUT.ntm "
+    "[--case]\n"
+    "                                        rename every object of a kind whose name contains TEXT; KIND:\n"
+    "                                        domain, generator, sequence, table, column, relationship,\n"
+    "                                        view, routine\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
-    {QStringLiteral("schemas"), SchemasCommand},   {QStringLiteral("datatypes"), DataTypesCommand},
-    {QStringLiteral("info"), InfoCommand},         {QStringLiteral("save"), SaveCommand},
-    {QStringLiteral("generate"), GenerateCommand}, {QStringLiteral("export-image"), ExportImageCommand},
-    {QStringLiteral("catalog"), CatalogCommand},
+    {QStringLiteral("schemas"), SchemasCommand},     {QStringLiteral("datatypes"), DataTypesCommand},
+    {QStringLiteral("info"), InfoCommand},           {QStringLiteral("save"), SaveCommand},
+    {QStringLiteral("generate"), GenerateCommand},   {QStringLiteral("export-image"), ExportImageCommand},
+    {QStringLiteral("catalog"), CatalogCommand},     {QStringLiteral("validate"), ValidateCommand},
+    {QStringLiteral("translate"), TranslateCommand}, {QStringLiteral("search"), SearchCommand},
+    {QStringLiteral("rename"), RenameCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line
