@@ -217,6 +217,15 @@ void TfrmDesigner::ApplySettings(const TConfig& Config) {
 
 void TfrmDesigner::LoadFromFile(const QString& FileName) {
     FDocument->LoadFromFile(FileName);
+    Loaded();
+}
+
+void TfrmDesigner::LoadFromXML(const QString& XML) {
+    FDocument->LoadFromXML(XML);
+    Loaded();
+}
+
+void TfrmDesigner::Loaded() {
     while (FResults->count() > 0)
         CloseResultList();
     RefreshPageTabs();

@@ -36,6 +36,8 @@ public:
     // --- files
     // Replaces the document with the file's content; raises and leaves the document as it was on failure.
     void LoadFromFile(const QString& FileName);
+    // A document's text, as a load of a file would bring it (Translate / Duplicate).
+    void LoadFromXML(const QString& XML);
     // Saves under the present name, or asks for one when the document was never saved. An unmodified
     // document counts as saved. A failure is shown (a cancel is not) and yields false.
     // A never-saved document is proposed in ModelFolder.
@@ -82,6 +84,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void Loaded();
     void CreateToolButtons();
     void RefreshPageTabs();
     void FollowMode(TDesignMode Mode);

@@ -43,6 +43,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     setAccessibleName(AppTitle);
     CreateWorkspace();
     CreateActions();
+    CreateCheckActions();
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStyle>
 #include <array>
 #include <functional>
 #include <memory>
@@ -30,8 +31,12 @@ class TSchemaRegistry;
 class TTextMeasurer;
 class TUserPrompts;
 class TfrmDesigner;
+class TfrmResult;
 enum class TNotation;
 enum class TDisplayLevel;
+
+// The desktop theme's icon of that name, else the style's own one.
+QIcon StdIcon(const char* Theme, QStyle::StandardPixmap Fallback);
 
 class TfrmMain : public QMainWindow {
     Q_OBJECT
@@ -92,6 +97,10 @@ protected:
 private:
     // frmMainMenus.cpp
     void CreateActions();
+    void CreateCheckActions();
+    void ShowResult(TfrmDesigner* Designer, TfrmResult* Result);
+    void SearchClick();
+    void TranslateClick();
     void CreateMenus();
     void CreateToolBars();
     QAction* AddAction(const QString& Name, const QString& Text, const QKeySequence& Shortcut,

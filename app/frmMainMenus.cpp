@@ -36,13 +36,9 @@
 #include <QToolBar>
 #include <QUrl>
 
-namespace {
-
 QIcon StdIcon(const char* Theme, QStyle::StandardPixmap Fallback) {
     return QIcon::fromTheme(QString::fromLatin1(Theme), QApplication::style()->standardIcon(Fallback));
 }
-
-} // namespace
 
 QAction* TfrmMain::AddAction(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
                              std::function<void()> Run, bool NeedsDocument) {
@@ -327,6 +323,7 @@ void TfrmMain::CreateMenus() {
     for (const char* n : {"actZoomIn", "actZoomOut", "actZoomFit", "actZoom100"})
         add(view, n);
     view->addSeparator();
+    add(view, "actSearch");
     add(view, "actPageList");
     add(view, "actTodoList");
 
@@ -397,6 +394,9 @@ void TfrmMain::CreateMenus() {
         AddModelOption(tableDisplay, QStringLiteral("actTableOption%1").arg(k++), QString::fromLatin1(text),
                        option);
     model->addSeparator();
+    add(model, "actValidate");
+    add(model, "actTranslate");
+    model->addSeparator();
     add(model, "actPageProperties");
     add(model, "actModelProperties");
 
@@ -404,6 +404,11 @@ void TfrmMain::CreateMenus() {
     add(database, "actConnect");
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
+    tools->addSeparator();
+    for (const char* n :
+         {"actRenameObjects", "actDatatypeConversion", "actDatatypeRepository", "actTranslationEditor"})
+        add(tools, n);
+    tools->addSeparator();
     add(tools, "actCreateSQLite");
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     for (const char* n : {"actHelpIndex", "actHelpShortcuts", "actHelpAbout"})
@@ -432,7 +437,7 @@ void TfrmMain::CreateToolBars() {
                                  {"actFileSave", "Save"},
                                  {"actFileSaveAll", "Save All"},
                                  {"actFileSaveImage", "Save as image"}});
-    bar(QStringLiteral("Database"), {{"actConnect", "Connect to Database..."}});
+    bar(QStringLiteral("Database"), {{"actConnect", "Connect to Database..."}, {"actSearch", "Search Text"}});
     QToolBar* zoom =
         bar(QStringLiteral("Zoom"),
             {{"actZoomIn", "Zoom In"}, {"actZoomOut", "Zoom Out"}, {"actZoom100", "Back to 100%"}});
@@ -448,7 +453,8 @@ void TfrmMain::CreateToolBars() {
         }
     });
     zoom->addWidget(FZoomBox);
-    bar(QStringLiteral("Model"), {{"actModelCreateScript", "Edit Model Create Script"},
+    bar(QStringLiteral("Model"), {{"actRenameObjects", "Rename Objects"},
+                                  {"actModelCreateScript", "Edit Model Create Script"},
                                   {"actModelDropScript", "Edit Model Drop Script"}});
     FToolBars = saveState();
 }

@@ -247,6 +247,18 @@ void TDbDesigner::RestorePageXML(int PageID, const QString& XML) {
     page->Update();
 }
 
+void TDbDesigner::LoadFromXML(const QString& XML) {
+    TXMLDocument doc(kRoot);
+    doc.SetXML(XML);
+    CheckContent(*doc.Root());
+    TDesignerUpdate update(*this);
+    ReplaceContent(*doc.Root());
+    FUndoList.Clear();
+    DesignPages()->SetZoomToFit();
+    RecalcBounds();
+    NoteChange();
+}
+
 QString TDbDesigner::GetSelectXML() {
     TDesignerStateGuard clipboard(*this, TDesignerState::dsClipboard);
     TXMLDocument doc(kRoot);

@@ -95,6 +95,9 @@ public:
     QString GetModelXML();
     void SetModelXML(const QString& XML);
     // The selected objects of the active page, each with its data inline, under a root ENTIVA.
+    // A whole document's text (as GetModelXML writes it) becomes the content as a load makes it: no
+    // undo history, measured, the views told once. The file name and modified flag stay.
+    void LoadFromXML(const QString& XML);
     QString GetSelectXML();
 
     // --- modified flag (modifiedChanged tells the views)

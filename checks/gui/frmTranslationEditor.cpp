@@ -55,7 +55,7 @@ const QColor kOwnTypeBackground(228, 228, 228);
 
 } // namespace
 
-TfrmTranslationEditor::TfrmTranslationEditor(TSchemaRegistry& Registry, const TSchema* Current,
+TfrmTranslationEditor::TfrmTranslationEditor(const TSchemaRegistry& Registry, const TSchema* Current,
                                              QWidget* Parent)
     : QDialog(Parent), FRegistry(Registry), FSchemas(Registry.ListSchemas()), cbDatabase(new QComboBox(this)),
       tblDefinition(new QTableWidget(this)), btnSave(new QPushButton(tr("&Save changes"), this)),

@@ -17,7 +17,7 @@ class TTranslationTable;
 class TfrmTranslationEditor : public QDialog {
     Q_OBJECT
 public:
-    TfrmTranslationEditor(TSchemaRegistry& Registry, const TSchema* Current, QWidget* Parent = nullptr);
+    TfrmTranslationEditor(const TSchemaRegistry& Registry, const TSchema* Current, QWidget* Parent = nullptr);
     ~TfrmTranslationEditor() override;
 
     TTranslationTable& Table() const { return *FTable; }
@@ -39,7 +39,7 @@ private:
     void UndoChanges();
     void UpdateButtons();
 
-    TSchemaRegistry& FRegistry;
+    const TSchemaRegistry& FRegistry;
     std::vector<TSchema*> FSchemas;
     std::unique_ptr<TTranslationTable> FTable;
     int FShownDatabase = -1;

@@ -497,3 +497,28 @@ TEST_F(AppTest, TheToolbarLayoutComesBackAtTheNextStart) {
         EXPECT_EQ(Main->ToolBarLayout(), twoRows) << other;
     }
 }
+
+// Validate and Translate / Duplicate from the Model menu: the findings as a tab of the result panel;
+// the translation in a new, modified document for the chosen system, the source left as it was.
+TEST_F(AppTest, ValidateAndTranslateShowTheirResultsInTheResultPanel) {
+    TfrmDesigner* source = Main->OpenFile(Example());
+    ASSERT_TRUE(source);
+    const QString before = source->Document().GetModelXML();
+    Main->Action(QStringLiteral("actValidate"))->trigger();
+    ASSERT_EQ(source->ResultPanel().count(), 1);
+    EXPECT_TRUE(source->ResultPanel().tabText(0).startsWith(u"Validate: Hints"))
+        << source->ResultPanel().tabText(0).toStdString();
+
+    Prompts.Schema = QStringLiteral("POSTGRESQL9");
+    Main->Action(QStringLiteral("actTranslate"))->trigger();
+    EXPECT_EQ(Prompts.Questions.last(), QStringLiteral("Translate / Duplicate [Select target database]"));
+    ASSERT_EQ(Main->Designers().size(), 2);
+    TfrmDesigner* copy = Main->CurrentDesigner();
+    ASSERT_NE(copy, source);
+    EXPECT_EQ(copy->Document().Model()->FSchemaId, QStringLiteral("POSTGRESQL9"));
+    EXPECT_TRUE(copy->Document().Modified());
+    EXPECT_EQ(copy->Document().TableDataList()->Count(), source->Document().TableDataList()->Count());
+    EXPECT_EQ(copy->ResultPanel().count(), 1);
+    EXPECT_EQ(source->Document().GetModelXML(), before);
+    SavePicture(*Main, QStringLiteral("app_translated"));
+}

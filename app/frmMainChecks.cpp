@@ -1,0 +1,100 @@
+// The main window's model-wide commands: Search, Validate, Translate / Duplicate, Rename Objects,
+// Datatype Conversion, Datatype Repository and Database Translation Editor. Results go to the
+// document's result panel; the windows themselves live in checks/gui.
+#include "UserPrompts.h"
+#include "frmDesigner.h"
+#include "frmMain.h"
+
+#include "checks/ModelTranslation.h"
+#include "checks/Search.h"
+#include "checks/Validate.h"
+#include "checks/gui/frmDatatypeConversion.h"
+#include "checks/gui/frmDatatypeRepository.h"
+#include "checks/gui/frmRenameObjects.h"
+#include "checks/gui/frmResult.h"
+#include "checks/gui/frmSearch.h"
+#include "checks/gui/frmTranslationEditor.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "foundation/Paths.h"
+#include "foundation/UnitConfig.h"
+
+#include <QKeySequence>
+
+void TfrmMain::CreateCheckActions() {
+    AddAction(QStringLiteral("actSearch"), QStringLiteral("&Search..."), QKeySequence(Qt::CTRL | Qt::Key_F),
+              [this] { SearchClick(); })
+        ->setIcon(StdIcon("edit-find", QStyle::SP_FileDialogContentsView));
+    AddAction(QStringLiteral("actValidate"), QStringLiteral("&Validate"), QKeySequence(Qt::Key_F9), [this] {
+        TfrmDesigner* d = CurrentDesigner();
+        TfrmResult* result = TfrmResult::Validate(d->Document(), TValidateFilter::FromConfig(FConfig));
+        ShowResult(d, result);
+    });
+    AddAction(QStringLiteral("actTranslate"), QStringLiteral("&Translate / Duplicate..."), {},
+              [this] { TranslateClick(); });
+    AddAction(QStringLiteral("actRenameObjects"), QStringLiteral("&Rename Objects..."), {}, [this] {
+        TfrmRenameObjects dialog(CurrentDesigner()->Document(), this);
+        dialog.exec();
+    })->setIcon(StdIcon("edit-rename", QStyle::SP_FileDialogListView));
+    AddAction(QStringLiteral("actDatatypeConversion"), QStringLiteral("Datatype Conversion..."), {}, [this] {
+        TfrmDatatypeConversion dialog(CurrentDesigner()->Document(), this);
+        dialog.exec();
+    });
+    AddAction(
+        QStringLiteral("actDatatypeRepository"), QStringLiteral("Datatype Repository..."), {},
+        [this] {
+            const TfrmDesigner* d = CurrentDesigner();
+            TfrmDatatypeRepository dialog(FRegistry, ExpandPathPlaceholders(FConfig.UserTypeFolder),
+                                          d ? d->Document().Schema() : nullptr, this);
+            dialog.exec();
+        },
+        false);
+    AddAction(
+        QStringLiteral("actTranslationEditor"), QStringLiteral("Database Translation Editor..."), {},
+        [this] {
+            const TfrmDesigner* d = CurrentDesigner();
+            TfrmTranslationEditor dialog(FRegistry, d ? d->Document().Schema() : nullptr, this);
+            dialog.exec();
+        },
+        false);
+}
+
+// The result list becomes a tab of the document's result panel; Find Object shows the object's page.
+void TfrmMain::ShowResult(TfrmDesigner* Designer, TfrmResult* Result) {
+    connect(Result, &TfrmResult::objectFound, Designer,
+            [Designer](TDesignObject* Object) { Designer->Canvas().FocusObject(Object); });
+    Designer->AddResultList(Result, Result->Writer().DisplayCaption().trimmed());
+}
+
+void TfrmMain::SearchClick() {
+    TfrmDesigner* d = CurrentDesigner();
+    FConfig.ReadSearchHistory();
+    TfrmSearch dialog(FConfig.SearchHistory, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    FConfig.WriteSearchHistory();
+    auto search = std::make_unique<TSearchObject>();
+    dialog.Apply(*search);
+    SearchObjects(d->Document(), *search);
+    ShowResult(d, new TfrmResult(d->Document(), std::move(search)));
+}
+
+// A new document holds the translated copy, with the translation's messages in its result panel; the
+// source document is not changed.
+void TfrmMain::TranslateClick() {
+    TfrmDesigner* source = CurrentDesigner();
+    const std::optional<QString> target =
+        FPrompts.ChooseSchema(this, QStringLiteral("Translate / Duplicate [Select target database]"),
+                              source->Document().Model()->FSchemaId);
+    if (!target) return;
+    TSchema* dest = FRegistry.FindSchema(*target);
+    if (!dest) return;
+    auto writer = std::make_unique<TValidate>(TValidateFilter::FromConfig(FConfig));
+    const std::unique_ptr<TDbDesigner> copy = TranslatedCopy(source->Document(), FRegistry, *dest, *writer);
+    TfrmDesigner* designer = CreateDesigner();
+    designer->SetFileName(NextNewModelName());
+    designer->SetSchema(*target);
+    designer->LoadFromXML(copy->GetModelXML());
+    designer->Document().SetModified(true);
+    AddDesignerTab(designer);
+    ShowResult(designer, new TfrmResult(designer->Document(), std::move(writer)));
+}
