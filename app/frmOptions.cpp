@@ -2,6 +2,7 @@
 
 #include "FormSettings.h"
 
+#include "checks/Validate.h"
 #include "dbms/Schema.h"
 #include "diagram/DesignerCanvas.h"
 #include "foundation/UnitConfig.h"
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -194,7 +196,30 @@ QWidget* TfrmOptions::ValidationTab() {
     auto* layout = new QVBoxLayout;
     layout->addWidget(Check(QStringLiteral("Show Hints"), FConfig.ShowHints));
     layout->addWidget(Check(QStringLiteral("Show Warnings"), FConfig.ShowWarnings));
-    layout->addStretch(1);
+    // Every hint and warning of the catalogue, sorted by text; an unchecked one is hidden (errors are
+    // always shown). Hiding goes by number: a number with two texts is hidden when either is unchecked.
+    auto* messages = new QListWidget;
+    messages->setObjectName(QStringLiteral("ValidateMessages"));
+    messages->setAccessibleName(QStringLiteral("Validation messages"));
+    const QSet<QString> hidden(FConfig.ValidateMessages.cbegin(), FConfig.ValidateMessages.cend());
+    for (const TValidateItem& item : TValidate::Catalogue()) {
+        if (item.FKind == TValidateKind::Error) continue;
+        auto* row = new QListWidgetItem(item.FText, messages);
+        row->setData(Qt::UserRole, item.FIndex);
+        row->setToolTip(QString::number(item.FIndex));
+        row->setFlags(row->flags() | Qt::ItemIsUserCheckable);
+        row->setCheckState(hidden.contains(QString::number(item.FIndex)) ? Qt::Unchecked : Qt::Checked);
+    }
+    messages->sortItems();
+    layout->addWidget(messages, 1);
+    FStore.push_back([this, messages] {
+        QStringList ids;
+        for (int i = 0; i < messages->count(); ++i)
+            if (messages->item(i)->checkState() == Qt::Unchecked)
+                ids << QString::number(messages->item(i)->data(Qt::UserRole).toInt());
+        ids.removeDuplicates();
+        FConfig.ValidateMessages = ids;
+    });
     return Page(layout);
 }
 

@@ -314,9 +314,23 @@ TEST_F(AppTest, OptionsChangeTheConfigurationOnlyOnOk) {
         if (box->text() == QStringLiteral("Enclose identifiers in quotes")) box->setChecked(false);
     qobject_cast<QPushButton*>(find(QStringLiteral("Clear recent files")))->click();
     EXPECT_EQ(Config->RecentFiles().size(), 1); // not before OK
+    // Unchecking a validation message hides its number (both texts of 708, the translation's and the
+    // name length's, go with it).
+    auto* messages = dialog.findChild<QListWidget*>(QStringLiteral("ValidateMessages"));
+    ASSERT_TRUE(messages);
+    int unchecked = 0;
+    for (int i = 0; i < messages->count(); ++i)
+        if (messages->item(i)->data(Qt::UserRole).toInt() == 708) {
+            messages->item(i)->setCheckState(Qt::Unchecked);
+            ++unchecked;
+        }
+    EXPECT_EQ(unchecked, 2);
+    dialog.Tabs().setCurrentIndex(3);
+    SavePicture(dialog, QStringLiteral("app_options_validation"));
     dialog.Tabs().setCurrentIndex(0);
     SavePicture(dialog, QStringLiteral("app_options"));
     dialog.accept();
+    EXPECT_EQ(Config->ValidateMessages, QStringList{QStringLiteral("708")});
     EXPECT_EQ(Config->DefaultDBMS, QStringLiteral("POSTGRESQL9"));
     EXPECT_FALSE(Config->GenerateDatabaseConfig.QuoteNames);
     EXPECT_TRUE(Config->RecentFiles().isEmpty());
