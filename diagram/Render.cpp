@@ -13,12 +13,12 @@
 #include <QPainter>
 #include <QPalette>
 #include <QRawFont>
-#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -125,7 +125,7 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
     const QFont& font = CachedFont(zoomed);
     Painter.setPen(Color);
     if (Info.PaintFlags & pfVector) {
-        Painter.setFont(font);
+        if (Painter.font() != font) Painter.setFont(font); // each change opens a new group in SVG
         Painter.drawText(QPoint(Box.left(), top + QFontMetrics(font).ascent()), Text);
         return;
     }
@@ -306,14 +306,31 @@ void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
     Painter.drawImage(R, picture);
 }
 
+namespace {
+
+// The value of Name="..." at Pos (after blanks), Pos then past it; none when something else stands there.
+std::optional<QByteArrayView> SvgAttribute(QByteArrayView Text, qsizetype& Pos, QByteArrayView Name) {
+    while (Pos < Text.size() &&
+           (Text[Pos] == ' ' || Text[Pos] == '\n' || Text[Pos] == '\r' || Text[Pos] == '\t'))
+        ++Pos;
+    if (!Text.sliced(Pos).startsWith(Name) || !Text.sliced(Pos + Name.size()).startsWith("=\""))
+        return std::nullopt;
+    const qsizetype start = Pos + Name.size() + 2;
+    const qsizetype end = Text.indexOf('"', start);
+    if (end < 0) return std::nullopt;
+    Pos = end + 1;
+    return Text.sliced(start, end - start);
+}
+
+} // namespace
+
 QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     // A marker as the SVG generator writes it: a group with the marker's fill, holding one rectangle.
     // The text is searched for the fill (a plain search: a page of 2000 tables makes 30 MB), and only
-    // the rectangle that follows is parsed.
+    // the rectangle that follows is read.
     static const QByteArray groupStart = "<g fill=\"#0000";
     static const QByteArray opacity = "\" fill-opacity=\"0.00";
-    static const QRegularExpression rect(QString::fromLatin1(
-        "^\\s*<rect x=\"([-0-9.]+)\" y=\"([-0-9.]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\"\\s*/>"));
+    const QByteArrayView text(Svg);
     QByteArray result;
     result.reserve(Svg.size());
     std::set<int> used;
@@ -321,25 +338,32 @@ QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     const double side = DbUtils::RowIconSize;
     for (qsizetype found = Svg.indexOf(opacity); found >= 0; found = Svg.indexOf(opacity, found + 1)) {
         const qsizetype group = found - groupStart.size() - 2;
-        if (group < at || QByteArrayView(Svg).sliced(group, groupStart.size()) != groupStart) continue;
+        if (group < at || text.sliced(group, groupStart.size()) != groupStart) continue;
         bool ok = false;
-        const int icon = Svg.mid(found - 2, 2).toInt(&ok, 16);
+        const int icon = text.sliced(found - 2, 2).toInt(&ok, 16);
         if (!ok || !RowIconFile(DbUtils::TRowIcon(icon))) continue;
         const qsizetype tagEnd = Svg.indexOf('>', found);
         if (tagEnd < 0) break;
-        const QString window = QString::fromLatin1(Svg.mid(tagEnd + 1, 200));
-        const QRegularExpressionMatch m = rect.match(window);
-        if (!m.hasMatch()) continue;
+        qsizetype pos = tagEnd + 1;
+        while (pos < text.size() && text[pos] != '<')
+            ++pos;
+        if (!text.sliced(pos).startsWith("<rect")) continue;
+        pos += 5;
+        const std::optional<QByteArrayView> x = SvgAttribute(text, pos, "x");
+        const std::optional<QByteArrayView> y = x ? SvgAttribute(text, pos, "y") : std::nullopt;
+        const std::optional<QByteArrayView> w = y ? SvgAttribute(text, pos, "width") : std::nullopt;
+        const std::optional<QByteArrayView> h = w ? SvgAttribute(text, pos, "height") : std::nullopt;
+        while (h && pos < text.size() && text[pos] == ' ')
+            ++pos;
+        if (!h || !text.sliced(pos).startsWith("/>")) continue;
+        const qsizetype close = pos;
         used.insert(icon);
         result.append(Svg.constData() + at, tagEnd + 1 - at);
-        result +=
-            QStringLiteral("\n<use xlink:href=\"#row-icon-%1\" transform=\"translate(%2,%3) scale(%4,%5)\"/>")
-                .arg(icon)
-                .arg(m.captured(1), m.captured(2))
-                .arg(m.captured(3).toDouble() / side)
-                .arg(m.captured(4).toDouble() / side)
-                .toLatin1();
-        at = tagEnd + 1 + m.capturedEnd();
+        result += "\n<use xlink:href=\"#row-icon-" + QByteArray::number(icon) + "\" transform=\"translate(" +
+                  x->toByteArray() + ',' + y->toByteArray() + ") scale(" +
+                  QByteArray::number(w->toByteArray().toDouble() / side) + ',' +
+                  QByteArray::number(h->toByteArray().toDouble() / side) + ")\"/>";
+        at = close + 2;
     }
     if (used.empty()) return Svg;
     result.append(Svg.constData() + at, Svg.size() - at);
