@@ -31,11 +31,11 @@ struct TModelBuilder {
         TDbTable* box = Objects().CreateObject<TDbTable>();
         box->GenerateObjectID();
         box->SetName(Name);
-        for (const QString& spec : Columns) {
-            const QStringList parts = spec.split(u' ');
-            TColumn* column = box->TableData()->Columns()->CreateColumn(parts[0]);
-            column->SetDataTypeDef(parts.value(1, QStringLiteral("INTEGER")));
-            column->SetPrimaryKey(parts[0] == u"ID");
+        for (const QString& nameAndType : Columns) {
+            const QStringList words = nameAndType.split(u' ');
+            TColumn* column = box->TableData()->Columns()->CreateColumn(words[0]);
+            column->SetDataTypeDef(words.value(1, QStringLiteral("INTEGER")));
+            column->SetPrimaryKey(words[0] == u"ID");
         }
         box->TableData()->UpdatePrimaryKeyConstraint();
         return *box->TableData();
