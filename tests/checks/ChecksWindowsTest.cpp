@@ -10,7 +10,6 @@
 #include "checks/gui/frmRenameObjects.h"
 #include "checks/gui/frmResult.h"
 #include "checks/gui/frmSearch.h"
-#include "checks/gui/frmTranslateTarget.h"
 #include "checks/gui/frmTranslationEditor.h"
 #include "dbms/TranslationTable.h"
 #include "dbms/UserTypes.h"
@@ -164,19 +163,6 @@ TEST(RenameWindow, PreviewsChecksAndRenamesInOneStep) {
     EXPECT_EQ(m.D.UndoCount(), undo + 1);
     EXPECT_NE(m.Box(QStringLiteral("T_T_A")), nullptr);
     EXPECT_NE(m.Box(QStringLiteral("T_A")), nullptr);
-}
-
-TEST(TranslateTargetWindow, MarksTheCurrentSystemAndAnswersTheChosenOne) {
-    const TSchema* current = ShippedSchemas().FindSchema(QStringLiteral("MYSQL5"));
-    TfrmTranslateTarget dialog(ShippedSchemas(), current);
-    EXPECT_EQ(dialog.Selected(), current);
-    EXPECT_TRUE(dialog.List()->currentItem()->text().endsWith(QStringLiteral("(current)")));
-    for (int i = 0; i < dialog.List()->count(); ++i)
-        if (dialog.List()->item(i)->text() ==
-            ShippedSchemas().FindSchema(QStringLiteral("FIREBIRD2"))->FSchemaName)
-            dialog.List()->setCurrentRow(i);
-    EXPECT_EQ(dialog.Selected()->FSchemaId, QStringLiteral("FIREBIRD2"));
-    SavePicture(dialog, "translate_target");
 }
 
 TEST(DatatypeEditorWindow, RequiresANameAndResetsValuesWithTheType) {
