@@ -355,25 +355,21 @@ void TScripter::Generate() {
 }
 
 // A schema without comment delimiters still gets comment lines: "--" is the standard's own.
-QString TScripter::CommentLine(const QString& Text) const {
-    const TSchema* schema = FDesigner.Schema();
-    QString begin = schema ? schema->CommentBegin() : QString();
-    const QString end = schema ? schema->CommentEnd() : QString();
+QString ScriptCommentLine(const TSchema* Schema, const QString& Text) {
+    QString begin = Schema ? Schema->CommentBegin() : QString();
+    const QString end = Schema ? Schema->CommentEnd() : QString();
     if (begin.isEmpty() && end.isEmpty()) begin = QStringLiteral("--");
     return begin + Text + end + kCRLF;
 }
 
-// Text from the model inside a header comment can neither end the comment nor open a nested one, nor
-// break the line (after a line comment the next line would be SQL).
-QString TScripter::SafeCommentText(const QString& Text) const {
+QString SafeCommentText(const TSchema* Schema, const QString& Text) {
     QString text = Text;
     for (QChar& c : text)
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator)
             c = u' ';
-    const TSchema* schema = FDesigner.Schema();
     QStringList delimiters;
-    if (schema) delimiters << schema->CommentBegin() << schema->CommentEnd();
+    if (Schema) delimiters << Schema->CommentBegin() << Schema->CommentEnd();
     for (bool changed = true; changed;) {
         changed = false;
         for (const QString& d : std::as_const(delimiters))
@@ -385,13 +381,18 @@ QString TScripter::SafeCommentText(const QString& Text) const {
     return text;
 }
 
+QString TScripter::CommentLine(const QString& Text) const {
+    return ScriptCommentLine(FDesigner.Schema(), Text);
+}
+
 QString TScripter::ScriptHeader() const {
     if (!FOptions.IncludeHeaders) return QString();
     const TModel& model = *FDesigner.Model();
     const TSchema* schema = FDesigner.Schema();
     const QString separator = CommentLine(QString(kLineWidth, u'='));
     const auto field = [this](const QString& Label, const QString& Value) {
-        return CommentLine(QStringLiteral("  ") + Label + QStringLiteral(" : ") + SafeCommentText(Value));
+        return CommentLine(QStringLiteral("  ") + Label + QStringLiteral(" : ") +
+                           SafeCommentText(FDesigner.Schema(), Value));
     };
     return separator + CommentLine(QStringLiteral(" DDL SCRIPT")) + separator +
            field(QStringLiteral("Title   "), model.FTitle) +

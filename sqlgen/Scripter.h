@@ -21,6 +21,14 @@ class TRoutine;
 class TSequence;
 class TTableData;
 
+class TSchema;
+
+// One comment line of a script (the schema's comment delimiters, "--" when it has none) with CR LF.
+QString ScriptCommentLine(const TSchema* Schema, const QString& Text);
+// Text from a model inside a comment can neither end the comment nor open a nested one, nor break the
+// line (after a line comment the next line would be SQL).
+QString SafeCommentText(const TSchema* Schema, const QString& Text);
+
 class TScripter {
 public:
     TScripter(TDbDesigner& ADesigner, const TGenerateDatabaseConfig& AOptions);
@@ -60,7 +68,6 @@ private:
     void CheckDataTypes(const TTableData& Table);
     QString SchemaName() const; // the target system's display name
     QString CommentLine(const QString& Text) const;
-    QString SafeCommentText(const QString& Text) const;
     QString ScriptHeader() const;
     void AppendSection(QString& Script, const QString& Name, const QString& Text) const;
     void ApplyPostScriptMacros();

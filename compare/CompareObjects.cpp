@@ -1,0 +1,101 @@
+#include "CompareObjects.h"
+
+#include "dbms/Schema.h"
+#include "dbms/Templates.h"
+#include "model/DDL.h"
+#include "model/DbTable.h"
+#include "model/InterfaceObject.h"
+#include "model/ObjectData.h"
+
+#include <QRegularExpression>
+#include <array>
+
+namespace {
+
+// The lines that hold more than blanks, compared exactly.
+QStringList SignificantLines(const QString& Text) {
+    QStringList lines;
+    for (const QString& line : Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+        if (!line.trimmed().isEmpty()) lines << line;
+    return lines;
+}
+
+void AppendStatement(QString& Script, const QString& Text) {
+    Script += FinishStatement(TrimTrailing(Text));
+}
+
+} // namespace
+
+QString CompareObjectTypeName(TCompareObjectType AType) {
+    static const std::array<QString, 13> names = {
+        QStringLiteral("Table"),
+        QStringLiteral("Table Column"),
+        QStringLiteral("Table Index"),
+        QStringLiteral("Primary Key"),
+        QStringLiteral("Unique Constraint"),
+        QStringLiteral("Check Constraint"),
+        QStringLiteral("Table Trigger"),
+        QStringLiteral("Foreign Key Constraint"),
+        QStringLiteral("Domain"),
+        QStringLiteral("Sequence"),
+        QStringLiteral("Generator"),
+        QStringLiteral("View"),
+        QStringLiteral("Routine"),
+    };
+    return names[size_t(AType)];
+}
+
+QString CompareDirection(const QString& Current, const QString& Revision) {
+    if (SignificantLines(Current) == SignificantLines(Revision)) return QStringLiteral("=");
+    if (Current.isEmpty() && !Revision.isEmpty()) return QStringLiteral("<");
+    if (!Current.isEmpty() && Revision.isEmpty()) return QStringLiteral(">");
+    if (Current.compare(Revision, Qt::CaseInsensitive) != 0) return QStringLiteral("<>");
+    return QString();
+}
+
+QString TCompared::Name() const {
+    if (FObject) return FObject->GetName();
+    if (FData) return FData->Name();
+    return QString();
+}
+
+QString TCompared::Expand(const TSchema& Schema, const QString& Key) const {
+    const QString script = Schema.GetScriptTag(Key);
+    if (FObject) return FObject->ParseDDL(script, false);
+    if (FData) return FData->ParseDDL(script, false);
+    return QString();
+}
+
+TCompareResultType TCompareObject::GetUpdateTypeNTV() const {
+    if (FObject1 && FObject2) return TCompareResultType::crtReplace;
+    return FObject1 ? TCompareResultType::crtRemove : TCompareResultType::crtCreate;
+}
+
+TCompareResultType TCompareObject::GetUpdateTypeDB() const {
+    if (FObject1 && FObject2) return TCompareResultType::crtReplace;
+    return FObject1 ? TCompareResultType::crtCreate : TCompareResultType::crtRemove;
+}
+
+QString TCompareObject::QualifiedName() const {
+    const TTableData* table = FSourceTBL ? FSourceTBL : FTargetTBL;
+    if (!table || FObjectType == TCompareObjectType::cotTable) return FName;
+    return table->Name() + u'.' + FName;
+}
+
+void TCompareObject::CreateDDL(const TSchema& Schema, const QString& Section, QString& Script) const {
+    if (GetUpdateTypeDB() == TCompareResultType::crtRemove) return;
+    AppendStatement(Script, FObject1.Expand(Schema, Section));
+}
+
+void TCompareObject::DropDDL(const TSchema& Schema, const QString& Section, QString& Script) const {
+    if (GetUpdateTypeDB() == TCompareResultType::crtCreate) return;
+    AppendStatement(Script, FObject2.Expand(Schema, Section));
+}
+
+void TComparePrimaryKey::CreateDDL(const TSchema&, const QString& Section, QString& Script) const {
+    if (FSourceTBL) AppendStatement(Script, FSourceTBL->GetPrimaryKeyDDL(Section));
+}
+
+void TComparePrimaryKey::DropDDL(const TSchema&, const QString& Section, QString& Script) const {
+    if (FTargetTBL) Script += FTargetTBL->GetPrimaryKeyDropDDL(Section);
+}
