@@ -15,3 +15,4 @@ int ValidateCommand(const QStringList& args);
 int TranslateCommand(const QStringList& args);
 int SearchCommand(const QStringList& args);
 int RenameCommand(const QStringList& args);
+int CompareCommand(const QStringList& args);

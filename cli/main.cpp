@@ -41,6 +41,10 @@ const char* const kUsage =
     "                                        rename every object of a kind whose name contains TEXT; KIND:\n"
     "                                        domain, generator, sequence, table, column, relationship,\n"
     "                                        view, routine\n"
+    "  compare MODEL.ntm OTHER.ntm [--alter-script OUT.sql] [--json]\n"
+    "                                        the differences, one line each: DIRECTION, KIND, NAME\n"
+    "                                        (tab-separated); the alter script brings OTHER in line\n"
+    "                                        with MODEL; exit 1 when there are differences\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
@@ -49,7 +53,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("generate"), GenerateCommand},   {QStringLiteral("export-image"), ExportImageCommand},
     {QStringLiteral("catalog"), CatalogCommand},     {QStringLiteral("validate"), ValidateCommand},
     {QStringLiteral("translate"), TranslateCommand}, {QStringLiteral("search"), SearchCommand},
-    {QStringLiteral("rename"), RenameCommand},
+    {QStringLiteral("rename"), RenameCommand},       {QStringLiteral("compare"), CompareCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

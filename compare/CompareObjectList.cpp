@@ -28,8 +28,7 @@ using enum TCompareObjectType;
 namespace {
 
 const QString kNone = QStringLiteral("--- NONE ---");
-// The optional template that changes a column in place, keeping its data.
-const QString kAlterColumn = QStringLiteral("ALTER_TABLECOLUMN");
+const QString& kAlterColumn = TSchema::AlterColumnKey;
 
 // One compared object of one side with the text it is compared by.
 struct TSide {

@@ -78,7 +78,11 @@ public:
     QString ScriptTermChar() const;
     QString CommentBegin() const;
     QString CommentEnd() const;
+    // A SCRIPT template with its line breaks; empty when the file has none. Besides the keys of the
+    // schema editor a file may hold the optional AlterColumnKey: a column changed in place, keeping its
+    // data (without it a changed column is dropped and added again).
     QString GetScriptTag(const QString& Key) const;
+    static inline const QString AlterColumnKey = QStringLiteral("ALTER_TABLECOLUMN");
 
     // Identifier quoting: Quote says whether names are enclosed (the generate-database option).
     QString NameQuote(const QString& S, bool Quote = true) const;

@@ -185,6 +185,13 @@ QString TColumn::NotNullValue() const {
     return value;
 }
 
+// A column changed in place states its nullability either way: the database's may be the other one.
+QString TColumn::AlterNotNullValue() const {
+    const TDataTypeDef* def = GetDataTypeDefObject();
+    if (def && !def->AllowNotNullConstraint()) return QString();
+    return FRequired ? QStringLiteral("SET NOT NULL") : QStringLiteral("DROP NOT NULL");
+}
+
 QString TColumn::ScriptValue(const QString& Tag) const {
     const TInterfaceControl* designer = Designer();
     const TSchema* schema = designer ? designer->Schema() : nullptr;
@@ -194,6 +201,7 @@ QString TColumn::ScriptValue(const QString& Tag) const {
     if (Tag == u"U_TABLE_CN") return FName;
     if (Tag == u"DATA_TYPE") return ExpandedType();
     if (Tag == u"NOTNULL") return NotNullValue();
+    if (Tag == u"ALTER_NOTNULL") return AlterNotNullValue();
     if (Tag == u"DEFAULT") {
         if (schema && DomainConstraintsApart(schema->FDomainDefaultConstraint)) return QString();
         return GetDataTypeDefValues().GetValue(QStringLiteral("DEFAULT"));
@@ -214,6 +222,10 @@ QString TColumn::ScriptValue(const QString& Tag) const {
     if (Tag == u"TABLE_NAME" || Tag == u"U_TABLE_SP" || Tag == u"U_TABLE_NP") return TableScriptValue(Tag);
     const TInputFieldValues& values = GetDataTypeDefValues();
     if (values.IndexOfName(Tag) >= 0) return values.GetValue(Tag);
+    // A field of the type that the stored values lack (a file written elsewhere, or by an older schema
+    // file) scripts as a new column of that type would: with the field's default.
+    if (const TInputFields* fields = GetDataTypeDefInputFields())
+        if (const TInputField* field = fields->FindField(Tag)) return field->FDefaultValue;
     return TTableObject::ScriptValue(Tag);
 }
 

@@ -61,6 +61,8 @@ protected:
 private:
     QString ExpandedType() const;
     QString NotNullValue() const;
+    // ALTER_NOTNULL: "SET NOT NULL" or "DROP NOT NULL", for templates that change a column in place.
+    QString AlterNotNullValue() const;
     bool DomainConstraintsApart(bool SchemaFlag) const;
 
     QString FDataTypeDef;

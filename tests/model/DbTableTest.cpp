@@ -392,6 +392,23 @@ TEST(TableData, ScriptValues) {
               QStringLiteral("\"TR_ORDERS1\" \"SALES\".\"SEQ\" \"Id\"\"Id\""));
 }
 
+// A column stored without a field of its type (a file written elsewhere, or by an older schema file)
+// scripts that field's default, as a new column of the type does, never "?LENGTH?".
+TEST(TableData, StoredColumnLackingATypeFieldScriptsItsDefault) {
+    TTestDesigner designer;
+    TTableData* table = AddTable(designer, QStringLiteral("T"));
+    const TColumn* fresh = AddColumn(*table, QStringLiteral("A"), QStringLiteral("VARCHAR"));
+    TColumn* stored = AddColumn(*table, QStringLiteral("B"), QStringLiteral("VARCHAR"));
+    stored->DataTypeDefValues().Clear();
+    EXPECT_EQ(fresh->ScriptValue(QStringLiteral("DATA_TYPE")), QStringLiteral("VARCHAR(50)"));
+    EXPECT_EQ(stored->ScriptValue(QStringLiteral("DATA_TYPE")), QStringLiteral("VARCHAR(50)"));
+    EXPECT_EQ(stored->ScriptValue(QStringLiteral("LENGTH")), QStringLiteral("50"));
+    EXPECT_EQ(stored->ScriptValue(QStringLiteral("FOO")), QStringLiteral("?FOO?"));
+    stored->SetRequired(true);
+    EXPECT_EQ(stored->ScriptValue(QStringLiteral("ALTER_NOTNULL")), QStringLiteral("SET NOT NULL"));
+    EXPECT_EQ(fresh->ScriptValue(QStringLiteral("ALTER_NOTNULL")), QStringLiteral("DROP NOT NULL"));
+}
+
 TEST(TableData, TableStatements) {
     TOptionsDesigner designer;
     ASSERT_NE(designer.Schema(), nullptr);
