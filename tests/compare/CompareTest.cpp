@@ -1,4 +1,5 @@
 #include "ShippedSchemas.h"
+#include "TestUtils.h"
 #include "compare/CompareObjectList.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -13,6 +14,7 @@
 #include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbView.h"
+#include "model/Domain.h"
 #include "model/IndexKey.h"
 #include "model/Sequence.h"
 #include "model/TableObjects.h"
@@ -27,7 +29,10 @@ namespace {
 struct TDoc {
     explicit TDoc(const char* SchemaId = "POSTGRESQL9") : D(ShippedSchemas()) {
         D.SetSchema(QString::fromLatin1(SchemaId));
+        D.SetMeasurer(&Measurer);
     }
+    // The content read back as a load reads it: measured, as a document in a window is.
+    void Reload() { D.LoadFromXML(D.GetModelXML()); }
     TDesignPage& Main() const { return *D.DesignPages()->MainPage(); }
     TTableData* Table(const QString& Name) const {
         auto* box = static_cast<TDbTable*>(Main().GetTableByName(Name));
@@ -64,6 +69,7 @@ struct TDoc {
     // A copy of another document's content.
     void CopyOf(TDoc& Other) { D.LoadFromXML(Other.D.GetModelXML()); }
 
+    TFixedTextMeasurer Measurer;
     TDbDesigner D;
 };
 
@@ -90,21 +96,63 @@ QString AlterScript(TCompareObjectList& L) {
     return script;
 }
 
+const QStringList& AllTitles() {
+    static const QStringList titles = {"Drop Routines",
+                                       "Drop Views",
+                                       "Drop Foreign Key Constraints",
+                                       "Drop Table Triggers",
+                                       "Drop Check Constraints",
+                                       "Drop Primary Key Constraints",
+                                       "Drop Unique Constraints",
+                                       "Drop Indexes",
+                                       "Drop Table Columns",
+                                       "Drop Tables",
+                                       "Drop Auto-Increments",
+                                       "Drop Domains",
+                                       "Create Domains",
+                                       "Create Auto-Increments",
+                                       "Create Tables",
+                                       "Create Table Columns",
+                                       "Create Indexes",
+                                       "Create Unique Constraints",
+                                       "Create Primary Key Constraints",
+                                       "Create Check Constraints",
+                                       "Create Table Triggers",
+                                       "Create Foreign Key Constraints",
+                                       "Create Views",
+                                       "Create Routines"};
+    return titles;
+}
+
+// The title of a section header line; empty for other lines.
+QString HeaderTitle(const QString& Line) {
+    if (!Line.startsWith(u"/* ") || !Line.endsWith(u" */")) return QString();
+    const QString title = Line.mid(3, Line.size() - 6);
+    return AllTitles().contains(title) ? title : QString();
+}
+
 // The section titles of an alter script, in order.
 QStringList Sections(const QString& Script) {
     QStringList titles;
     for (const QString& line : Script.split(QStringLiteral("\r\n")))
-        if (line.startsWith(u"/*")) titles << line.mid(2, line.size() - 4).trimmed();
+        if (!HeaderTitle(line).isEmpty()) titles << HeaderTitle(line);
     return titles;
 }
 
-// The statements of one section.
+// The text of one section, without its header.
 QString Section(const QString& Script, const QString& Title) {
-    const qsizetype start = Script.indexOf(u' ' + Title + u' ');
-    if (start < 0) return QString();
-    const qsizetype body = Script.indexOf(QStringLiteral("\r\n"), start) + 2;
-    const qsizetype next = Script.indexOf(QStringLiteral("/*"), body);
-    return Script.mid(body, next < 0 ? -1 : next - body);
+    QString text;
+    bool inside = false;
+    QStringList lines = Script.split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (const QString& line : std::as_const(lines)) {
+        const QString title = HeaderTitle(line);
+        if (!title.isEmpty())
+            inside = title == Title;
+        else if (inside)
+            text += line + QStringLiteral("\r\n");
+    }
+    return text;
 }
 
 } // namespace
@@ -167,9 +215,14 @@ TEST(Compare, ItemsAndTheirAlterScript) {
                      QStringLiteral("<>\tView\tBIG_ORDERS"), QStringLiteral("\tView\tSMALL")}));
 
     const QString script = AlterScript(list);
+    // A section's header stands wherever it has ticked items, also when none of them has a statement
+    // there (a new column in "Drop Table Columns").
     EXPECT_EQ(Sections(script),
-              QStringList({QStringLiteral("Drop Views"), QStringLiteral("Drop Tables"),
+              QStringList({QStringLiteral("Drop Views"), QStringLiteral("Drop Table Columns"),
+                           QStringLiteral("Drop Tables"), QStringLiteral("Create Tables"),
                            QStringLiteral("Create Table Columns"), QStringLiteral("Create Views")}));
+    EXPECT_EQ(Section(script, QStringLiteral("Drop Table Columns")), QString());
+    EXPECT_EQ(Section(script, QStringLiteral("Create Tables")), QString());
     EXPECT_EQ(Section(script, QStringLiteral("Create Table Columns")),
               QStringLiteral("ALTER TABLE \"ORDERS\" ADD COLUMN \"PAID\" BOOLEAN;\r\n\r\n"));
     EXPECT_EQ(Section(script, QStringLiteral("Drop Tables")),
@@ -198,11 +251,11 @@ TEST(Compare, UntickedItemsAreNeitherScriptedNorApplied) {
     EXPECT_TRUE(script.isEmpty());
     ASSERT_FALSE(list.SetChecked(*list.Item(0), true)); // NEW_LOG
     list.GetAlterScript(script);
-    EXPECT_EQ(Sections(script), QStringList({QStringLiteral("Create Tables")}));
+    EXPECT_EQ(Sections(script),
+              QStringList({QStringLiteral("Drop Tables"), QStringLiteral("Create Tables")}));
     EXPECT_FALSE(script.contains(u"OLD_LOG"));
 
-    TFixedTextMeasurer measurer;
-    TDesignerCanvas canvas(a.D, measurer);
+    TDesignerCanvas canvas(a.D, a.Measurer);
     list.Item(0)->FChecked = false;
     ASSERT_FALSE(list.SetChecked(*list.Item(1), true)); // OLD_LOG into the model
     list.UpdateModel(canvas);
@@ -220,8 +273,7 @@ TEST(Compare, DatabaseComparisonFollowsTheReadingSettings) {
     trigger->FCode = QStringLiteral("CREATE TRIGGER T1 ...");
     TIndexKey* index = a.Table(QStringLiteral("ORDERS"))->IndexKeys()->CreateIndex();
     index->AddColumn(QStringLiteral("TOTAL"), false);
-    TDomain* domain = a.D.Domains()->CreateItem() ? a.D.Domains()->Item(0) : nullptr;
-    domain->SetName(QStringLiteral("MONEY"));
+    a.D.Domains()->CreateItem()->SetName(QStringLiteral("MONEY"));
 
     TCompareObjectList list(a.D, b.D);
     const auto kinds = [&list] {
@@ -292,7 +344,9 @@ TEST(Compare, ChangedColumnIsAlteredInPlaceOrDroppedWithAWarning) {
         ASSERT_EQ(Lines(list), QStringList(QStringLiteral("<>\tTable Column\tORDERS.TOTAL"))) << schema;
         const QString script = AlterScript(list);
         if (QString::fromLatin1(schema) == u"POSTGRESQL9") {
-            EXPECT_EQ(Sections(script), QStringList(QStringLiteral("Create Table Columns")));
+            EXPECT_EQ(Sections(script), QStringList({QStringLiteral("Drop Table Columns"),
+                                                     QStringLiteral("Create Table Columns")}));
+            EXPECT_EQ(Section(script, QStringLiteral("Drop Table Columns")), QString());
             EXPECT_EQ(
                 Section(script, QStringLiteral("Create Table Columns")),
                 QStringLiteral(
@@ -351,6 +405,7 @@ TEST(Compare, UpdateModelIsOneUndoStep) {
         QStringLiteral("SELECT ID FROM ORDERS WHERE TOTAL > 5");
     b.AddView(QStringLiteral("ALL_NOTES"), QStringLiteral("SELECT * FROM NOTE"));
     a.AddTable(QStringLiteral("GONE"), {QStringLiteral("ID")});
+    a.Reload();
     const QRect before = a.Main().GetObjectOrigin();
     a.D.SetModified(false);
 
@@ -359,8 +414,7 @@ TEST(Compare, UpdateModelIsOneUndoStep) {
     TCompareObjectList list(a.D, b.D);
     list.Compare(false);
     list.CheckAll();
-    TFixedTextMeasurer measurer;
-    TDesignerCanvas canvas(a.D, measurer);
+    TDesignerCanvas canvas(a.D, a.Measurer);
     list.UpdateModel(canvas);
 
     EXPECT_EQ(a.D.UndoCount(), undoCount + 1);
@@ -399,6 +453,7 @@ TEST(Compare, FailedUpdateModelRollsBack) {
     TSequence* sequence = static_cast<TSequence*>(b.D.Sequences()->CreateItem());
     sequence->SetName(QStringLiteral("ORDER_NO"));
     sequence->SetCounterType(TCounterType::aitSequence);
+    a.Reload();
     const QString original = a.D.GetModelXML();
     const int undoCount = a.D.UndoCount();
 
@@ -413,8 +468,7 @@ TEST(Compare, FailedUpdateModelRollsBack) {
     TCompareObject* broken = list.CreateItem(QStringLiteral("UNDRAWN"), cotView);
     broken->FObject2 = TCompared(&undrawn);
     broken->FChecked = true;
-    TFixedTextMeasurer measurer;
-    TDesignerCanvas canvas(a.D, measurer);
+    TDesignerCanvas canvas(a.D, a.Measurer);
     EXPECT_THROW(list.UpdateModel(canvas), EntivaError);
 
     EXPECT_EQ(a.D.GetModelXML(), original);
