@@ -2,8 +2,12 @@
 
 #include "dbms/Schema.h"
 #include "dbms/Templates.h"
+#include "foundation/UnitConfig.h"
+#include "model/Column.h"
 #include "model/DDL.h"
+#include "model/DbRelation.h"
 #include "model/DbTable.h"
+#include "model/DbView.h"
 #include "model/InterfaceObject.h"
 #include "model/ObjectData.h"
 
@@ -59,6 +63,25 @@ QString TCompared::Name() const {
     return QString();
 }
 
+QString TCompared::CommentDDL() const {
+    TDDL ddl;
+    if (const auto* column = dynamic_cast<const TColumn*>(FObject)) {
+        const TSchema* schema = column->Designer() ? column->Designer()->Schema() : nullptr;
+        if (!schema || column->FDescription.trimmed().isEmpty()) return QString();
+        return FinishStatement(
+            column->ParseDDL(schema->GetScriptTag(QStringLiteral("COMMENT_COLUMN")), false));
+    }
+    if (FObject)
+        FObject->GenerateDDL(ddl);
+    else if (const auto* table = dynamic_cast<const TTableData*>(FData))
+        table->GenerateDDL(ddl);
+    else if (const auto* view = dynamic_cast<const TViewData*>(FData))
+        view->GenerateDDL(ddl);
+    else if (const auto* relation = dynamic_cast<const TRelationshipData*>(FData))
+        relation->GenerateDDL(ddl);
+    return ddl.CommentDDL;
+}
+
 QString TCompared::Expand(const TSchema& Schema, const QString& Key) const {
     const QString script = Schema.GetScriptTag(Key);
     if (FObject) return FObject->ParseDDL(script, false);
@@ -85,6 +108,13 @@ QString TCompareObject::QualifiedName() const {
 void TCompareObject::CreateDDL(const TSchema& Schema, const QString& Section, QString& Script) const {
     if (GetUpdateTypeDB() == TCompareResultType::crtRemove) return;
     AppendStatement(Script, FObject1.Expand(Schema, Section));
+    // A created object gets its comments as the create script gives them; a column altered in place
+    // keeps its own.
+    const TInterfaceControl* designer = FSourceTBL ? FSourceTBL->Designer() : nullptr;
+    if (FObject1.Object()) designer = FObject1.Object()->Designer();
+    if (FObject1.Data()) designer = FObject1.Data()->Designer();
+    if (Section.startsWith(u"CREATE_") && designer && designer->GenerateOptions().Comments)
+        Script += FObject1.CommentDDL();
 }
 
 void TCompareObject::DropDDL(const TSchema& Schema, const QString& Section, QString& Script) const {

@@ -50,6 +50,8 @@ public:
     QString Name() const;
     // The schema's template Key expanded with this object's macros; empty without an object.
     QString Expand(const TSchema& Schema, const QString& Key) const;
+    // The object's comment statements (a table's with its columns'), each finished; empty without.
+    QString CommentDDL() const;
 
 private:
     TInterfaceObject* FObject = nullptr;

@@ -1,0 +1,347 @@
+// The alter script of `entiva-cli compare A B` on the real systems: B generated into a fresh database,
+// a row stored, the script run with the system's own client; the catalog is then the one A builds in
+// a fresh database, and the row is still there (with its value where the column was altered in place).
+#include "ExampleCatalog.h"
+
+#include "diagram/DbTableBox.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace examples;
+
+namespace {
+
+// One scratch database of a system: its client, and its URL for `entiva-cli catalog`.
+class TScratch {
+public:
+    virtual ~TScratch() = default;
+    virtual TRunResult Run(const QString& SQL) const = 0;
+    virtual QString Url() const = 0;
+    virtual QString Password() const = 0;
+    // How the system spells the table and column names of the test's own statements.
+    virtual QString Quote(const QString& Name) const { return Name; }
+};
+
+QString ServerUrl(const char* Scheme, const char* Prefix) {
+    const auto env = [Prefix](const char* Suffix) {
+        return qEnvironmentVariable(QByteArray(Prefix).append(Suffix).constData());
+    };
+    return QString::fromLatin1(Scheme) + QStringLiteral("://") + env("_USER") + u'@' + env("_HOST") + u':' +
+           env("_PORT");
+}
+
+class TPgScratch : public TScratch {
+public:
+    TPgScratch() : FName(ScratchName()) {
+        const TRunResult r =
+            Psql(QStringLiteral("CREATE DATABASE \"%1\";").arg(FName), QStringLiteral("postgres"));
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    }
+    ~TPgScratch() override {
+        Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE);").arg(FName),
+             QStringLiteral("postgres"));
+    }
+    TRunResult Run(const QString& SQL) const override { return Psql(SQL, FName); }
+    QString Url() const override { return ServerUrl("postgresql", "ENTIVA_PG") + u'/' + FName; }
+    QString Password() const override { return qEnvironmentVariable("ENTIVA_PG_PASSWORD"); }
+    QString Quote(const QString& Name) const override { return u'"' + Name + u'"'; }
+
+private:
+    static TRunResult Psql(const QString& SQL, const QString& Database) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("ENTIVA_PG_PASSWORD"));
+        return RunProgram(QStringLiteral("psql"),
+                          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"),
+                           QStringLiteral("-v"), QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
+                           qEnvironmentVariable("ENTIVA_PG_HOST"), QStringLiteral("-p"),
+                           qEnvironmentVariable("ENTIVA_PG_PORT"), QStringLiteral("-U"),
+                           qEnvironmentVariable("ENTIVA_PG_USER"), QStringLiteral("-d"), Database},
+                          SQL, env);
+    }
+    QString FName;
+};
+
+class TMariaScratch : public TScratch {
+public:
+    TMariaScratch() : FName(ScratchName()) {
+        const TRunResult r =
+            Client(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(FName), false);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    }
+    ~TMariaScratch() override { Client(QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(FName), false); }
+    TRunResult Run(const QString& SQL) const override { return Client(SQL, true); }
+    QString Url() const override { return ServerUrl("mariadb", "ENTIVA_MYSQL") + u'/' + FName; }
+    QString Password() const override { return qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"); }
+
+private:
+    TRunResult Client(const QString& SQL, bool InDatabase) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"));
+        QStringList args{QStringLiteral("--no-defaults"),
+                         QStringLiteral("--batch"),
+                         QStringLiteral("--skip-column-names"),
+                         QStringLiteral("--default-character-set=utf8mb4"),
+                         QStringLiteral("-h"),
+                         qEnvironmentVariable("ENTIVA_MYSQL_HOST"),
+                         QStringLiteral("-P"),
+                         qEnvironmentVariable("ENTIVA_MYSQL_PORT"),
+                         QStringLiteral("-u"),
+                         qEnvironmentVariable("ENTIVA_MYSQL_USER")};
+        if (InDatabase) args << QStringLiteral("--database=") + FName;
+        return RunProgram(QStringLiteral("mariadb"), args, SQL, env);
+    }
+    QString FName;
+};
+
+class TSqliteScratch : public TScratch {
+public:
+    TRunResult Run(const QString& SQL) const override {
+        return RunProgram(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), File()},
+                          QStringLiteral("PRAGMA foreign_keys = ON;\n") + SQL);
+    }
+    QString Url() const override { return QStringLiteral("sqlite:") + File(); }
+    QString Password() const override { return QString(); }
+
+private:
+    QString File() const { return FDir.filePath(QStringLiteral("scratch.db")); }
+    QTemporaryDir FDir;
+};
+
+class TFirebirdScratch : public TScratch {
+public:
+    TFirebirdScratch()
+        : FFile(qEnvironmentVariable("ENTIVA_FB_DATA") + u'/' + ScratchName() + QStringLiteral(".fdb")) {
+        const TRunResult r =
+            Isql(QStringLiteral("CREATE DATABASE '%1' DEFAULT CHARACTER SET UTF8;").arg(Database()), false);
+        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    }
+    ~TFirebirdScratch() override { Isql(QStringLiteral("DROP DATABASE;"), true); }
+    TRunResult Run(const QString& SQL) const override { return Isql(SQL, true); }
+    QString Url() const override { return ServerUrl("firebird", "ENTIVA_FB") + u'/' + FFile; }
+    QString Password() const override { return qEnvironmentVariable("ENTIVA_FB_PASSWORD"); }
+
+private:
+    QString Database() const {
+        return qEnvironmentVariable("ENTIVA_FB_HOST") + u'/' + qEnvironmentVariable("ENTIVA_FB_PORT") + u':' +
+               FFile;
+    }
+    TRunResult Isql(const QString& SQL, bool Connect) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), qEnvironmentVariable("ENTIVA_FB_USER"));
+        env.insert(QStringLiteral("ISC_PASSWORD"), qEnvironmentVariable("ENTIVA_FB_PASSWORD"));
+        QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
+                         QStringLiteral("UTF8")};
+        if (Connect) args << Database();
+        return RunProgram(QStringLiteral("isql-fb"), args, QStringLiteral("SET HEADING OFF;\n") + SQL, env);
+    }
+    QString FFile;
+};
+
+struct TSystem {
+    const char* Name;
+    const char* SchemaId;
+    const char* HostVariable; // none for SQLite
+    std::unique_ptr<TScratch> (*Create)();
+    bool Constraints;   // the schema alters foreign keys and checks in place
+    bool AltersColumns; // a changed column keeps its data
+};
+
+TTableData* Table(TDbDesigner& D, const QString& Name) {
+    return static_cast<TDbTable*>(D.DesignPages()->MainPage()->GetTableByName(Name))->TableData();
+}
+
+// The database side: the shop with every kind of change the alter script must take back.
+void ChangeShop(TDbDesigner& D, bool Constraints) {
+    TDocumentEdit edit(D, QStringLiteral("Change"));
+    TTableData* coupon = Table(D, QStringLiteral("COUPON"));
+    TColumn* validUntil = coupon->Columns()->ColumnByName(QStringLiteral("VALID_UNTIL"));
+    coupon->RemoveColumn(*validUntil);
+    coupon->Columns()->Delete(validUntil);
+
+    TTableData* warehouse = Table(D, QStringLiteral("WAREHOUSE"));
+    TColumn* city = warehouse->Columns()->ColumnByName(QStringLiteral("CITY"));
+    city->DataTypeDefValues().Write(QStringLiteral("LENGTH"), QStringLiteral("40"));
+    city->SetRequired(true);
+    warehouse->Columns()->CreateColumn(QStringLiteral("LEGACY"))->SetDataTypeDef(QStringLiteral("INTEGER"));
+
+    TIndexKeys& keys = *Table(D, QStringLiteral("PRODUCT"))->IndexKeys();
+    keys.Delete(keys.LocateKey(QStringLiteral("IX_PRODUCT_NAME")));
+
+    auto* view = static_cast<TViewData*>(D.ViewDataList()->LocateByName(QStringLiteral("V_PRODUCT_STOCK")));
+    view->FSQL = QStringLiteral("/* before */ ") + view->FSQL;
+
+    if (Constraints) {
+        auto* fk = static_cast<TRelationshipData*>(
+            D.RelationshipDataList()->LocateByName(QStringLiteral("FK_REVIEW_CUSTOMER")));
+        fk->FDeleteRule = fk->FDeleteRule == u"CASCADE" ? QString() : QStringLiteral("CASCADE");
+        TCheckConstraints& checks = *Table(D, QStringLiteral("PAYMENT"))->CheckConstraints();
+        TCheckConstraint* method =
+            static_cast<TCheckConstraint*>(checks.LocateName(QStringLiteral("CC_PAYMENT_METHOD")));
+        method->FCondition = u'(' + method->FCondition + QStringLiteral(") OR [METHOD] = 'GIFT'");
+    }
+    edit.Commit();
+}
+
+// The model side: WAREHOUSE.CITY nullable, so that every system can add it again (SQLite adds no
+// NOT NULL column without a default).
+void ChangeModel(TDbDesigner& D) {
+    TDocumentEdit edit(D, QStringLiteral("Change"));
+    Table(D, QStringLiteral("WAREHOUSE"))
+        ->Columns()
+        ->ColumnByName(QStringLiteral("CITY"))
+        ->SetRequired(false);
+    edit.Commit();
+}
+
+QString Generate(TDbDesigner& D) {
+    TGenerateDatabaseConfig options;
+    options.SetOption(QStringLiteral("includeheaders"), false);
+    TScripter s(D, options);
+    s.SelectPage(*D.DesignPages()->MainPage());
+    s.Generate();
+    return s.CreateSQL();
+}
+
+struct TCliRun {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TCliRun Cli(const QStringList& Args, const QString& Password = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ENTIVA_PASSWORD"), Password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ENTIVA_CLI), Args);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QJsonObject Catalog(const TScratch& Db) {
+    const TCliRun r =
+        Cli({QStringLiteral("catalog"), QStringLiteral("--connect"), Db.Url(), QStringLiteral("--json")},
+            Db.Password());
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    // A reference into the same database names it (MariaDB), and the server numbers the constraints it
+    // names itself (Firebird): two databases differ only there.
+    static const QRegularExpression scratch(QStringLiteral("entiva_t_examples_[0-9a-f]{8}"));
+    static const QRegularExpression serverName(QStringLiteral(R"(\b(INTEG_|RDB\$[A-Z]+)[0-9]+\b)"));
+    const QString text = QString(r.Out)
+                             .replace(scratch, QStringLiteral("SCRATCH"))
+                             .replace(serverName, QStringLiteral("\\1n"));
+    return QJsonDocument::fromJson(text.toUtf8()).object();
+}
+
+// The first place where two catalogs differ, for the failure message.
+QString FirstDifference(const QJsonValue& A, const QJsonValue& B, const QString& Path = QString()) {
+    if (A == B) return QString();
+    if (A.isObject() && B.isObject()) {
+        const QJsonObject a = A.toObject(), b = B.toObject();
+        QStringList keys = a.keys() + b.keys();
+        keys.removeDuplicates();
+        for (const QString& key : keys)
+            if (QString d = FirstDifference(a.value(key), b.value(key), Path + u'.' + key); !d.isEmpty())
+                return d;
+    }
+    if (A.isArray() && B.isArray() && A.toArray().size() == B.toArray().size())
+        for (qsizetype i = 0; i < A.toArray().size(); ++i)
+            if (QString d =
+                    FirstDifference(A.toArray()[i], B.toArray()[i], Path + QStringLiteral("[%1]").arg(i));
+                !d.isEmpty())
+                return d;
+    return Path + QStringLiteral(": ") +
+           QString::fromUtf8(QJsonDocument(QJsonArray{A}).toJson(QJsonDocument::Compact)) +
+           QStringLiteral(" / ") +
+           QString::fromUtf8(QJsonDocument(QJsonArray{B}).toJson(QJsonDocument::Compact));
+}
+
+class CompareAlter : public ::testing::TestWithParam<TSystem> {};
+
+} // namespace
+
+TEST_P(CompareAlter, AlterScriptBuildsTheModelsCatalogAndKeepsTheData) {
+    const TSystem& system = GetParam();
+    if (system.HostVariable) RequireServer(system.HostVariable, system.Name);
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    TExample model(QString::fromLatin1(system.SchemaId));
+    ChangeModel(model.Designer);
+    TDbDesigner other(ShippedSchemas());
+    other.LoadFromXML(model.Designer.GetModelXML());
+    ChangeShop(other, system.Constraints);
+    QTemporaryDir dir;
+    const QString modelFile = dir.filePath(QStringLiteral("model.ntm"));
+    const QString otherFile = dir.filePath(QStringLiteral("other.ntm"));
+    const QString alterFile = dir.filePath(QStringLiteral("alter.sql"));
+    model.Designer.SaveToFile(modelFile);
+    other.SaveToFile(otherFile);
+
+    const TCliRun compared =
+        Cli({QStringLiteral("compare"), modelFile, otherFile, QStringLiteral("--alter-script"), alterFile});
+    ASSERT_EQ(compared.ExitCode, 1) << compared.Err.toStdString();
+    QStringList expected = {QStringLiteral("<>\tTable Column\tWAREHOUSE.CITY"),
+                            QStringLiteral("<\tTable Column\tWAREHOUSE.LEGACY"),
+                            QStringLiteral(">\tTable Index\tPRODUCT.IX_PRODUCT_NAME"),
+                            QStringLiteral(">\tTable Column\tCOUPON.VALID_UNTIL"),
+                            QStringLiteral("<>\tView\tV_PRODUCT_STOCK")};
+    if (system.Constraints)
+        expected << QStringLiteral("<>\tCheck Constraint\tPAYMENT.CC_PAYMENT_METHOD")
+                 << QStringLiteral("<>\tForeign Key Constraint\tREVIEW.FK_REVIEW_CUSTOMER");
+    QStringList lines = compared.Out.split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    expected.sort();
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(compared.Err.contains(u"dropped and added again"), !system.AltersColumns)
+        << compared.Err.toStdString();
+
+    const std::unique_ptr<TScratch> wanted = system.Create();
+    const TRunResult built = wanted->Run(Generate(model.Designer));
+    ASSERT_EQ(built.ExitCode, 0) << built.Err.toStdString();
+
+    const std::unique_ptr<TScratch> db = system.Create();
+    const TRunResult created = db->Run(Generate(other));
+    ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString();
+    const QString warehouse = db->Quote(QStringLiteral("WAREHOUSE"));
+    const QString city = db->Quote(QStringLiteral("CITY"));
+    const TRunResult stored = db->Run(
+        QStringLiteral("INSERT INTO %1 (%2, %3, %4) VALUES (7, 'Main', 'Lyon');")
+            .arg(warehouse, db->Quote(QStringLiteral("ID")), db->Quote(QStringLiteral("NAME")), city));
+    ASSERT_EQ(stored.ExitCode, 0) << stored.Err.toStdString();
+
+    const QString alter = ReadTextFile(alterFile);
+    const TRunResult altered = db->Run(alter);
+    ASSERT_EQ(altered.ExitCode, 0) << altered.Err.toStdString() << alter.toStdString();
+
+    const QJsonObject want = Catalog(*wanted);
+    const QJsonObject got = Catalog(*db);
+    EXPECT_FALSE(want.isEmpty());
+    EXPECT_TRUE(want == got) << FirstDifference(want, got).toStdString();
+
+    const QStringList kept =
+        db->Run(QStringLiteral("SELECT COALESCE(%1, '(null)') FROM %2;").arg(city, warehouse))
+            .Out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(kept.size(), 1) << kept.join(u'|').toStdString();
+    EXPECT_EQ(kept.front().trimmed(),
+              system.AltersColumns ? QStringLiteral("Lyon") : QStringLiteral("(null)"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, CompareAlter,
+    ::testing::Values(TSystem{"PostgreSQL", "POSTGRESQL9", "ENTIVA_PG_HOST",
+                              [] { return std::unique_ptr<TScratch>(new TPgScratch); }, true, true},
+                      TSystem{"MariaDB", "MYSQL5", "ENTIVA_MYSQL_HOST",
+                              [] { return std::unique_ptr<TScratch>(new TMariaScratch); }, false, true},
+                      TSystem{"SQLite", "SQLITE3", nullptr,
+                              [] { return std::unique_ptr<TScratch>(new TSqliteScratch); }, false, false},
+                      TSystem{"Firebird", "FIREBIRD2", "ENTIVA_FB_HOST",
+                              [] { return std::unique_ptr<TScratch>(new TFirebirdScratch); }, true, true}),
+    [](const ::testing::TestParamInfo<TSystem>& Info) { return std::string(Info.param.Name); });
