@@ -21,6 +21,7 @@
 #include "model/TableObjects.h"
 #include "sqlgen/Scripter.h"
 
+#include <QHash>
 #include <algorithm>
 
 using enum TCompareObjectType;
@@ -149,14 +150,21 @@ private:
     // The source's objects in their order with the target's of the same name, then the target's
     // objects that no source object matched.
     template <class F> static void Match(const TSides& Source, const TSides& Target, F Pair) {
+        // Names are looked up by their case-folded form: a model has thousands of tables.
+        QHash<QString, std::vector<size_t>> byName;
+        for (size_t i = 0; i < Target.size(); ++i)
+            byName[Target[i].Object.Name().toCaseFolded()].push_back(i);
         std::vector<bool> used(Target.size(), false);
         for (const TSide& s : Source) {
             const TSide* match = nullptr;
-            for (size_t i = 0; i < Target.size() && !match; ++i)
-                if (!used[i] && SameText(s.Object.Name(), Target[i].Object.Name())) {
-                    used[i] = true;
-                    match = &Target[i];
-                }
+            const auto it = byName.constFind(s.Object.Name().toCaseFolded());
+            if (it != byName.cend())
+                for (size_t i : *it)
+                    if (!used[i]) {
+                        used[i] = true;
+                        match = &Target[i];
+                        break;
+                    }
             Pair(s.Object, match ? match->Object : TCompared());
         }
         for (size_t i = 0; i < Target.size(); ++i)

@@ -11,16 +11,26 @@
 #include "model/InterfaceObject.h"
 #include "model/ObjectData.h"
 
-#include <QRegularExpression>
 #include <array>
 
 namespace {
 
-// The lines that hold more than blanks, compared exactly.
+// The lines (split at CR LF, CR or LF) that hold more than blanks, compared exactly.
 QStringList SignificantLines(const QString& Text) {
     QStringList lines;
-    for (const QString& line : Text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-        if (!line.trimmed().isEmpty()) lines << line;
+    qsizetype start = 0;
+    const auto take = [&](qsizetype End) {
+        const QStringView line = QStringView(Text).mid(start, End - start);
+        if (!line.trimmed().isEmpty()) lines << line.toString();
+    };
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text.at(i);
+        if (c != u'\r' && c != u'\n') continue;
+        take(i);
+        if (c == u'\r' && i + 1 < Text.size() && Text.at(i + 1) == u'\n') ++i;
+        start = i + 1;
+    }
+    take(Text.size());
     return lines;
 }
 
