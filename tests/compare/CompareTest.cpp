@@ -4,6 +4,7 @@
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
@@ -13,6 +14,7 @@
 #include "foundation/Errors.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
 #include "model/DbView.h"
 #include "model/Domain.h"
 #include "model/IndexKey.h"
@@ -476,4 +478,45 @@ TEST(Compare, FailedUpdateModelRollsBack) {
     EXPECT_TRUE(a.D.DesignerState() == TDesignerStates());
     EXPECT_TRUE(b.D.DesignerState() == TDesignerStates());
     EXPECT_TRUE(a.D.Model()->FAutoDeleteFK);
+}
+
+// Domains, sequences and routines: a new routine goes into the group RE_ROUTINEGROUP on the main page,
+// made on first use; a removed sequence is cleared from the auto-increments that drew from it.
+TEST(Compare, UpdateModelTakesDomainsSequencesAndRoutines) {
+    TDoc a, b;
+    Shop(a);
+    b.CopyOf(a);
+    b.D.Domains()->CreateItem()->SetName(QStringLiteral("MONEY"));
+    auto* group = b.Main().ObjectList().CreateObject<TDbRoutineGroup>();
+    group->GenerateObjectID();
+    group->SetName(QStringLiteral("BILLING"));
+    TRoutine* routine = group->RoutineGroupData()->CreateRoutine();
+    routine->SetName(QStringLiteral("F_TOTAL"));
+    routine->FRoutineType = QStringLiteral("FUNCTION");
+    routine->FCreateScript =
+        QStringLiteral("CREATE FUNCTION F_TOTAL() RETURNS INT AS $$ SELECT 1 $$ LANGUAGE SQL;");
+    auto* old = static_cast<TSequence*>(a.D.Sequences()->CreateItem());
+    old->SetName(QStringLiteral("S_OLD"));
+    old->SetCounterType(TCounterType::aitSequence);
+
+    TCompareObjectList list(a.D, b.D);
+    list.Compare(false);
+    EXPECT_EQ(Lines(list),
+              QStringList({QStringLiteral("<\tDomain\tMONEY"), QStringLiteral(">\tSequence\tS_OLD"),
+                           QStringLiteral("<\tRoutine\tF_TOTAL")}));
+    list.CheckAll();
+    TDesignerCanvas canvas(a.D, a.Measurer);
+    list.UpdateModel(canvas);
+
+    EXPECT_NE(a.D.Domains()->LocateDomain(QStringLiteral("MONEY")), nullptr);
+    EXPECT_EQ(a.D.Sequences()->Count(), 0);
+    auto* taken = static_cast<TDbRoutineGroup*>(
+        a.Main().ObjectList().GetObjectByName(QStringLiteral("RE_ROUTINEGROUP"), dotsRoutineGroups));
+    ASSERT_NE(taken, nullptr);
+    ASSERT_EQ(taken->RoutineGroupData()->FRoutines.Count(), 1);
+    EXPECT_EQ(taken->RoutineGroupData()->FRoutines.Item(0)->GetName(), QStringLiteral("F_TOTAL"));
+    EXPECT_EQ(taken->RoutineGroupData()->FRoutines.Item(0)->FCreateScript, routine->FCreateScript);
+    TCompareObjectList again(a.D, b.D);
+    again.Compare(false);
+    EXPECT_EQ(again.Count(), 0) << Lines(again).join(u'\n').toStdString();
 }
