@@ -30,6 +30,14 @@ void TEditGrid::SelectRow(int Row) {
     setCurrentIndex(model()->index(Row, column));
 }
 
+void TEditGrid::CommitEdit() {
+    if (!Editing()) return;
+    if (QWidget* editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TEditGrid::keyPressEvent(QKeyEvent* Event) {
     const bool ctrl = Event->modifiers() & Qt::ControlModifier;
     switch (Event->key()) {

@@ -15,6 +15,9 @@ public:
 
     // Makes Row current in the column shown first (after the owner changed the rows).
     void SelectRow(int Row);
+    // An open cell editor hands its text to the model and closes (before OK reads the rows).
+    void CommitEdit();
+    bool Editing() const { return state() == QAbstractItemView::EditingState; }
 
 Q_SIGNALS:
     void insertRequested();
