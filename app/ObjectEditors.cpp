@@ -1,0 +1,85 @@
+#include "ObjectEditors.h"
+
+#include "FormSettings.h"
+
+#include "diagram/DbDesigner.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/DocumentEdit.h"
+#include "foundation/UnitConfig.h"
+#include "model/gui/frmTableEditor.h"
+#include "sqlgen/Scripter.h"
+
+namespace {
+
+TTableBoxValues BoxValues(const TDbTable& Box) {
+    TTableBoxValues values;
+    values.Generate = Box.FGenerateDB;
+    values.CaptionTextColor = Box.FCaptionTextColor;
+    values.CaptionFillColor = Box.FCaptionFillColor;
+    values.BackgroundColor = Box.FBackgroundColor;
+    values.BorderColor = Box.FBorderColor;
+    values.HeaderTextStyle = Box.FHeaderTextStyle;
+    return values;
+}
+
+void StoreBoxValues(const TTableBoxValues& Values, TDbTable& Box) {
+    Box.FGenerateDB = Values.Generate;
+    Box.FCaptionTextColor = Values.CaptionTextColor;
+    Box.FCaptionFillColor = Values.CaptionFillColor;
+    Box.FBackgroundColor = Values.BackgroundColor;
+    Box.FBorderColor = Values.BorderColor;
+    Box.FHeaderTextStyle = Values.HeaderTextStyle;
+}
+
+// The generator's script of one table, as the create script holds it.
+QString TableScript(TDbDesigner& Document, TDbTable& Box) {
+    try {
+        TScripter scripter(Document, Document.GenerateOptions());
+        scripter.FTables = {&Box};
+        scripter.Generate();
+        return scripter.CreateSQL();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TConfig& Config, bool StylePage) {
+    TDocumentEdit edit(Document, QStringLiteral("Edit Table"));
+    TTableBoxValues values = BoxValues(Box);
+    TTableEditorContext context;
+    const TDesignPage* main = Document.DesignPages()->MainPage();
+    context.Schemata = main->GetSchemata();
+    for (TDesignObject* o : main->ObjectList().GetObjectType(dotsTables))
+        if (o->GetID() != Box.GetID()) context.OtherTables.push_back(static_cast<TDbTable*>(o)->TableData());
+    context.DDLText = [&Document, &Box] { return TableScript(Document, Box); };
+    context.StylePage = StylePage;
+    TfrmTableEditor dialog(*Box.TableData(), values, std::move(context), EditorOptions(Config), Parent);
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false; // the edit puts the document back
+    StoreBoxValues(values, Box);
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
+} // namespace
+
+TEditorOptions EditorOptions(const TConfig& Config) {
+    TEditorOptions options;
+    options.EscapeCancel = Config.EscapeCancel;
+    options.Highlight = Config.SyntaxHighlighter;
+    options.ScriptFolder = Config.GetScriptPath();
+    return options;
+}
+
+bool CanEditObject(const TDesignObject& Object) {
+    return dynamic_cast<const TDbTable*>(&Object) != nullptr;
+}
+
+bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                      bool StylePage) {
+    if (auto* table = dynamic_cast<TDbTable*>(&Object))
+        return EditTable(Parent, Document, *table, Config, StylePage);
+    return false;
+}

@@ -1,0 +1,248 @@
+// The object editors over the example model: opened from the canvas, the object browser and F2,
+// filled from the keyboard, OK as one undo step that undo takes back byte for byte, Cancel leaving
+// the document as it was; a picture of each editor and of every page of the table editor.
+#include "AppTestUtils.h"
+
+#include "app/ObjectBrowser.h"
+#include "app/ObjectEditors.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/gui/CanvasWidget.h"
+#include "model/DbRelation.h"
+#include "model/gui/ColumnRefList.h"
+#include "model/gui/frmCheckConstraintEditor.h"
+#include "model/gui/frmImportColumns.h"
+#include "model/gui/frmIndexKeyEditor.h"
+#include "model/gui/frmTableEditor.h"
+#include "model/gui/frmTriggerEditor.h"
+#include "ui/EditGrid.h"
+#include "ui/SqlEditor.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+class EditorsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        D = Main->OpenFile(Example());
+        ASSERT_TRUE(D);
+        Before = Doc().GetModelXML();
+    }
+    TDbDesigner& Doc() const { return D->Document(); }
+    TDbTable* Table(const QString& Name) const {
+        return static_cast<TDbTable*>(D->Canvas().ActivePage().GetTableByName(Name));
+    }
+    // Runs the editor of Name with Drive working in it once it shows; answers whether OK closed it.
+    bool EditTable(const QString& Name, const std::function<void(TfrmTableEditor&)>& Drive) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TfrmTableEditor*>(QApplication::activeModalWidget());
+            if (!editor) {
+                ADD_FAILURE() << "no table editor";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            driven = true;
+            editor->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            editor->Confirm = [this](const QString& Question) {
+                Messages << Question;
+                return true;
+            };
+            Drive(*editor);
+            if (editor->isVisible()) editor->reject();
+        });
+        const bool confirmed = EditDesignObject(Main.get(), Doc(), *Table(Name), *Config);
+        EXPECT_TRUE(driven);
+        return confirmed;
+    }
+    static void Key(QWidget* Target, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(Target);
+        QTest::keyClick(Target, Qt::Key(KeyCode), Modifiers);
+    }
+    static void Type(const QString& Text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, Text);
+    }
+    static void ShowPages(TfrmTableEditor& Editor, const QString& Prefix) {
+        for (int i = 0; i < Editor.Pages().count(); ++i) {
+            Editor.Pages().setCurrentIndex(i);
+            SavePicture(Editor, Prefix + Editor.Pages().tabText(i).toLower().replace(u' ', u'_'));
+        }
+        Editor.Pages().setCurrentIndex(0);
+    }
+    static QStringList ColumnNames(const TTableData& Table) { return Table.Columns()->ColumnNames(); }
+
+    TfrmDesigner* D = nullptr;
+    QString Before;
+    QStringList Messages;
+};
+
+TEST_F(EditorsTest, ColumnsAreTypedWithTheKeyboardAndOkIsOneUndoStep) {
+    const bool confirmed = EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        e.show();
+        QApplication::setActiveWindow(&e);
+        TEditGrid& grid = e.Columns();
+        grid.setFocus();
+        const int last = grid.model()->rowCount() - 1;
+        grid.setCurrentIndex(grid.model()->index(last, grid.model()->columnCount() - 1));
+        Key(&grid, Qt::Key_Return);                       // edits the description
+        Key(QApplication::focusWidget(), Qt::Key_Return); // past the last cell: a new row, its name edited
+        Type(QStringLiteral("LOYALTY_POINTS"));
+        Key(QApplication::focusWidget(), Qt::Key_Return); // on to the type, a drop-down taking text
+        Type(QStringLiteral("integer"));
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(last + 1, 3));
+        Key(&grid, Qt::Key_Space); // NN
+        Key(&grid, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(e.ParameterGroup().title(), QStringLiteral("Column Properties   [ INTEGER ]"));
+        ShowPages(e, QStringLiteral("table_editor_"));
+        e.accept();
+    });
+    ASSERT_TRUE(confirmed) << Messages.join(u'\n').toStdString();
+    const TTableData& customer = *Table(QStringLiteral("CUSTOMER"))->TableData();
+    const QStringList names = ColumnNames(customer);
+    ASSERT_GE(names.size(), 2);
+    EXPECT_EQ(names.at(names.size() - 2), QStringLiteral("LOYALTY_POINTS"));
+    const TColumn* added = customer.Columns()->ColumnByName(QStringLiteral("LOYALTY_POINTS"));
+    EXPECT_EQ(added->DataTypeDef(), QStringLiteral("INTEGER"));
+    EXPECT_TRUE(added->Required());
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Table"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, CancelPutsBackDeletedColumnsKeysAndRenames) {
+    EXPECT_FALSE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        TEditGrid& grid = e.Columns();
+        grid.setCurrentIndex(grid.model()->index(4, 0)); // CREDIT_LIMIT
+        e.DeleteColumn();
+        grid.model()->setData(grid.model()->index(1, 0), QStringLiteral("MAIL"));
+        e.Keys().setCurrentItem(e.Keys().topLevelItem(1));
+        e.DeleteKey();
+        e.NameBox().setText(QStringLiteral("CLIENT"));
+        Q_EMIT e.NameBox().editingFinished();
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Table - CLIENT"));
+        e.reject();
+    }));
+    EXPECT_EQ(Messages.first(), QStringLiteral("Delete column \"CREDIT_LIMIT\"?"));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+    EXPECT_FALSE(Doc().Modified());
+}
+
+TEST_F(EditorsTest, AFailedCheckKeepsTheEditorOpenOnThePageConcerned) {
+    EXPECT_FALSE(EditTable(QStringLiteral("ORDER_LINE"), [&](TfrmTableEditor& e) {
+        TEditGrid& grid = e.Columns();
+        grid.setCurrentIndex(grid.model()->index(4, 0)); // DISCOUNT, used by the check constraint
+        e.DeleteColumn();
+        e.accept();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.Pages().tabText(e.Pages().currentIndex()), QStringLiteral("Check Constraints"));
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        e.DeleteColumn(); // ORDER_ID is a foreign key
+        e.reject();
+    }));
+    EXPECT_EQ(Messages,
+              (QStringList{
+                  "Delete column \"DISCOUNT\"?",
+                  "Check constraint \"CC_ORDER_LINE_DISCOUNT\" definition invalid or missing.",
+                  "Deleting of foreign keys is not allowed. Update the parent key to remove this column."}));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ARenamedKeyColumnReachesTheRelationshipsAtOk) {
+    ASSERT_TRUE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        QAbstractItemModel& columns = *e.Columns().model();
+        columns.setData(columns.index(0, 0), QStringLiteral("CUSTOMER_NO"));
+        e.accept();
+    }));
+    const TTableData& customer = *Table(QStringLiteral("CUSTOMER"))->TableData();
+    for (const TRelationshipData* r : customer.GetPrimaryKeyRelations())
+        EXPECT_EQ(r->SourceColumns(), QStringList{"CUSTOMER_NO"}) << r->Name().toStdString();
+    EXPECT_EQ(customer.IndexKeys()->LocatePrimaryKey()->Columns(), QStringList{"CUSTOMER_NO"});
+}
+
+TEST_F(EditorsTest, SubEditorsAddAKeyACheckAndATrigger) {
+    const int triggers = Table(QStringLiteral("PRODUCT"))->TableData()->Triggers()->Count();
+    ASSERT_TRUE(EditTable(QStringLiteral("PRODUCT"), [&](TfrmTableEditor& e) {
+        e.RunEditor = [&](QDialog& Dialog) {
+            if (auto* key = qobject_cast<TfrmIndexKeyEditor*>(&Dialog)) {
+                key->AppendRow(QStringLiteral("NAME"));
+                key->Rows().setData(key->Rows().index(0, 1), QStringLiteral("Descending"));
+                SavePicture(*key, QStringLiteral("index_key_editor"));
+                key->accept();
+            } else if (auto* check = qobject_cast<TfrmCheckConstraintEditor*>(&Dialog)) {
+                check->Columns().setCurrentRow(1);
+                Q_EMIT check->Columns().itemActivated(check->Columns().currentItem());
+                check->Condition().append(QStringLiteral(" > 0"));
+                SavePicture(*check, QStringLiteral("check_constraint_editor"));
+                check->accept();
+            } else if (auto* trigger = qobject_cast<TfrmTriggerEditor*>(&Dialog)) {
+                trigger->Code().setText(QStringLiteral("SELECT 1;"));
+                SavePicture(*trigger, QStringLiteral("trigger_editor"));
+                trigger->accept();
+            } else if (auto* import = qobject_cast<TfrmImportColumns*>(&Dialog)) {
+                import->Tables().setCurrentText(QStringLiteral("CUSTOMER"));
+                import->Columns().item(1)->setCheckState(Qt::Checked);
+                SavePicture(*import, QStringLiteral("import_columns"));
+                import->accept();
+            }
+            return Dialog.result();
+        };
+        e.NewKey();
+        e.NewCheck();
+        e.NewTrigger();
+        e.ImportColumns();
+        e.accept();
+    }));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    const TTableData& product = *Table(QStringLiteral("PRODUCT"))->TableData();
+    const TIndexKey* key = product.IndexKeys()->LocateKey(QStringLiteral("IX_PRODUCT1"));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->Columns(), QStringList{"NAME"});
+    EXPECT_EQ(key->KeyOrder(), QStringList{"DESC"});
+    ASSERT_EQ(product.CheckConstraints()->Count(), 1);
+    EXPECT_TRUE(product.CheckConstraints()->Item(0)->FCondition.endsWith(QStringLiteral("] > 0")));
+    EXPECT_EQ(product.Triggers()->Count(), triggers + 1);
+    EXPECT_TRUE(product.Columns()->ColumnByName(QStringLiteral("EMAIL")));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, TheEditorOpensFromTheCanvasTheBrowserAndF2) {
+    QStringList opened;
+    const auto closeNext = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            opened << (modal ? modal->windowTitle() : QStringLiteral("<none>"));
+            if (modal) static_cast<QDialog*>(modal)->reject();
+        });
+    };
+    TDesignerCanvas& canvas = D->Canvas();
+    TDbTable* customer = Table(QStringLiteral("CUSTOMER"));
+    canvas.FocusObject(customer);
+    closeNext();
+    QTest::keyClick(D->CanvasWindow().viewport(), Qt::Key_Return);
+    closeNext();
+    Main->findChild<QAction*>(QStringLiteral("actEditObject"))->trigger();
+    closeNext();
+    auto* browser = Main->findChild<TObjectBrowser*>();
+    ASSERT_TRUE(browser);
+    const QList<QTreeWidgetItem*> items =
+        browser->Tree().findItems(QStringLiteral("PRODUCT"), Qt::MatchRecursive);
+    ASSERT_FALSE(items.isEmpty());
+    Q_EMIT browser->Tree().itemActivated(items.first(), 0);
+    EXPECT_EQ(opened, (QStringList{"Table - CUSTOMER", "Table - CUSTOMER", "Table - PRODUCT"}));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
