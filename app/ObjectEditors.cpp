@@ -3,11 +3,15 @@
 #include "FormSettings.h"
 
 #include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
 #include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
 #include "foundation/UnitConfig.h"
+#include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmTableEditor.h"
+#include "model/gui/frmViewEditor.h"
 #include "sqlgen/Scripter.h"
 
 namespace {
@@ -63,6 +67,45 @@ bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TCon
     return true;
 }
 
+// Runs Dialog inside the document edit "Edit " Kind; OK commits it after the pages are brought up
+// to date, Cancel puts the document back.
+bool RunInEdit(TDbDesigner& Document, const QString& Kind, QDialog& Dialog) {
+    TDocumentEdit edit(Document, QStringLiteral("Edit ") + Kind);
+    TFormPlacement placement(Dialog);
+    if (Dialog.exec() != QDialog::Accepted) return false;
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
+bool EditRelationship(QWidget* Parent, TDbDesigner& Document, TDbRelation& Line, const TConfig& Config) {
+    TfrmRelationshipEditor dialog(*Line.RelationshipData(), EditorOptions(Config), Parent);
+    return RunInEdit(Document, QStringLiteral("Relationship"), dialog);
+}
+
+bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfig& Config) {
+    bool generate = Box.FGenerateDB;
+    const auto script = [&Document, &Box] {
+        try {
+            TScripter scripter(Document, Document.GenerateOptions());
+            scripter.FViews = {&Box};
+            scripter.Generate();
+            return scripter.CreateSQL();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    TfrmViewEditor dialog(*Box.ViewData(), generate, Document.DesignPages()->MainPage()->GetSchemata(),
+                          script, EditorOptions(Config), Parent);
+    TDocumentEdit edit(Document, QStringLiteral("Edit View"));
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Box.FGenerateDB = generate;
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
 } // namespace
 
 TEditorOptions EditorOptions(const TConfig& Config) {
@@ -74,12 +117,16 @@ TEditorOptions EditorOptions(const TConfig& Config) {
 }
 
 bool CanEditObject(const TDesignObject& Object) {
-    return dynamic_cast<const TDbTable*>(&Object) != nullptr;
+    return dynamic_cast<const TDbTable*>(&Object) || dynamic_cast<const TDbRelation*>(&Object) ||
+           dynamic_cast<const TDbView*>(&Object);
 }
 
 bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
                       bool StylePage) {
     if (auto* table = dynamic_cast<TDbTable*>(&Object))
         return EditTable(Parent, Document, *table, Config, StylePage);
+    if (auto* line = dynamic_cast<TDbRelation*>(&Object))
+        return EditRelationship(Parent, Document, *line, Config);
+    if (auto* view = dynamic_cast<TDbView*>(&Object)) return EditView(Parent, Document, *view, Config);
     return false;
 }

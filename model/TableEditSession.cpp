@@ -46,6 +46,13 @@ std::vector<TTableData*> ModelTables(const TTableData& Table) {
 
 } // namespace
 
+bool NameTakenByOther(TInterfaceControl& Designer, const QString& OwnName, const QString& Requested) {
+    int count = 0;
+    Designer.NameIsUnique(Requested, count);
+    if (SameText(OwnName, Requested)) --count;
+    return count > 0;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TTableEditSession: name
 
@@ -252,10 +259,7 @@ std::optional<TEditError> TTableEditSession::Check() const {
     if (NameText.trimmed().isEmpty()) return TEditError{RequiredField, TTablePage::Definition, "edName"};
 
     const QString requested = JoinedName();
-    int count = 0;
-    FTable.Designer()->NameIsUnique(requested, count);
-    if (SameText(FTable.Name(), requested)) --count; // the table itself
-    if (count > 0)
+    if (NameTakenByOther(*FTable.Designer(), FTable.Name(), requested))
         return TEditError{QStringLiteral("Name \"%1\" already exists").arg(requested), TTablePage::Definition,
                           "edName"};
 

@@ -37,6 +37,12 @@ struct TEditError {
     QString Control; // the object name of the control to focus
 };
 
+class TInterfaceControl;
+
+// Whether an object other than the one named OwnName carries Requested in the designer's name checks
+// (tables, relationships, views and the rest share one name space). Nothing is renamed to find out.
+bool NameTakenByOther(TInterfaceControl& Designer, const QString& OwnName, const QString& Requested);
+
 enum class TRowPlace : std::uint8_t { Append, Above, Below };
 
 class TTableEditSession {

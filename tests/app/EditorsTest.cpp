@@ -5,16 +5,21 @@
 
 #include "app/ObjectBrowser.h"
 #include "app/ObjectEditors.h"
+#include "diagram/DbRelationLine.h"
 #include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
 #include "model/DbRelation.h"
+#include "model/DbView.h"
 #include "model/gui/ColumnRefList.h"
 #include "model/gui/frmCheckConstraintEditor.h"
 #include "model/gui/frmImportColumns.h"
 #include "model/gui/frmIndexKeyEditor.h"
+#include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmTriggerEditor.h"
+#include "model/gui/frmViewEditor.h"
 #include "ui/EditGrid.h"
 #include "ui/SqlEditor.h"
 
@@ -64,6 +69,34 @@ protected:
         const bool confirmed = EditDesignObject(Main.get(), Doc(), *Table(Name), *Config);
         EXPECT_TRUE(driven);
         return confirmed;
+    }
+    // Runs the editor of Object with Drive working in it (a dialog of class T); answers whether OK closed it.
+    template <class T> bool EditObject(TDesignObject& Object, const std::function<void(T&)>& Drive) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!editor) {
+                ADD_FAILURE() << "no editor of the kind";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            driven = true;
+            editor->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            editor->Confirm = [this](const QString& Question) {
+                Messages << Question;
+                return true;
+            };
+            Drive(*editor);
+            if (editor->isVisible()) editor->reject();
+        });
+        const bool confirmed = EditDesignObject(Main.get(), Doc(), Object, *Config);
+        EXPECT_TRUE(driven);
+        return confirmed;
+    }
+    TDesignObject& Object(const QString& Name, TDesignObjectType Type) const {
+        TDesignObject* object = D->Canvas().ActivePage().GetObjectByName(Name, Type);
+        EXPECT_TRUE(object) << Name.toStdString();
+        return *object;
     }
     static void Key(QWidget* Target, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
         ASSERT_TRUE(Target);
@@ -234,6 +267,7 @@ TEST_F(EditorsTest, TheEditorOpensFromTheCanvasTheBrowserAndF2) {
     canvas.FocusObject(customer);
     closeNext();
     QTest::keyClick(D->CanvasWindow().viewport(), Qt::Key_Return);
+    canvas.FocusObject(Table(QStringLiteral("CUSTOMER"))); // the cancelled edit brought back new objects
     closeNext();
     Main->findChild<QAction*>(QStringLiteral("actEditObject"))->trigger();
     closeNext();
@@ -244,5 +278,62 @@ TEST_F(EditorsTest, TheEditorOpensFromTheCanvasTheBrowserAndF2) {
     ASSERT_FALSE(items.isEmpty());
     Q_EMIT browser->Tree().itemActivated(items.first(), 0);
     EXPECT_EQ(opened, (QStringList{"Table - CUSTOMER", "Table - CUSTOMER", "Table - PRODUCT"}));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, RelationshipEditorChangesCardinalityAndRuleInOneStep) {
+    TDesignObject& line = Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship);
+    ASSERT_TRUE(EditObject<TfrmRelationshipEditor>(line, [&](TfrmRelationshipEditor& e) {
+        EXPECT_TRUE(e.windowTitle().startsWith(QStringLiteral("Relationship: ")));
+        e.Cardinality().setCurrentIndex(1);
+        e.findChild<QComboBox*>(QString(), Qt::FindChildrenRecursively);
+        for (QComboBox* combo : e.findChildren<QComboBox*>())
+            if (combo->accessibleName() == u"On Delete") combo->setCurrentText(QStringLiteral("CASCADE"));
+        SavePicture(e, QStringLiteral("relationship_editor"));
+        e.NameBox().setText(QStringLiteral("CUSTOMER"));
+        e.accept();
+        EXPECT_TRUE(e.isVisible()) << "a table's name";
+        e.NameBox().setText(QStringLiteral("FK_ORDER_PLACED_BY"));
+        e.accept();
+    }));
+    EXPECT_EQ(Messages, QStringList{"Name \"CUSTOMER\" already exists"});
+    const TRelationshipData& r = *static_cast<TDbRelation&>(Object(QStringLiteral("FK_ORDER_PLACED_BY"),
+                                                                   TDesignObjectType::dotRelationship))
+                                      .RelationshipData();
+    EXPECT_EQ(r.FCardinality, TCardinality::OneOrMore);
+    EXPECT_EQ(r.FDeleteRule, QStringLiteral("CASCADE"));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Relationship"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ViewEditorExtractsColumnsAndCancelLeavesTheModel) {
+    TDesignObject& view = Object(QStringLiteral("V_PRODUCT_STOCK"), TDesignObjectType::dotView);
+    EXPECT_FALSE(EditObject<TfrmViewEditor>(view, [&](TfrmViewEditor& e) {
+        e.ClearColumns();
+        EXPECT_EQ(e.Columns().rowCount(), 0);
+        e.reject();
+    }));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+    Messages.clear();
+    // The cancelled edit brought back new objects.
+    TDesignObject& again = Object(QStringLiteral("V_PRODUCT_STOCK"), TDesignObjectType::dotView);
+    ASSERT_TRUE(EditObject<TfrmViewEditor>(again, [&](TfrmViewEditor& e) {
+        e.SQL().setText(QStringLiteral("SELECT p.SKU, p.NAME AS TITLE, COUNT(*) n FROM PRODUCT p"));
+        e.ExtractColumns();
+        for (int i = 0; i < e.Pages().count(); ++i) {
+            e.Pages().setCurrentIndex(i);
+            SavePicture(e, QStringLiteral("view_editor_") + e.Pages().tabText(i).toLower());
+        }
+        e.accept();
+    }));
+    EXPECT_EQ(Messages, QStringList{"There are existing columns, replace?"});
+    const TViewData& data = *static_cast<TDbView&>(again).ViewData();
+    QStringList names;
+    for (int i = 0; i < data.FColumns.Count(); ++i)
+        names << data.FColumns.Item(i)->GetName();
+    EXPECT_EQ(names, (QStringList{"p.SKU", "TITLE", "COUNT(*) n"}));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit View"));
+    Doc().RestoreUndo();
     EXPECT_EQ(Doc().GetModelXML(), Before);
 }
