@@ -10,6 +10,7 @@
 #include "diagram/DocumentEdit.h"
 #include "foundation/UnitConfig.h"
 #include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmSequenceEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmViewEditor.h"
 #include "sqlgen/Scripter.h"
@@ -58,6 +59,10 @@ bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TCon
         if (o->GetID() != Box.GetID()) context.OtherTables.push_back(static_cast<TDbTable*>(o)->TableData());
     context.DDLText = [&Document, &Box] { return TableScript(Document, Box); };
     context.StylePage = StylePage;
+    context.EditCounter = [Parent, &Config](TSequence& Counter) {
+        TfrmSequenceEditor editor(Counter, EditorOptions(Config), Parent);
+        return editor.exec() == QDialog::Accepted;
+    };
     TfrmTableEditor dialog(*Box.TableData(), values, std::move(context), EditorOptions(Config), Parent);
     TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return false; // the edit puts the document back

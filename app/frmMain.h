@@ -30,6 +30,7 @@ class TObjectBrowser;
 class TSchemaRegistry;
 class TTextMeasurer;
 class TUserPrompts;
+class TDbDesigner;
 class TfrmDesigner;
 class TfrmResult;
 enum class TNotation;
@@ -113,6 +114,8 @@ private:
     void ShowContextMenu(TDesignObject* Object, QPoint GlobalPos);
     // "Edit..." (F2), and the editor a double click or Enter asks for (frmMainEditors.cpp).
     void AddEditObjectAction();
+    // Shows "Generators..." and "Sequences..." as the document's schema has them.
+    void RefreshEditorCommands(const TDbDesigner& Document);
     void RunCommand(const char* Where, const std::function<void()>& Work);
 
     // frmMainFiles.cpp

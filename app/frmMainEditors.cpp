@@ -2,10 +2,14 @@
 // object browser.
 #include "frmMain.h"
 
+#include "FormSettings.h"
 #include "ObjectEditors.h"
 #include "frmDesigner.h"
 
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
+#include "diagram/gui/frmModelObjectList.h"
 #include "foundation/GuardedCall.h"
 
 #include <QAction>
@@ -13,6 +17,25 @@
 void TfrmMain::AddEditObjectAction() {
     AddAction(QStringLiteral("actEditObject"), QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2),
               [this] { EditObject(); });
+    const auto list = [this](const QString& Name, const QString& Text, TModelObjectKind Kind) {
+        AddAction(Name, Text, {}, [this, Kind] {
+            if (TfrmDesigner* d = CurrentDesigner()) {
+                TfrmModelObjectList window(d->Document(), Kind, EditorOptions(FConfig), this);
+                TFormPlacement placement(window);
+                window.exec();
+                RefreshCommands();
+            }
+        });
+    };
+    list(QStringLiteral("actDomains"), QStringLiteral("Domains..."), TModelObjectKind::Domains);
+    list(QStringLiteral("actGenerators"), QStringLiteral("Generators..."), TModelObjectKind::Generators);
+    list(QStringLiteral("actSequences"), QStringLiteral("Sequences..."), TModelObjectKind::Sequences);
+}
+
+void TfrmMain::RefreshEditorCommands(const TDbDesigner& Document) {
+    const TSchema* schema = Document.Schema();
+    Action(QStringLiteral("actGenerators"))->setVisible(schema && schema->FUseGenerators);
+    Action(QStringLiteral("actSequences"))->setVisible(schema && schema->FUseSequences);
 }
 
 bool TfrmMain::EditObject(TDesignObject* Object) {

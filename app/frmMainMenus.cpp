@@ -397,6 +397,9 @@ void TfrmMain::CreateMenus() {
         AddModelOption(tableDisplay, QStringLiteral("actTableOption%1").arg(k++), QString::fromLatin1(text),
                        option);
     model->addSeparator();
+    for (const char* n : {"actDomains", "actGenerators", "actSequences"})
+        add(model, n);
+    model->addSeparator();
     add(model, "actValidate");
     add(model, "actTranslate");
     model->addSeparator();
@@ -543,6 +546,7 @@ void TfrmMain::RefreshCommands() {
         Action(QStringLiteral("actEditCopy"))->setEnabled(selection);
         Action(QStringLiteral("actEditPaste"))->setEnabled(doc.CanPaste());
         Action(QStringLiteral("actEditDelete"))->setEnabled(canvas.CanDelete());
+        RefreshEditorCommands(doc);
         Action(QStringLiteral("actEditObject"))
             ->setEnabled(page.SelCount() == 1 && CanEditObject(*page.GetSelectedObject()));
         for (const char* n : {"actEditAlignGrid", "actEditAutoSize"})

@@ -10,20 +10,27 @@
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
+#include "diagram/gui/frmModelObjectList.h"
 #include "model/DbRelation.h"
 #include "model/DbView.h"
+#include "model/Domain.h"
+#include "model/Sequence.h"
 #include "model/gui/ColumnRefList.h"
 #include "model/gui/frmCheckConstraintEditor.h"
+#include "model/gui/frmDomainEditor.h"
 #include "model/gui/frmImportColumns.h"
 #include "model/gui/frmIndexKeyEditor.h"
 #include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmSequenceEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmTriggerEditor.h"
 #include "model/gui/frmViewEditor.h"
 #include "ui/EditGrid.h"
+#include "ui/ParameterList.h"
 #include "ui/SqlEditor.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -336,4 +343,83 @@ TEST_F(EditorsTest, ViewEditorExtractsColumnsAndCancelLeavesTheModel) {
     EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit View"));
     Doc().RestoreUndo();
     EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, SequenceAndDomainListsCreateEditAndDeleteInOneStepEach) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    Before = Doc().GetModelXML();
+    const TEditorOptions options;
+    {
+        TfrmModelObjectList sequences(Doc(), TModelObjectKind::Sequences, options, Main.get());
+        ASSERT_EQ(sequences.List().count(), 1);
+        sequences.RunEditor = [&](QDialog& Dialog) {
+            auto& editor = dynamic_cast<TfrmSequenceEditor&>(Dialog);
+            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Sequence Editor"));
+            editor.NameBox().setText(QStringLiteral("SEQ_ORDER_NUMBER"));
+            SavePicture(editor, QStringLiteral("sequence_editor"));
+            editor.accept();
+            return editor.result();
+        };
+        sequences.EditObject();
+        SavePicture(sequences, QStringLiteral("sequence_list"));
+    }
+    EXPECT_TRUE(Doc().Sequences()->LocateName(QStringLiteral("SEQ_ORDER_NUMBER")));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Sequence"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    TfrmModelObjectList domains(Doc(), TModelObjectKind::Domains, options, Main.get());
+    domains.RunEditor = [&](QDialog& Dialog) {
+        auto& editor = dynamic_cast<TfrmDomainEditor&>(Dialog);
+        editor.ShowMessage = [this](const QString& Message) { Messages << Message; };
+        editor.DataType().setCurrentText(QString());
+        editor.accept();
+        editor.DataType().setCurrentText(QStringLiteral("NUMERIC"));
+        EXPECT_GT(editor.Parameters().rowCount(), 0);
+        SavePicture(editor, QStringLiteral("domain_editor"));
+        editor.accept();
+        return editor.result();
+    };
+    domains.NewObject();
+    EXPECT_EQ(Messages, QStringList{"No datatype selected."});
+    ASSERT_EQ(Doc().Domains()->Count(), 1);
+    EXPECT_EQ(Doc().Domains()->Item(0)->DataTypeDef(), QStringLiteral("NUMERIC"));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Create Domain"));
+    domains.RunEditor = [](QDialog& Dialog) {
+        Dialog.reject();
+        return Dialog.result();
+    };
+    domains.NewObject();
+    EXPECT_EQ(Doc().Domains()->Count(), 1) << "a cancelled new domain goes again";
+    domains.Confirm = [](const QString&) { return true; };
+    domains.List().setCurrentRow(0);
+    domains.DeleteObjects();
+    EXPECT_EQ(Doc().Domains()->Count(), 0);
+    Doc().RestoreUndo();
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ACounterMadeForATriggerAndNotConfirmedGoesAgain) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    const int counters = Doc().Sequences()->Count();
+    EXPECT_FALSE(EditTable(QStringLiteral("ORDERS"), [&](TfrmTableEditor& e) {
+        e.RunEditor = [&](QDialog& Dialog) {
+            auto& trigger = dynamic_cast<TfrmTriggerEditor&>(Dialog);
+            trigger.AutoIncrement().click();
+            trigger.EditCounter = [&](TSequence&) {
+                EXPECT_EQ(Doc().Sequences()->Count(), counters + 1);
+                return false;
+            };
+            trigger.PropertiesClicked();
+            EXPECT_EQ(Doc().Sequences()->Count(), counters);
+            SavePicture(trigger, QStringLiteral("trigger_editor_auto_increment"));
+            trigger.reject();
+            return trigger.result();
+        };
+        e.NewTrigger();
+        e.reject();
+    }));
 }
