@@ -4,12 +4,17 @@
 
 #include "diagram/DbDesigner.h"
 #include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
 #include "foundation/UnitConfig.h"
+#include "model/DbRoutineGroup.h"
+#include "model/Routine.h"
 #include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmRoutineEditor.h"
+#include "model/gui/frmRoutineGroupEditor.h"
 #include "model/gui/frmSequenceEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmViewEditor.h"
@@ -111,6 +116,41 @@ bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfi
     return true;
 }
 
+bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& Box, const TConfig& Config) {
+    TRoutineGroupContext context;
+    context.Generate = Box.FGenerateDB;
+    context.ShowRoutines = !Box.FCollapsed;
+    const TDesignPage* main = Document.DesignPages()->MainPage();
+    context.Schemata = main->GetSchemata();
+    for (TDesignObject* o : main->ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRoutineGroup)))
+        context.Groups.push_back(static_cast<TDbRoutineGroup*>(o)->RoutineGroupData());
+    const TEditorOptions options = EditorOptions(Config);
+    context.EditRoutine = [&](TRoutine& Routine) {
+        const auto script = [&Document, &Routine] {
+            try {
+                TScripter scripter(Document, Document.GenerateOptions());
+                scripter.FRoutines = {&Routine};
+                scripter.Generate();
+                return scripter.CreateSQL();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        };
+        TfrmRoutineEditor editor(Routine, context.Schemata, script, options, Parent);
+        TFormPlacement placement(editor);
+        return editor.exec() == QDialog::Accepted;
+    };
+    TDocumentEdit edit(Document, QStringLiteral("Edit RoutineGroup"));
+    TfrmRoutineGroupEditor dialog(*Box.RoutineGroupData(), context, options, Parent);
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Box.FGenerateDB = context.Generate;
+    Box.FCollapsed = !context.ShowRoutines;
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
 } // namespace
 
 TEditorOptions EditorOptions(const TConfig& Config) {
@@ -123,7 +163,7 @@ TEditorOptions EditorOptions(const TConfig& Config) {
 
 bool CanEditObject(const TDesignObject& Object) {
     return dynamic_cast<const TDbTable*>(&Object) || dynamic_cast<const TDbRelation*>(&Object) ||
-           dynamic_cast<const TDbView*>(&Object);
+           dynamic_cast<const TDbView*>(&Object) || dynamic_cast<const TDbRoutineGroup*>(&Object);
 }
 
 bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
@@ -133,5 +173,7 @@ bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Obj
     if (auto* line = dynamic_cast<TDbRelation*>(&Object))
         return EditRelationship(Parent, Document, *line, Config);
     if (auto* view = dynamic_cast<TDbView*>(&Object)) return EditView(Parent, Document, *view, Config);
+    if (auto* group = dynamic_cast<TDbRoutineGroup*>(&Object))
+        return EditRoutineGroup(Parent, Document, *group, Config);
     return false;
 }

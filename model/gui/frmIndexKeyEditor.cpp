@@ -54,9 +54,10 @@ TfrmIndexKeyEditor::TfrmIndexKeyEditor(TTableData& Table, TIndexKey& Key, const 
     cbIndexType->addItem(TIndexKeyEdit::DefaultIndexType);
     if (schema) cbIndexType->addItems(schema->FIndexTypes);
 
-    FRows = new QStandardItemModel(0, schema && schema->FIndexKeyLength ? 3 : 2, this);
-    FRows->setHorizontalHeaderLabels(
-        {QStringLiteral("Column"), QStringLiteral("Order"), QStringLiteral("Length")});
+    QStringList titles{QStringLiteral("Column"), QStringLiteral("Order")};
+    if (schema && schema->FIndexKeyLength) titles << QStringLiteral("Length");
+    FRows = new QStandardItemModel(0, int(titles.size()), this);
+    FRows->setHorizontalHeaderLabels(titles);
     gridKeys = new TEditGrid(page);
     gridKeys->setObjectName(QStringLiteral("gridKeys"));
     gridKeys->setAccessibleName(QStringLiteral("Columns"));

@@ -6,14 +6,17 @@
 #include "app/ObjectBrowser.h"
 #include "app/ObjectEditors.h"
 #include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
 #include "diagram/gui/frmModelObjectList.h"
 #include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
 #include "model/DbView.h"
 #include "model/Domain.h"
+#include "model/Routine.h"
 #include "model/Sequence.h"
 #include "model/gui/ColumnRefList.h"
 #include "model/gui/frmCheckConstraintEditor.h"
@@ -21,6 +24,8 @@
 #include "model/gui/frmImportColumns.h"
 #include "model/gui/frmIndexKeyEditor.h"
 #include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmRoutineEditor.h"
+#include "model/gui/frmRoutineGroupEditor.h"
 #include "model/gui/frmSequenceEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmTriggerEditor.h"
@@ -422,4 +427,40 @@ TEST_F(EditorsTest, ACounterMadeForATriggerAndNotConfirmedGoesAgain) {
         e.NewTrigger();
         e.reject();
     }));
+}
+
+TEST_F(EditorsTest, RoutineGroupEditorEditsARoutineAndTheGroupInOneStep) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    Before = Doc().GetModelXML();
+    TDesignObject& group = Object(QStringLiteral("TRIGGER_FUNCTIONS"), TDesignObjectType::dotRoutineGroup);
+    ASSERT_TRUE(EditObject<TfrmRoutineGroupEditor>(group, [&](TfrmRoutineGroupEditor& e) {
+        SavePicture(e, QStringLiteral("routine_group_editor"));
+        e.Routines().setCurrentItem(e.Routines().topLevelItem(1));
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            auto* routine = qobject_cast<TfrmRoutineEditor*>(QApplication::activeModalWidget());
+            if (!routine) return;
+            edited = true;
+            routine->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            routine->NameBox().setText(QStringLiteral("SET_UPDATED_AT"));
+            routine->accept(); // taken by the other routine
+            routine->NameBox().setText(QStringLiteral("LOG_STATUS_CHANGE"));
+            routine->Position().setCurrentIndex(0);
+            SavePicture(*routine, QStringLiteral("routine_editor"));
+            routine->accept();
+        });
+        e.EditRoutine();
+        EXPECT_TRUE(edited);
+        e.NameBox().setText(QStringLiteral("AUDIT"));
+        e.accept();
+    }));
+    EXPECT_EQ(Messages, QStringList{"Name \"SET_UPDATED_AT\" already exists"});
+    const TRoutineGroupData& data =
+        *static_cast<TDbRoutineGroup&>(Object(QStringLiteral("AUDIT"), TDesignObjectType::dotRoutineGroup))
+             .RoutineGroupData();
+    EXPECT_EQ(data.FRoutines.Item(0)->GetName(), QStringLiteral("LOG_STATUS_CHANGE"));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit RoutineGroup"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
 }
