@@ -166,8 +166,10 @@ bool CanEditObject(const TDesignObject& Object) {
            dynamic_cast<const TDbView*>(&Object) || dynamic_cast<const TDbRoutineGroup*>(&Object);
 }
 
-bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
-                      bool StylePage) {
+namespace {
+
+bool RunEditorOf(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                 bool StylePage) {
     if (auto* table = dynamic_cast<TDbTable*>(&Object))
         return EditTable(Parent, Document, *table, Config, StylePage);
     if (auto* line = dynamic_cast<TDbRelation*>(&Object))
@@ -176,4 +178,15 @@ bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Obj
     if (auto* group = dynamic_cast<TDbRoutineGroup*>(&Object))
         return EditRoutineGroup(Parent, Document, *group, Config);
     return false;
+}
+
+} // namespace
+
+bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                      bool StylePage) {
+    const bool confirmed = RunEditorOf(Parent, Document, Object, Config, StylePage);
+    // A cancelled editor's edit was rolled back, which rebuilt the document's objects: the views that
+    // hold pointers to the old ones (object browser, navigator) refill.
+    if (!confirmed) Document.NoteChange();
+    return confirmed;
 }

@@ -25,13 +25,10 @@ TDocumentEdit::~TDocumentEdit() {
     --FDocument.FEditDepth;
     if (!FOpen || !FOutermost) return;
     try {
-        if (FScope == TEditScope::ActivePage) {
+        if (FScope == TEditScope::ActivePage)
             FDocument.RestorePageXML(FPageID, FSnapshot);
-        } else {
+        else
             FDocument.RestoreXML(FPageID, FSnapshot);
-            // The objects are new ones now: views that hold pointers to the old ones refill.
-            FDocument.NoteChange();
-        }
     } catch (const std::exception& e) {
         // The snapshot is the document's own text: failing to read it back is a fault of ours.
         qCritical("Restoring the document after a failed edit \"%s\" failed: %s", qUtf8Printable(FCaption),

@@ -65,6 +65,7 @@ TParameterList::TParameterList(QWidget* Parent) : QTableWidget(0, 2, Parent) {
     setHorizontalHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     horizontalHeader()->setStretchLastSection(true);
     verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     setItemDelegateForColumn(1, new TParameterDelegate(*this));
     setEditTriggers(QAbstractItemView::AllEditTriggers);
     setTabKeyNavigation(true);

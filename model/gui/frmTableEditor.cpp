@@ -362,6 +362,8 @@ QWidget* TfrmTableEditor::BuildStyle() {
     const auto color = [&](const QString& Caption, TColor& Field) {
         auto* button = new QPushButton(page);
         button->setAccessibleName(Caption);
+        button->setIconSize(QSize(48, 16));
+        button->setFixedWidth(96);
         ShowColor(*button, Field);
         connect(button, &QPushButton::clicked, this, [this, button, &Field, Caption] {
             const QColor chosen = QColorDialog::getColor(ToQColor(Field), this, Caption);

@@ -464,3 +464,32 @@ TEST_F(EditorsTest, RoutineGroupEditorEditsARoutineAndTheGroupInOneStep) {
     Doc().RestoreUndo();
     EXPECT_EQ(Doc().GetModelXML(), Before);
 }
+
+TEST_F(EditorsTest, VariablesAreNamedThroughTheirDialogAndRenamesReachEveryTable) {
+    ASSERT_TRUE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        QStringList names{QStringLiteral("owner=x"), QStringLiteral(" owner ")};
+        e.AskVariableName = [&](const QString&) -> std::optional<QString> {
+            if (names.isEmpty()) return std::nullopt;
+            return names.takeFirst();
+        };
+        e.NewVariable(); // refused: "=" would corrupt the stored "NAME=VALUE" text
+        e.NewVariable();
+        e.Variables().model()->setData(e.Variables().model()->index(0, 1), QStringLiteral("sales"));
+        e.accept();
+    }));
+    EXPECT_TRUE(Messages.value(0).startsWith(QStringLiteral("Variable name \"OWNER=X\" is not valid")));
+    EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData()->FVariables, QStringList{"OWNER=sales"});
+    EXPECT_EQ(Table(QStringLiteral("PRODUCT"))->TableData()->FVariables, QStringList{"OWNER="});
+
+    Messages.clear();
+    ASSERT_TRUE(EditTable(QStringLiteral("PRODUCT"), [&](TfrmTableEditor& e) {
+        e.AskVariableName = [](const QString& Current) -> std::optional<QString> {
+            EXPECT_EQ(Current, QStringLiteral("OWNER"));
+            return QStringLiteral("holder");
+        };
+        e.Variables().setCurrentIndex(e.Variables().model()->index(0, 0));
+        e.RenameVariable();
+        e.accept();
+    }));
+    EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData()->FVariables, QStringList{"HOLDER=sales"});
+}
