@@ -9,6 +9,7 @@
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
+#include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
 #include "model/DbRoutineGroup.h"
 #include "model/Routine.h"
@@ -158,6 +159,7 @@ TEditorOptions EditorOptions(const TConfig& Config) {
     options.EscapeCancel = Config.EscapeCancel;
     options.Highlight = Config.SyntaxHighlighter;
     options.ScriptFolder = Config.GetScriptPath();
+    options.RepositoryFolder = ExpandPathPlaceholders(Config.UserTypeFolder);
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include "DbTable.h"
 #include "Model.h"
 #include "dbms/Schema.h"
+#include "dbms/UserTypes.h"
 #include "foundation/StrUtils.h"
 
 #include <QHash>
@@ -194,6 +195,20 @@ void TTableEditSession::ImportColumns(const std::vector<const TColumn*>& Sources
         column->SetRequired(required);
         column->FForeignKeyCnt = 0;
         column->FOldName.clear();
+    }
+}
+
+void TTableEditSession::AddRepositoryColumns(const std::vector<const TUserType*>& Entries) {
+    for (const TUserType* entry : Entries) {
+        const QString name = FreeColumnName(*FTable.Columns(), FTable.FormatText(entry->FName), 0, nullptr);
+        TColumn* column = FTable.Columns()->CreateColumn(name);
+        column->SetDataTypeDef(entry->FDataTypeDef);
+        for (int i = 0; i < entry->FDataTypeDefValues.Count(); ++i)
+            column->DataTypeDefValues().Write(entry->FDataTypeDefValues.Name(i),
+                                              entry->FDataTypeDefValues.ValueAt(i));
+        column->FDescription = entry->FDescription;
+        column->SetRequired(!entry->FNullable);
+        column->SetAutoIncrement(false);
     }
 }
 

@@ -16,6 +16,7 @@ class TColumn;
 class TIndexKey;
 class TTableData;
 class TTrigger;
+class TUserType;
 
 // The pages of the table editor, where a failed check sends the user.
 enum class TTablePage : std::uint8_t {
@@ -77,6 +78,9 @@ public:
     void ToggleAutoIncrement(int Row);
     // Copies of other tables' columns at the end: numbered when taken, not primary, no foreign key.
     void ImportColumns(const std::vector<const TColumn*>& Sources);
+    // A column per repository entry at the end: the entry's name expanded against the table and made
+    // unique, its type, values and description; required when the entry is not nullable.
+    void AddRepositoryColumns(const std::vector<const TUserType*>& Entries);
     // The columns' primary-key flags follow a key that left its editor as the primary key.
     void KeyEdited(const TIndexKey& Key);
 

@@ -15,8 +15,9 @@ class TInterfaceObject;
 // The configuration the editors follow, filled by the program from its options.
 struct TEditorOptions {
     bool EscapeCancel = false;
-    bool Highlight = true; // SQL colouring in script editors
-    QString ScriptFolder;  // where script Open and Save start
+    bool Highlight = true;    // SQL colouring in script editors
+    QString ScriptFolder;     // where script Open and Save start
+    QString RepositoryFolder; // the datatype repository's files
 };
 
 class TfrmEditorBase : public QDialog {

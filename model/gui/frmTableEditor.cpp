@@ -2,6 +2,7 @@
 
 #include "ColumnGridModel.h"
 #include "ColumnRefList.h"
+#include "checks/gui/frmDatatypeSelect.h"
 #include "dbms/Schema.h"
 #include "frmCheckConstraintEditor.h"
 #include "frmImportColumns.h"
@@ -211,6 +212,8 @@ QWidget* TfrmTableEditor::BuildDefinition() {
     columnButtons->addWidget(Button(QStringLiteral("Move Column Up"), page, [this] { MoveColumn(-1); }));
     columnButtons->addWidget(Button(QStringLiteral("Move Column Down"), page, [this] { MoveColumn(1); }));
     columnButtons->addWidget(Button(QStringLiteral("Import..."), page, [this] { ImportColumns(); }));
+    columnButtons->addWidget(
+        Button(QStringLiteral("Datatype Repository..."), page, [this] { AddRepositoryColumns(); }));
     columnButtons->addStretch();
 
     gbParameters = new QGroupBox(QStringLiteral("Column Properties"), page);
@@ -591,6 +594,15 @@ void TfrmTableEditor::ImportColumns() {
     TfrmImportColumns dialog(FContext.OtherTables, this);
     if (RunEditor(dialog) != QDialog::Accepted) return;
     FSession.ImportColumns(dialog.Chosen());
+    ColumnsChanged(FTable.Columns()->Count() - 1);
+}
+
+void TfrmTableEditor::AddRepositoryColumns() {
+    const TSchema* schema = FTable.Designer()->Schema();
+    if (!schema) return;
+    TfrmDatatypeSelect dialog(*schema, Options().RepositoryFolder, true, this);
+    if (RunEditor(dialog) != QDialog::Accepted) return;
+    FSession.AddRepositoryColumns(dialog.Selected());
     ColumnsChanged(FTable.Columns()->Count() - 1);
 }
 

@@ -81,6 +81,7 @@ public:
     void DeleteColumn();
     void MoveColumn(int Delta);
     void ImportColumns();
+    void AddRepositoryColumns();
     void NewKey();
     void EditKey();
     void DeleteKey();

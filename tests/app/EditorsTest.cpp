@@ -493,3 +493,20 @@ TEST_F(EditorsTest, VariablesAreNamedThroughTheirDialogAndRenamesReachEveryTable
     }));
     EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData()->FVariables, QStringList{"HOLDER=sales"});
 }
+
+TEST_F(EditorsTest, EscapeCancelsOnlyWhenTheOptionSaysSo) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    TSequence& counter = *Doc().Sequences()->Item(0);
+    for (const bool escapeCancels : {false, true}) {
+        TEditorOptions options;
+        options.EscapeCancel = escapeCancels;
+        TfrmSequenceEditor editor(counter, options, Main.get());
+        editor.show();
+        editor.NameBox().setText(QStringLiteral("SEQ_CHANGED"));
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_EQ(editor.isVisible(), !escapeCancels);
+        editor.reject();
+        EXPECT_EQ(counter.GetName(), QStringLiteral("SEQ_ORDER_NO"));
+    }
+}

@@ -3,6 +3,7 @@
 #include "model/TableEditSession.h"
 #include "EditTestBuilder.h"
 #include "TestUtils.h"
+#include "dbms/UserTypes.h"
 #include "model/DbRelation.h"
 #include "model/Sequence.h"
 #include "model/TableObjectEdits.h"
@@ -171,6 +172,24 @@ TEST(TableEditSession, ImportedColumnsAreNumberedAndNotKeys) {
     EXPECT_EQ(ColumnNames(t), (QStringList{"ID", "CODE", "QTY", "ID1", "CODE1"}));
     EXPECT_FALSE(t.Columns()->Item(3)->PrimaryKey());
     EXPECT_TRUE(t.Columns()->Item(3)->Required());
+}
+
+TEST(TableEditSession, RepositoryEntriesBecomeColumnsNamedForTheTable) {
+    Builder b;
+    TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID"), QStringLiteral("ITEM_CODE")});
+    TUserType code(b.D.Schema());
+    code.FName = QStringLiteral("%TABLE_NAME%_CODE");
+    code.SetDataTypeDef(QStringLiteral("VARCHAR"));
+    code.FDataTypeDefValues.Write(QStringLiteral("LENGTH"), QStringLiteral("12"));
+    code.FDescription = QStringLiteral("a short code");
+    code.FNullable = false;
+    TTableEditSession s(t);
+    s.AddRepositoryColumns({&code});
+    ASSERT_EQ(ColumnNames(t), (QStringList{"ID", "ITEM_CODE", "ITEM_CODE1"}));
+    const TColumn* added = t.Columns()->Item(2);
+    EXPECT_EQ(added->DataTypeText(true), QStringLiteral("VARCHAR(12)"));
+    EXPECT_EQ(added->FDescription, QStringLiteral("a short code"));
+    EXPECT_TRUE(added->Required());
 }
 
 TEST(TableEditSession, FlagsFollowTheirRules) {
