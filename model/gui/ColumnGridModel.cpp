@@ -5,6 +5,8 @@
 #include "model/TableEditSession.h"
 
 #include <QIcon>
+#include <QMimeData>
+#include <algorithm>
 
 TColumnGridModel::TColumnGridModel(TTableEditSession& ASession, QObject* Parent)
     : QAbstractTableModel(Parent), FSession(ASession) {}
@@ -56,7 +58,8 @@ QVariant TColumnGridModel::data(const QModelIndex& Index, int Role) const {
 
 Qt::ItemFlags TColumnGridModel::flags(const QModelIndex& Index) const {
     if (!Index.isValid()) return Qt::NoItemFlags;
-    const Qt::ItemFlags base = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const Qt::ItemFlags base =
+        Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
     switch (Index.column()) {
     case gcPrimaryKey:
     case gcRequired:
@@ -101,6 +104,35 @@ bool TColumnGridModel::setData(const QModelIndex& Index, const QVariant& Value, 
     // A flag or a rename can change other cells of the row (PK sets NN, a type clears AI).
     Q_EMIT dataChanged(index(row, 0), index(row, gcCount - 1));
     Q_EMIT columnsEdited(row);
+    return true;
+}
+
+namespace {
+const QString RowMime = QStringLiteral("application/x-entiva-column-row");
+}
+
+QStringList TColumnGridModel::mimeTypes() const {
+    return {RowMime};
+}
+
+QMimeData* TColumnGridModel::mimeData(const QModelIndexList& Indexes) const {
+    if (Indexes.isEmpty()) return nullptr;
+    auto* data = new QMimeData;
+    data->setData(RowMime, QByteArray::number(Indexes.front().row()));
+    return data;
+}
+
+// The view copies on drop, so it removes nothing itself: the session moves the column.
+bool TColumnGridModel::dropMimeData(const QMimeData* Data, Qt::DropAction, int Row, int,
+                                    const QModelIndex& Parent) {
+    if (!Data || !Data->hasFormat(RowMime)) return false;
+    const int from = Data->data(RowMime).toInt();
+    int to = Row >= 0 ? Row : (Parent.isValid() ? Parent.row() : rowCount() - 1);
+    if (to > from) --to; // the row leaves its place first
+    to = std::clamp(to, 0, rowCount() - 1);
+    if (to == from || !FSession.MoveColumn(from, to - from)) return false;
+    Reload();
+    Q_EMIT columnMoved(to);
     return true;
 }
 

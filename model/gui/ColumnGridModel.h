@@ -28,6 +28,12 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
     bool setData(const QModelIndex& Index, const QVariant& Value, int Role) override;
+    // Dragging a row moves its column: the drag carries the row, the drop moves it there.
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& Indexes) const override;
+    bool dropMimeData(const QMimeData* Data, Qt::DropAction Action, int Row, int Column,
+                      const QModelIndex& Parent) override;
+    Qt::DropActions supportedDropActions() const override { return Qt::CopyAction; }
 
     // The rows changed as a whole (a row added, removed or moved by the session).
     void Reload();
@@ -35,6 +41,8 @@ public:
 Q_SIGNALS:
     // A cell was edited: the editor refreshes what depends on the columns.
     void columnsEdited(int Row);
+    // A dragged row was dropped at To.
+    void columnMoved(int To);
 
 private:
     TTableEditSession& FSession;

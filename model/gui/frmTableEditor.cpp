@@ -178,6 +178,13 @@ QWidget* TfrmTableEditor::BuildDefinition() {
         if (Row == CurrentRow()) CurrentColumnChanged();
     });
     connect(FColumnModel, &QAbstractItemModel::modelReset, this, [this] { CurrentColumnChanged(); });
+    gridColumns->setDragEnabled(true);
+    gridColumns->setAcceptDrops(true);
+    gridColumns->setDragDropMode(QAbstractItemView::DragDrop);
+    gridColumns->setDefaultDropAction(Qt::CopyAction);
+    gridColumns->setDropIndicatorShown(true);
+    connect(FColumnModel, &TColumnGridModel::columnMoved, this,
+            [this](int To) { gridColumns->SelectRow(To); });
     connect(gridColumns, &TEditGrid::insertRequested, this, [this] { NewColumn(TRowPlace::Above); });
     connect(gridColumns, &TEditGrid::appendRequested, this, [this] { NewColumn(TRowPlace::Append); });
     connect(gridColumns, &TEditGrid::deleteRequested, this, &TfrmTableEditor::DeleteColumn);

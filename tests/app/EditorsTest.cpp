@@ -40,6 +40,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
@@ -176,6 +177,12 @@ TEST_F(EditorsTest, CancelPutsBackDeletedColumnsKeysAndRenames) {
         grid.model()->setData(grid.model()->index(1, 0), QStringLiteral("MAIL"));
         e.Keys().setCurrentItem(e.Keys().topLevelItem(1));
         e.DeleteKey();
+        // Dragging the first row below the third moves its column there.
+        QAbstractItemModel& rows = *grid.model();
+        std::unique_ptr<QMimeData> dragged(rows.mimeData({rows.index(0, 0)}));
+        EXPECT_TRUE(rows.dropMimeData(dragged.get(), Qt::CopyAction, 3, 0, QModelIndex()));
+        EXPECT_EQ(ColumnNames(*Table(QStringLiteral("CUSTOMER"))->TableData()).mid(0, 3),
+                  (QStringList{"MAIL", "NAME", "ID"}));
         e.NameBox().setText(QStringLiteral("CLIENT"));
         Q_EMIT e.NameBox().editingFinished();
         EXPECT_EQ(e.windowTitle(), QStringLiteral("Table - CLIENT"));
