@@ -26,6 +26,7 @@
 #include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmRoutineEditor.h"
 #include "model/gui/frmRoutineGroupEditor.h"
+#include "model/gui/frmSelectColumns.h"
 #include "model/gui/frmSequenceEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmTriggerEditor.h"
@@ -516,4 +517,24 @@ TEST_F(EditorsTest, EscapeCancelsOnlyWhenTheOptionSaysSo) {
         editor.reject();
         EXPECT_EQ(counter.GetName(), QStringLiteral("SEQ_ORDER_NO"));
     }
+}
+
+TEST_F(EditorsTest, SelectColumnsAndExportOrderDialogs) {
+    TfrmSelectColumns select({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("EMAIL")},
+                             Main.get());
+    select.List().item(2)->setCheckState(Qt::Checked);
+    SavePicture(select, QStringLiteral("select_columns"));
+    EXPECT_EQ(select.Chosen(), QStringList{"EMAIL"});
+
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    std::vector<TRoutineGroupData*> groups;
+    for (TDesignObject* o :
+         D->Canvas().ActivePage().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRoutineGroup)))
+        groups.push_back(static_cast<TDbRoutineGroup*>(o)->RoutineGroupData());
+    ASSERT_FALSE(groups.empty());
+    TfrmExportOrder order({groups.front()}, Main.get());
+    SavePicture(order, QStringLiteral("export_order"));
+    order.Apply();
+    EXPECT_EQ(groups.front()->FExportIndex, 1);
 }
