@@ -110,6 +110,10 @@ TObjectBrowser::TObjectBrowser(QWidget* Parent) : QDockWidget(QStringLiteral("Ob
     });
     connect(FTree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* Item) { ItemChosen(Item); });
+    connect(FTree, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* Item) {
+        if (auto* object = static_cast<TDesignObject*>(Item->data(0, ObjectRole).value<void*>()))
+            Q_EMIT editRequested(object);
+    });
 }
 
 void TObjectBrowser::ApplyOptions(const TConfig& Config) {

@@ -26,6 +26,10 @@ public:
     QString SelectionText() const;
     void Refill();
 
+Q_SIGNALS:
+    // A double click or Enter on an object's entry.
+    void editRequested(TDesignObject* Object);
+
 private:
     void FillPage();
     void MirrorSelection();

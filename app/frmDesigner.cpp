@@ -119,6 +119,7 @@ TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer&
     connect(&canvas, &TDesignerCanvas::zoomChanged, this, &TfrmDesigner::zoomChanged);
     connect(&canvas, &TDesignerCanvas::modeChanged, this, &TfrmDesigner::FollowMode);
     connect(FCanvas, &CanvasWidget::contextMenuRequested, this, &TfrmDesigner::contextMenuRequested);
+    connect(FCanvas, &CanvasWidget::editRequested, this, &TfrmDesigner::editRequested);
     RefreshPageTabs();
     setFocusProxy(FCanvas);
 }

@@ -79,6 +79,8 @@ Q_SIGNALS:
     void selectionChanged();
     void zoomChanged(int ZoomIndex);
     void contextMenuRequested(TDesignObject* Object, QPoint GlobalPos);
+    // A double click or Enter on an object: its editor is asked for.
+    void editRequested(TDesignObject* Object);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

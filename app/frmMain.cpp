@@ -116,6 +116,8 @@ void TfrmMain::CreateDocks() {
     const Qt::DockWidgetArea side = FConfig.DockPanelPos ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;
     FNavigator = new TNavigator(this);
     FObjectBrowser = new TObjectBrowser(this);
+    connect(FObjectBrowser, &TObjectBrowser::editRequested, this,
+            [this](TDesignObject* Object) { EditObject(Object); });
     FCommentWindow = new TCommentWindow(this);
     for (QDockWidget* dock :
          {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),

@@ -30,6 +30,7 @@ class TObjectBrowser;
 class TSchemaRegistry;
 class TTextMeasurer;
 class TUserPrompts;
+class TDbDesigner;
 class TfrmDesigner;
 class TfrmResult;
 enum class TNotation;
@@ -49,6 +50,8 @@ public:
 
     // --- documents
     TfrmDesigner* CurrentDesigner() const;
+    // Opens the editor of Object (of the selected object when none) on the current document.
+    bool EditObject(TDesignObject* Object = nullptr);
     QList<TfrmDesigner*> Designers() const;
     void ActivateDesigner(TfrmDesigner* Designer);
     // "&New": the configured default database or the target-database dialog; none when cancelled.
@@ -109,6 +112,10 @@ private:
     void ChangeModel(const std::function<void(TModel&)>& Change);
     void RefreshChecks();
     void ShowContextMenu(TDesignObject* Object, QPoint GlobalPos);
+    // "Edit..." (F2), and the editor a double click or Enter asks for (frmMainEditors.cpp).
+    void AddEditObjectAction();
+    // Shows "Generators..." and "Sequences..." as the document's schema has them.
+    void RefreshEditorCommands(const TDbDesigner& Document);
     void RunCommand(const char* Where, const std::function<void()>& Work);
 
     // frmMainFiles.cpp

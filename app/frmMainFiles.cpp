@@ -80,6 +80,8 @@ TfrmDesigner* TfrmMain::CreateDesigner() {
         if (designer == CurrentDesigner()) RefreshCommands();
     });
     connect(designer, &TfrmDesigner::contextMenuRequested, this, &TfrmMain::ShowContextMenu);
+    connect(designer, &TfrmDesigner::editRequested, this,
+            [this](TDesignObject* Object) { EditObject(Object); });
     return designer;
 }
 

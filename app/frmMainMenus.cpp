@@ -4,6 +4,7 @@
 #include "ModelPropertiesCommand.h"
 #include "Navigator.h"
 #include "ObjectBrowser.h"
+#include "ObjectEditors.h"
 #include "PageDialogs.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
@@ -127,6 +128,7 @@ void TfrmMain::CreateActions() {
                       return;
                   canvas().SelectDelete(false);
               });
+    AddEditObjectAction();
     AddAction(QStringLiteral("actEditSelectAll"), QStringLiteral("Select &All"),
               QKeySequence(Qt::CTRL | Qt::Key_A), [canvas] { canvas().SelectAll(); });
     AddAction(QStringLiteral("actEditAlignGrid"), QStringLiteral("Align to Grid"), {}, [this, canvas] {
@@ -305,6 +307,7 @@ void TfrmMain::CreateMenus() {
     edit->addSeparator();
     for (const char* n : {"actEditCut", "actEditCopy", "actEditPaste", "actEditDelete", "actEditSelectAll"})
         add(edit, n);
+    add(edit, "actEditObject");
     edit->addSeparator();
     for (const char* n : {"actEditAlignGrid", "actEditAutoSize", "actEditAutoLayout"})
         add(edit, n);
@@ -393,6 +396,9 @@ void TfrmMain::CreateMenus() {
     for (const auto& [text, option] : tableOptions)
         AddModelOption(tableDisplay, QStringLiteral("actTableOption%1").arg(k++), QString::fromLatin1(text),
                        option);
+    model->addSeparator();
+    for (const char* n : {"actDomains", "actGenerators", "actSequences"})
+        add(model, n);
     model->addSeparator();
     add(model, "actValidate");
     add(model, "actTranslate");
@@ -540,6 +546,9 @@ void TfrmMain::RefreshCommands() {
         Action(QStringLiteral("actEditCopy"))->setEnabled(selection);
         Action(QStringLiteral("actEditPaste"))->setEnabled(doc.CanPaste());
         Action(QStringLiteral("actEditDelete"))->setEnabled(canvas.CanDelete());
+        RefreshEditorCommands(doc);
+        Action(QStringLiteral("actEditObject"))
+            ->setEnabled(page.SelCount() == 1 && CanEditObject(*page.GetSelectedObject()));
         for (const char* n : {"actEditAlignGrid", "actEditAutoSize"})
             Action(QString::fromLatin1(n))->setEnabled(selection);
         bool modelObjectSelected = false;
@@ -575,7 +584,7 @@ void TfrmMain::ShowContextMenu(TDesignObject* Object, QPoint GlobalPos) {
     menu.setAccessibleName(Object ? QStringLiteral("Object menu") : QStringLiteral("Page menu"));
     auto add = [&](const char* Name) { menu.addAction(Action(QString::fromLatin1(Name))); };
     if (Object) {
-        for (const char* n : {"actEditCut", "actEditCopy", "actEditDelete"})
+        for (const char* n : {"actEditObject", "actEditCut", "actEditCopy", "actEditDelete"})
             add(n);
         menu.addSeparator();
         menu.addAction(QStringLiteral("Bring to Front"), this, [this] {

@@ -9,6 +9,7 @@
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
 #include "foundation/UnitConfig.h"
+#include "ui/TemplateList.h"
 #include "ui/frmScriptEditor.h"
 
 #include <QDialogButtonBox>
@@ -23,13 +24,6 @@ namespace {
 const QString kCatalog = QStringLiteral("MODEL_SCRIPT");
 
 } // namespace
-
-QString DecodeTemplateBody(const QString& Body) {
-    QString text = Text2CRLF(Body);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
-}
 
 TfrmModelScriptEditor::TfrmModelScriptEditor(const QString& Title, TSchema* Schema, const QString& BeginText,
                                              const QString& EndText, bool Highlight,

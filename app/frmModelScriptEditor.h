@@ -38,9 +38,6 @@ private:
     TfrmScriptEditor* FCurrentEditor;
 };
 
-// A template body with its "#13"/"#10" escapes turned into line breaks, as the editor inserts it.
-QString DecodeTemplateBody(const QString& Body);
-
 // Replaces the model's create (or drop) texts as the undo step "Edit Model Script"; false and no step
 // when they are unchanged.
 bool ApplyModelScript(TDbDesigner& Document, bool Drop, const QString& BeginText, const QString& EndText);

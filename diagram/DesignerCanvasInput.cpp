@@ -359,6 +359,12 @@ bool TDesignerCanvas::KeyDown(int Key, Qt::KeyboardModifiers Modifiers, bool Aut
         UnSelectAll();
         Invalidate();
         return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter opens the editor of the one selected object, as a double click does.
+        if (ActivePage().SelCount() != 1) return false;
+        Q_EMIT editRequested(ActivePage().GetSelectedObject());
+        return true;
     case Qt::Key_Space:
         lend(TDesignMode::Panning);
         return true;

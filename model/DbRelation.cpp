@@ -140,21 +140,32 @@ void TRelationshipData::RenameParentKey(const QString& OldName, const QString& N
 
 void TRelationshipData::RenameColumn(const TTableData& Table, const QString& OldName,
                                      const QString& NewName) {
+    RenameColumns(Table, {{OldName, NewName}});
+}
+
+void TRelationshipData::RenameColumns(const TTableData& Table,
+                                      const std::vector<std::pair<QString, QString>>& Renames) {
+    // The entry positions are found before any entry changes.
+    const auto renameIn = [&](QStringList& List) {
+        std::vector<std::pair<int, size_t>> hits; // entry, rename
+        for (size_t r = 0; r < Renames.size(); ++r)
+            if (const int at = IndexOfText(List, Renames[r].first); at >= 0) hits.emplace_back(at, r);
+        for (const auto& [at, r] : hits)
+            List[at] = Renames[r].second;
+        return hits;
+    };
+    std::vector<std::pair<QString, QString>> childRenames;
     if (Table.ID() == FSourceID) {
-        const int at = IndexOfText(FSourceColumns, OldName);
-        if (at >= 0) {
-            FSourceColumns[at] = NewName;
-            const TModel* model = FDesigner ? FDesigner->Model() : nullptr;
-            TTableData* child = TargetTable();
-            if (model && model->FCascadeRenameFK && FSourceID != FTargetID && child &&
-                SameText(FTargetColumns[at], OldName))
-                child->RenameColumn(OldName, NewName); // renames our child entry through the child
-        }
+        const QStringList targets = FTargetColumns;
+        const TModel* model = FDesigner ? FDesigner->Model() : nullptr;
+        for (const auto& [at, r] : renameIn(FSourceColumns))
+            if (model && model->FCascadeRenameFK && FSourceID != FTargetID &&
+                SameText(targets[at], Renames[r].first))
+                childRenames.push_back(Renames[r]);
     }
-    if (Table.ID() == FTargetID) {
-        const int at = IndexOfText(FTargetColumns, OldName);
-        if (at >= 0) FTargetColumns[at] = NewName;
-    }
+    if (Table.ID() == FTargetID) renameIn(FTargetColumns);
+    if (TTableData* child = TargetTable(); child && !childRenames.empty())
+        child->RenameColumns(childRenames); // renames our child entries through the child
 }
 
 void TRelationshipData::GenerateDDL(TDDL& Target) const {

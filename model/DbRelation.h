@@ -7,6 +7,8 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class TDDL;
 class TTableData;
@@ -52,6 +54,8 @@ public:
     void Update();
     void RenameParentKey(const QString& OldName, const QString& NewName);
     void RenameColumn(const TTableData& Table, const QString& OldName, const QString& NewName);
+    // Several renames of Table's columns as one mapping: every entry is renamed at most once.
+    void RenameColumns(const TTableData& Table, const std::vector<std::pair<QString, QString>>& Renames);
 
     bool Identifying() const { return FIdentifying; }
     // The "Generate" flag of the relationship's drawing on the main page (of its first drawing when

@@ -86,18 +86,38 @@ bool TTableData::RenameColumn(const QString& OldName, const QString& NewName) {
     TColumn* column = FColumns->ColumnByName(OldName);
     if (!column || NewName.trimmed().isEmpty() || !FColumns->CheckName(*column, NewName)) return false;
     const QString oldName = column->GetName();
-    column->SetName(NewName);
-    FIndexKeys->RenameColumn(oldName, NewName);
-    FTriggers->RenameColumn(oldName, NewName);
-    FCheckConstraints->RenameColumn(oldName, NewName);
-    FScriptBeforeCreate = RenameColumnRef(FScriptBeforeCreate, oldName, NewName);
-    FScriptAfterCreate = RenameColumnRef(FScriptAfterCreate, oldName, NewName);
+    RenameColumnInTable(*column, NewName);
     std::vector<TRelationshipData*> relations = GetPrimaryKeyRelations();
     for (TRelationshipData* r : GetForeignKeyConstraints())
         if (std::find(relations.begin(), relations.end(), r) == relations.end()) relations.push_back(r);
     for (TRelationshipData* r : relations)
         r->RenameColumn(*this, oldName, NewName);
     return true;
+}
+
+void TTableData::RenameColumns(const std::vector<std::pair<QString, QString>>& Renames) {
+    if (Renames.size() == 1) {
+        RenameColumn(Renames.front().first, Renames.front().second);
+        return;
+    }
+    std::vector<std::pair<QString, QString>> interim; // interim name, new name
+    for (const auto& [oldName, newName] : Renames) {
+        const QString temp = FColumns->GenerateName(QStringLiteral("~") + oldName, 0);
+        if (RenameColumn(oldName, temp)) interim.emplace_back(temp, newName);
+    }
+    for (size_t i = 0; i < interim.size(); ++i)
+        if (!RenameColumn(interim[i].first, interim[i].second))
+            RenameColumn(interim[i].first, Renames[i].first);
+}
+
+void TTableData::RenameColumnInTable(TColumn& Column, const QString& NewName) {
+    const QString oldName = Column.GetName();
+    Column.SetName(NewName);
+    FIndexKeys->RenameColumn(oldName, NewName);
+    FTriggers->RenameColumn(oldName, NewName);
+    FCheckConstraints->RenameColumn(oldName, NewName);
+    FScriptBeforeCreate = RenameColumnRef(FScriptBeforeCreate, oldName, NewName);
+    FScriptAfterCreate = RenameColumnRef(FScriptAfterCreate, oldName, NewName);
 }
 
 void TTableData::RemoveColumn(const TColumn& Column) {

@@ -41,6 +41,11 @@ public:
     // Columns: renaming carries the new name into keys, code, scripts and relationships; removing
     // takes the column out of keys and marks its references in code as "[???]".
     bool RenameColumn(const QString& OldName, const QString& NewName);
+    // Several renames at once, through unique interim names so that a swap lands right; a rename
+    // whose new name is taken is undone.
+    void RenameColumns(const std::vector<std::pair<QString, QString>>& Renames);
+    // The rename within the table alone (keys, code, scripts): relationships are told later.
+    void RenameColumnInTable(TColumn& Column, const QString& NewName);
     void RemoveColumn(const TColumn& Column);
     // Whether a key, a check condition, trigger code or a table script still uses the column.
     bool ColumnUsed(const QString& Name) const;

@@ -35,6 +35,7 @@ TSqlEditor::TSqlEditor(const TSchema* Schema, bool Highlight, QWidget* Parent) :
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("0000"));
     setAutoIndent(true);
+    setFolding(QsciScintilla::BoxedTreeFoldStyle);
     if (Highlight) {
         const QByteArray words =
             Schema ? Schema->ReservedWords().join(QLatin1Char(' ')).toLower().toUtf8() : QByteArray();

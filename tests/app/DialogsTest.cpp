@@ -12,6 +12,7 @@
 #include "model/Model.h"
 #include "model/gui/frmModelProperties.h"
 #include "ui/SqlEditor.h"
+#include "ui/TemplateList.h"
 #include "ui/frmScriptEditor.h"
 
 #include <QCheckBox>

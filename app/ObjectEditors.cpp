@@ -1,0 +1,194 @@
+#include "ObjectEditors.h"
+
+#include "FormSettings.h"
+
+#include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/DocumentEdit.h"
+#include "foundation/Paths.h"
+#include "foundation/UnitConfig.h"
+#include "model/DbRoutineGroup.h"
+#include "model/Routine.h"
+#include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmRoutineEditor.h"
+#include "model/gui/frmRoutineGroupEditor.h"
+#include "model/gui/frmSequenceEditor.h"
+#include "model/gui/frmTableEditor.h"
+#include "model/gui/frmViewEditor.h"
+#include "sqlgen/Scripter.h"
+
+namespace {
+
+TTableBoxValues BoxValues(const TDbTable& Box) {
+    TTableBoxValues values;
+    values.Generate = Box.FGenerateDB;
+    values.CaptionTextColor = Box.FCaptionTextColor;
+    values.CaptionFillColor = Box.FCaptionFillColor;
+    values.BackgroundColor = Box.FBackgroundColor;
+    values.BorderColor = Box.FBorderColor;
+    values.HeaderTextStyle = Box.FHeaderTextStyle;
+    return values;
+}
+
+void StoreBoxValues(const TTableBoxValues& Values, TDbTable& Box) {
+    Box.FGenerateDB = Values.Generate;
+    Box.FCaptionTextColor = Values.CaptionTextColor;
+    Box.FCaptionFillColor = Values.CaptionFillColor;
+    Box.FBackgroundColor = Values.BackgroundColor;
+    Box.FBorderColor = Values.BorderColor;
+    Box.FHeaderTextStyle = Values.HeaderTextStyle;
+}
+
+// The generator's script of one table, as the create script holds it.
+QString TableScript(TDbDesigner& Document, TDbTable& Box) {
+    try {
+        TScripter scripter(Document, Document.GenerateOptions());
+        scripter.FTables = {&Box};
+        scripter.Generate();
+        return scripter.CreateSQL();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TConfig& Config, bool StylePage) {
+    TDocumentEdit edit(Document, QStringLiteral("Edit Table"));
+    TTableBoxValues values = BoxValues(Box);
+    TTableEditorContext context;
+    const TDesignPage* main = Document.DesignPages()->MainPage();
+    context.Schemata = main->GetSchemata();
+    for (TDesignObject* o : main->ObjectList().GetObjectType(dotsTables))
+        if (o->GetID() != Box.GetID()) context.OtherTables.push_back(static_cast<TDbTable*>(o)->TableData());
+    context.DDLText = [&Document, &Box] { return TableScript(Document, Box); };
+    context.StylePage = StylePage;
+    context.EditCounter = [Parent, &Config](TSequence& Counter) {
+        TfrmSequenceEditor editor(Counter, EditorOptions(Config), Parent);
+        return editor.exec() == QDialog::Accepted;
+    };
+    TfrmTableEditor dialog(*Box.TableData(), values, std::move(context), EditorOptions(Config), Parent);
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false; // the edit puts the document back
+    StoreBoxValues(values, Box);
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
+// Runs Dialog inside the document edit "Edit " Kind; OK commits it after the pages are brought up
+// to date, Cancel puts the document back.
+bool RunInEdit(TDbDesigner& Document, const QString& Kind, QDialog& Dialog) {
+    TDocumentEdit edit(Document, QStringLiteral("Edit ") + Kind);
+    TFormPlacement placement(Dialog);
+    if (Dialog.exec() != QDialog::Accepted) return false;
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
+bool EditRelationship(QWidget* Parent, TDbDesigner& Document, TDbRelation& Line, const TConfig& Config) {
+    TfrmRelationshipEditor dialog(*Line.RelationshipData(), EditorOptions(Config), Parent);
+    return RunInEdit(Document, QStringLiteral("Relationship"), dialog);
+}
+
+bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfig& Config) {
+    bool generate = Box.FGenerateDB;
+    const auto script = [&Document, &Box] {
+        try {
+            TScripter scripter(Document, Document.GenerateOptions());
+            scripter.FViews = {&Box};
+            scripter.Generate();
+            return scripter.CreateSQL();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    TfrmViewEditor dialog(*Box.ViewData(), generate, Document.DesignPages()->MainPage()->GetSchemata(),
+                          script, EditorOptions(Config), Parent);
+    TDocumentEdit edit(Document, QStringLiteral("Edit View"));
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Box.FGenerateDB = generate;
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
+bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& Box, const TConfig& Config) {
+    TRoutineGroupContext context;
+    context.Generate = Box.FGenerateDB;
+    context.ShowRoutines = !Box.FCollapsed;
+    const TDesignPage* main = Document.DesignPages()->MainPage();
+    context.Schemata = main->GetSchemata();
+    for (TDesignObject* o : main->ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRoutineGroup)))
+        context.Groups.push_back(static_cast<TDbRoutineGroup*>(o)->RoutineGroupData());
+    const TEditorOptions options = EditorOptions(Config);
+    context.EditRoutine = [&](TRoutine& Routine) {
+        const auto script = [&Document, &Routine] {
+            try {
+                TScripter scripter(Document, Document.GenerateOptions());
+                scripter.FRoutines = {&Routine};
+                scripter.Generate();
+                return scripter.CreateSQL();
+            } catch (const std::exception& e) {
+                return QString::fromUtf8(e.what());
+            }
+        };
+        TfrmRoutineEditor editor(Routine, context.Schemata, script, options, Parent);
+        TFormPlacement placement(editor);
+        return editor.exec() == QDialog::Accepted;
+    };
+    TDocumentEdit edit(Document, QStringLiteral("Edit RoutineGroup"));
+    TfrmRoutineGroupEditor dialog(*Box.RoutineGroupData(), context, options, Parent);
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Box.FGenerateDB = context.Generate;
+    Box.FCollapsed = !context.ShowRoutines;
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
+}
+
+} // namespace
+
+TEditorOptions EditorOptions(const TConfig& Config) {
+    TEditorOptions options;
+    options.EscapeCancel = Config.EscapeCancel;
+    options.Highlight = Config.SyntaxHighlighter;
+    options.ScriptFolder = Config.GetScriptPath();
+    options.RepositoryFolder = ExpandPathPlaceholders(Config.UserTypeFolder);
+    return options;
+}
+
+bool CanEditObject(const TDesignObject& Object) {
+    return dynamic_cast<const TDbTable*>(&Object) || dynamic_cast<const TDbRelation*>(&Object) ||
+           dynamic_cast<const TDbView*>(&Object) || dynamic_cast<const TDbRoutineGroup*>(&Object);
+}
+
+namespace {
+
+bool RunEditorOf(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                 bool StylePage) {
+    if (auto* table = dynamic_cast<TDbTable*>(&Object))
+        return EditTable(Parent, Document, *table, Config, StylePage);
+    if (auto* line = dynamic_cast<TDbRelation*>(&Object))
+        return EditRelationship(Parent, Document, *line, Config);
+    if (auto* view = dynamic_cast<TDbView*>(&Object)) return EditView(Parent, Document, *view, Config);
+    if (auto* group = dynamic_cast<TDbRoutineGroup*>(&Object))
+        return EditRoutineGroup(Parent, Document, *group, Config);
+    return false;
+}
+
+} // namespace
+
+bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                      bool StylePage) {
+    const bool confirmed = RunEditorOf(Parent, Document, Object, Config, StylePage);
+    // A cancelled editor's edit was rolled back, which rebuilt the document's objects: the views that
+    // hold pointers to the old ones (object browser, navigator) refill.
+    if (!confirmed) Document.NoteChange();
+    return confirmed;
+}

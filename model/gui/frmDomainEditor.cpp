@@ -1,0 +1,96 @@
+#include "frmDomainEditor.h"
+
+#include "dbms/Schema.h"
+#include "model/Domain.h"
+#include "model/Model.h"
+#include "ui/ParameterList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfrmDomainEditor::TfrmDomainEditor(TDomain& Domain, const TEditorOptions& Options, QWidget* Parent)
+    : TfrmEditorBase(QStringLiteral("Domain"), Options, Parent), FDomain(Domain),
+      FPages(new QTabWidget(this)) {
+    TakeSnapshot(Domain);
+    const TSchema* schema = Domain.Designer() ? Domain.Designer()->Schema() : nullptr;
+    if (Domain.GetName().isEmpty() && Domain.Owner()) {
+        const TModel* model = Domain.Designer()->Model();
+        Domain.SetName(
+            Domain.Owner()->GenerateName(model ? model->FDomainNameTPL : QStringLiteral("NEW_DOMAIN"), 1));
+    }
+    if (Domain.DataTypeDef().isEmpty() && schema) Domain.SetDataTypeDef(schema->FDefaultDataType);
+    auto* page = new QWidget(FPages);
+    edName = new QLineEdit(Domain.GetName(), page);
+    edName->setAccessibleName(QStringLiteral("Name"));
+    edDescription = new QLineEdit(Domain.FDescription, page);
+    edDescription->setAccessibleName(QStringLiteral("Description"));
+    cbDataType = new QComboBox(page);
+    cbDataType->setAccessibleName(QStringLiteral("Datatype"));
+    cbDataType->addItem(QString());
+    if (schema)
+        for (const TDataTypeDef* def : schema->GetDataTypeDefs())
+            cbDataType->addItem(def->FName);
+    cbDataType->setCurrentText(Domain.DataTypeDef());
+    cbGenerate = new QCheckBox(QStringLiteral("Generate"), page);
+    cbGenerate->setChecked(Domain.FGenerateDB);
+    FParameters = new TParameterList(page);
+    FParameters->Load(Domain.DataTypeDefObject() ? &Domain.DataTypeDefObject()->FInputFields : nullptr,
+                      Domain.DataTypeDefValues());
+    connect(cbDataType, &QComboBox::currentTextChanged, this, &TfrmDomainEditor::TypeChosen);
+    auto* form = new QFormLayout(page);
+    form->addRow(QStringLiteral("Name"), edName);
+    form->addRow(QStringLiteral("Description"), edDescription);
+    form->addRow(QStringLiteral("Datatype"), cbDataType);
+    form->addRow(QStringLiteral("Parameters"), FParameters);
+    form->addRow(cbGenerate);
+    FPages->addTab(page, QStringLiteral("General"));
+    edComments = new QPlainTextEdit(Domain.FComments, FPages);
+    edComments->setAccessibleName(QStringLiteral("Comments"));
+    FPages->addTab(edComments, QStringLiteral("Comments"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FPages, 1);
+    layout->addWidget(Buttons());
+    resize(460, 440);
+}
+
+// A new type brings its own parameters with their defaults.
+void TfrmDomainEditor::TypeChosen() {
+    FDomain.SetDataTypeDef(cbDataType->currentText());
+    FParameters->Load(FDomain.DataTypeDefObject() ? &FDomain.DataTypeDefObject()->FInputFields : nullptr,
+                      FDomain.DataTypeDefValues());
+}
+
+bool TfrmDomainEditor::CheckInput() {
+    const QString name = edName->text().trimmed();
+    if (name.isEmpty()) {
+        Fail(QStringLiteral("Name is a required field."), edName, FPages);
+        return false;
+    }
+    if (FDomain.Owner() && !FDomain.Owner()->CheckName(FDomain, name)) {
+        Fail(QStringLiteral("Domain name already exists."), edName, FPages);
+        return false;
+    }
+    if (cbDataType->currentText().trimmed().isEmpty()) {
+        Fail(QStringLiteral("No datatype selected."), cbDataType, FPages);
+        return false;
+    }
+    if (const std::optional<QString> error = FParameters->Check()) {
+        Fail(*error, FParameters, FPages);
+        return false;
+    }
+    return true;
+}
+
+void TfrmDomainEditor::WriteBack() {
+    FDomain.SetName(edName->text().trimmed());
+    FDomain.FDescription = edDescription->text();
+    FDomain.FComments = edComments->toPlainText();
+    FDomain.FGenerateDB = cbGenerate->isChecked();
+    FParameters->Store(FDomain.DataTypeDefValues());
+}

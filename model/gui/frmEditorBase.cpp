@@ -1,0 +1,73 @@
+#include "frmEditorBase.h"
+
+#include "model/InterfaceObject.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabWidget>
+
+TfrmEditorBase::TfrmEditorBase(const QString& Title, const TEditorOptions& Options, QWidget* Parent)
+    : QDialog(Parent), FButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
+      FOptions(Options) {
+    setWindowTitle(Title);
+    setAccessibleName(Title);
+    FButtons->button(QDialogButtonBox::Ok)->setAccessibleName(QStringLiteral("OK"));
+    FButtons->button(QDialogButtonBox::Cancel)->setAccessibleName(QStringLiteral("Cancel"));
+    connect(FButtons, &QDialogButtonBox::accepted, this, &TfrmEditorBase::accept);
+    connect(FButtons, &QDialogButtonBox::rejected, this, &TfrmEditorBase::reject);
+    ShowMessage = [this](const QString& Message) { QMessageBox::warning(this, windowTitle(), Message); };
+    Confirm = [this](const QString& Question) {
+        return QMessageBox::question(this, windowTitle(), Question) == QMessageBox::Yes;
+    };
+}
+
+void TfrmEditorBase::accept() {
+    if (!CheckInput()) return;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct TRestore {
+            ~TRestore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        WriteBack();
+    }
+    FSnapshotObject = nullptr;
+    QDialog::accept();
+}
+
+void TfrmEditorBase::reject() {
+    if (FSnapshotObject) {
+        TInterfaceControl* designer = FSnapshotObject->Designer();
+        if (designer) {
+            TDesignerStateGuard restoring(*designer, TDesignerState::dsRestoreXML);
+            XMLToObject(*FSnapshotObject, FSnapshot);
+        } else {
+            XMLToObject(*FSnapshotObject, FSnapshot);
+        }
+        FSnapshotObject = nullptr;
+    }
+    QDialog::reject();
+}
+
+void TfrmEditorBase::Fail(const QString& Message, QWidget* Control, QTabWidget* Pages) {
+    if (Pages && Control)
+        for (int i = 0; i < Pages->count(); ++i)
+            if (Pages->widget(i)->isAncestorOf(Control)) Pages->setCurrentIndex(i);
+    ShowMessage(Message);
+    if (Control) Control->setFocus();
+}
+
+void TfrmEditorBase::TakeSnapshot(TInterfaceObject& Object) {
+    FSnapshotObject = &Object;
+    FSnapshot = ObjectToXML(Object);
+}
+
+void TfrmEditorBase::keyPressEvent(QKeyEvent* Event) {
+    if (Event->key() == Qt::Key_Escape && !FOptions.EscapeCancel) {
+        Event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(Event);
+}

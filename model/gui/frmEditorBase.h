@@ -1,0 +1,55 @@
+// The base of every object editor: a modal dialog with OK and Cancel. OK checks the input first (a
+// failed check shows its message, selects the control concerned and keeps the dialog open), then
+// writes the controls back under the busy cursor. Escape cancels only when the configuration says so.
+// An editor of a plain model object may keep a snapshot of it, which Cancel puts back.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+
+class QDialogButtonBox;
+class QTabWidget;
+class TInterfaceObject;
+
+// The configuration the editors follow, filled by the program from its options.
+struct TEditorOptions {
+    bool EscapeCancel = false;
+    bool Highlight = true;    // SQL colouring in script editors
+    QString ScriptFolder;     // where script Open and Save start
+    QString RepositoryFolder; // the datatype repository's files
+};
+
+class TfrmEditorBase : public QDialog {
+    Q_OBJECT
+public:
+    TfrmEditorBase(const QString& Title, const TEditorOptions& Options, QWidget* Parent);
+    const TEditorOptions& Options() const { return FOptions; }
+
+    // How messages and questions reach the user: message boxes unless replaced (tests).
+    std::function<void(const QString& Message)> ShowMessage;
+    std::function<bool(const QString& Question)> Confirm;
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    // Checks the input; on a failure it calls Fail and answers false.
+    virtual bool CheckInput() = 0;
+    virtual void WriteBack() = 0;
+
+    // Shows Message, brings Control (and its page of Pages) to the front and focuses it.
+    void Fail(const QString& Message, QWidget* Control, QTabWidget* Pages = nullptr);
+    // Cancel reads the object back from its text taken now (with its session identifier).
+    void TakeSnapshot(TInterfaceObject& Object);
+    // The OK and Cancel buttons, to be placed by the editor.
+    QDialogButtonBox* Buttons() const { return FButtons; }
+
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    QDialogButtonBox* FButtons;
+    TEditorOptions FOptions;
+    TInterfaceObject* FSnapshotObject = nullptr;
+    QString FSnapshot;
+};

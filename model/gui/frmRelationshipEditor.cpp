@@ -1,0 +1,149 @@
+#include "frmRelationshipEditor.h"
+
+#include "model/DbRelation.h"
+#include "ui/EditGrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QComboBox* Choices(const QStringList& Items, const QString& Current, bool Editable, const QString& Name,
+                   QWidget* Parent) {
+    auto* combo = new QComboBox(Parent);
+    combo->setEditable(Editable);
+    combo->setAccessibleName(Name);
+    combo->addItems(Items);
+    combo->setCurrentText(Current);
+    return combo;
+}
+
+} // namespace
+
+TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, const TEditorOptions& Options,
+                                               QWidget* Parent)
+    : TfrmEditorBase(QStringLiteral("Relationship"), Options, Parent), FEdit(Relationship),
+      FPages(new QTabWidget(this)) {
+    setWindowTitle(FEdit.Title());
+    auto* page = new QWidget(FPages);
+    edName = new QLineEdit(FEdit.Name, page);
+    edName->setAccessibleName(QStringLiteral("Name"));
+    cbCaption = Choices({QStringLiteral("%REL_NAME%")}, FEdit.Caption, true, QStringLiteral("Caption"), page);
+    auto* copyName = new QPushButton(QStringLiteral(">"), page);
+    copyName->setAccessibleName(QStringLiteral("Copy name to caption"));
+    connect(copyName, &QPushButton::clicked, this, [this] { cbCaption->setCurrentText(edName->text()); });
+    cbCardinality = Choices(TRelationshipEdit::CardinalityChoices(), QString(), false,
+                            QStringLiteral("Cardinality"), page);
+    cbCardinality->setCurrentIndex(FEdit.Cardinality);
+    cbParentMandatory = new QCheckBox(QStringLiteral("Parent Mandatory"), page);
+    cbParentMandatory->setChecked(FEdit.ParentMandatory);
+    cbParentMandatory->setEnabled(!Relationship.Identifying());
+    cbFKIndex = new QCheckBox(QStringLiteral("Create foreign key index"), page);
+    cbFKIndex->setChecked(FEdit.FKAutoIndex);
+    cbParentKey =
+        Choices(FEdit.ParentKeyChoices(), FEdit.ParentKey, false, QStringLiteral("Parent Key"), page);
+    connect(cbParentKey, &QComboBox::activated, this, [this] {
+        ReadPairs();
+        FEdit.SetParentKey(cbParentKey->currentText());
+        LoadPairs();
+    });
+
+    FPairs = new QStandardItemModel(0, 2, this);
+    FPairs->setHorizontalHeaderLabels({FEdit.ParentTitle(), FEdit.ChildTitle()});
+    gridPairs = new TEditGrid(page);
+    gridPairs->setAccessibleName(QStringLiteral("Columns"));
+    gridPairs->setModel(FPairs);
+    gridPairs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    gridPairs->setItemDelegateForColumn(
+        1, new TComboDelegate([this](const QModelIndex&) { return FEdit.ChildChoices(); }, true, gridPairs));
+    LoadPairs();
+
+    const QStringList roles = FEdit.RoleChoices();
+    cbParentRole =
+        Choices(QStringList{QString()} + roles, FEdit.ParentRole, true, QStringLiteral("Parent Role"), page);
+    cbChildRole =
+        Choices(QStringList{QString()} + roles, FEdit.ChildRole, true, QStringLiteral("Child Role"), page);
+    cbUpdateRule =
+        Choices(FEdit.RuleChoices(true), FEdit.UpdateRule, false, QStringLiteral("On Update"), page);
+    cbDeleteRule =
+        Choices(FEdit.RuleChoices(false), FEdit.DeleteRule, false, QStringLiteral("On Delete"), page);
+
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(cbCaption, 1);
+    captionRow->addWidget(copyName);
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name"), edName);
+    form->addRow(QStringLiteral("Caption"), captionRow);
+    form->addRow(QStringLiteral("Cardinality"), cbCardinality);
+    auto* flags = new QHBoxLayout;
+    flags->addWidget(cbParentMandatory);
+    flags->addWidget(cbFKIndex);
+    flags->addStretch();
+    form->addRow(flags);
+    form->addRow(QStringLiteral("Parent Key"), cbParentKey);
+    auto* lower = new QFormLayout;
+    lower->addRow(QStringLiteral("Parent Role"), cbParentRole);
+    lower->addRow(QStringLiteral("Child Role"), cbChildRole);
+    lower->addRow(QStringLiteral("On Update"), cbUpdateRule);
+    lower->addRow(QStringLiteral("On Delete"), cbDeleteRule);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->addLayout(form);
+    pageLayout->addWidget(gridPairs, 1);
+    pageLayout->addLayout(lower);
+    FPages->addTab(page, QStringLiteral("Relationship"));
+    edComments = new QPlainTextEdit(FEdit.Comments, FPages);
+    edComments->setAccessibleName(QStringLiteral("Comments"));
+    FPages->addTab(edComments, QStringLiteral("Comments"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(FPages, 1);
+    layout->addWidget(Buttons());
+    resize(560, 560);
+}
+
+void TfrmRelationshipEditor::LoadPairs() {
+    FPairs->setRowCount(0);
+    for (const TRelationshipEdit::TPair& pair : FEdit.Pairs) {
+        auto* parent = new QStandardItem(pair.Parent);
+        parent->setEditable(false);
+        FPairs->appendRow({parent, new QStandardItem(pair.Child)});
+    }
+}
+
+void TfrmRelationshipEditor::ReadPairs() {
+    for (int i = 0; i < FPairs->rowCount() && size_t(i) < FEdit.Pairs.size(); ++i)
+        FEdit.Pairs[size_t(i)].Child = FPairs->item(i, 1)->text().trimmed();
+}
+
+bool TfrmRelationshipEditor::CheckInput() {
+    gridPairs->CommitEdit();
+    ReadPairs();
+    FEdit.Name = edName->text();
+    if (const std::optional<QString> error = FEdit.Check()) {
+        Fail(*error, error->startsWith(u"Duplicate") ? static_cast<QWidget*>(gridPairs) : edName, FPages);
+        return false;
+    }
+    return true;
+}
+
+void TfrmRelationshipEditor::WriteBack() {
+    FEdit.Caption = cbCaption->currentText();
+    FEdit.Cardinality = cbCardinality->currentIndex();
+    FEdit.ParentMandatory = cbParentMandatory->isChecked();
+    FEdit.FKAutoIndex = cbFKIndex->isChecked();
+    FEdit.ParentRole = cbParentRole->currentText();
+    FEdit.ChildRole = cbChildRole->currentText();
+    FEdit.UpdateRule = cbUpdateRule->currentText();
+    FEdit.DeleteRule = cbDeleteRule->currentText();
+    FEdit.Comments = edComments->toPlainText();
+    FEdit.Store();
+}

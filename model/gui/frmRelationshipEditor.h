@@ -1,0 +1,52 @@
+// "Relationship": name, caption, cardinality, parent key and the column pairs, roles, rules, the
+// index option and comments, through a TRelationshipEdit that checks and stores on OK. The caller
+// opens it inside the document edit that Cancel rolls back.
+#pragma once
+
+#include "frmEditorBase.h"
+#include "model/RelationshipEdit.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QStandardItemModel;
+class QTabWidget;
+class TEditGrid;
+
+class TfrmRelationshipEditor : public TfrmEditorBase {
+    Q_OBJECT
+public:
+    TfrmRelationshipEditor(TRelationshipData& Relationship, const TEditorOptions& Options, QWidget* Parent);
+
+    TRelationshipEdit& Edit() { return FEdit; }
+    QLineEdit& NameBox() const { return *edName; }
+    QComboBox& Cardinality() const { return *cbCardinality; }
+    QComboBox& ParentKey() const { return *cbParentKey; }
+    QStandardItemModel& Pairs() const { return *FPairs; }
+    TEditGrid& Grid() const { return *gridPairs; }
+
+protected:
+    bool CheckInput() override;
+    void WriteBack() override;
+
+private:
+    void LoadPairs();
+    void ReadPairs();
+
+    TRelationshipEdit FEdit;
+    QTabWidget* FPages;
+    QLineEdit* edName;
+    QComboBox* cbCaption;
+    QComboBox* cbCardinality;
+    QCheckBox* cbParentMandatory;
+    QCheckBox* cbFKIndex;
+    QComboBox* cbParentKey;
+    TEditGrid* gridPairs;
+    QStandardItemModel* FPairs;
+    QComboBox* cbParentRole;
+    QComboBox* cbChildRole;
+    QComboBox* cbUpdateRule;
+    QComboBox* cbDeleteRule;
+    QPlainTextEdit* edComments;
+};

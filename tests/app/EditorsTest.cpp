@@ -1,0 +1,540 @@
+// The object editors over the example model: opened from the canvas, the object browser and F2,
+// filled from the keyboard, OK as one undo step that undo takes back byte for byte, Cancel leaving
+// the document as it was; a picture of each editor and of every page of the table editor.
+#include "AppTestUtils.h"
+
+#include "app/ObjectBrowser.h"
+#include "app/ObjectEditors.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/gui/CanvasWidget.h"
+#include "diagram/gui/frmModelObjectList.h"
+#include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
+#include "model/DbView.h"
+#include "model/Domain.h"
+#include "model/Routine.h"
+#include "model/Sequence.h"
+#include "model/gui/ColumnRefList.h"
+#include "model/gui/frmCheckConstraintEditor.h"
+#include "model/gui/frmDomainEditor.h"
+#include "model/gui/frmImportColumns.h"
+#include "model/gui/frmIndexKeyEditor.h"
+#include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmRoutineEditor.h"
+#include "model/gui/frmRoutineGroupEditor.h"
+#include "model/gui/frmSelectColumns.h"
+#include "model/gui/frmSequenceEditor.h"
+#include "model/gui/frmTableEditor.h"
+#include "model/gui/frmTriggerEditor.h"
+#include "model/gui/frmViewEditor.h"
+#include "ui/EditGrid.h"
+#include "ui/ParameterList.h"
+#include "ui/SqlEditor.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMimeData>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <functional>
+
+class EditorsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        D = Main->OpenFile(Example());
+        ASSERT_TRUE(D);
+        Before = Doc().GetModelXML();
+    }
+    TDbDesigner& Doc() const { return D->Document(); }
+    TDbTable* Table(const QString& Name) const {
+        return static_cast<TDbTable*>(D->Canvas().ActivePage().GetTableByName(Name));
+    }
+    // Runs the editor of Name with Drive working in it once it shows; answers whether OK closed it.
+    bool EditTable(const QString& Name, const std::function<void(TfrmTableEditor&)>& Drive) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<TfrmTableEditor*>(QApplication::activeModalWidget());
+            if (!editor) {
+                ADD_FAILURE() << "no table editor";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            driven = true;
+            editor->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            editor->Confirm = [this](const QString& Question) {
+                Messages << Question;
+                return true;
+            };
+            Drive(*editor);
+            if (editor->isVisible()) editor->reject();
+        });
+        const bool confirmed = EditDesignObject(Main.get(), Doc(), *Table(Name), *Config);
+        EXPECT_TRUE(driven);
+        return confirmed;
+    }
+    // Runs the editor of Object with Drive working in it (a dialog of class T); answers whether OK closed it.
+    template <class T> bool EditObject(TDesignObject& Object, const std::function<void(T&)>& Drive) {
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<T*>(QApplication::activeModalWidget());
+            if (!editor) {
+                ADD_FAILURE() << "no editor of the kind";
+                QApplication::activeModalWidget()->close();
+                return;
+            }
+            driven = true;
+            editor->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            editor->Confirm = [this](const QString& Question) {
+                Messages << Question;
+                return true;
+            };
+            Drive(*editor);
+            if (editor->isVisible()) editor->reject();
+        });
+        const bool confirmed = EditDesignObject(Main.get(), Doc(), Object, *Config);
+        EXPECT_TRUE(driven);
+        return confirmed;
+    }
+    TDesignObject& Object(const QString& Name, TDesignObjectType Type) const {
+        TDesignObject* object = D->Canvas().ActivePage().GetObjectByName(Name, Type);
+        EXPECT_TRUE(object) << Name.toStdString();
+        return *object;
+    }
+    static void Key(QWidget* Target, int KeyCode, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+        ASSERT_TRUE(Target);
+        QTest::keyClick(Target, Qt::Key(KeyCode), Modifiers);
+    }
+    static void Type(const QString& Text) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus);
+        QTest::keyClicks(focus, Text);
+    }
+    static void ShowPages(TfrmTableEditor& Editor, const QString& Prefix) {
+        for (int i = 0; i < Editor.Pages().count(); ++i) {
+            Editor.Pages().setCurrentIndex(i);
+            SavePicture(Editor, Prefix + Editor.Pages().tabText(i).toLower().replace(u' ', u'_'));
+        }
+        Editor.Pages().setCurrentIndex(0);
+    }
+    static QStringList ColumnNames(const TTableData& Table) { return Table.Columns()->ColumnNames(); }
+
+    TfrmDesigner* D = nullptr;
+    QString Before;
+    QStringList Messages;
+};
+
+TEST_F(EditorsTest, ColumnsAreTypedWithTheKeyboardAndOkIsOneUndoStep) {
+    const bool confirmed = EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        e.show();
+        QApplication::setActiveWindow(&e);
+        TEditGrid& grid = e.Columns();
+        grid.setFocus();
+        const int last = grid.model()->rowCount() - 1;
+        grid.setCurrentIndex(grid.model()->index(last, grid.model()->columnCount() - 1));
+        Key(&grid, Qt::Key_Return);                       // edits the description
+        Key(QApplication::focusWidget(), Qt::Key_Return); // past the last cell: a new row, its name edited
+        Type(QStringLiteral("LOYALTY_POINTS"));
+        Key(QApplication::focusWidget(), Qt::Key_Return); // on to the type, a drop-down taking text
+        Type(QStringLiteral("integer"));
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(last + 1, 3));
+        Key(&grid, Qt::Key_Space); // NN
+        Key(&grid, Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(e.ParameterGroup().title(), QStringLiteral("Column Properties   [ INTEGER ]"));
+        ShowPages(e, QStringLiteral("table_editor_"));
+        e.accept();
+    });
+    ASSERT_TRUE(confirmed) << Messages.join(u'\n').toStdString();
+    const TTableData& customer = *Table(QStringLiteral("CUSTOMER"))->TableData();
+    const QStringList names = ColumnNames(customer);
+    ASSERT_GE(names.size(), 2);
+    EXPECT_EQ(names.at(names.size() - 2), QStringLiteral("LOYALTY_POINTS"));
+    const TColumn* added = customer.Columns()->ColumnByName(QStringLiteral("LOYALTY_POINTS"));
+    EXPECT_EQ(added->DataTypeDef(), QStringLiteral("INTEGER"));
+    EXPECT_TRUE(added->Required());
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Table"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, CancelPutsBackDeletedColumnsKeysAndRenames) {
+    EXPECT_FALSE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        TEditGrid& grid = e.Columns();
+        grid.setCurrentIndex(grid.model()->index(4, 0)); // CREDIT_LIMIT
+        e.DeleteColumn();
+        grid.model()->setData(grid.model()->index(1, 0), QStringLiteral("MAIL"));
+        e.Keys().setCurrentItem(e.Keys().topLevelItem(1));
+        e.DeleteKey();
+        // Dragging the first row below the third moves its column there.
+        QAbstractItemModel& rows = *grid.model();
+        std::unique_ptr<QMimeData> dragged(rows.mimeData({rows.index(0, 0)}));
+        EXPECT_TRUE(rows.dropMimeData(dragged.get(), Qt::CopyAction, 3, 0, QModelIndex()));
+        EXPECT_EQ(ColumnNames(*Table(QStringLiteral("CUSTOMER"))->TableData()).mid(0, 3),
+                  (QStringList{"MAIL", "NAME", "ID"}));
+        e.NameBox().setText(QStringLiteral("CLIENT"));
+        Q_EMIT e.NameBox().editingFinished();
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Table - CLIENT"));
+        e.reject();
+    }));
+    EXPECT_EQ(Messages.first(), QStringLiteral("Delete column \"CREDIT_LIMIT\"?"));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+    EXPECT_FALSE(Doc().Modified());
+}
+
+TEST_F(EditorsTest, AFailedCheckKeepsTheEditorOpenOnThePageConcerned) {
+    EXPECT_FALSE(EditTable(QStringLiteral("ORDER_LINE"), [&](TfrmTableEditor& e) {
+        TEditGrid& grid = e.Columns();
+        grid.setCurrentIndex(grid.model()->index(4, 0)); // DISCOUNT, used by the check constraint
+        e.DeleteColumn();
+        e.accept();
+        EXPECT_TRUE(e.isVisible());
+        EXPECT_EQ(e.Pages().tabText(e.Pages().currentIndex()), QStringLiteral("Check Constraints"));
+        grid.setCurrentIndex(grid.model()->index(0, 0));
+        e.DeleteColumn(); // ORDER_ID is a foreign key
+        e.reject();
+    }));
+    EXPECT_EQ(Messages,
+              (QStringList{
+                  "Delete column \"DISCOUNT\"?",
+                  "Check constraint \"CC_ORDER_LINE_DISCOUNT\" definition invalid or missing.",
+                  "Deleting of foreign keys is not allowed. Update the parent key to remove this column."}));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ARenamedKeyColumnReachesTheRelationshipsAtOk) {
+    ASSERT_TRUE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        QAbstractItemModel& columns = *e.Columns().model();
+        columns.setData(columns.index(0, 0), QStringLiteral("CUSTOMER_NO"));
+        e.accept();
+    }));
+    const TTableData& customer = *Table(QStringLiteral("CUSTOMER"))->TableData();
+    for (const TRelationshipData* r : customer.GetPrimaryKeyRelations())
+        EXPECT_EQ(r->SourceColumns(), QStringList{"CUSTOMER_NO"}) << r->Name().toStdString();
+    EXPECT_EQ(customer.IndexKeys()->LocatePrimaryKey()->Columns(), QStringList{"CUSTOMER_NO"});
+}
+
+TEST_F(EditorsTest, SubEditorsAddAKeyACheckAndATrigger) {
+    const int triggers = Table(QStringLiteral("PRODUCT"))->TableData()->Triggers()->Count();
+    ASSERT_TRUE(EditTable(QStringLiteral("PRODUCT"), [&](TfrmTableEditor& e) {
+        e.RunEditor = [&](QDialog& Dialog) {
+            if (auto* key = qobject_cast<TfrmIndexKeyEditor*>(&Dialog)) {
+                key->AppendRow(QStringLiteral("NAME"));
+                key->Rows().setData(key->Rows().index(0, 1), QStringLiteral("Descending"));
+                SavePicture(*key, QStringLiteral("index_key_editor"));
+                key->accept();
+            } else if (auto* check = qobject_cast<TfrmCheckConstraintEditor*>(&Dialog)) {
+                check->Columns().setCurrentRow(1);
+                Q_EMIT check->Columns().itemActivated(check->Columns().currentItem());
+                check->Condition().append(QStringLiteral(" > 0"));
+                SavePicture(*check, QStringLiteral("check_constraint_editor"));
+                check->accept();
+            } else if (auto* trigger = qobject_cast<TfrmTriggerEditor*>(&Dialog)) {
+                trigger->Code().setText(QStringLiteral("SELECT 1;"));
+                SavePicture(*trigger, QStringLiteral("trigger_editor"));
+                trigger->accept();
+            } else if (auto* import = qobject_cast<TfrmImportColumns*>(&Dialog)) {
+                import->Tables().setCurrentText(QStringLiteral("CUSTOMER"));
+                import->Columns().item(1)->setCheckState(Qt::Checked);
+                SavePicture(*import, QStringLiteral("import_columns"));
+                import->accept();
+            }
+            return Dialog.result();
+        };
+        e.NewKey();
+        e.NewCheck();
+        e.NewTrigger();
+        e.ImportColumns();
+        e.accept();
+    }));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'\n').toStdString();
+    const TTableData& product = *Table(QStringLiteral("PRODUCT"))->TableData();
+    const TIndexKey* key = product.IndexKeys()->LocateKey(QStringLiteral("IX_PRODUCT1"));
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->Columns(), QStringList{"NAME"});
+    EXPECT_EQ(key->KeyOrder(), QStringList{"DESC"});
+    ASSERT_EQ(product.CheckConstraints()->Count(), 1);
+    EXPECT_TRUE(product.CheckConstraints()->Item(0)->FCondition.endsWith(QStringLiteral("] > 0")));
+    EXPECT_EQ(product.Triggers()->Count(), triggers + 1);
+    EXPECT_TRUE(product.Columns()->ColumnByName(QStringLiteral("EMAIL")));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, TheEditorOpensFromTheCanvasTheBrowserAndF2) {
+    QStringList opened;
+    const auto closeNext = [&] {
+        QTimer::singleShot(0, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            opened << (modal ? modal->windowTitle() : QStringLiteral("<none>"));
+            if (modal) static_cast<QDialog*>(modal)->reject();
+        });
+    };
+    TDesignerCanvas& canvas = D->Canvas();
+    TDbTable* customer = Table(QStringLiteral("CUSTOMER"));
+    canvas.FocusObject(customer);
+    closeNext();
+    QTest::keyClick(D->CanvasWindow().viewport(), Qt::Key_Return);
+    canvas.FocusObject(Table(QStringLiteral("CUSTOMER"))); // the cancelled edit brought back new objects
+    closeNext();
+    Main->findChild<QAction*>(QStringLiteral("actEditObject"))->trigger();
+    closeNext();
+    auto* browser = Main->findChild<TObjectBrowser*>();
+    ASSERT_TRUE(browser);
+    const QList<QTreeWidgetItem*> items =
+        browser->Tree().findItems(QStringLiteral("PRODUCT"), Qt::MatchRecursive);
+    ASSERT_FALSE(items.isEmpty());
+    Q_EMIT browser->Tree().itemActivated(items.first(), 0);
+    EXPECT_EQ(opened, (QStringList{"Table - CUSTOMER", "Table - CUSTOMER", "Table - PRODUCT"}));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, RelationshipEditorChangesCardinalityAndRuleInOneStep) {
+    TDesignObject& line = Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship);
+    ASSERT_TRUE(EditObject<TfrmRelationshipEditor>(line, [&](TfrmRelationshipEditor& e) {
+        EXPECT_TRUE(e.windowTitle().startsWith(QStringLiteral("Relationship: ")));
+        e.Cardinality().setCurrentIndex(1);
+        e.findChild<QComboBox*>(QString(), Qt::FindChildrenRecursively);
+        for (QComboBox* combo : e.findChildren<QComboBox*>())
+            if (combo->accessibleName() == u"On Delete") combo->setCurrentText(QStringLiteral("CASCADE"));
+        SavePicture(e, QStringLiteral("relationship_editor"));
+        e.NameBox().setText(QStringLiteral("CUSTOMER"));
+        e.accept();
+        EXPECT_TRUE(e.isVisible()) << "a table's name";
+        e.NameBox().setText(QStringLiteral("FK_ORDER_PLACED_BY"));
+        e.accept();
+    }));
+    EXPECT_EQ(Messages, QStringList{"Name \"CUSTOMER\" already exists"});
+    const TRelationshipData& r = *static_cast<TDbRelation&>(Object(QStringLiteral("FK_ORDER_PLACED_BY"),
+                                                                   TDesignObjectType::dotRelationship))
+                                      .RelationshipData();
+    EXPECT_EQ(r.FCardinality, TCardinality::OneOrMore);
+    EXPECT_EQ(r.FDeleteRule, QStringLiteral("CASCADE"));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Relationship"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ViewEditorExtractsColumnsAndCancelLeavesTheModel) {
+    TDesignObject& view = Object(QStringLiteral("V_PRODUCT_STOCK"), TDesignObjectType::dotView);
+    EXPECT_FALSE(EditObject<TfrmViewEditor>(view, [&](TfrmViewEditor& e) {
+        e.ClearColumns();
+        EXPECT_EQ(e.Columns().rowCount(), 0);
+        e.reject();
+    }));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+    Messages.clear();
+    // The cancelled edit brought back new objects.
+    TDesignObject& again = Object(QStringLiteral("V_PRODUCT_STOCK"), TDesignObjectType::dotView);
+    ASSERT_TRUE(EditObject<TfrmViewEditor>(again, [&](TfrmViewEditor& e) {
+        e.SQL().setText(QStringLiteral("SELECT p.SKU, p.NAME AS TITLE, COUNT(*) n FROM PRODUCT p"));
+        e.ExtractColumns();
+        for (int i = 0; i < e.Pages().count(); ++i) {
+            e.Pages().setCurrentIndex(i);
+            SavePicture(e, QStringLiteral("view_editor_") + e.Pages().tabText(i).toLower());
+        }
+        e.accept();
+    }));
+    EXPECT_EQ(Messages, QStringList{"There are existing columns, replace?"});
+    const TViewData& data = *static_cast<TDbView&>(again).ViewData();
+    QStringList names;
+    for (int i = 0; i < data.FColumns.Count(); ++i)
+        names << data.FColumns.Item(i)->GetName();
+    EXPECT_EQ(names, (QStringList{"p.SKU", "TITLE", "COUNT(*) n"}));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit View"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, SequenceAndDomainListsCreateEditAndDeleteInOneStepEach) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    Before = Doc().GetModelXML();
+    const TEditorOptions options;
+    {
+        TfrmModelObjectList sequences(Doc(), TModelObjectKind::Sequences, options, Main.get());
+        ASSERT_EQ(sequences.List().count(), 1);
+        sequences.RunEditor = [&](QDialog& Dialog) {
+            auto& editor = dynamic_cast<TfrmSequenceEditor&>(Dialog);
+            EXPECT_EQ(editor.windowTitle(), QStringLiteral("Sequence Editor"));
+            editor.NameBox().setText(QStringLiteral("SEQ_ORDER_NUMBER"));
+            SavePicture(editor, QStringLiteral("sequence_editor"));
+            editor.accept();
+            return editor.result();
+        };
+        sequences.EditObject();
+        SavePicture(sequences, QStringLiteral("sequence_list"));
+    }
+    EXPECT_TRUE(Doc().Sequences()->LocateName(QStringLiteral("SEQ_ORDER_NUMBER")));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Sequence"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    TfrmModelObjectList domains(Doc(), TModelObjectKind::Domains, options, Main.get());
+    domains.RunEditor = [&](QDialog& Dialog) {
+        auto& editor = dynamic_cast<TfrmDomainEditor&>(Dialog);
+        editor.ShowMessage = [this](const QString& Message) { Messages << Message; };
+        editor.DataType().setCurrentText(QString());
+        editor.accept();
+        editor.DataType().setCurrentText(QStringLiteral("NUMERIC"));
+        EXPECT_GT(editor.Parameters().rowCount(), 0);
+        SavePicture(editor, QStringLiteral("domain_editor"));
+        editor.accept();
+        return editor.result();
+    };
+    domains.NewObject();
+    EXPECT_EQ(Messages, QStringList{"No datatype selected."});
+    ASSERT_EQ(Doc().Domains()->Count(), 1);
+    EXPECT_EQ(Doc().Domains()->Item(0)->DataTypeDef(), QStringLiteral("NUMERIC"));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Create Domain"));
+    domains.RunEditor = [](QDialog& Dialog) {
+        Dialog.reject();
+        return Dialog.result();
+    };
+    domains.NewObject();
+    EXPECT_EQ(Doc().Domains()->Count(), 1) << "a cancelled new domain goes again";
+    domains.Confirm = [](const QString&) { return true; };
+    domains.List().setCurrentRow(0);
+    domains.DeleteObjects();
+    EXPECT_EQ(Doc().Domains()->Count(), 0);
+    Doc().RestoreUndo();
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ACounterMadeForATriggerAndNotConfirmedGoesAgain) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    const int counters = Doc().Sequences()->Count();
+    EXPECT_FALSE(EditTable(QStringLiteral("ORDERS"), [&](TfrmTableEditor& e) {
+        e.RunEditor = [&](QDialog& Dialog) {
+            auto& trigger = dynamic_cast<TfrmTriggerEditor&>(Dialog);
+            trigger.AutoIncrement().click();
+            trigger.EditCounter = [&](TSequence&) {
+                EXPECT_EQ(Doc().Sequences()->Count(), counters + 1);
+                return false;
+            };
+            trigger.PropertiesClicked();
+            EXPECT_EQ(Doc().Sequences()->Count(), counters);
+            SavePicture(trigger, QStringLiteral("trigger_editor_auto_increment"));
+            trigger.reject();
+            return trigger.result();
+        };
+        e.NewTrigger();
+        e.reject();
+    }));
+}
+
+TEST_F(EditorsTest, RoutineGroupEditorEditsARoutineAndTheGroupInOneStep) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    Before = Doc().GetModelXML();
+    TDesignObject& group = Object(QStringLiteral("TRIGGER_FUNCTIONS"), TDesignObjectType::dotRoutineGroup);
+    ASSERT_TRUE(EditObject<TfrmRoutineGroupEditor>(group, [&](TfrmRoutineGroupEditor& e) {
+        SavePicture(e, QStringLiteral("routine_group_editor"));
+        e.Routines().setCurrentItem(e.Routines().topLevelItem(1));
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            auto* routine = qobject_cast<TfrmRoutineEditor*>(QApplication::activeModalWidget());
+            if (!routine) return;
+            edited = true;
+            routine->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            routine->NameBox().setText(QStringLiteral("SET_UPDATED_AT"));
+            routine->accept(); // taken by the other routine
+            routine->NameBox().setText(QStringLiteral("LOG_STATUS_CHANGE"));
+            routine->Position().setCurrentIndex(0);
+            SavePicture(*routine, QStringLiteral("routine_editor"));
+            routine->accept();
+        });
+        e.EditRoutine();
+        EXPECT_TRUE(edited);
+        e.NameBox().setText(QStringLiteral("AUDIT"));
+        e.accept();
+    }));
+    EXPECT_EQ(Messages, QStringList{"Name \"SET_UPDATED_AT\" already exists"});
+    const TRoutineGroupData& data =
+        *static_cast<TDbRoutineGroup&>(Object(QStringLiteral("AUDIT"), TDesignObjectType::dotRoutineGroup))
+             .RoutineGroupData();
+    EXPECT_EQ(data.FRoutines.Item(0)->GetName(), QStringLiteral("LOG_STATUS_CHANGE"));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit RoutineGroup"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, VariablesAreNamedThroughTheirDialogAndRenamesReachEveryTable) {
+    ASSERT_TRUE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        QStringList names{QStringLiteral("owner=x"), QStringLiteral(" owner ")};
+        e.AskVariableName = [&](const QString&) -> std::optional<QString> {
+            if (names.isEmpty()) return std::nullopt;
+            return names.takeFirst();
+        };
+        e.NewVariable(); // refused: "=" would corrupt the stored "NAME=VALUE" text
+        e.NewVariable();
+        e.Variables().model()->setData(e.Variables().model()->index(0, 1), QStringLiteral("sales"));
+        e.accept();
+    }));
+    EXPECT_TRUE(Messages.value(0).startsWith(QStringLiteral("Variable name \"OWNER=X\" is not valid")));
+    EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData()->FVariables, QStringList{"OWNER=sales"});
+    EXPECT_EQ(Table(QStringLiteral("PRODUCT"))->TableData()->FVariables, QStringList{"OWNER="});
+
+    Messages.clear();
+    ASSERT_TRUE(EditTable(QStringLiteral("PRODUCT"), [&](TfrmTableEditor& e) {
+        e.AskVariableName = [](const QString& Current) -> std::optional<QString> {
+            EXPECT_EQ(Current, QStringLiteral("OWNER"));
+            return QStringLiteral("holder");
+        };
+        e.Variables().setCurrentIndex(e.Variables().model()->index(0, 0));
+        e.RenameVariable();
+        e.accept();
+    }));
+    EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData()->FVariables, QStringList{"HOLDER=sales"});
+}
+
+TEST_F(EditorsTest, EscapeCancelsOnlyWhenTheOptionSaysSo) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    TSequence& counter = *Doc().Sequences()->Item(0);
+    for (const bool escapeCancels : {false, true}) {
+        TEditorOptions options;
+        options.EscapeCancel = escapeCancels;
+        TfrmSequenceEditor editor(counter, options, Main.get());
+        editor.show();
+        editor.NameBox().setText(QStringLiteral("SEQ_CHANGED"));
+        QTest::keyClick(&editor, Qt::Key_Escape);
+        EXPECT_EQ(editor.isVisible(), !escapeCancels);
+        editor.reject();
+        EXPECT_EQ(counter.GetName(), QStringLiteral("SEQ_ORDER_NO"));
+    }
+}
+
+TEST_F(EditorsTest, SelectColumnsAndExportOrderDialogs) {
+    TfrmSelectColumns select({QStringLiteral("ID"), QStringLiteral("NAME"), QStringLiteral("EMAIL")},
+                             Main.get());
+    select.List().item(2)->setCheckState(Qt::Checked);
+    SavePicture(select, QStringLiteral("select_columns"));
+    EXPECT_EQ(select.Chosen(), QStringList{"EMAIL"});
+
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    std::vector<TRoutineGroupData*> groups;
+    for (TDesignObject* o :
+         D->Canvas().ActivePage().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRoutineGroup)))
+        groups.push_back(static_cast<TDbRoutineGroup*>(o)->RoutineGroupData());
+    ASSERT_FALSE(groups.empty());
+    TfrmExportOrder order({groups.front()}, Main.get());
+    SavePicture(order, QStringLiteral("export_order"));
+    order.Apply();
+    EXPECT_EQ(groups.front()->FExportIndex, 1);
+}
