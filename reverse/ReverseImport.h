@@ -1,0 +1,52 @@
+// The model import operations of reverse engineering: a catalog table, foreign key, view, routine,
+// sequence, generator or domain read from a database becomes (or updates) the model object of its
+// kind. They live above both the model and the catalog readers, which do not know each other.
+#pragma once
+
+#include <QStringList>
+#include <functional>
+
+class TCheckConstraint;
+class TDomain;
+class TRelationshipData;
+class TRoutineGroupData;
+class TSchema;
+class TSequence;
+class TTableData;
+class TViewData;
+struct TCatalogDomain;
+struct TCatalogForeignKey;
+struct TCatalogRoutine;
+struct TCatalogSequence;
+struct TCatalogTable;
+struct TCatalogView;
+
+// What the table import takes over besides columns and comments.
+struct TTableImportOptions {
+    bool Indexes = true;
+    bool CheckConstraints = true;
+    bool Triggers = true;
+};
+
+using TImportLog = std::function<void(const QString&)>;
+
+// Columns, keys, check constraints and triggers become the catalog's; those without a counterpart go.
+// A property that the column's type cannot hold is reported through Log, not dropped silently.
+void ImportCatalogTable(TTableData& Table, const TCatalogTable& Catalog, const TTableImportOptions& Options,
+                        const TImportLog& Log);
+// Name, columns, parent key and (where the model's system has them) the rules. Tables are connected
+// by the caller.
+void ImportCatalogForeignKey(TRelationshipData& Relation, const TCatalogForeignKey& Catalog,
+                             const TSchema* Schema);
+// A parent key that names the parent's primary key becomes "PRIMARY KEY"; a blank one is found among
+// the parent's keys by its column set. Needs the relationship connected to its parent.
+void ResolveImportedParentKey(TRelationshipData& Relation);
+void ImportCatalogView(TViewData& View, const TCatalogView& Catalog, bool ExtractColumns);
+void ImportCatalogRoutine(TRoutineGroupData& Group, const TCatalogRoutine& Catalog);
+void ImportCatalogSequence(TSequence& Sequence, const TCatalogSequence& Catalog, bool Generator,
+                           const TImportLog& Log);
+void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const TImportLog& Log);
+
+// The query of a CREATE VIEW statement: the text after the head ("CREATE [OR REPLACE] [MATERIALIZED]
+// VIEW name [(columns)] AS"), without a closing semicolon; the text as it is when it has no such head.
+QString ViewQueryOfScript(const QString& Script);
