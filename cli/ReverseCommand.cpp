@@ -55,10 +55,13 @@ int ReverseCommand(const QStringList& argList) {
         return ExitUsage;
     }
     const TQtTextMeasurer measurer;
+    TReverseEngineeringConfig options;
+    // The model's scripts are to run as they are generated: trigger and routine texts need their ends.
+    options.AppendScriptTerm = true;
     TReverseDatabaseResult result;
     try {
         result = ReverseDatabase(*connection, SchemaRegistry(), schemaId, args.Values(QStringLiteral("--schema")),
-                                 args.Values(QStringLiteral("--exclude")), TReverseEngineeringConfig(), measurer);
+                                 args.Values(QStringLiteral("--exclude")), options, measurer);
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli reverse: %1").arg(e.message()));
         return ExitUsage;

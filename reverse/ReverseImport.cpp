@@ -54,8 +54,12 @@ TDomain* DomainOfColumn(const TTableData& Table, const TCatalogColumn& Catalog) 
 
 void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString& Where, const TImportLog& Log) {
     Column.SetAutoIncrement(Catalog.FAutoIncrement);
+    const TSchema* schema = Column.Designer()->Schema();
     if (TDomain* domain = DomainOfColumn(*Column.TableData(), Catalog))
         Column.SetDataTypeDef(u'@' + domain->GetName());
+    else if (schema && !schema->DataTypeDefExists(Catalog.FDataType) && !Catalog.FDeclaredType.isEmpty())
+        // A type the system's schema does not define stays as the database declared it, with its length.
+        Column.SetDataTypeDef(Catalog.FDeclaredType);
     else
         Column.SetDataTypeDef(Catalog.FDataType);
     // A type that decides auto-increment itself (serial) has set it; others keep the catalog's.
@@ -63,7 +67,8 @@ void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString&
     Column.SetPrimaryKey(Catalog.FPrimaryKey);
     Column.SetRequired(!Catalog.FNullable);
     if (!Column.Domain() && !Column.GetDataTypeDefObject() && !Catalog.FDataType.isEmpty())
-        Log(QStringLiteral("%1: data type %2 is not defined for this database system").arg(Where, Catalog.FDataType));
+        Log(QStringLiteral("%1: data type %2 is not defined for this database system, kept as declared")
+                .arg(Where, Column.DataTypeDef()));
     const TInputFields* fields = Column.Domain() ? nullptr : Column.GetDataTypeDefInputFields();
     TCatalogProperties properties = Catalog.FDataTypeProperties;
     // A domain column keeps only what the column adds to its domain.
