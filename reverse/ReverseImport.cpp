@@ -285,3 +285,49 @@ void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const T
     if (!def) Log(QStringLiteral("%1: data type %2 is not defined for this database system").arg(where, Catalog.FDataType));
     WriteProperties(Domain.DataTypeDefValues(), def ? &def->FInputFields : nullptr, Catalog.FProperties, where, Log);
 }
+
+namespace {
+
+// Whether Script names Routine (without its schema) as a whole word.
+bool UsesRoutine(const QString& Script, const TRoutine& Routine) {
+    const QString name = Routine.GetName().mid(Routine.GetName().lastIndexOf(u'.') + 1);
+    const QRegularExpression call(QStringLiteral("(?<![\\w$])") + QRegularExpression::escape(name) +
+                                      QStringLiteral("(?![\\w$])"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    return Script.contains(call);
+}
+
+} // namespace
+
+void MarkRoutinesUsedByViews(const std::vector<TRoutine*>& Routines, const QStringList& ViewScripts) {
+    QStringList callers = ViewScripts;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (TRoutine* routine : Routines) {
+            if (routine->FScope == TRoutineScope::rsGlobal) continue;
+            if (std::none_of(callers.begin(), callers.end(), [&](const QString& s) { return UsesRoutine(s, *routine); }))
+                continue;
+            routine->FScope = TRoutineScope::rsGlobal;
+            callers << routine->FCreateScript;
+            changed = true;
+        }
+    }
+}
+
+void OrderRoutinesByUse(TRoutines& Routines) {
+    // Each pass moves one routine behind the last routine it calls; a cycle of calls ends the passes.
+    for (int pass = 0; pass < Routines.Count() * Routines.Count(); ++pass) {
+        bool moved = false;
+        for (int i = 0; i < Routines.Count() && !moved; ++i) {
+            const TRoutine& routine = *Routines.Item(i);
+            for (int j = Routines.Count() - 1; j > i; --j)
+                if (UsesRoutine(routine.FCreateScript, *Routines.Item(j)) &&
+                    !UsesRoutine(Routines.Item(j)->FCreateScript, routine)) {
+                    Routines.Move(i, j);
+                    moved = true;
+                    break;
+                }
+        }
+        if (!moved) return;
+    }
+}

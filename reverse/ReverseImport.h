@@ -5,11 +5,14 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TCheckConstraint;
 class TDomain;
 class TRelationshipData;
+class TRoutine;
 class TRoutineGroupData;
+class TRoutines;
 class TSchema;
 class TSequence;
 class TTableData;
@@ -46,6 +49,13 @@ void ImportCatalogRoutine(TRoutineGroupData& Group, const TCatalogRoutine& Catal
 void ImportCatalogSequence(TSequence& Sequence, const TCatalogSequence& Catalog, bool Generator,
                            const TImportLog& Log);
 void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const TImportLog& Log);
+
+// Routines that views call (an aggregate, say), and the routines those call in turn, are made global:
+// the script creates global routines before the tables and views.
+void MarkRoutinesUsedByViews(const std::vector<TRoutine*>& Routines, const QStringList& ViewScripts);
+
+// The routines in an order in which each comes after those it calls (as far as calls do not go round).
+void OrderRoutinesByUse(TRoutines& Routines);
 
 // The query of a CREATE VIEW statement: the text after the head ("CREATE [OR REPLACE] [MATERIALIZED]
 // VIEW name [(columns)] AS"), without a closing semicolon; the text as it is when it has no such head.

@@ -440,6 +440,16 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
         }
         for (const TCatalogRoutine* catalog : FStaged->Routines)
             ImportCatalogRoutine(*group->RoutineGroupData(), *catalog);
+        OrderRoutinesByUse(group->RoutineGroupData()->FRoutines);
+        std::vector<TRoutine*> routines;
+        const TRoutines& list = group->RoutineGroupData()->FRoutines;
+        for (int i = 0; i < list.Count(); ++i)
+            routines.push_back(list.Item(i));
+        QStringList viewScripts;
+        for (const auto& views : {FStaged->NewViews, FStaged->UpdatedViews})
+            for (const TCatalogView* view : views)
+                viewScripts << view->FScript;
+        MarkRoutinesUsedByViews(routines, viewScripts);
     }
     Canvas.PositionObjects(page, imported, origin);
     edit.Commit();
