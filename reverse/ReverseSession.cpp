@@ -196,7 +196,38 @@ void TReverseSession::AddLog(const QString& Text, bool Warning) {
     FLog.push_back({Text, Warning});
 }
 
+// Where a schema is a database, the objects of the connection's own database are named without it, so
+// that the model builds the same objects in whichever database its script runs.
+void TReverseSession::UnqualifyHomeSchema() {
+    if (!FCatalog->SchemaIsDatabase()) return;
+    const QString home = FConnection.Session()->DatabaseName();
+    const auto unqualify = [&home](TObjectName& Name) {
+        if (SameText(Name.Schema, home)) Name.Schema.clear();
+    };
+    // The server writes the tables of a view's query and a trigger's table with their database, quoted.
+    const QString prefix = u'`' + QString(home).replace(u'`', QStringLiteral("``")) + QStringLiteral("`.");
+    const auto unqualifyScript = [&prefix](QString& Script) { Script.replace(prefix, QString(), Qt::CaseInsensitive); };
+    for (const auto& table : FCatalog->Tables()) {
+        unqualify(table->FName);
+        for (TCatalogTrigger& trigger : table->FTriggers)
+            unqualifyScript(trigger.FScript);
+        for (TCatalogForeignKey& key : table->FForeignKeys) {
+            unqualify(key.FSourceTable);
+            unqualify(key.FTargetTable);
+        }
+    }
+    for (const auto& view : FCatalog->Views()) {
+        unqualify(view->FName);
+        unqualifyScript(view->FScript);
+    }
+    for (const auto& routine : FCatalog->Routines()) {
+        unqualify(routine->FName);
+        unqualifyScript(routine->FScript);
+    }
+}
+
 void TReverseSession::Stage(const TCatalogRunResult& Result) {
+    UnqualifyHomeSchema();
     for (const QString& line : FReaderLog)
         AddLog(line);
     FFailures = Result.FailedSteps;

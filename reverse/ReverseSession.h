@@ -88,6 +88,7 @@ public:
 private:
     struct TStaged;
     void AddLog(const QString& Text, bool Warning = false);
+    void UnqualifyHomeSchema();
     void StageTables();
     void StageViews();
     void StageRoutines();
