@@ -37,19 +37,24 @@ void WriteProperties(TInputFieldValues& Values, const TInputFields* Fields, cons
             Log(QStringLiteral("%1: property %2 does not take the value \"%3\", default kept").arg(Where, name, value));
             continue;
         }
-        Values.Write(name, value);
+        // An empty value leaves the field at its default: a missing entry would script as "?NAME?".
+        const QString stored = value.isEmpty() && field ? field->FDefaultValue : value;
+        if (stored.isEmpty() && field) {
+            if (const int at = Values.IndexOfName(name); at >= 0) Values.Delete(at);
+            Values.Add(name, stored);
+        } else {
+            Values.Write(name, stored);
+        }
     }
 }
 
-// The name a domain column's catalog type stands for: the domain's, when the model has a domain of that
-// name and the database declared the column with it.
+// The model's domain that a column was declared with: the database names the domain as the column's
+// declared type.
 TDomain* DomainOfColumn(const TTableData& Table, const TCatalogColumn& Catalog) {
     TDomains* domains = Table.Designer()->Domains();
-    TDomain* domain = domains ? domains->LocateDomain(Catalog.FDataType) : nullptr;
-    if (!domain) return nullptr;
-    QString declared = Catalog.FDeclaredType;
-    declared = UnquoteIdentifier(declared.mid(declared.lastIndexOf(u'.') + 1));
-    return SameText(declared, Catalog.FDataType) ? domain : nullptr;
+    const QString& declared = Catalog.FDeclaredType;
+    const QString name = UnquoteIdentifier(declared.mid(declared.lastIndexOf(u'.') + 1).trimmed());
+    return domains && !name.isEmpty() ? domains->LocateDomain(name) : nullptr;
 }
 
 void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString& Where, const TImportLog& Log) {
