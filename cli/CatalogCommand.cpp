@@ -1,7 +1,7 @@
 // entiva-cli catalog: what a catalog reader finds in a live database, as JSON or as a listing.
 #include "CliArgs.h"
-#include "ConnectionArgs.h"
 #include "Commands.h"
+#include "ConnectionArgs.h"
 #include "SchemaFolder.h"
 
 #include "database/Catalog.h"

@@ -13,9 +13,12 @@
 
 namespace {
 
-const QSet<QString> kValueOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
-                                     QStringLiteral("--connect"),    QStringLiteral("--dbms"),
-                                     QStringLiteral("--schema"),     QStringLiteral("--exclude"),
+const QSet<QString> kValueOptions = {QStringLiteral("--schema-dir"),
+                                     QStringLiteral("--config-dir"),
+                                     QStringLiteral("--connect"),
+                                     QStringLiteral("--dbms"),
+                                     QStringLiteral("--schema"),
+                                     QStringLiteral("--exclude"),
                                      QStringLiteral("-o")};
 
 // The model's system when --dbms is not given: the one each reader's database is usually designed in.
@@ -39,7 +42,8 @@ QString DefaultSchemaId(TCatalogId Id) {
 
 int ReverseCommand(const QStringList& argList) {
     const CliArgs args(argList, kValueOptions, {});
-    if (!args.Positional().isEmpty()) throw UsageError{QStringLiteral("reverse takes no positional arguments")};
+    if (!args.Positional().isEmpty())
+        throw UsageError{QStringLiteral("reverse takes no positional arguments")};
     if (!args.Has(QStringLiteral("--connect")) || !args.Has(QStringLiteral("-o")))
         throw UsageError{QStringLiteral("reverse needs --connect URL and -o OUT.ntm")};
     std::unique_ptr<TConnection> connection = ConnectionOf(args);
@@ -47,7 +51,8 @@ int ReverseCommand(const QStringList& argList) {
         Err(e);
     const QString schemaId = args.Value(QStringLiteral("--dbms"), DefaultSchemaId(connection->FCatalog));
     if (schemaId.isEmpty() || !SchemaRegistry().FindSchema(schemaId))
-        throw UsageError{QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(schemaId)};
+        throw UsageError{
+            QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(schemaId)};
     try {
         connection->Open(OpenOptionsOf(args));
     } catch (const EntivaError& e) {
@@ -60,8 +65,9 @@ int ReverseCommand(const QStringList& argList) {
     options.AppendScriptTerm = true;
     TReverseDatabaseResult result;
     try {
-        result = ReverseDatabase(*connection, SchemaRegistry(), schemaId, args.Values(QStringLiteral("--schema")),
-                                 args.Values(QStringLiteral("--exclude")), options, measurer);
+        result =
+            ReverseDatabase(*connection, SchemaRegistry(), schemaId, args.Values(QStringLiteral("--schema")),
+                            args.Values(QStringLiteral("--exclude")), options, measurer);
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli reverse: %1").arg(e.message()));
         return ExitUsage;
@@ -70,7 +76,8 @@ int ReverseCommand(const QStringList& argList) {
         Err(QStringLiteral("entiva-cli reverse: %1").arg(warning));
     // A model missing what could not be read would look complete: nothing is written.
     if (result.Failures > 0) {
-        Err(QStringLiteral("entiva-cli reverse: %1 reading step(s) failed; nothing written").arg(result.Failures));
+        Err(QStringLiteral("entiva-cli reverse: %1 reading step(s) failed; nothing written")
+                .arg(result.Failures));
         return ExitUsage;
     }
     result.Document->SaveToFile(args.Value(QStringLiteral("-o")));

@@ -26,7 +26,8 @@ bool Excluded(const QStringList& ExcludeList, TReverseKind Kind, const TObjectNa
 
 TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaRegistry& Registry,
                                        const QString& SchemaId, const QStringList& Schemas,
-                                       const QStringList& ExcludeList, const TReverseEngineeringConfig& Options,
+                                       const QStringList& ExcludeList,
+                                       const TReverseEngineeringConfig& Options,
                                        const TTextMeasurer& Measurer) {
     for (const QString& line : ExcludeList) {
         const qsizetype at = line.indexOf(u'=');
@@ -39,7 +40,8 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
                                   .arg(line));
     }
     auto document = std::make_unique<TDbDesigner>(Registry);
-    if (!document->SetSchema(SchemaId)) throw EntivaError(QStringLiteral("Unknown database system \"%1\"").arg(SchemaId));
+    if (!document->SetSchema(SchemaId))
+        throw EntivaError(QStringLiteral("Unknown database system \"%1\"").arg(SchemaId));
     TReverseDatabaseResult result;
     {
         TReverseSession session(*document, Connection, Registry);

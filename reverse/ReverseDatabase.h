@@ -26,5 +26,6 @@ struct TReverseDatabaseResult {
 // reading the names fails.
 TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaRegistry& Registry,
                                        const QString& SchemaId, const QStringList& Schemas,
-                                       const QStringList& ExcludeList, const TReverseEngineeringConfig& Options,
+                                       const QStringList& ExcludeList,
+                                       const TReverseEngineeringConfig& Options,
                                        const TTextMeasurer& Measurer);

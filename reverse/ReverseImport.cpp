@@ -23,8 +23,8 @@ namespace {
 
 // Writes each catalog property into Values where Fields has a field for it; the others are reported.
 // Without fields (a type the schema does not define) the values are kept as read.
-void WriteProperties(TInputFieldValues& Values, const TInputFields* Fields, const TCatalogProperties& Properties,
-                     const QString& Where, const TImportLog& Log) {
+void WriteProperties(TInputFieldValues& Values, const TInputFields* Fields,
+                     const TCatalogProperties& Properties, const QString& Where, const TImportLog& Log) {
     for (const auto& [name, value] : Properties.Items()) {
         const TInputField* field = Fields ? Fields->FindField(name) : nullptr;
         if (Fields && !field) {
@@ -34,7 +34,8 @@ void WriteProperties(TInputFieldValues& Values, const TInputFields* Fields, cons
             continue;
         }
         if (field && !value.isEmpty() && !field->AcceptsStoredValue(value)) {
-            Log(QStringLiteral("%1: property %2 does not take the value \"%3\", default kept").arg(Where, name, value));
+            Log(QStringLiteral("%1: property %2 does not take the value \"%3\", default kept")
+                    .arg(Where, name, value));
             continue;
         }
         // An empty value leaves the field at its default: a missing entry would script as "?NAME?".
@@ -57,7 +58,8 @@ TDomain* DomainOfColumn(const TTableData& Table, const TCatalogColumn& Catalog) 
     return domains && !name.isEmpty() ? domains->LocateDomain(name) : nullptr;
 }
 
-void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString& Where, const TImportLog& Log) {
+void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString& Where,
+                  const TImportLog& Log) {
     Column.SetAutoIncrement(Catalog.FAutoIncrement);
     const TSchema* schema = Column.Designer()->Schema();
     if (TDomain* domain = DomainOfColumn(*Column.TableData(), Catalog))
@@ -167,7 +169,8 @@ void ImportCatalogTable(TTableData& Table, const TCatalogTable& Catalog, const T
         TCatalogTable keysOnly;
         const TCatalogTable* source = &Catalog;
         if (!Options.Indexes) {
-            if (const TCatalogIndex* primary = Catalog.GetPrimaryKey()) keysOnly.FIndexes.Add(primary->FName) = *primary;
+            if (const TCatalogIndex* primary = Catalog.GetPrimaryKey())
+                keysOnly.FIndexes.Add(primary->FName) = *primary;
             source = &keysOnly;
         }
         ImportIndexes(Table, *source);
@@ -181,15 +184,17 @@ void ImportCatalogTable(TTableData& Table, const TCatalogTable& Catalog, const T
             [&] { return Table.CheckConstraints()->CreateCheckConstraint(); },
             [](TCheckConstraint& c, const TCatalogCheckConstraint& s) { c.FCondition = s.FDefinition; });
     if (schema && schema->FUseTriggers && Options.Triggers)
-        ImportNamed<TTrigger>(*Table.Triggers(), Catalog.FTriggers, [&] { return Table.Triggers()->CreateTrigger(); },
-                              [](TTrigger& t, const TCatalogTrigger& s) {
-                                  t.FCode = s.FScript;
-                                  t.FDesc = s.FDescription;
-                                  t.FComment = s.FComment;
-                              });
+        ImportNamed<TTrigger>(
+            *Table.Triggers(), Catalog.FTriggers, [&] { return Table.Triggers()->CreateTrigger(); },
+            [](TTrigger& t, const TCatalogTrigger& s) {
+                t.FCode = s.FScript;
+                t.FDesc = s.FDescription;
+                t.FComment = s.FComment;
+            });
 }
 
-void ImportCatalogForeignKey(TRelationshipData& Relation, const TCatalogForeignKey& Catalog, const TSchema* Schema) {
+void ImportCatalogForeignKey(TRelationshipData& Relation, const TCatalogForeignKey& Catalog,
+                             const TSchema* Schema) {
     Relation.SetName(Catalog.FName);
     Relation.FParentKey = Catalog.FParentKey;
     Relation.ClearKeys();
@@ -199,8 +204,10 @@ void ImportCatalogForeignKey(TRelationshipData& Relation, const TCatalogForeignK
     const auto listed = [](const QStringList& Actions, const QString& Rule) {
         return !Rule.isEmpty() && Actions.contains(Rule, Qt::CaseInsensitive);
     };
-    if (Schema && listed(Schema->FRefIntOnUpdate, Catalog.FUpdateRule)) Relation.FUpdateRule = Catalog.FUpdateRule;
-    if (Schema && listed(Schema->FRefIntOnDelete, Catalog.FDeleteRule)) Relation.FDeleteRule = Catalog.FDeleteRule;
+    if (Schema && listed(Schema->FRefIntOnUpdate, Catalog.FUpdateRule))
+        Relation.FUpdateRule = Catalog.FUpdateRule;
+    if (Schema && listed(Schema->FRefIntOnDelete, Catalog.FDeleteRule))
+        Relation.FDeleteRule = Catalog.FDeleteRule;
 }
 
 void ResolveImportedParentKey(TRelationshipData& Relation) {
@@ -218,8 +225,9 @@ void ResolveImportedParentKey(TRelationshipData& Relation) {
 
 QString ViewQueryOfScript(const QString& Script) {
     static const QRegularExpression head(
-        QStringLiteral("^\\s*CREATE\\s+(OR\\s+(REPLACE|ALTER)\\s+)?((MATERIALIZED|RECURSIVE|TEMP|TEMPORARY)\\s+)?"
-                       "(ALGORITHM\\s*=\\s*\\w+\\s+)?(DEFINER\\s*=\\s*\\S+\\s+)?(SQL\\s+SECURITY\\s+\\w+\\s+)?VIEW\\s+"),
+        QStringLiteral(
+            "^\\s*CREATE\\s+(OR\\s+(REPLACE|ALTER)\\s+)?((MATERIALIZED|RECURSIVE|TEMP|TEMPORARY)\\s+)?"
+            "(ALGORITHM\\s*=\\s*\\w+\\s+)?(DEFINER\\s*=\\s*\\S+\\s+)?(SQL\\s+SECURITY\\s+\\w+\\s+)?VIEW\\s+"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = head.match(Script);
     QString query = Script.trimmed();
@@ -242,7 +250,8 @@ QString ViewQueryOfScript(const QString& Script) {
         while (at < Script.size() && Script[at].isSpace())
             ++at;
         if (at < Script.size() && Script[at] == u'(') TakeParenthesised(Script, at, &at);
-        static const QRegularExpression as(QStringLiteral("\\G\\s*AS\\b\\s*"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression as(QStringLiteral("\\G\\s*AS\\b\\s*"),
+                                           QRegularExpression::CaseInsensitiveOption);
         const QRegularExpressionMatch m = as.match(Script, at);
         if (m.hasMatch()) query = Script.mid(m.capturedEnd()).trimmed();
     }
@@ -276,7 +285,8 @@ void ImportCatalogSequence(TSequence& Sequence, const TCatalogSequence& Catalog,
     Sequence.SetCounterType(Generator ? TCounterType::aitGenerator : TCounterType::aitSequence);
     Sequence.FDescription = Catalog.FDescription;
     WriteProperties(Sequence.Properties(), Sequence.PropertyFields(), Catalog.FProperties,
-                    (Generator ? QStringLiteral("[generator] ") : QStringLiteral("[sequence] ")) + Sequence.GetName(),
+                    (Generator ? QStringLiteral("[generator] ") : QStringLiteral("[sequence] ")) +
+                        Sequence.GetName(),
                     Log);
 }
 
@@ -287,8 +297,11 @@ void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const T
     Domain.FDescription = Catalog.FDescription;
     const TDataTypeDef* def = Domain.DataTypeDefObject();
     const QString where = QStringLiteral("[domain] ") + Domain.GetName();
-    if (!def) Log(QStringLiteral("%1: data type %2 is not defined for this database system").arg(where, Catalog.FDataType));
-    WriteProperties(Domain.DataTypeDefValues(), def ? &def->FInputFields : nullptr, Catalog.FProperties, where, Log);
+    if (!def)
+        Log(QStringLiteral("%1: data type %2 is not defined for this database system")
+                .arg(where, Catalog.FDataType));
+    WriteProperties(Domain.DataTypeDefValues(), def ? &def->FInputFields : nullptr, Catalog.FProperties,
+                    where, Log);
 }
 
 namespace {
@@ -310,7 +323,8 @@ void MarkRoutinesUsedByViews(const std::vector<TRoutine*>& Routines, const QStri
         changed = false;
         for (TRoutine* routine : Routines) {
             if (routine->FScope == TRoutineScope::rsGlobal) continue;
-            if (std::none_of(callers.begin(), callers.end(), [&](const QString& s) { return UsesRoutine(s, *routine); }))
+            if (std::none_of(callers.begin(), callers.end(),
+                             [&](const QString& s) { return UsesRoutine(s, *routine); }))
                 continue;
             routine->FScope = TRoutineScope::rsGlobal;
             callers << routine->FCreateScript;

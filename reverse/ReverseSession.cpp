@@ -69,9 +69,11 @@ struct TReverseSession::TStaged {
     std::vector<const TCatalogSequence*> Generators;
 };
 
-TReverseSession::TReverseSession(TDbDesigner& Designer, TConnection& Connection, const TSchemaRegistry& Registry)
+TReverseSession::TReverseSession(TDbDesigner& Designer, TConnection& Connection,
+                                 const TSchemaRegistry& Registry)
     : FDesigner(Designer), FConnection(Connection), FRegistry(Registry), FSchema(Designer.Schema()) {
-    if (!Connection.IsOpen() || !Connection.Session()) throw EntivaError(QStringLiteral("Not connected to any database."));
+    if (!Connection.IsOpen() || !Connection.Session())
+        throw EntivaError(QStringLiteral("Not connected to any database."));
     if (!FSchema) throw EntivaError(QStringLiteral("Schema definition not found."));
     FCatalog = CreateCatalog(Connection.FCatalog);
     if (!FCatalog->SourceSchemaId().isEmpty() && !Registry.FindSchema(FCatalog->SourceSchemaId()))
@@ -102,7 +104,8 @@ QStringList TReverseSession::ReadSchemata() {
 
 QFuture<TReverseNames> TReverseSession::StartReadNames(const QStringList& SchemaFilter) {
     TDbSession& session = *FConnection.Session();
-    FSchemaFilter = SchemaFilter.isEmpty() ? FCatalog->DefaultSchemaFilter(session.DatabaseName()) : SchemaFilter;
+    FSchemaFilter =
+        SchemaFilter.isEmpty() ? FCatalog->DefaultSchemaFilter(session.DatabaseName()) : SchemaFilter;
     TCatalogAdo* catalog = FCatalog.get();
     const TSchemaRegistry* registry = &FRegistry;
     const TSchema* schema = FSchema;
@@ -117,7 +120,8 @@ QFuture<TReverseNames> TReverseSession::StartReadNames(const QStringList& Schema
                       schema->FUseSequences && types.Contains(TCatalogObjectType::cotSequence),
                       schema->FUseGenerators && types.Contains(TCatalogObjectType::cotGenerator)};
         names.Names[size_t(TReverseKind::Table)] = catalog->GetTableNames();
-        if (names.Used[size_t(TReverseKind::View)]) names.Names[size_t(TReverseKind::View)] = catalog->GetViewNames();
+        if (names.Used[size_t(TReverseKind::View)])
+            names.Names[size_t(TReverseKind::View)] = catalog->GetViewNames();
         if (names.Used[size_t(TReverseKind::Routine)])
             names.Names[size_t(TReverseKind::Routine)] = catalog->GetRoutineNames();
         if (names.Used[size_t(TReverseKind::Sequence)])
@@ -144,7 +148,8 @@ void TReverseSession::ReadNames(const QStringList& SchemaFilter) {
 QFuture<TCatalogRunResult> TReverseSession::StartRead() {
     if (FExcludeList)
         for (int k = 0; k < ReverseKindCount; ++k)
-            if (FUsed[size_t(k)]) FLists[size_t(k)].GetExcludeList(ReverseKindWord(TReverseKind(k)), *FExcludeList);
+            if (FUsed[size_t(k)])
+                FLists[size_t(k)].GetExcludeList(ReverseKindWord(TReverseKind(k)), *FExcludeList);
     FLog.clear();
     FFailures = 0;
     FStaged.reset();
@@ -152,7 +157,8 @@ QFuture<TCatalogRunResult> TReverseSession::StartRead() {
     std::array<QList<TObjectName>, ReverseKindCount> selected;
     for (int k = 0; k < ReverseKindCount; ++k)
         if (FUsed[size_t(k)]) selected[size_t(k)] = FLists[size_t(k)].GetSelected();
-    const bool domains = FSchema->FUseDomains && FCatalog->ObjectTypes().Contains(TCatalogObjectType::cotDomain);
+    const bool domains =
+        FSchema->FUseDomains && FCatalog->ObjectTypes().Contains(TCatalogObjectType::cotDomain);
     const TReverseEngineeringConfig options = FOptions;
     const QString term = options.AppendScriptTerm ? FSchema->ScriptTermChar() : QString();
     TCatalogAdo* catalog = FCatalog.get();
@@ -173,7 +179,9 @@ QFuture<TCatalogRunResult> TReverseSession::StartRead() {
         catalog->Open(*registry, schema, source);
         catalog->FSchemaFilter = filter;
         catalog->FSaveAdoType = options.AdoTypeDescription;
-        catalog->FExtractTableIndexes = options.TableIndexes;
+        // Some readers find primary keys only with the indexes: they are always read, and the import
+        // leaves out the other indexes when the option is off, so no table loses its primary key.
+        catalog->FExtractTableIndexes = true;
         catalog->FExtractTableCheckConstraints = options.TableCheckConstraints;
         catalog->FExtractTableTriggers = options.TableTriggers;
         catalog->FExtractForeignKeys = options.ExtractForeignKeys;
@@ -206,7 +214,9 @@ void TReverseSession::UnqualifyHomeSchema() {
     };
     // The server writes the tables of a view's query and a trigger's table with their database, quoted.
     const QString prefix = u'`' + QString(home).replace(u'`', QStringLiteral("``")) + QStringLiteral("`.");
-    const auto unqualifyScript = [&prefix](QString& Script) { Script.replace(prefix, QString(), Qt::CaseInsensitive); };
+    const auto unqualifyScript = [&prefix](QString& Script) {
+        Script.replace(prefix, QString(), Qt::CaseInsensitive);
+    };
     for (const auto& table : FCatalog->Tables()) {
         unqualify(table->FName);
         for (TCatalogTrigger& trigger : table->FTriggers)
@@ -289,7 +299,8 @@ void TReverseSession::StageTables() {
     const TObjectDataList& relations = *FDesigner.RelationshipDataList();
     for (int i = 0; i < relations.Count(); ++i) {
         const auto* data = static_cast<const TRelationshipData*>(relations.Item(i));
-        if (const TTableData* child = data->TargetTable()) foreignKeys.insert(Key(child->Name() + u'\n' + data->Name()));
+        if (const TTableData* child = data->TargetTable())
+            foreignKeys.insert(Key(child->Name() + u'\n' + data->Name()));
     }
     for (const auto& table : FCatalog->Tables()) {
         const QString name = table->FName.Qualified();
@@ -299,7 +310,8 @@ void TReverseSession::StageTables() {
             FStaged->Tables.push_back(table.get());
         for (const TCatalogForeignKey& key : table->FForeignKeys) {
             if (foreignKeys.contains(Key(name + u'\n' + key.FName))) {
-                AddLog(QStringLiteral("[foreign key] %1 (%2) already exists, ignored").arg(key.FName, name), true);
+                AddLog(QStringLiteral("[foreign key] %1 (%2) already exists, ignored").arg(key.FName, name),
+                       true);
                 continue;
             }
             FStaged->ForeignKeys.emplace_back(table.get(), &key);
@@ -359,15 +371,18 @@ void TReverseSession::ReportTotals(const TCatalogRunResult&) {
     AddLog(QString());
     const int objects = NewObjectCount();
     if (objects > 0) AddLog(QStringLiteral("New objects: %1").arg(objects));
-    if (!FStaged->Sequences.empty()) AddLog(QStringLiteral("New sequences: %1").arg(FStaged->Sequences.size()));
-    if (!FStaged->Generators.empty()) AddLog(QStringLiteral("New generators: %1").arg(FStaged->Generators.size()));
+    if (!FStaged->Sequences.empty())
+        AddLog(QStringLiteral("New sequences: %1").arg(FStaged->Sequences.size()));
+    if (!FStaged->Generators.empty())
+        AddLog(QStringLiteral("New generators: %1").arg(FStaged->Generators.size()));
     if (!FStaged->Domains.empty()) AddLog(QStringLiteral("New domains: %1").arg(FStaged->Domains.size()));
     AddLog(QString());
     // Failed steps are not hidden behind a success message.
     if (FFailures > 0)
-        AddLog(QStringLiteral("Import finished with %1 failed step(s); the model receives only what was read.")
-                   .arg(FFailures),
-               true);
+        AddLog(
+            QStringLiteral("Import finished with %1 failed step(s); the model receives only what was read.")
+                .arg(FFailures),
+            true);
     else
         AddLog(QStringLiteral("Import completed..."));
 }
@@ -377,12 +392,14 @@ int TReverseSession::NewObjectCount() const {
     const bool group = !FStaged->Routines.empty() &&
                        !FDesigner.DesignPages()->MainPage()->ObjectList().GetObjectByName(kRoutineGroupName,
                                                                                           dotsRoutineGroups);
-    return int(FStaged->Tables.size() + FStaged->ForeignKeys.size() + FStaged->NewViews.size()) + (group ? 1 : 0);
+    return int(FStaged->Tables.size() + FStaged->ForeignKeys.size() + FStaged->NewViews.size()) +
+           (group ? 1 : 0);
 }
 
 bool TReverseSession::HasImports() const {
-    return FStaged && (NewObjectCount() > 0 || !FStaged->UpdatedViews.empty() || !FStaged->Routines.empty() ||
-                       !FStaged->Sequences.empty() || !FStaged->Generators.empty() || !FStaged->Domains.empty());
+    return FStaged &&
+           (NewObjectCount() > 0 || !FStaged->UpdatedViews.empty() || !FStaged->Routines.empty() ||
+            !FStaged->Sequences.empty() || !FStaged->Generators.empty() || !FStaged->Domains.empty());
 }
 
 QStringList TReverseSession::LogText() const {
@@ -412,14 +429,18 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
     for (const TCatalogDomain* catalog : FStaged->Domains)
         ImportCatalogDomain(*static_cast<TDomain*>(FDesigner.Domains()->CreateItem()), *catalog, log);
     for (const TCatalogSequence* catalog : FStaged->Sequences)
-        ImportCatalogSequence(*static_cast<TSequence*>(FDesigner.Sequences()->CreateItem()), *catalog, false, log);
+        ImportCatalogSequence(*static_cast<TSequence*>(FDesigner.Sequences()->CreateItem()), *catalog, false,
+                              log);
     for (const TCatalogSequence* catalog : FStaged->Generators)
-        ImportCatalogSequence(*static_cast<TSequence*>(FDesigner.Sequences()->CreateItem()), *catalog, true, log);
+        ImportCatalogSequence(*static_cast<TSequence*>(FDesigner.Sequences()->CreateItem()), *catalog, true,
+                              log);
 
-    const TTableImportOptions tableOptions{FOptions.TableIndexes, FOptions.TableCheckConstraints, FOptions.TableTriggers};
+    const TTableImportOptions tableOptions{FOptions.TableIndexes, FOptions.TableCheckConstraints,
+                                           FOptions.TableTriggers};
     QHash<QString, TDbTable*> tables;
     for (TDesignObject* object : objects.GetObjectType(dotsTables))
-        if (!tables.contains(Key(object->GetName()))) tables.insert(Key(object->GetName()), static_cast<TDbTable*>(object));
+        if (!tables.contains(Key(object->GetName())))
+            tables.insert(Key(object->GetName()), static_cast<TDbTable*>(object));
     for (const TCatalogTable* catalog : FStaged->Tables) {
         auto* box = objects.CreateObject<TDbTable>();
         box->GenerateObjectID();
@@ -449,7 +470,8 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
     }
     const bool extractColumns = FOptions.ExtractViewColumns;
     for (const TCatalogView* catalog : FStaged->UpdatedViews)
-        if (auto* view = static_cast<TDbView*>(objects.GetObjectByName(catalog->FName.Qualified(), dotsViews)))
+        if (auto* view =
+                static_cast<TDbView*>(objects.GetObjectByName(catalog->FName.Qualified(), dotsViews)))
             ImportCatalogView(*view->ViewData(), *catalog, extractColumns);
     for (const TCatalogView* catalog : FStaged->NewViews) {
         auto* view = objects.CreateObject<TDbView>();
@@ -460,7 +482,8 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
         imported.push_back(view);
     }
     if (!FStaged->Routines.empty()) {
-        auto* group = static_cast<TDbRoutineGroup*>(objects.GetObjectByName(kRoutineGroupName, dotsRoutineGroups));
+        auto* group =
+            static_cast<TDbRoutineGroup*>(objects.GetObjectByName(kRoutineGroupName, dotsRoutineGroups));
         if (!group) {
             group = objects.CreateObject<TDbRoutineGroup>();
             group->GenerateObjectID();

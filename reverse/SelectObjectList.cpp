@@ -36,7 +36,8 @@ void TSelectObjectList::Init(const QList<TObjectName>& Names, bool Selected) {
     FItems.clear();
     for (const TObjectName& name : Names)
         FItems.push_back({name, Selected});
-    std::stable_sort(FItems.begin(), FItems.end(), [](const TItem& a, const TItem& b) { return a.Object < b.Object; });
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const TItem& a, const TItem& b) { return a.Object < b.Object; });
 }
 
 void TSelectObjectList::SelectAll(bool State) {
