@@ -18,6 +18,7 @@
 #include "model/TableObjects.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -58,6 +59,19 @@ TDomain* DomainOfColumn(const TTableData& Table, const TCatalogColumn& Catalog) 
     return domains && !name.isEmpty() ? domains->LocateDomain(name) : nullptr;
 }
 
+// A column that owns the sequence its default draws from (PostgreSQL's serial) becomes the system's
+// serial type, which creates and owns such a sequence again; its default is the type's then.
+std::optional<QString> SerialTypeOf(const TSchema* Schema, const TCatalogColumn& Catalog) {
+    static const std::pair<const char*, const char*> serials[] = {
+        {"INTEGER", "SERIAL"}, {"INT", "SERIAL"}, {"BIGINT", "BIGSERIAL"}, {"SMALLINT", "SMALLSERIAL"}};
+    if (!Schema || !Catalog.FAutoIncrement || !OwnedSequenceOf(Catalog)) return std::nullopt;
+    for (const auto& [type, serial] : serials)
+        if (SameText(Catalog.FDataType, QString::fromLatin1(type)) &&
+            Schema->DataTypeDefExists(QString::fromLatin1(serial)))
+            return QString::fromLatin1(serial);
+    return std::nullopt;
+}
+
 void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString& Where,
                   const TImportLog& Log) {
     Column.SetAutoIncrement(Catalog.FAutoIncrement);
@@ -68,7 +82,7 @@ void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString&
         // A type the system's schema does not define stays as the database declared it, with its length.
         Column.SetDataTypeDef(Catalog.FDeclaredType);
     else
-        Column.SetDataTypeDef(Catalog.FDataType);
+        Column.SetDataTypeDef(SerialTypeOf(schema, Catalog).value_or(Catalog.FDataType));
     // A type that decides auto-increment itself (serial) has set it; others keep the catalog's.
     if (!Column.SerialType() && Column.AllowAutoIncrement()) Column.SetAutoIncrement(Catalog.FAutoIncrement);
     Column.SetPrimaryKey(Catalog.FPrimaryKey);
@@ -78,6 +92,12 @@ void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString&
                 .arg(Where, Column.DataTypeDef()));
     const TInputFields* fields = Column.Domain() ? nullptr : Column.GetDataTypeDefInputFields();
     TCatalogProperties properties = Catalog.FDataTypeProperties;
+    if (Column.SerialType()) {
+        TCatalogProperties own;
+        for (const auto& [name, value] : properties.Items())
+            if (name != u"DEFAULT") own.WriteString(name, value);
+        properties = own;
+    }
     // A domain column keeps only what the column adds to its domain.
     if (Column.Domain()) {
         TCatalogProperties own;
@@ -158,6 +178,31 @@ void ImportNamed(TCollection& Items, const TCatalogList<TSource>& Sources, Make 
 }
 
 } // namespace
+
+std::optional<TObjectName> OwnedSequenceOf(const TCatalogColumn& Column) {
+    static const QRegularExpression nextval(QStringLiteral("^nextval\\('((?:[^']|'')+)'(::regclass)?\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!Column.FAutoIncrement) return std::nullopt;
+    const QRegularExpressionMatch m = nextval.match(Column.GetDefaultValue().trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    // A name as the server quotes it: parts split at dots outside double quotes.
+    const QString text = m.captured(1).replace(QStringLiteral("''"), QStringLiteral("'"));
+    QStringList parts;
+    QString part;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'"') quoted = !quoted;
+        if (c == u'.' && !quoted) {
+            parts << UnquoteIdentifier(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    parts << UnquoteIdentifier(part);
+    if (parts.size() == 1) return TObjectName{QString(), parts[0], {}};
+    return TObjectName{parts[parts.size() - 2], parts.last(), {}};
+}
 
 void ImportCatalogTable(TTableData& Table, const TCatalogTable& Catalog, const TTableImportOptions& Options,
                         const TImportLog& Log) {
@@ -276,6 +321,7 @@ void ImportCatalogRoutine(TRoutineGroupData& Group, const TCatalogRoutine& Catal
     }
     routine->FCreateScript = Catalog.FScript;
     routine->FDescription = Catalog.FDescription;
+    routine->FComments = Catalog.FDescription; // what the database keeps as the routine's comment
     routine->FRoutineType = Catalog.FRoutineType;
 }
 
@@ -284,6 +330,7 @@ void ImportCatalogSequence(TSequence& Sequence, const TCatalogSequence& Catalog,
     Sequence.SetName(Catalog.FName.Qualified());
     Sequence.SetCounterType(Generator ? TCounterType::aitGenerator : TCounterType::aitSequence);
     Sequence.FDescription = Catalog.FDescription;
+    Sequence.FComments = Catalog.FDescription;
     WriteProperties(Sequence.Properties(), Sequence.PropertyFields(), Catalog.FProperties,
                     (Generator ? QStringLiteral("[generator] ") : QStringLiteral("[sequence] ")) +
                         Sequence.GetName(),
@@ -295,6 +342,7 @@ void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const T
     Domain.SetName(Catalog.FName.Name);
     Domain.SetDataTypeDef(Catalog.FDataType);
     Domain.FDescription = Catalog.FDescription;
+    Domain.FComments = Catalog.FDescription;
     const TDataTypeDef* def = Domain.DataTypeDefObject();
     const QString where = QStringLiteral("[domain] ") + Domain.GetName();
     if (!def)

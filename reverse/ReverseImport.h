@@ -3,8 +3,11 @@
 // kind. They live above both the model and the catalog readers, which do not know each other.
 #pragma once
 
+#include "database/CatalogObjects.h"
 #include <QStringList>
+
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TCheckConstraint;
@@ -17,6 +20,7 @@ class TSchema;
 class TSequence;
 class TTableData;
 class TViewData;
+struct TCatalogColumn;
 struct TCatalogDomain;
 struct TCatalogForeignKey;
 struct TCatalogRoutine;
@@ -56,6 +60,10 @@ void MarkRoutinesUsedByViews(const std::vector<TRoutine*>& Routines, const QStri
 
 // The routines in an order in which each comes after those it calls (as far as calls do not go round).
 void OrderRoutinesByUse(TRoutines& Routines);
+
+// The sequence an auto-increment column's default draws from ("nextval('s')"), which the column owns;
+// none for other columns. An unqualified name has an empty schema.
+std::optional<TObjectName> OwnedSequenceOf(const TCatalogColumn& Column);
 
 // The query of a CREATE VIEW statement: the text after the head ("CREATE [OR REPLACE] [MATERIALIZED]
 // VIEW name [(columns)] AS"), without a closing semicolon; the text as it is when it has no such head.

@@ -357,8 +357,22 @@ void TReverseSession::StageCounters(TReverseKind Kind) {
     const bool generator = Kind == TReverseKind::Generator;
     const QString word = generator ? QStringLiteral("[generator] ") : QStringLiteral("[sequence] ");
     const TSequences& sequences = *FDesigner.Sequences();
+    // Sequences that serial columns own come with their columns.
+    QSet<QString> owned;
+    if (!generator)
+        for (const TCatalogTable* table : FStaged->Tables)
+            for (const TCatalogColumn& column : table->FColumns)
+                if (const std::optional<TObjectName> sequence = OwnedSequenceOf(column)) {
+                    const QString schema =
+                        sequence->Schema.isEmpty() ? table->FName.Schema : sequence->Schema;
+                    owned.insert(Key(TObjectName{schema, sequence->Name, {}}.Qualified()));
+                }
     for (const auto& s : generator ? FCatalog->Generators() : FCatalog->Sequences()) {
         const QString name = s->FName.Qualified();
+        if (owned.contains(Key(name))) {
+            AddLog(word + name + QStringLiteral(" belongs to its serial column and comes with it"));
+            continue;
+        }
         if (sequences.LocateName(name)) {
             AddLog(word + name + QStringLiteral(" already exists, ignored"), true);
             continue;

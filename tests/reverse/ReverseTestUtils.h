@@ -62,6 +62,18 @@ inline QString CatalogText(TConnection& Connection, const QStringList& Schemas =
     return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
 }
 
+// Equal catalog texts; otherwise the lines around the first difference.
+inline void ExpectSameCatalog(const QString& Copy, const QString& Original) {
+    if (Copy == Original) return;
+    const QStringList a = Copy.split(u'\n'), b = Original.split(u'\n');
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    ADD_FAILURE() << "the catalogs differ at line " << i << "\ncopy:\n"
+                  << a.mid(std::max<qsizetype>(0, i - 8), 16).join(u'\n').toStdString() << "\noriginal:\n"
+                  << b.mid(std::max<qsizetype>(0, i - 8), 16).join(u'\n').toStdString();
+}
+
 struct TReversed {
     std::unique_ptr<TDbDesigner> Model;
     QString Create;
