@@ -13,6 +13,7 @@
 
 #include "database/Connection.h"
 #include "database/gui/ConnectionDialogs.h"
+#include "reverse/gui/frmReverseEngineering.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
@@ -248,6 +249,17 @@ void TfrmMain::CreateActions() {
     AddAction(QStringLiteral("actConnect"), QStringLiteral("&Connect..."), {}, [this] {
         ConnectClick();
     })->setIcon(StdIcon("network-connect", QStyle::SP_DriveNetIcon));
+    AddAction(QStringLiteral("actReverseEngineering"), QStringLiteral("&Reverse Engineering..."), {}, [this] {
+        TfrmDesigner* d = CurrentDesigner();
+        if (!d || !d->Connection()) return;
+        TfrmReverseEngineering wizard(d->Canvas(), *d->Connection(), FRegistry, FConfig.ReverseEngineeringConfig,
+                                      QStringLiteral("Reverse Engineering..."), this);
+        wizard.FConfirm = [this](const QString& Question) {
+            return FPrompts.Ask(this, Question, false) == TAnswer::Yes;
+        };
+        wizard.exec();
+        RefreshCommands();
+    });
     auto openDocument = [](const char* Name) {
         const QString path =
             QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(Name);
@@ -402,6 +414,7 @@ void TfrmMain::CreateMenus() {
 
     QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
     add(database, "actConnect");
+    add(database, "actReverseEngineering");
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
     tools->addSeparator();
@@ -557,6 +570,7 @@ void TfrmMain::RefreshCommands() {
             Action(QStringLiteral("actGotoBookmark%1").arg(i + 1))->setEnabled(canvas.BookmarkValid(i));
         }
         FZoomBox->setCurrentIndex(canvas.ZoomIndex());
+        Action(QStringLiteral("actReverseEngineering"))->setEnabled(d->Connected());
         QAction* connect = Action(QStringLiteral("actConnect"));
         connect->setText(d->Connected() ? QStringLiteral("Disconnect") : QStringLiteral("&Connect..."));
         connect->setToolTip(d->Connected() ? QStringLiteral("Disconnect")
