@@ -13,7 +13,6 @@
 
 #include "database/Connection.h"
 #include "database/gui/ConnectionDialogs.h"
-#include "reverse/gui/frmReverseEngineering.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
@@ -21,6 +20,7 @@
 #include "diagram/gui/CanvasWidget.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
+#include "reverse/gui/frmReverseEngineering.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -252,7 +252,8 @@ void TfrmMain::CreateActions() {
     AddAction(QStringLiteral("actReverseEngineering"), QStringLiteral("&Reverse Engineering..."), {}, [this] {
         TfrmDesigner* d = CurrentDesigner();
         if (!d || !d->Connection()) return;
-        TfrmReverseEngineering wizard(d->Canvas(), *d->Connection(), FRegistry, FConfig.ReverseEngineeringConfig,
+        TfrmReverseEngineering wizard(d->Canvas(), *d->Connection(), FRegistry,
+                                      FConfig.ReverseEngineeringConfig,
                                       QStringLiteral("Reverse Engineering..."), this);
         wizard.FConfirm = [this](const QString& Question) {
             return FPrompts.Ask(this, Question, false) == TAnswer::Yes;

@@ -31,14 +31,16 @@ QPushButton* Button(const QString& Text, QWidget* Parent, const std::function<vo
 
 void CheckAll(QListWidget* List, bool State, bool ShownOnly = false) {
     for (int i = 0; i < List->count(); ++i)
-        if (!ShownOnly || !List->item(i)->isHidden()) List->item(i)->setCheckState(State ? Qt::Checked : Qt::Unchecked);
+        if (!ShownOnly || !List->item(i)->isHidden())
+            List->item(i)->setCheckState(State ? Qt::Checked : Qt::Unchecked);
 }
 
 } // namespace
 
 TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnection& Connection,
-                                               const TSchemaRegistry& Registry, TReverseEngineeringConfig& Options,
-                                               const QString& Caption, QWidget* Parent)
+                                               const TSchemaRegistry& Registry,
+                                               TReverseEngineeringConfig& Options, const QString& Caption,
+                                               QWidget* Parent)
     : QDialog(Parent), FCanvas(Canvas), FConnection(Connection), FConfigOptions(Options) {
     FSession = std::make_unique<TReverseSession>(Canvas.Document(), Connection, Registry);
     FSession->FOptions = Options;
@@ -57,7 +59,8 @@ TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnect
     BuildSchemaPage();
     BuildObjectPage();
     BuildLogPage();
-    layout->addWidget(new QLabel(QStringLiteral("%1 - %2").arg(Connection.FName, GetCatalogName(Connection.FCatalog)), this));
+    layout->addWidget(new QLabel(
+        QStringLiteral("%1 - %2").arg(Connection.FName, GetCatalogName(Connection.FCatalog)), this));
 
     const QStringList schemas = FSession->ReadSchemata();
     for (const QString& schema : schemas) {
@@ -84,7 +87,8 @@ void TfrmReverseEngineering::BuildSchemaPage() {
     lstSchemas = new QListWidget(page);
     lstSchemas->setAccessibleName(QStringLiteral("Database schemas"));
     layout->addWidget(lstSchemas, 1);
-    lblNoSchemas = new QLabel(QStringLiteral("No database schemas available. Press Next to continue..."), page);
+    lblNoSchemas =
+        new QLabel(QStringLiteral("No database schemas available. Press Next to continue..."), page);
     lblNoSchemas->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblNoSchemas, 1);
     auto* buttons = new QHBoxLayout;
@@ -136,7 +140,8 @@ void TfrmReverseEngineering::BuildObjectPage() {
         {"Extract table triggers", &TReverseEngineeringConfig::TableTriggers},
         {"Import ADO column datatype as column description (ADO Framework only)",
          &TReverseEngineeringConfig::AdoTypeDescription},
-        {"Extract foreign key constraints for selected tables", &TReverseEngineeringConfig::ExtractForeignKeys},
+        {"Extract foreign key constraints for selected tables",
+         &TReverseEngineeringConfig::ExtractForeignKeys},
         {"Append statement terminator to database scripts", &TReverseEngineeringConfig::AppendScriptTerm},
         {"Extract column names from view script", &TReverseEngineeringConfig::ExtractViewColumns},
     };
@@ -154,12 +159,10 @@ void TfrmReverseEngineering::BuildObjectPage() {
     });
     layout->addWidget(tabObjects, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button(QStringLiteral("Select All"), page, [this] {
-        CheckAll(lstObjects[size_t(CurrentKind())], true);
-    }));
-    buttons->addWidget(Button(QStringLiteral("Deselect All"), page, [this] {
-        CheckAll(lstObjects[size_t(CurrentKind())], false);
-    }));
+    buttons->addWidget(Button(QStringLiteral("Select All"), page,
+                              [this] { CheckAll(lstObjects[size_t(CurrentKind())], true); }));
+    buttons->addWidget(Button(QStringLiteral("Deselect All"), page,
+                              [this] { CheckAll(lstObjects[size_t(CurrentKind())], false); }));
     buttons->addStretch();
     buttons->addWidget(Button(QStringLiteral("<< &Back"), page, [this] { btnBackClick(); }));
     buttons->addWidget(Button(QStringLiteral("&Start >>"), page, [this] { btnStartClick(); }));
@@ -306,7 +309,8 @@ void TfrmReverseEngineering::btnAcceptClick() {
 
 void TfrmReverseEngineering::reject() {
     if (FRunning) return;
-    if (pages->currentIndex() == pgLog && !FConfirm(QStringLiteral("Cancel reverse engineering process?"))) return;
+    if (pages->currentIndex() == pgLog && !FConfirm(QStringLiteral("Cancel reverse engineering process?")))
+        return;
     QDialog::reject();
 }
 

@@ -26,7 +26,8 @@ class TfrmReverseEngineering : public QDialog {
 public:
     // Raises what TReverseSession raises ("Not connected to any database." ...).
     TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnection& Connection, const TSchemaRegistry& Registry,
-                           TReverseEngineeringConfig& Options, const QString& Caption, QWidget* Parent = nullptr);
+                           TReverseEngineeringConfig& Options, const QString& Caption,
+                           QWidget* Parent = nullptr);
     ~TfrmReverseEngineering() override;
 
     // Answers "Cancel reverse engineering process?"; a message box unless the caller sets another.

@@ -10,6 +10,7 @@
 #include "model/IndexKey.h"
 #include "reverse/SelectObjectList.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace reversetest;
@@ -248,6 +249,68 @@ TEST(ReverseViewScripts, LoseTheirHeadAndTerminator) {
     };
     for (const auto& [script, query] : cases)
         EXPECT_EQ(ViewQueryOfScript(QString::fromUtf8(script)), QString::fromUtf8(query)) << script;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReverseSQLite, AFailedStepIsCountedAndReportedNotCompleted) {
+    // A view whose table is gone: reading its columns fails.
+    auto db = Build(QStringLiteral("broken.db"),
+                    QStringLiteral("CREATE TABLE t (a INTEGER); CREATE TABLE u (b INTEGER);\n"
+                                   "CREATE VIEW v AS SELECT a FROM t; DROP TABLE t;"));
+    NewModel();
+    TReverseSession session(*FModel, *db, ShippedSchemas());
+    session.ReadNames({});
+    session.Run();
+    EXPECT_EQ(session.Failures(), 1);
+    EXPECT_FALSE(session.LogText().contains(QStringLiteral("Import completed...")));
+    EXPECT_EQ(
+        session.LogText().constLast(),
+        QStringLiteral("Import finished with 1 failed step(s); the model receives only what was read."));
+}
+
+struct TCliRun {
+    int ExitCode = -1;
+    QString Err;
+};
+
+TCliRun RunCli(const QStringList& Arguments) {
+    QProcess p;
+    p.start(QStringLiteral(ENTIVA_CLI), Arguments);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST_F(ReverseSQLite, TheCommandWritesTheModelOrNothingWithExit2) {
+    auto db = Sakila();
+    const QString out = FDir.filePath(QStringLiteral("sakila.ntm"));
+    const TCliRun ok =
+        RunCli({QStringLiteral("reverse"), QStringLiteral("--connect"),
+                QStringLiteral("sqlite:") + FDir.filePath(QStringLiteral("sakila.db")),
+                QStringLiteral("--exclude"), QStringLiteral("VIEW=film_list"), QStringLiteral("-o"), out});
+    EXPECT_EQ(ok.ExitCode, 0) << ok.Err.toStdString();
+    TDbDesigner model(ShippedSchemas());
+    model.LoadFromFile(out);
+    EXPECT_EQ(model.Schema()->FSchemaId, QStringLiteral("SQLITE3"));
+    EXPECT_EQ(model.TableDataList()->Count(), 16);
+    EXPECT_EQ(model.ViewDataList()->Count(), 4);
+
+    Build(QStringLiteral("broken.db"),
+          QStringLiteral("CREATE TABLE t (a); CREATE VIEW v AS SELECT a FROM t; DROP TABLE t;"));
+    const QString none = FDir.filePath(QStringLiteral("broken.ntm"));
+    const TCliRun failed = RunCli({QStringLiteral("reverse"), QStringLiteral("--connect"),
+                                   QStringLiteral("sqlite:") + FDir.filePath(QStringLiteral("broken.db")),
+                                   QStringLiteral("-o"), none});
+    EXPECT_EQ(failed.ExitCode, 2);
+    EXPECT_TRUE(failed.Err.contains(QStringLiteral("nothing written"))) << failed.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(none));
+    const TCliRun missing = RunCli({QStringLiteral("reverse"), QStringLiteral("--connect"),
+                                    QStringLiteral("sqlite:") + FDir.filePath(QStringLiteral("missing.db")),
+                                    QStringLiteral("-o"), none});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_FALSE(QFileInfo::exists(none));
 }
 
 } // namespace

@@ -67,7 +67,8 @@ TEST_F(ReverseWizard, ReadsFiltersAndAcceptsAsOneUndoStep) {
     wizard.FilterBox()->clear();
     wizard.btnStartClick();
     ASSERT_EQ(wizard.PageIndex(), 2);
-    EXPECT_TRUE(wizard.LogText().contains(QStringLiteral("Import completed..."))) << wizard.LogText().toStdString();
+    EXPECT_TRUE(wizard.LogText().contains(QStringLiteral("Import completed...")))
+        << wizard.LogText().toStdString();
     SavePicture(wizard, QStringLiteral("reverse_log"));
     EXPECT_EQ(FModel.TableDataList()->Count(), 0);
     wizard.btnAcceptClick();
