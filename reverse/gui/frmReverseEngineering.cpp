@@ -128,7 +128,9 @@ void TfrmReverseEngineering::BuildObjectPage() {
     layout->addLayout(filter);
     tabObjects = new QTabWidget(page);
     for (int k = 0; k < ReverseKindCount; ++k) {
-        lstObjects[size_t(k)] = new QListWidget(tabObjects);
+        // Owned by the window and hidden until a tab takes it: kinds the system lacks never show.
+        lstObjects[size_t(k)] = new QListWidget(this);
+        lstObjects[size_t(k)]->hide();
         lstObjects[size_t(k)]->setAccessibleName(ReverseKindCaption(TReverseKind(k)));
         connect(lstObjects[size_t(k)], &QListWidget::itemChanged, this, [this] { UpdateTabCaptions(); });
     }

@@ -247,7 +247,8 @@ TEST(Scripter, TextsInLiteralsFollowEachSystemsStringRules) {
         std::vector<const char*> Expected;
     };
     const TCase cases[] = {
-        {"MYSQL5", {R"(`ID` INTEGER COMMENT 'x\\''; DROP TABLE t; --')", R"() COMMENT='it''s a \\';)"}},
+        {"MYSQL5",
+         {R"(`ID` INTEGER NOT NULL COMMENT 'x\\''; DROP TABLE t; --')", R"() COMMENT='it''s a \\';)"}},
         {"POSTGRESQL7", {R"(COMMENT ON TABLE "O'Brien" IS 'it''s a \\';)"}},
         {"POSTGRESQL9", {R"(COMMENT ON COLUMN "O'Brien"."ID" IS E'x\\''; DROP TABLE t; --';)"}},
         {"FIREBIRD2", {R"(COMMENT ON TABLE "O'Brien" IS 'it''s a \';)"}},
