@@ -21,6 +21,7 @@
 #include "diagram/gui/CanvasWidget.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
+#include "reverse/gui/frmReverseEngineering.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -250,6 +251,18 @@ void TfrmMain::CreateActions() {
     AddAction(QStringLiteral("actConnect"), QStringLiteral("&Connect..."), {}, [this] {
         ConnectClick();
     })->setIcon(StdIcon("network-connect", QStyle::SP_DriveNetIcon));
+    AddAction(QStringLiteral("actReverseEngineering"), QStringLiteral("&Reverse Engineering..."), {}, [this] {
+        TfrmDesigner* d = CurrentDesigner();
+        if (!d || !d->Connection()) return;
+        TfrmReverseEngineering wizard(d->Canvas(), *d->Connection(), FRegistry,
+                                      FConfig.ReverseEngineeringConfig,
+                                      QStringLiteral("Reverse Engineering..."), this);
+        wizard.FConfirm = [this](const QString& Question) {
+            return FPrompts.Ask(this, Question, false) == TAnswer::Yes;
+        };
+        wizard.exec();
+        RefreshCommands();
+    });
     auto openDocument = [](const char* Name) {
         const QString path =
             QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(Name);
@@ -408,6 +421,7 @@ void TfrmMain::CreateMenus() {
 
     QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
     add(database, "actConnect");
+    add(database, "actReverseEngineering");
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
     tools->addSeparator();
@@ -566,6 +580,7 @@ void TfrmMain::RefreshCommands() {
             Action(QStringLiteral("actGotoBookmark%1").arg(i + 1))->setEnabled(canvas.BookmarkValid(i));
         }
         FZoomBox->setCurrentIndex(canvas.ZoomIndex());
+        Action(QStringLiteral("actReverseEngineering"))->setEnabled(d->Connected());
         QAction* connect = Action(QStringLiteral("actConnect"));
         connect->setText(d->Connected() ? QStringLiteral("Disconnect") : QStringLiteral("&Connect..."));
         connect->setToolTip(d->Connected() ? QStringLiteral("Disconnect")

@@ -11,6 +11,7 @@ int SaveCommand(const QStringList& args);
 int GenerateCommand(const QStringList& args);
 int ExportImageCommand(const QStringList& args);
 int CatalogCommand(const QStringList& args);
+int ReverseCommand(const QStringList& args);
 int ValidateCommand(const QStringList& args);
 int TranslateCommand(const QStringList& args);
 int SearchCommand(const QStringList& args);

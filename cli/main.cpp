@@ -30,6 +30,9 @@ const char* const kUsage =
     "                                        postgresql://USER@HOST:PORT/DB, mariadb://..., mysql://...,\n"
     "                                        firebird://USER@HOST:PORT//PATH, odbc:DSN; the password\n"
     "                                        comes from ENTIVA_PASSWORD or is asked for\n"
+    "  reverse --connect URL [--dbms ID] [--schema NAME ...] [--exclude KIND=NAME ...] -o OUT.ntm\n"
+    "                                        a live database read into a new model; KIND: TABLE, VIEW,\n"
+    "                                        ROUTINE, SEQUENCE, GENERATOR; --dbms defaults by driver\n"
     "  validate MODEL.ntm [--json]           check the model against its database system; one line per\n"
     "                                        message: SEVERITY, ID, OBJECT, TEXT (tab-separated)\n"
     "  translate MODEL.ntm --to SCHEMA_ID -o OUT.ntm\n"
@@ -54,6 +57,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("catalog"), CatalogCommand},     {QStringLiteral("validate"), ValidateCommand},
     {QStringLiteral("translate"), TranslateCommand}, {QStringLiteral("search"), SearchCommand},
     {QStringLiteral("rename"), RenameCommand},       {QStringLiteral("compare"), CompareCommand},
+    {QStringLiteral("reverse"), ReverseCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

@@ -115,6 +115,8 @@ public:
     virtual QStringList DefaultSchemaFilter(const QString& /*Database*/) const { return {}; }
     // Whether the database has schemas (SQLite and Firebird have none).
     virtual bool HasSchemas() const { return true; }
+    // Whether a schema is a database of the server (MySQL): the connection's own is then no part of a name.
+    virtual bool SchemaIsDatabase() const { return false; }
 
     QStringList FSchemaFilter;
     bool FSaveAdoType = false;

@@ -167,13 +167,18 @@ void TDesignerCanvas::PositionObjects(const TDesignPage& SourcePage, const std::
             h = std::max(h, b.height());
         }
     }
+    // Routed first, moved behind the boxes after: a move renumbers the list, and routing looks boxes up
+    // by identifier, which a renumbered list answers only after a new index.
     TDesignObjectList& objects = ActivePage().ObjectList();
+    std::vector<TDbConnector*> connectors;
     for (TDesignObject* o : list)
         if (auto* connector = dynamic_cast<TDbConnector*>(o)) {
             connector->GenerateLines();
             connector->ResetLabels();
-            objects.SendToBack(connector);
+            connectors.push_back(connector);
         }
+    for (TDbConnector* connector : connectors)
+        objects.SendToBack(connector);
     PageContentsChanged();
 }
 

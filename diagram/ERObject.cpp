@@ -583,15 +583,10 @@ void TDesignObjectList::BringToFront(TDesignObject* AObject) {
     Adopt(Extract(AObject));
 }
 
+// In place: taking every other object out from the front made laying out a page of thousands of
+// relationships cubic.
 void TDesignObjectList::SendToBack(TDesignObject* AObject) {
-    if (IndexOf(AObject) <= 0) return;
-    std::unique_ptr<TInterfaceObject> object = Extract(AObject);
-    std::vector<std::unique_ptr<TInterfaceObject>> rest;
-    while (Count() > 0)
-        rest.push_back(Extract(Item(0)));
-    Adopt(std::move(object));
-    for (auto& other : rest)
-        Adopt(std::move(other));
+    MoveToIndex(AObject, 0);
 }
 
 void TDesignObjectList::ReadXML(const TXMLNode& Node) {

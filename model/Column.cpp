@@ -181,6 +181,9 @@ QString TColumn::NotNullValue() const {
             value.clear();
         else if (FRequired)
             value = QStringLiteral("NOT NULL");
+    } else if (FRequired) {
+        // A type the schema does not define (as a database declared it) cannot forbid the constraint.
+        value = QStringLiteral("NOT NULL");
     }
     return value;
 }

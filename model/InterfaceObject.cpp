@@ -221,6 +221,16 @@ std::unique_ptr<TInterfaceObject> TInterfaceCollection::Extract(TInterfaceObject
     return object;
 }
 
+void TInterfaceCollection::MoveToIndex(TInterfaceObject* AObject, int Index) {
+    const int from = IndexOf(AObject);
+    if (from < 0 || Index < 0 || Index >= Count() || from == Index) return;
+    const auto at = [this](int I) { return FItems.begin() + I; };
+    if (from > Index)
+        std::rotate(at(Index), at(from), at(from + 1));
+    else
+        std::rotate(at(from), at(from + 1), at(Index + 1));
+}
+
 // The object leaves the list before it is destroyed, but keeps its owner meanwhile, so that its
 // destructor can still reach the designer.
 bool TInterfaceCollection::Delete(TInterfaceObject* AObject) {

@@ -247,6 +247,8 @@ public:
 protected:
     // Whether objects of this kind may join; a collection of one kind refuses others.
     virtual bool Accepts(const TInterfaceObject& AObject) const;
+    // AObject moves to Index; the others keep their order. Linear, whatever the distance.
+    void MoveToIndex(TInterfaceObject* AObject, int Index);
 
 private:
     void Insert(std::unique_ptr<TInterfaceObject> AObject, bool NewSession);

@@ -339,6 +339,7 @@ void TScripter::Generate() {
     }
     if (FOptions.ModelScript)
         AppendSection(FCreateSQL, QStringLiteral("MODEL SCRIPT BEGIN"), FinishStatement(model.FBeginScript));
+    AppendSection(FCreateSQL, QStringLiteral("CREATE SCHEMAS"), CreateSchemasDDL(tables));
     AppendSection(FCreateSQL, QStringLiteral("CREATE GLOBAL ROUTINES"), FGlobalRoutineDDL.CreateDDL);
     AppendSection(FCreateSQL, QStringLiteral("CREATE SEQUENCES"), FSequenceDDL.CreateDDL);
     AppendSection(FCreateSQL, QStringLiteral("CREATE GENERATOR"), FGeneratorDDL.CreateDDL);
@@ -402,6 +403,34 @@ QString TScripter::ScriptHeader() const {
            field(QStringLiteral("Date    "),
                  QLocale::c().toString(FDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
            separator;
+}
+
+// A model read from a database with several schemas (one of them new to the target) builds there only
+// when its schemas exist first; the template creates each unless it exists.
+QString TScripter::CreateSchemasDDL(const std::vector<TDbTable*>& Tables) const {
+    const TSchema* schema = FDesigner.Schema();
+    if (!schema || !schema->FUseSchemas || !HasTemplate(*schema, QStringLiteral("CREATE_SCHEMA"))) return {};
+    QStringList owners;
+    const auto add = [&owners](const QString& Name) {
+        const qsizetype dot = Name.indexOf(u'.');
+        if (dot > 0 && !owners.contains(Name.left(dot))) owners << Name.left(dot);
+    };
+    for (const TDbTable* table : Tables)
+        add(table->GetName());
+    const TObjectDataList& views = *FDesigner.ViewDataList();
+    for (int i = 0; i < views.Count(); ++i)
+        add(views.Item(i)->Name());
+    const TSequences& sequences = *FDesigner.Sequences();
+    for (int i = 0; i < sequences.Count(); ++i)
+        add(sequences.Item(i)->GetName());
+    QString ddl;
+    for (const QString& owner : owners) {
+        QString statement = schema->GetScriptTag(QStringLiteral("CREATE_SCHEMA"));
+        statement.replace(QStringLiteral("%SCHEMA_NAME%"), schema->NameQuote(owner, FDesigner.QuoteNames()))
+            .replace(QStringLiteral("%TERM%"), schema->ScriptTermChar());
+        ddl += FinishStatement(statement);
+    }
+    return ddl;
 }
 
 void TScripter::AppendSection(QString& Script, const QString& Name, const QString& Text) const {

@@ -67,6 +67,8 @@ private:
     void AddObject(TDDL& Section, const TDDL& Object, const QString& ObjectName);
     void CheckDataTypes(const TTableData& Table);
     QString SchemaName() const; // the target system's display name
+    // CREATE_SCHEMA for every schema that the tables, views and sequences name, in order of first use.
+    QString CreateSchemasDDL(const std::vector<TDbTable*>& Tables) const;
     QString CommentLine(const QString& Text) const;
     QString ScriptHeader() const;
     void AppendSection(QString& Script, const QString& Name, const QString& Text) const;

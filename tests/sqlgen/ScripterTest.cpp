@@ -247,7 +247,8 @@ TEST(Scripter, TextsInLiteralsFollowEachSystemsStringRules) {
         std::vector<const char*> Expected;
     };
     const TCase cases[] = {
-        {"MYSQL5", {R"(`ID` INTEGER COMMENT 'x\\''; DROP TABLE t; --')", R"() COMMENT='it''s a \\';)"}},
+        {"MYSQL5",
+         {R"(`ID` INTEGER NOT NULL COMMENT 'x\\''; DROP TABLE t; --')", R"() COMMENT='it''s a \\';)"}},
         {"POSTGRESQL7", {R"(COMMENT ON TABLE "O'Brien" IS 'it''s a \\';)"}},
         {"POSTGRESQL9", {R"(COMMENT ON COLUMN "O'Brien"."ID" IS E'x\\''; DROP TABLE t; --';)"}},
         {"FIREBIRD2", {R"(COMMENT ON TABLE "O'Brien" IS 'it''s a \';)"}},
@@ -273,6 +274,25 @@ TEST(Scripter, TextsInLiteralsFollowEachSystemsStringRules) {
 }
 
 // Uniqueness and access method are separate words in PostgreSQL; a cycling sequence says so.
+// The schemas that tables and sequences name are created first, once each, where the system can.
+TEST(Scripter, SchemasOfQualifiedNamesAreCreatedFirst) {
+    TModelBuilder m("POSTGRESQL9");
+    m.Table(QStringLiteral("sales dept.order line"));
+    m.Table(QStringLiteral("sales dept.customer"));
+    m.Table(QStringLiteral("plain"));
+    auto* sequence = static_cast<TSequence*>(m.Designer.Sequences()->CreateItem());
+    sequence->SetName(QStringLiteral("audit.S"));
+    sequence->SetCounterType(TCounterType::aitSequence);
+    const QString create = m.Generate({"includeheaders=0"}).CreateSQL();
+    EXPECT_TRUE(create.startsWith(QStringLiteral("CREATE SCHEMA IF NOT EXISTS \"sales dept\";\r\n\r\n"
+                                                 "CREATE SCHEMA IF NOT EXISTS \"audit\";")))
+        << create.toStdString();
+    EXPECT_EQ(create.count(QStringLiteral("CREATE SCHEMA")), 2);
+    TModelBuilder sqlite("SQLITE3");
+    sqlite.Table(QStringLiteral("main.t"));
+    EXPECT_FALSE(sqlite.Generate({"includeheaders=0"}).CreateSQL().contains(QStringLiteral("CREATE SCHEMA")));
+}
+
 TEST(Scripter, PostgreSQLIndexAndSequenceForms) {
     struct Case {
         bool unique;

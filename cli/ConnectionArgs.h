@@ -1,0 +1,14 @@
+// Connecting from the command line, shared by the subcommands that read a live database: a URL
+// (--connect) or a saved record (--connection), and the password from ENTIVA_PASSWORD, the secret
+// store (saved records only) or a prompt without echo on a terminal.
+#pragma once
+
+#include "CliArgs.h"
+
+#include "database/Connection.h"
+
+#include <memory>
+
+// The connection the arguments name, not yet open; a SQLite file is opened read-only.
+std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args);
+TOpenOptions OpenOptionsOf(const CliArgs& Args);

@@ -1,0 +1,85 @@
+// entiva-cli reverse: a live database read into a new model file.
+#include "CliArgs.h"
+#include "Commands.h"
+#include "ConnectionArgs.h"
+#include "SchemaFolder.h"
+
+#include "database/Catalog.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/TextMeasurer.h"
+#include "foundation/Errors.h"
+#include "reverse/ReverseDatabase.h"
+
+namespace {
+
+const QSet<QString> kValueOptions = {QStringLiteral("--schema-dir"),
+                                     QStringLiteral("--config-dir"),
+                                     QStringLiteral("--connect"),
+                                     QStringLiteral("--dbms"),
+                                     QStringLiteral("--schema"),
+                                     QStringLiteral("--exclude"),
+                                     QStringLiteral("-o")};
+
+// The model's system when --dbms is not given: the one each reader's database is usually designed in.
+QString DefaultSchemaId(TCatalogId Id) {
+    switch (Id) {
+    case TCatalogId::PostgreSQL8:
+    case TCatalogId::PostgreSQL9:
+        return QStringLiteral("POSTGRESQL9");
+    case TCatalogId::MySQL5:
+        return QStringLiteral("MYSQL5");
+    case TCatalogId::SQLite3:
+        return QStringLiteral("SQLITE3");
+    case TCatalogId::Firebird2:
+        return QStringLiteral("FIREBIRD2");
+    default:
+        return CreateCatalog(Id)->SourceSchemaId();
+    }
+}
+
+} // namespace
+
+int ReverseCommand(const QStringList& argList) {
+    const CliArgs args(argList, kValueOptions, {});
+    if (!args.Positional().isEmpty())
+        throw UsageError{QStringLiteral("reverse takes no positional arguments")};
+    if (!args.Has(QStringLiteral("--connect")) || !args.Has(QStringLiteral("-o")))
+        throw UsageError{QStringLiteral("reverse needs --connect URL and -o OUT.ntm")};
+    std::unique_ptr<TConnection> connection = ConnectionOf(args);
+    for (const QString& e : LoadSchemaRegistry(args))
+        Err(e);
+    const QString schemaId = args.Value(QStringLiteral("--dbms"), DefaultSchemaId(connection->FCatalog));
+    if (schemaId.isEmpty() || !SchemaRegistry().FindSchema(schemaId))
+        throw UsageError{
+            QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(schemaId)};
+    try {
+        connection->Open(OpenOptionsOf(args));
+    } catch (const EntivaError& e) {
+        Err(QStringLiteral("entiva-cli reverse: cannot connect: %1").arg(e.message()));
+        return ExitUsage;
+    }
+    const TQtTextMeasurer measurer;
+    TReverseEngineeringConfig options;
+    // The model's scripts are to run as they are generated: trigger and routine texts need their ends.
+    options.AppendScriptTerm = true;
+    TReverseDatabaseResult result;
+    try {
+        result =
+            ReverseDatabase(*connection, SchemaRegistry(), schemaId, args.Values(QStringLiteral("--schema")),
+                            args.Values(QStringLiteral("--exclude")), options, measurer);
+    } catch (const EntivaError& e) {
+        Err(QStringLiteral("entiva-cli reverse: %1").arg(e.message()));
+        return ExitUsage;
+    }
+    for (const QString& warning : result.Warnings)
+        Err(QStringLiteral("entiva-cli reverse: %1").arg(warning));
+    // A model missing what could not be read would look complete: nothing is written.
+    if (result.Failures > 0) {
+        Err(QStringLiteral("entiva-cli reverse: %1 reading step(s) failed; nothing written")
+                .arg(result.Failures));
+        return ExitUsage;
+    }
+    result.Document->SaveToFile(args.Value(QStringLiteral("-o")));
+    return ExitOk;
+}

@@ -1,0 +1,31 @@
+// Reading a whole database into a new model in one call, for the command line and the comparison:
+// every object the reader finds within the schemas (less those excluded), laid out on the main page.
+#pragma once
+
+#include "foundation/UnitConfig.h"
+
+#include <QStringList>
+#include <memory>
+
+class TConnection;
+class TDbDesigner;
+class TSchemaRegistry;
+class TTextMeasurer;
+
+struct TReverseDatabaseResult {
+    std::unique_ptr<TDbDesigner> Document; // the new model, unmodified and without undo history
+    QStringList Log;
+    QStringList Warnings;
+    int Failures = 0; // failed reading steps; the model holds what was read
+};
+
+// Connection must be open; SchemaId names the model's database system; Schemas empty reads the
+// reader's default schemas; each ExcludeList line "KIND=NAME" (KIND: TABLE, VIEW, ROUTINE, SEQUENCE,
+// GENERATOR, in any case; NAME the object's name, with its schema where it has one, or without)
+// leaves that object out. Raises EntivaError when the connection is closed, the system is unknown or
+// reading the names fails.
+TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaRegistry& Registry,
+                                       const QString& SchemaId, const QStringList& Schemas,
+                                       const QStringList& ExcludeList,
+                                       const TReverseEngineeringConfig& Options,
+                                       const TTextMeasurer& Measurer);

@@ -1,0 +1,525 @@
+// A reverse-engineering run without a window (see ReverseSession.h).
+#include "ReverseSession.h"
+
+#include "ReverseImport.h"
+
+#include "database/Connection.h"
+#include "database/DbSession.h"
+#include "database/Rowset.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DbViewBox.h"
+#include "diagram/DesignPage.h"
+#include "diagram/DesignerCanvas.h"
+#include "diagram/DocumentEdit.h"
+#include "foundation/Errors.h"
+#include "foundation/StrUtils.h"
+#include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
+#include "model/DbTable.h"
+#include "model/DbView.h"
+#include "model/Domain.h"
+#include "model/Routine.h"
+#include "model/Sequence.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString kRoutineGroupName = QStringLiteral("RE_ROUTINEGROUP");
+const QString kUndoCaption = QStringLiteral("Reverse Engineering");
+
+QString Key(const QString& Name) {
+    return Name.toLower();
+}
+
+// The union of the bounds of the objects on the page; empty for an empty page.
+QRect PageOrigin(const TDesignPage& Page) {
+    QRect origin;
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int i = 0; i < objects.Count(); ++i)
+        origin = origin.united(objects.Item(i)->BoundsRect());
+    return origin;
+}
+
+} // namespace
+
+QString ReverseKindWord(TReverseKind Kind) {
+    static const char* const words[] = {"TABLE", "VIEW", "ROUTINE", "SEQUENCE", "GENERATOR"};
+    return QString::fromLatin1(words[size_t(Kind)]);
+}
+
+QString ReverseKindCaption(TReverseKind Kind) {
+    static const char* const captions[] = {"Tables", "Views", "Routines", "Sequences", "Generators"};
+    return QString::fromLatin1(captions[size_t(Kind)]);
+}
+
+struct TReverseSession::TStaged {
+    std::vector<const TCatalogDomain*> Domains;
+    std::vector<const TCatalogTable*> Tables;
+    std::vector<std::pair<const TCatalogTable*, const TCatalogForeignKey*>> ForeignKeys;
+    std::vector<const TCatalogView*> NewViews;
+    std::vector<const TCatalogView*> UpdatedViews; // views of the main page imported into again
+    std::vector<const TCatalogRoutine*> Routines;
+    std::vector<const TCatalogSequence*> Sequences;
+    std::vector<const TCatalogSequence*> Generators;
+};
+
+TReverseSession::TReverseSession(TDbDesigner& Designer, TConnection& Connection,
+                                 const TSchemaRegistry& Registry)
+    : FDesigner(Designer), FConnection(Connection), FRegistry(Registry), FSchema(Designer.Schema()) {
+    if (!Connection.IsOpen() || !Connection.Session())
+        throw EntivaError(QStringLiteral("Not connected to any database."));
+    if (!FSchema) throw EntivaError(QStringLiteral("Schema definition not found."));
+    FCatalog = CreateCatalog(Connection.FCatalog);
+    if (!FCatalog->SourceSchemaId().isEmpty() && !Registry.FindSchema(FCatalog->SourceSchemaId()))
+        throw EntivaError(QStringLiteral("Schema definition not found."));
+    // Loaded here, so the worker never loads a shared schema's translation table.
+    FSchema->LoadDTM();
+    if (const TSchema* source = Registry.FindSchema(FCatalog->SourceSchemaId())) source->LoadDTM();
+}
+
+TReverseSession::~TReverseSession() {
+    // A read still running uses the reader: it stops and is waited for before the reader goes.
+    if (TDbSession* session = FConnection.Session()) {
+        session->Cancel();
+        session->Run([](TDbContext&) {});
+    }
+}
+
+QStringList TReverseSession::ReadSchemata() {
+    TCatalogAdo& catalog = *FCatalog;
+    const TSchemaRegistry& registry = FRegistry;
+    const TSchema* schema = FSchema;
+    return FConnection.Session()->Run([&](TDbContext& Context) {
+        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        catalog.Open(registry, schema, source);
+        return catalog.HasSchemas() ? catalog.GetSchemata() : QStringList();
+    });
+}
+
+QFuture<TReverseNames> TReverseSession::StartReadNames(const QStringList& SchemaFilter) {
+    TDbSession& session = *FConnection.Session();
+    FSchemaFilter =
+        SchemaFilter.isEmpty() ? FCatalog->DefaultSchemaFilter(session.DatabaseName()) : SchemaFilter;
+    TCatalogAdo* catalog = FCatalog.get();
+    const TSchemaRegistry* registry = &FRegistry;
+    const TSchema* schema = FSchema;
+    const QStringList filter = FSchemaFilter;
+    return session.Start([catalog, registry, schema, filter](TDbContext& Context) {
+        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        catalog->Open(*registry, schema, source);
+        catalog->FSchemaFilter = filter;
+        const TCatalogObjectTypes& types = catalog->ObjectTypes();
+        TReverseNames names;
+        names.Used = {true, schema->FUseViews, schema->FUseRoutines,
+                      schema->FUseSequences && types.Contains(TCatalogObjectType::cotSequence),
+                      schema->FUseGenerators && types.Contains(TCatalogObjectType::cotGenerator)};
+        names.Names[size_t(TReverseKind::Table)] = catalog->GetTableNames();
+        if (names.Used[size_t(TReverseKind::View)])
+            names.Names[size_t(TReverseKind::View)] = catalog->GetViewNames();
+        if (names.Used[size_t(TReverseKind::Routine)])
+            names.Names[size_t(TReverseKind::Routine)] = catalog->GetRoutineNames();
+        if (names.Used[size_t(TReverseKind::Sequence)])
+            names.Names[size_t(TReverseKind::Sequence)] = catalog->GetSequenceNames();
+        if (names.Used[size_t(TReverseKind::Generator)])
+            names.Names[size_t(TReverseKind::Generator)] = catalog->GetGeneratorNames();
+        return names;
+    });
+}
+
+void TReverseSession::SetNames(const TReverseNames& Names) {
+    for (int k = 0; k < ReverseKindCount; ++k) {
+        FUsed[size_t(k)] = Names.Used[size_t(k)];
+        FLists[size_t(k)].Init(Names.Names[size_t(k)], true);
+    }
+}
+
+void TReverseSession::ReadNames(const QStringList& SchemaFilter) {
+    QFuture<TReverseNames> names = StartReadNames(SchemaFilter);
+    names.waitForFinished();
+    SetNames(names.result());
+}
+
+QFuture<TCatalogRunResult> TReverseSession::StartRead() {
+    if (FExcludeList)
+        for (int k = 0; k < ReverseKindCount; ++k)
+            if (FUsed[size_t(k)])
+                FLists[size_t(k)].GetExcludeList(ReverseKindWord(TReverseKind(k)), *FExcludeList);
+    FLog.clear();
+    FFailures = 0;
+    FStaged.reset();
+    FReaderLog.clear();
+    std::array<QList<TObjectName>, ReverseKindCount> selected;
+    for (int k = 0; k < ReverseKindCount; ++k)
+        if (FUsed[size_t(k)]) selected[size_t(k)] = FLists[size_t(k)].GetSelected();
+    const bool domains =
+        FSchema->FUseDomains && FCatalog->ObjectTypes().Contains(TCatalogObjectType::cotDomain);
+    const TReverseEngineeringConfig options = FOptions;
+    const QString term = options.AppendScriptTerm ? FSchema->ScriptTermChar() : QString();
+    TCatalogAdo* catalog = FCatalog.get();
+    const TSchemaRegistry* registry = &FRegistry;
+    const TSchema* schema = FSchema;
+    const QStringList filter = FSchemaFilter;
+    QStringList* readerLog = &FReaderLog;
+    return FConnection.Session()->Start([=](TDbContext& Context) {
+        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        struct TProgressGuard {
+            TCatalogAdo& C;
+            ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
+        } guard{*catalog};
+        catalog->FOnCatalogProgress = [&Context, readerLog](const QString& Text) {
+            readerLog->append(Text);
+            Context.Progress(Text);
+        };
+        catalog->Open(*registry, schema, source);
+        catalog->FSchemaFilter = filter;
+        catalog->FSaveAdoType = options.AdoTypeDescription;
+        // Some readers find primary keys only with the indexes: they are always read, and the import
+        // leaves out the other indexes when the option is off, so no table loses its primary key.
+        catalog->FExtractTableIndexes = true;
+        catalog->FExtractTableCheckConstraints = options.TableCheckConstraints;
+        catalog->FExtractTableTriggers = options.TableTriggers;
+        catalog->FExtractForeignKeys = options.ExtractForeignKeys;
+        catalog->FScriptTerm = term;
+        catalog->PrepareCatalogTables(selected[size_t(TReverseKind::Table)]);
+        catalog->PrepareCatalogViews(selected[size_t(TReverseKind::View)]);
+        catalog->PrepareCatalogRoutines(selected[size_t(TReverseKind::Routine)]);
+        catalog->PrepareCatalogSequences(selected[size_t(TReverseKind::Sequence)]);
+        catalog->PrepareCatalogGenerators(selected[size_t(TReverseKind::Generator)]);
+        catalog->PrepareCatalogDomains(domains ? catalog->GetDomainNames() : QList<TObjectName>());
+        return catalog->Execute();
+    });
+}
+
+void TReverseSession::Cancel() {
+    if (TDbSession* session = FConnection.Session()) session->Cancel();
+}
+
+void TReverseSession::AddLog(const QString& Text, bool Warning) {
+    FLog.push_back({Text, Warning});
+}
+
+// Where a schema is a database, the objects of the connection's own database are named without it, so
+// that the model builds the same objects in whichever database its script runs.
+void TReverseSession::UnqualifyHomeSchema() {
+    if (!FCatalog->SchemaIsDatabase()) return;
+    const QString home = FConnection.Session()->DatabaseName();
+    const auto unqualify = [&home](TObjectName& Name) {
+        if (SameText(Name.Schema, home)) Name.Schema.clear();
+    };
+    // The server writes the tables of a view's query and a trigger's table with their database, quoted.
+    const QString prefix = u'`' + QString(home).replace(u'`', QStringLiteral("``")) + QStringLiteral("`.");
+    const auto unqualifyScript = [&prefix](QString& Script) {
+        Script.replace(prefix, QString(), Qt::CaseInsensitive);
+    };
+    for (const auto& table : FCatalog->Tables()) {
+        unqualify(table->FName);
+        for (TCatalogTrigger& trigger : table->FTriggers)
+            unqualifyScript(trigger.FScript);
+        for (TCatalogForeignKey& key : table->FForeignKeys) {
+            unqualify(key.FSourceTable);
+            unqualify(key.FTargetTable);
+        }
+    }
+    for (const auto& view : FCatalog->Views()) {
+        unqualify(view->FName);
+        unqualifyScript(view->FScript);
+    }
+    for (const auto& routine : FCatalog->Routines()) {
+        unqualify(routine->FName);
+        unqualifyScript(routine->FScript);
+    }
+}
+
+void TReverseSession::Stage(const TCatalogRunResult& Result) {
+    UnqualifyHomeSchema();
+    for (const QString& line : FReaderLog)
+        AddLog(line);
+    FFailures = Result.FailedSteps;
+    for (const QString& error : Result.Errors)
+        AddLog(error, true);
+    FStaged = std::make_unique<TStaged>();
+    if (Result.Cancelled) {
+        AddLog(QStringLiteral("Reading was cancelled."), true);
+        ++FFailures;
+        FStaged = std::make_unique<TStaged>();
+        ReportTotals(Result);
+        return;
+    }
+    AddLog(QString());
+    AddLog(QStringLiteral("Importing components..."));
+    try {
+        StageDomains();
+        StageTables();
+        StageViews();
+        StageRoutines();
+        if (FSchema->FUseSequences) StageCounters(TReverseKind::Sequence);
+        if (FSchema->FUseGenerators) StageCounters(TReverseKind::Generator);
+    } catch (const EntivaError& e) {
+        AddLog(e.message(), true);
+        ++FFailures;
+    }
+    ReportTotals(Result);
+}
+
+void TReverseSession::Run() {
+    QFuture<TCatalogRunResult> read = StartRead();
+    read.waitForFinished();
+    TCatalogRunResult result;
+    try {
+        result = read.result();
+    } catch (const TCancelled&) {
+        result.Cancelled = true;
+    }
+    Stage(result);
+}
+
+void TReverseSession::StageDomains() {
+    const TDomains& domains = *FDesigner.Domains();
+    for (const auto& domain : FCatalog->Domains()) {
+        if (domains.LocateDomain(domain->FName.Name)) {
+            AddLog(QStringLiteral("[domain] %1 already exists, ignored").arg(domain->FName.Name), true);
+            continue;
+        }
+        FStaged->Domains.push_back(domain.get());
+    }
+}
+
+void TReverseSession::StageTables() {
+    const TDesignObjectList& page = FDesigner.DesignPages()->MainPage()->ObjectList();
+    QSet<QString> tables;
+    QSet<QString> foreignKeys; // "child\nname" of every relationship on the main page
+    for (TDesignObject* object : page.GetObjectType(dotsTables))
+        tables.insert(Key(object->GetName()));
+    const TObjectDataList& relations = *FDesigner.RelationshipDataList();
+    for (int i = 0; i < relations.Count(); ++i) {
+        const auto* data = static_cast<const TRelationshipData*>(relations.Item(i));
+        if (const TTableData* child = data->TargetTable())
+            foreignKeys.insert(Key(child->Name() + u'\n' + data->Name()));
+    }
+    for (const auto& table : FCatalog->Tables()) {
+        const QString name = table->FName.Qualified();
+        if (tables.contains(Key(name)))
+            AddLog(QStringLiteral("[table] %1 already exists, ignored").arg(name), true);
+        else
+            FStaged->Tables.push_back(table.get());
+        for (const TCatalogForeignKey& key : table->FForeignKeys) {
+            if (foreignKeys.contains(Key(name + u'\n' + key.FName))) {
+                AddLog(QStringLiteral("[foreign key] %1 (%2) already exists, ignored").arg(key.FName, name),
+                       true);
+                continue;
+            }
+            FStaged->ForeignKeys.emplace_back(table.get(), &key);
+        }
+    }
+}
+
+void TReverseSession::StageViews() {
+    const TDesignObjectList& page = FDesigner.DesignPages()->MainPage()->ObjectList();
+    for (const auto& view : FCatalog->Views()) {
+        const QString name = view->FName.Qualified();
+        if (page.GetObjectByName(name, dotsViews))
+            FStaged->UpdatedViews.push_back(view.get());
+        else
+            FStaged->NewViews.push_back(view.get());
+        if (view->FScript.trimmed().isEmpty())
+            AddLog(QStringLiteral("[view] %1: no script definition available").arg(name), true);
+    }
+}
+
+void TReverseSession::StageRoutines() {
+    QSet<QString> existing;
+    const TObjectDataList& groups = *FDesigner.RoutineGroupDataList();
+    for (int i = 0; i < groups.Count(); ++i) {
+        const TRoutines& routines = static_cast<const TRoutineGroupData*>(groups.Item(i))->FRoutines;
+        for (int r = 0; r < routines.Count(); ++r)
+            existing.insert(Key(routines.Item(r)->GetName()));
+    }
+    for (const auto& routine : FCatalog->Routines()) {
+        const QString name = routine->FName.Qualified();
+        if (existing.contains(Key(name))) {
+            AddLog(QStringLiteral("[routine] %1 already exists, ignored").arg(name), true);
+            continue;
+        }
+        existing.insert(Key(name));
+        FStaged->Routines.push_back(routine.get());
+        if (routine->FScript.trimmed().isEmpty())
+            AddLog(QStringLiteral("[routine] %1: no script definition available").arg(name), true);
+    }
+}
+
+void TReverseSession::StageCounters(TReverseKind Kind) {
+    const bool generator = Kind == TReverseKind::Generator;
+    const QString word = generator ? QStringLiteral("[generator] ") : QStringLiteral("[sequence] ");
+    const TSequences& sequences = *FDesigner.Sequences();
+    // Sequences that serial columns own come with their columns.
+    QSet<QString> owned;
+    if (!generator)
+        for (const TCatalogTable* table : FStaged->Tables)
+            for (const TCatalogColumn& column : table->FColumns)
+                if (const std::optional<TObjectName> sequence = OwnedSequenceOf(column)) {
+                    const QString schema =
+                        sequence->Schema.isEmpty() ? table->FName.Schema : sequence->Schema;
+                    owned.insert(Key(TObjectName{schema, sequence->Name, {}}.Qualified()));
+                }
+    for (const auto& s : generator ? FCatalog->Generators() : FCatalog->Sequences()) {
+        const QString name = s->FName.Qualified();
+        if (owned.contains(Key(name))) {
+            AddLog(word + name + QStringLiteral(" belongs to its serial column and comes with it"));
+            continue;
+        }
+        if (sequences.LocateName(name)) {
+            AddLog(word + name + QStringLiteral(" already exists, ignored"), true);
+            continue;
+        }
+        (generator ? FStaged->Generators : FStaged->Sequences).push_back(s.get());
+    }
+}
+
+void TReverseSession::ReportTotals(const TCatalogRunResult&) {
+    AddLog(QString());
+    const int objects = NewObjectCount();
+    if (objects > 0) AddLog(QStringLiteral("New objects: %1").arg(objects));
+    if (!FStaged->Sequences.empty())
+        AddLog(QStringLiteral("New sequences: %1").arg(FStaged->Sequences.size()));
+    if (!FStaged->Generators.empty())
+        AddLog(QStringLiteral("New generators: %1").arg(FStaged->Generators.size()));
+    if (!FStaged->Domains.empty()) AddLog(QStringLiteral("New domains: %1").arg(FStaged->Domains.size()));
+    AddLog(QString());
+    // Failed steps are not hidden behind a success message.
+    if (FFailures > 0)
+        AddLog(
+            QStringLiteral("Import finished with %1 failed step(s); the model receives only what was read.")
+                .arg(FFailures),
+            true);
+    else
+        AddLog(QStringLiteral("Import completed..."));
+}
+
+int TReverseSession::NewObjectCount() const {
+    if (!FStaged) return 0;
+    const bool group = !FStaged->Routines.empty() &&
+                       !FDesigner.DesignPages()->MainPage()->ObjectList().GetObjectByName(kRoutineGroupName,
+                                                                                          dotsRoutineGroups);
+    return int(FStaged->Tables.size() + FStaged->ForeignKeys.size() + FStaged->NewViews.size()) +
+           (group ? 1 : 0);
+}
+
+bool TReverseSession::HasImports() const {
+    return FStaged &&
+           (NewObjectCount() > 0 || !FStaged->UpdatedViews.empty() || !FStaged->Routines.empty() ||
+            !FStaged->Sequences.empty() || !FStaged->Generators.empty() || !FStaged->Domains.empty());
+}
+
+QStringList TReverseSession::LogText() const {
+    QStringList lines;
+    for (const TReverseLogLine& line : FLog)
+        lines << line.Text;
+    return lines;
+}
+
+QStringList TReverseSession::Warnings() const {
+    QStringList lines;
+    for (const TReverseLogLine& line : FLog)
+        if (line.Warning) lines << line.Text;
+    return lines;
+}
+
+void TReverseSession::Accept(TDesignerCanvas& Canvas) {
+    if (!HasImports()) return;
+    const TImportLog log = [this](const QString& Text) { AddLog(Text, true); };
+    TDocumentEdit edit(FDesigner, kUndoCaption);
+    TDesignPage& page = *FDesigner.DesignPages()->MainPage();
+    FDesigner.SetActivePage(&page);
+    TDesignObjectList& objects = page.ObjectList();
+    const QRect origin = PageOrigin(page);
+    std::vector<TDesignObject*> imported;
+
+    for (const TCatalogDomain* catalog : FStaged->Domains)
+        ImportCatalogDomain(*static_cast<TDomain*>(FDesigner.Domains()->CreateItem()), *catalog, log);
+    for (const TCatalogSequence* catalog : FStaged->Sequences)
+        ImportCatalogSequence(*static_cast<TSequence*>(FDesigner.Sequences()->CreateItem()), *catalog, false,
+                              log);
+    for (const TCatalogSequence* catalog : FStaged->Generators)
+        ImportCatalogSequence(*static_cast<TSequence*>(FDesigner.Sequences()->CreateItem()), *catalog, true,
+                              log);
+
+    const TTableImportOptions tableOptions{FOptions.TableIndexes, FOptions.TableCheckConstraints,
+                                           FOptions.TableTriggers};
+    QHash<QString, TDbTable*> tables;
+    for (TDesignObject* object : objects.GetObjectType(dotsTables))
+        if (!tables.contains(Key(object->GetName())))
+            tables.insert(Key(object->GetName()), static_cast<TDbTable*>(object));
+    for (const TCatalogTable* catalog : FStaged->Tables) {
+        auto* box = objects.CreateObject<TDbTable>();
+        box->GenerateObjectID();
+        ImportCatalogTable(*box->TableData(), *catalog, tableOptions, log);
+        tables.insert(Key(box->GetName()), box);
+        imported.push_back(box);
+    }
+    for (const auto& [child, key] : FStaged->ForeignKeys) {
+        TDbTable* parentBox = tables.value(Key(key->FSourceTable.Qualified()));
+        TDbTable* childBox = tables.value(Key(child->FName.Qualified()));
+        if (!parentBox || !childBox) {
+            AddLog(QStringLiteral("[foreign key] %1 (%2): the parent table %3 is not in the model, ignored")
+                       .arg(key->FName, child->FName.Qualified(), key->FSourceTable.Qualified()),
+                   true);
+            continue;
+        }
+        auto* relation = objects.CreateObject<TDbRelation>();
+        relation->GenerateObjectID();
+        relation->SetSourceObjectID(parentBox->ObjectID());
+        relation->SetTargetObjectID(childBox->ObjectID());
+        TRelationshipData& data = *relation->RelationshipData();
+        ImportCatalogForeignKey(data, *key, FSchema);
+        ResolveImportedParentKey(data);
+        data.UpdateMandatoryFlag();
+        data.Update();
+        imported.push_back(relation);
+    }
+    const bool extractColumns = FOptions.ExtractViewColumns;
+    for (const TCatalogView* catalog : FStaged->UpdatedViews)
+        if (auto* view =
+                static_cast<TDbView*>(objects.GetObjectByName(catalog->FName.Qualified(), dotsViews)))
+            ImportCatalogView(*view->ViewData(), *catalog, extractColumns);
+    for (const TCatalogView* catalog : FStaged->NewViews) {
+        auto* view = objects.CreateObject<TDbView>();
+        view->GenerateObjectID();
+        view->SetLeft(10);
+        view->SetTop(10);
+        ImportCatalogView(*view->ViewData(), *catalog, extractColumns);
+        imported.push_back(view);
+    }
+    if (!FStaged->Routines.empty()) {
+        auto* group =
+            static_cast<TDbRoutineGroup*>(objects.GetObjectByName(kRoutineGroupName, dotsRoutineGroups));
+        if (!group) {
+            group = objects.CreateObject<TDbRoutineGroup>();
+            group->GenerateObjectID();
+            group->SetName(kRoutineGroupName);
+            group->SetLeft(10);
+            group->SetTop(10);
+            imported.push_back(group);
+        }
+        for (const TCatalogRoutine* catalog : FStaged->Routines)
+            ImportCatalogRoutine(*group->RoutineGroupData(), *catalog);
+        OrderRoutinesByUse(group->RoutineGroupData()->FRoutines);
+        std::vector<TRoutine*> routines;
+        const TRoutines& list = group->RoutineGroupData()->FRoutines;
+        for (int i = 0; i < list.Count(); ++i)
+            routines.push_back(list.Item(i));
+        QStringList viewScripts;
+        for (const auto& views : {FStaged->NewViews, FStaged->UpdatedViews})
+            for (const TCatalogView* view : views)
+                viewScripts << view->FScript;
+        MarkRoutinesUsedByViews(routines, viewScripts);
+    }
+    Canvas.PositionObjects(page, imported, origin);
+    edit.Commit();
+    FStaged.reset();
+}

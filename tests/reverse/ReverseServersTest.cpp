@@ -1,0 +1,196 @@
+// The round trip on the private servers: a sample database read into a model, the model's create
+// script run on a fresh database, and the two catalogs compared whole. PostgreSQL and MariaDB with
+// Sakila and the shop example, PostgreSQL with a second schema (its name holding a blank), serial and
+// free-standing sequences and domains, Firebird with an employee sample.
+#include "ReverseTestUtils.h"
+#include "foundation/TextFile.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+using namespace reversetest;
+
+namespace {
+
+// Skips when the server is not running; fails in CI, where it must run.
+bool Require(const char* HostVariable) {
+    if (!qEnvironmentVariableIsEmpty(HostVariable)) return true;
+    if (!qEnvironmentVariableIsEmpty("CI"))
+        ADD_FAILURE() << HostVariable << " is not set (scripts/dbservers start)";
+    return false;
+}
+
+QString Env(const char* Name) {
+    return qEnvironmentVariable(Name);
+}
+
+QString ShopScript(const QString& SchemaId) {
+    TDbDesigner example(ShippedSchemas());
+    example.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_") + SchemaId +
+                         QStringLiteral(".ntm"));
+    TGenerateDatabaseConfig options;
+    options.SetOption(QStringLiteral("includeheaders"), false);
+    TScripter scripter(example, options);
+    scripter.SelectPage(*example.DesignPages()->MainPage());
+    scripter.Generate();
+    return scripter.CreateSQL();
+}
+
+// --- PostgreSQL
+
+// The server writes an IN list over a varchar column as ANY (ARRAY[...]) with casts, and that text read
+// back as a condition gets other casts: the check expressions are compared without them.
+QString WithoutCasts(const QString& Catalog) {
+    static const QRegularExpression cast(QStringLiteral("::[a-z ]+(\\[\\])?"));
+    QStringList lines = Catalog.split(u'\n');
+    for (QString& line : lines)
+        if (line.trimmed().startsWith(QStringLiteral("\"expression\""))) line.remove(cast);
+    return lines.join(u'\n');
+}
+
+class PostgresRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Require("ENTIVA_PG_HOST"))
+            GTEST_SKIP() << "no PostgreSQL server: eval \"$(scripts/dbservers start)\"";
+    }
+    void Psql(const QString& Sql, const QString& Database = QStringLiteral("postgres")) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), Env("ENTIVA_PG_PASSWORD"));
+        RunClient(QStringLiteral("psql"),
+                  {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
+                   QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"), Env("ENTIVA_PG_HOST"),
+                   QStringLiteral("-p"), Env("ENTIVA_PG_PORT"), QStringLiteral("-U"), Env("ENTIVA_PG_USER"),
+                   QStringLiteral("-d"), Database},
+                  Sql, env);
+    }
+    // A fresh database built from Script; its connection.
+    std::unique_ptr<TConnection> Build(const QString& Name, const QString& Script) {
+        Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\";\nCREATE DATABASE \"%1\";").arg(Name));
+        Psql(Script, Name);
+        return Connect(QStringLiteral("postgresql://%1@%2:%3/%4")
+                           .arg(Env("ENTIVA_PG_USER"), Env("ENTIVA_PG_HOST"), Env("ENTIVA_PG_PORT"), Name),
+                       Env("ENTIVA_PG_PASSWORD"));
+    }
+    // Read, generated and built again: the same catalog. Prelude runs on the copy first.
+    void RoundTrip(const QString& Name, const QString& Script, const QStringList& Schemas,
+                   const QString& Prelude = QString()) {
+        auto original = Build(Name, Script);
+        const TReversed reversed = Reverse(*original, QStringLiteral("POSTGRESQL9"), Schemas);
+        EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+        auto copy = Build(Name + QStringLiteral("_copy"), Prelude + reversed.Create);
+        ExpectSameCatalog(WithoutCasts(CatalogText(*copy, Schemas)),
+                          WithoutCasts(CatalogText(*original, Schemas)));
+    }
+};
+
+TEST_F(PostgresRoundTrip, Sakila) {
+    // Enumerated types are no kind of the model: the copy gets Sakila's one before the script runs.
+    RoundTrip(QStringLiteral("rev_sakila"),
+              ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR "/postgres-sakila-schema.sql")), {},
+              QStringLiteral("CREATE TYPE public.mpaa_rating AS ENUM ('G', 'PG', 'PG-13', 'R', 'NC-17');\n"));
+}
+
+TEST_F(PostgresRoundTrip, ShopExample) {
+    RoundTrip(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("POSTGRESQL9")), {});
+}
+
+TEST_F(PostgresRoundTrip, SecondSchemaWithABlankSequencesAndDomains) {
+    const QString script = QStringLiteral(
+        "CREATE SCHEMA \"sales dept\";\n"
+        "CREATE DOMAIN public.amount AS numeric(12,2) DEFAULT 0 CHECK (VALUE >= 0);\n"
+        "CREATE SEQUENCE public.invoice_no START WITH 1000 INCREMENT BY 10;\n"
+        "CREATE TABLE public.customer (id serial PRIMARY KEY, name varchar(40) NOT NULL UNIQUE,\n"
+        "  credit public.amount, invoice integer DEFAULT nextval('public.invoice_no'));\n"
+        "COMMENT ON TABLE public.customer IS 'Who buys';\n"
+        "CREATE TABLE \"sales dept\".\"order line\" (id bigserial PRIMARY KEY, customer_id integer NOT NULL\n"
+        "  REFERENCES public.customer (id) ON DELETE CASCADE, total public.amount, noted date,\n"
+        "  CONSTRAINT positive CHECK (total > 0));\n"
+        "CREATE INDEX \"by customer\" ON \"sales dept\".\"order line\" (customer_id DESC, noted);\n"
+        "COMMENT ON COLUMN \"sales dept\".\"order line\".noted IS 'When it was noted';\n"
+        "CREATE VIEW \"sales dept\".totals AS SELECT customer_id, sum(total) AS total FROM \"sales "
+        "dept\".\"order line\"\n"
+        "  GROUP BY customer_id;\n");
+    RoundTrip(QStringLiteral("rev_schemas"), script,
+              {QStringLiteral("public"), QStringLiteral("sales dept")});
+}
+
+// --- MariaDB
+
+class MariaDBRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Require("ENTIVA_MYSQL_HOST"))
+            GTEST_SKIP() << "no MariaDB server: eval \"$(scripts/dbservers start)\"";
+    }
+    void Client(const QString& Sql, const QString& Database = QString()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), Env("ENTIVA_MYSQL_PASSWORD"));
+        QStringList args = {QStringLiteral("-h"),     Env("ENTIVA_MYSQL_HOST"), QStringLiteral("-P"),
+                            Env("ENTIVA_MYSQL_PORT"), QStringLiteral("-u"),     Env("ENTIVA_MYSQL_USER")};
+        if (!Database.isEmpty()) args << Database;
+        RunClient(QStringLiteral("mariadb"), args, Sql, env);
+    }
+    std::unique_ptr<TConnection> Build(const QString& Name, const QString& Script) {
+        Client(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`;").arg(Name));
+        Client(Script, Name);
+        return Open(Name);
+    }
+    std::unique_ptr<TConnection> Open(const QString& Name) {
+        return Connect(
+            QStringLiteral("mariadb://%1@%2:%3/%4")
+                .arg(Env("ENTIVA_MYSQL_USER"), Env("ENTIVA_MYSQL_HOST"), Env("ENTIVA_MYSQL_PORT"), Name),
+            Env("ENTIVA_MYSQL_PASSWORD"));
+    }
+    // The catalog of a database with its name (a schema here) made the same.
+    QString Catalog(TConnection& Connection, const QString& Name) {
+        return CatalogText(Connection)
+            .replace(u'"' + Name + u'"', QStringLiteral("\"DB\""))
+            .replace(u'`' + Name + u'`', QStringLiteral("`DB`"));
+    }
+    void RoundTrip(const QString& Name, std::unique_ptr<TConnection> Original) {
+        const TReversed reversed = Reverse(*Original, QStringLiteral("MYSQL5"));
+        EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+        auto copy = Build(Name + QStringLiteral("_copy"), reversed.Create);
+        ExpectSameCatalog(Catalog(*copy, Name + QStringLiteral("_copy")), Catalog(*Original, Name));
+    }
+};
+
+TEST_F(MariaDBRoundTrip, Sakila) {
+    // The script makes its own database, "sakila".
+    Client(ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR "/mysql-sakila-schema.sql")));
+    RoundTrip(QStringLiteral("sakila"), Open(QStringLiteral("sakila")));
+}
+
+TEST_F(MariaDBRoundTrip, ShopExample) {
+    RoundTrip(QStringLiteral("rev_shop"),
+              Build(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("MYSQL5"))));
+}
+
+// --- Firebird
+
+TEST(FirebirdRoundTrip, EmployeeSample) {
+    if (!Require("ENTIVA_FB_HOST")) GTEST_SKIP() << "no Firebird server: eval \"$(scripts/dbservers start)\"";
+    const auto build = [](const QString& File, const QString& Script) {
+        const QString path = Env("ENTIVA_FB_DATA") + u'/' + File;
+        QFile::remove(path);
+        // isql keeps the carriage returns of CR LF lines in stored sources: the script gets plain line ends.
+        RunClient(QStringLiteral("isql-fb"), {QStringLiteral("-q"), QStringLiteral("-bail")},
+                  QStringLiteral("CREATE DATABASE '%1/%2:%3' USER '%4' PASSWORD '%5';\n")
+                          .arg(Env("ENTIVA_FB_HOST"), Env("ENTIVA_FB_PORT"), path, Env("ENTIVA_FB_USER"),
+                               Env("ENTIVA_FB_PASSWORD")) +
+                      QString(Script).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                      QStringLiteral("\nCOMMIT;\n"));
+        return Connect(QStringLiteral("firebird://%1@%2:%3/%4")
+                           .arg(Env("ENTIVA_FB_USER"), Env("ENTIVA_FB_HOST"), Env("ENTIVA_FB_PORT"), path),
+                       Env("ENTIVA_FB_PASSWORD"));
+    };
+    auto original = build(QStringLiteral("rev_employee.fdb"),
+                          ReadTextFile(QStringLiteral(ENTIVA_FIXTURES_DIR "/employee_firebird.sql")));
+    const TReversed reversed = Reverse(*original, QStringLiteral("FIREBIRD2"));
+    EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+    auto copy = build(QStringLiteral("rev_employee_copy.fdb"), reversed.Create);
+    ExpectSameCatalog(CatalogText(*copy), CatalogText(*original));
+}
+
+} // namespace

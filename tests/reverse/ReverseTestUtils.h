@@ -1,0 +1,115 @@
+// Reading databases into models in the tests: connections by URL, the catalog of a database as one
+// comparable text, and a model read back with its create script.
+#pragma once
+
+#include "ShippedSchemas.h"
+#include "TestUtils.h"
+#include "database/Catalog.h"
+#include "database/CatalogReport.h"
+#include "database/Connection.h"
+#include "database/ConnectionUrl.h"
+#include "database/DbSession.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DesignPage.h"
+#include "diagram/TextMeasurer.h"
+#include "reverse/ReverseDatabase.h"
+#include "reverse/ReverseImport.h"
+#include "sqlgen/Scripter.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace reversetest {
+
+inline std::unique_ptr<TConnection> Connect(const QString& Url, const QString& Password = QString()) {
+    const TResult<TConnectionTarget> target = ParseConnectionUrl(Url);
+    EXPECT_TRUE(bool(target)) << target.Message().toStdString();
+    auto connection = std::make_unique<TConnection>();
+    connection->FName = QStringLiteral("test");
+    connection->FText = target->Text.Join();
+    connection->FCatalog = target->Catalog;
+    TOpenOptions options;
+    options.Password = Password;
+    options.UseSecretStore = false;
+    connection->Open(options);
+    return connection;
+}
+
+// The catalog as indented JSON. View definitions are reduced to their queries (a system that keeps the
+// text as written keeps its head too) and every definition loses its line-end differences.
+inline QString CatalogText(TConnection& Connection, const QStringList& Schemas = {}) {
+    std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(Connection.FCatalog);
+    const TCatalogRunResult result =
+        ReadCatalog(*Connection.Session(), *catalog, ShippedSchemas(), nullptr, Schemas);
+    EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
+    QJsonObject json = CatalogToJson(*catalog);
+    for (const QString& kind :
+         {QStringLiteral("views"), QStringLiteral("routines"), QStringLiteral("triggers")}) {
+        QJsonArray items = json.value(kind).toArray();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            QJsonObject item = items[i].toObject();
+            QString definition = item.value(QStringLiteral("definition")).toString();
+            if (kind == u"views") definition = ViewQueryOfScript(definition);
+            item.insert(QStringLiteral("definition"), definition.simplified());
+            items[i] = item;
+        }
+        json.insert(kind, items);
+    }
+    return QString::fromUtf8(QJsonDocument(json).toJson(QJsonDocument::Indented));
+}
+
+// Equal catalog texts; otherwise the lines around the first difference.
+inline void ExpectSameCatalog(const QString& Copy, const QString& Original) {
+    if (Copy == Original) return;
+    const QStringList a = Copy.split(u'\n'), b = Original.split(u'\n');
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    ADD_FAILURE() << "the catalogs differ at line " << i << "\ncopy:\n"
+                  << a.mid(std::max<qsizetype>(0, i - 8), 16).join(u'\n').toStdString() << "\noriginal:\n"
+                  << b.mid(std::max<qsizetype>(0, i - 8), 16).join(u'\n').toStdString();
+}
+
+struct TReversed {
+    std::unique_ptr<TDbDesigner> Model;
+    QString Create;
+    QStringList Warnings;
+    int Failures = 0;
+};
+
+// The database read into a new model of SchemaId, and that model's create script (no headers).
+inline TReversed Reverse(TConnection& Connection, const QString& SchemaId, const QStringList& Schemas = {},
+                         const QStringList& Exclude = {}) {
+    static const TFixedTextMeasurer measurer;
+    TReverseEngineeringConfig options;
+    options.AppendScriptTerm = true;
+    TReverseDatabaseResult read =
+        ReverseDatabase(Connection, ShippedSchemas(), SchemaId, Schemas, Exclude, options, measurer);
+    TReversed reversed{std::move(read.Document), QString(), read.Warnings, read.Failures};
+    TGenerateDatabaseConfig generate;
+    generate.SetOption(QStringLiteral("includeheaders"), false);
+    TScripter scripter(*reversed.Model, generate);
+    scripter.SelectPage(*reversed.Model->DesignPages()->MainPage());
+    scripter.Generate();
+    reversed.Create = scripter.CreateSQL();
+    return reversed;
+}
+
+// Runs a client program on Input; fails the test when it fails.
+inline void RunClient(const QString& Program, const QStringList& Arguments, const QString& Input,
+                      const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment()) {
+    QProcess p;
+    p.setProcessEnvironment(Environment);
+    p.start(Program, Arguments);
+    p.write(Input.toUtf8());
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(180000)) << Program.toStdString() << " did not finish";
+    EXPECT_EQ(p.exitCode(), 0) << QString::fromUtf8(p.readAllStandardError()).toStdString()
+                               << QString::fromUtf8(p.readAllStandardOutput()).left(2000).toStdString();
+}
+
+} // namespace reversetest

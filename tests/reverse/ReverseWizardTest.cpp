@@ -1,0 +1,103 @@
+// The reverse-engineering wizard on the offscreen platform, driven over the SQLite shop example: its
+// pages are saved as pictures in the build folder's pictures/ folder.
+#include "ReverseTestUtils.h"
+#include "diagram/DesignerCanvas.h"
+#include "reverse/gui/frmReverseEngineering.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+using namespace reversetest;
+
+namespace {
+
+void SavePicture(QWidget& Window, const QString& Name) {
+    Window.show();
+    QApplication::processEvents();
+    QDir().mkpath(QStringLiteral(ENTIVA_PICTURES_DIR));
+    EXPECT_TRUE(Window.grab().save(QStringLiteral(ENTIVA_PICTURES_DIR "/") + Name + QStringLiteral(".png")));
+}
+
+class ReverseWizard : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TDbDesigner example(ShippedSchemas());
+        example.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm"));
+        TGenerateDatabaseConfig options;
+        options.SetOption(QStringLiteral("includeheaders"), false);
+        TScripter scripter(example, options);
+        scripter.SelectPage(*example.DesignPages()->MainPage());
+        scripter.Generate();
+        const QString file = FDir.filePath(QStringLiteral("shop.db"));
+        RunClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file}, scripter.CreateSQL());
+        FConnection = Connect(QStringLiteral("sqlite:") + file);
+        FConnection->FName = QStringLiteral("shop");
+        ASSERT_TRUE(FModel.SetSchema(QStringLiteral("SQLITE3")));
+    }
+
+    QTemporaryDir FDir;
+    std::unique_ptr<TConnection> FConnection;
+    TDbDesigner FModel{ShippedSchemas()};
+    TQtTextMeasurer FMeasurer;
+    TDesignerCanvas FCanvas{FModel, FMeasurer};
+    TReverseEngineeringConfig FOptions;
+};
+
+TEST_F(ReverseWizard, ReadsFiltersAndAcceptsAsOneUndoStep) {
+    TfrmReverseEngineering wizard(FCanvas, *FConnection, ShippedSchemas(), FOptions,
+                                  QStringLiteral("Reverse Engineering..."));
+    SavePicture(wizard, QStringLiteral("reverse_schemas"));
+    wizard.btnNextClick();
+    ASSERT_EQ(wizard.PageIndex(), 1);
+    QTabWidget& tabs = *wizard.Tabs();
+    EXPECT_TRUE(tabs.tabText(0).startsWith(QStringLiteral("Tables (")));
+    auto* tables = qobject_cast<QListWidget*>(tabs.widget(0));
+    ASSERT_TRUE(tables);
+    wizard.FilterBox()->setText(QStringLiteral("ORDER"));
+    int shown = 0;
+    for (int i = 0; i < tables->count(); ++i)
+        shown += tables->item(i)->isHidden() ? 0 : 1;
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, tables->count());
+    SavePicture(wizard, QStringLiteral("reverse_objects"));
+    wizard.FilterBox()->clear();
+    wizard.btnStartClick();
+    ASSERT_EQ(wizard.PageIndex(), 2);
+    EXPECT_TRUE(wizard.LogText().contains(QStringLiteral("Import completed...")))
+        << wizard.LogText().toStdString();
+    SavePicture(wizard, QStringLiteral("reverse_log"));
+    EXPECT_EQ(FModel.TableDataList()->Count(), 0);
+    wizard.btnAcceptClick();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_GT(FModel.TableDataList()->Count(), 5);
+    EXPECT_EQ(FModel.UndoCount(), 1);
+}
+
+TEST_F(ReverseWizard, CancelAfterTheRunAsksAndLeavesTheModelAsItWas) {
+    const QString before = FModel.GetModelXML();
+    TfrmReverseEngineering wizard(FCanvas, *FConnection, ShippedSchemas(), FOptions,
+                                  QStringLiteral("Reverse Engineering..."));
+    QStringList asked;
+    bool answer = false;
+    wizard.FConfirm = [&](const QString& Question) {
+        asked << Question;
+        return answer;
+    };
+    wizard.show();
+    wizard.btnNextClick();
+    wizard.btnStartClick();
+    wizard.reject(); // answered No: the wizard stays
+    EXPECT_TRUE(wizard.isVisible());
+    answer = true;
+    wizard.reject();
+    EXPECT_EQ(wizard.result(), QDialog::Rejected);
+    EXPECT_EQ(asked, QStringList(2, QStringLiteral("Cancel reverse engineering process?")));
+    EXPECT_EQ(FModel.GetModelXML(), before);
+    EXPECT_EQ(FModel.UndoCount(), 0);
+}
+
+} // namespace
