@@ -2,12 +2,18 @@
 // model), and the alter script that brings the other side in line with the model.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "ConnectionArgs.h"
 #include "SchemaFolder.h"
 
 #include "compare/CompareObjectList.h"
+#include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/TextMeasurer.h"
+#include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 #include "model/DbTable.h"
+#include "model/Model.h"
+#include "reverse/ReverseDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,7 +22,8 @@
 namespace {
 
 const QSet<QString> kCompareOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
-                                       QStringLiteral("--alter-script"), QStringLiteral("--connect")};
+                                       QStringLiteral("--alter-script"), QStringLiteral("--connect"),
+                                       QStringLiteral("--schema")};
 const QSet<QString> kCompareFlags = {QStringLiteral("--json")};
 
 // The other side of the comparison and whether it was read from a database (then the filters of a
@@ -27,13 +34,47 @@ struct TCompareTarget {
     QStringList ExcludeList;
 };
 
-TCompareTarget OpenTarget(const CliArgs& args) {
+// Raised when the database cannot be reached or read: the command ends with exit 2, writing nothing.
+struct DatabaseFailure {
+    QString Message;
+};
+
+// The database read into a new model of the model's own system, with every object it holds.
+TCompareTarget ReadDatabase(const CliArgs& args, const TDbDesigner& model) {
+    std::unique_ptr<TConnection> connection = ConnectionOf(args);
+    try {
+        connection->Open(OpenOptionsOf(args));
+    } catch (const EntivaError& e) {
+        throw DatabaseFailure{QStringLiteral("cannot connect: %1").arg(e.message())};
+    }
+    const TQtTextMeasurer measurer;
+    TReverseEngineeringConfig options;
+    // Trigger and routine texts are compared as the model generates them, with their ends.
+    options.AppendScriptTerm = true;
+    TReverseDatabaseResult result;
+    try {
+        result = ReverseDatabase(*connection, SchemaRegistry(), model.Model()->FSchemaId,
+                                 args.Values(QStringLiteral("--schema")), {}, options, measurer);
+    } catch (const EntivaError& e) {
+        throw DatabaseFailure{e.message()};
+    }
+    for (const QString& warning : result.Warnings)
+        Err(QStringLiteral("entiva-cli compare: %1").arg(warning));
+    // Differences against a partly read database would be false: objects missing only from the reading.
+    if (result.Failures > 0)
+        throw DatabaseFailure{QStringLiteral("%1 reading step(s) failed").arg(result.Failures)};
+    return {std::move(result.Document), true, {}};
+}
+
+TCompareTarget OpenTarget(const CliArgs& args, const TDbDesigner& model) {
     if (args.Has(QStringLiteral("--connect"))) {
         if (args.Positional().size() != 1)
             throw UsageError{
                 QStringLiteral("compare takes a model file and either --connect URL or a second model")};
-        throw UsageError{QStringLiteral("--connect: comparing with a database is not available yet")};
+        return ReadDatabase(args, model);
     }
+    if (args.Has(QStringLiteral("--schema")))
+        throw UsageError{QStringLiteral("--schema belongs to a comparison with a database (--connect)")};
     if (args.Positional().size() != 2)
         throw UsageError{
             QStringLiteral("compare needs a model file and a second model file (or --connect URL)")};
@@ -53,7 +94,13 @@ int CompareCommand(const QStringList& argList) {
     const CliArgs args(argList, kCompareOptions, kCompareFlags);
     if (args.Positional().isEmpty()) throw UsageError{QStringLiteral("compare needs a model file")};
     const std::unique_ptr<TDbDesigner> model = LoadModel(args, args.Positional().front());
-    TCompareTarget target = OpenTarget(args);
+    TCompareTarget target;
+    try {
+        target = OpenTarget(args, *model);
+    } catch (const DatabaseFailure& failure) {
+        Err(QStringLiteral("entiva-cli compare: %1").arg(failure.Message));
+        return ExitUsage;
+    }
 
     TCompareObjectList list(*model, *target.Document);
     list.Compare(target.FromDatabase, target.ExcludeList);

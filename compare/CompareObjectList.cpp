@@ -124,13 +124,20 @@ private:
         return CollectionSides(*D.Domains(), [](const TDomain&) { return true; });
     }
 
-    // The schema names of the target's main-page objects and sequences.
+    // The schema names of the target's main-page objects and sequences. When the target also holds
+    // objects without a schema name (those of the database's home schema), objects without one pass too.
     QStringList TargetSchemaNames() const {
         QStringList names = L.FTarget.DesignPages()->MainPage()->GetSchemata();
+        bool unqualified = false;
         for (int i = 0; i < L.FTarget.Sequences()->Count(); ++i) {
             const QString name = L.FTarget.Sequences()->Item(i)->Schema_Name().trimmed();
+            unqualified = unqualified || name.isEmpty();
             if (!name.isEmpty() && !names.contains(name, Qt::CaseInsensitive)) names << name;
         }
+        for (const TSides& sides : {TableSides(L.FTarget), ViewSides(L.FTarget), RoutineSides(L.FTarget)})
+            for (const TSide& side : sides)
+                unqualified = unqualified || side.SchemaName.trimmed().isEmpty();
+        if (!names.isEmpty() && unqualified) names << QString();
         return names;
     }
 

@@ -115,8 +115,10 @@ public:
     virtual QStringList DefaultSchemaFilter(const QString& /*Database*/) const { return {}; }
     // Whether the database has schemas (SQLite and Firebird have none).
     virtual bool HasSchemas() const { return true; }
-    // Whether a schema is a database of the server (MySQL): the connection's own is then no part of a name.
-    virtual bool SchemaIsDatabase() const { return false; }
+    // The schema whose objects a model names without it, for the database a connection names: the
+    // connection's own database where a schema is a database (MySQL), the schema a script without
+    // schema names builds in (PostgreSQL's public), else none.
+    virtual QString HomeSchema(const QString& /*Database*/) const { return {}; }
 
     QStringList FSchemaFilter;
     bool FSaveAdoType = false;

@@ -15,7 +15,7 @@ public:
     QList<TObjectName> GetRoutineNames() override;
     QList<TObjectName> GetSequenceNames() override;
     QStringList DefaultSchemaFilter(const QString& Database) const override;
-    bool SchemaIsDatabase() const override { return true; }
+    QString HomeSchema(const QString& Database) const override { return Database; }
 
 protected:
     QString TranslateDataType(const QString& AType) override;

@@ -96,6 +96,7 @@ public:
         return Add(Name);
     }
     template <class Less> void Sort(Less L) { std::stable_sort(FItems.begin(), FItems.end(), L); }
+    void Remove(int Index) { FItems.erase(FItems.begin() + Index); }
 
 private:
     std::deque<T> FItems;
@@ -135,6 +136,7 @@ struct TCatalogIndex {
 struct TCatalogCheckConstraint {
     QString FName;
     QString FDefinition; // the condition without the word CHECK and its enclosing parentheses
+    QString FColumn;     // the column of an unnamed column constraint, where the reader can tell
 };
 
 // One foreign key, kept with the child table: the source side is the referenced (parent) table.

@@ -14,6 +14,7 @@ public:
     QList<TObjectName> GetRoutineNames() override;
     QList<TObjectName> GetSequenceNames() override;
     QList<TObjectName> GetDomainNames() override;
+    QString HomeSchema(const QString&) const override { return QStringLiteral("public"); }
 
 protected:
     QString TranslateDataType(const QString& AType) override;

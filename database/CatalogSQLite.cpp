@@ -169,7 +169,9 @@ void TCatalogSQLite3::ReverseCheckConstraints() {
             QString name = check.Name;
             while (name.isEmpty() || table->FCheckConstraints.Find(name))
                 name = KeyName(QStringLiteral("CK_"), table->FName.Name, ++unnamed);
-            table->FCheckConstraints.Add(name).FDefinition = check.Condition;
+            TCatalogCheckConstraint& constraint = table->FCheckConstraints.Add(name);
+            constraint.FDefinition = check.Condition;
+            if (check.Name.isEmpty()) constraint.FColumn = check.Column;
         }
     }
 }

@@ -204,8 +204,31 @@ std::optional<TObjectName> OwnedSequenceOf(const TCatalogColumn& Column) {
     return TObjectName{parts[parts.size() - 2], parts.last(), {}};
 }
 
-void ImportCatalogTable(TTableData& Table, const TCatalogTable& Catalog, const TTableImportOptions& Options,
+// An unnamed check written on a column comes back as the column's own CHECK, as the model wrote it:
+// as a table constraint under a made-up name it would differ from the model in every comparison.
+TCatalogTable WithColumnChecks(const TCatalogTable& Catalog, bool CheckConstraints) {
+    TCatalogTable table = Catalog;
+    if (!CheckConstraints) return table;
+    for (int i = table.FCheckConstraints.Count() - 1; i >= 0; --i) {
+        const TCatalogCheckConstraint& check = table.FCheckConstraints[i];
+        if (check.FColumn.isEmpty()) continue;
+        for (TCatalogColumn& column : table.FColumns)
+            if (SameText(column.FName, check.FColumn) &&
+                column.FDataTypeProperties.Value(QStringLiteral("CHECK")).isEmpty()) {
+                column.FDataTypeProperties.WriteString(QStringLiteral("CHECK"), check.FDefinition);
+                table.FCheckConstraints.Remove(i);
+                break;
+            }
+    }
+    return table;
+}
+
+void ImportCatalogTable(TTableData& Table, const TCatalogTable& Source, const TTableImportOptions& Options,
                         const TImportLog& Log) {
+    const TTableData& constTable = Table;
+    const TSchema* checkSchema = constTable.Designer()->Schema();
+    const TCatalogTable Catalog = WithColumnChecks(Source, checkSchema && checkSchema->FUseCheckConstraints &&
+                                                               Options.CheckConstraints);
     Table.SetName(Catalog.FName.Qualified());
     Table.SetComment(Catalog.FComments);
     ImportColumns(Table, Catalog, Log);

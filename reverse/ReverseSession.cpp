@@ -204,18 +204,23 @@ void TReverseSession::AddLog(const QString& Text, bool Warning) {
     FLog.push_back({Text, Warning});
 }
 
-// Where a schema is a database, the objects of the connection's own database are named without it, so
-// that the model builds the same objects in whichever database its script runs.
+// The objects of the home schema (the connection's own database where a schema is a database, the
+// default schema elsewhere) are named without it: the model builds the same objects wherever its script
+// runs, and a model drawn without schema names compares equal with the database it was generated into.
 void TReverseSession::UnqualifyHomeSchema() {
-    if (!FCatalog->SchemaIsDatabase()) return;
-    const QString home = FConnection.Session()->DatabaseName();
+    const QString home = FCatalog->HomeSchema(FConnection.Session()->DatabaseName());
+    if (home.isEmpty()) return;
     const auto unqualify = [&home](TObjectName& Name) {
         if (SameText(Name.Schema, home)) Name.Schema.clear();
     };
-    // The server writes the tables of a view's query and a trigger's table with their database, quoted.
-    const QString prefix = u'`' + QString(home).replace(u'`', QStringLiteral("``")) + QStringLiteral("`.");
-    const auto unqualifyScript = [&prefix](QString& Script) {
-        Script.replace(prefix, QString(), Qt::CaseInsensitive);
+    // A server may write the tables of a view's query and a trigger's table with their schema, quoted.
+    const QString backQuoted =
+        u'`' + QString(home).replace(u'`', QStringLiteral("``")) + QStringLiteral("`.");
+    const QString doubleQuoted =
+        u'"' + QString(home).replace(u'"', QStringLiteral("\"\"")) + QStringLiteral("\".");
+    const auto unqualifyScript = [&backQuoted, &doubleQuoted](QString& Script) {
+        Script.replace(backQuoted, QString(), Qt::CaseInsensitive);
+        Script.replace(doubleQuoted, QString());
     };
     for (const auto& table : FCatalog->Tables()) {
         unqualify(table->FName);
@@ -234,6 +239,12 @@ void TReverseSession::UnqualifyHomeSchema() {
         unqualify(routine->FName);
         unqualifyScript(routine->FScript);
     }
+    for (const auto& sequence : FCatalog->Sequences())
+        unqualify(sequence->FName);
+    for (const auto& generator : FCatalog->Generators())
+        unqualify(generator->FName);
+    for (const auto& domain : FCatalog->Domains())
+        unqualify(domain->FName);
 }
 
 void TReverseSession::Stage(const TCatalogRunResult& Result) {

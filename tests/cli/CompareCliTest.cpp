@@ -86,7 +86,9 @@ TEST_F(CompareCli, InputErrorsAreExitTwo) {
     } cases[] = {
         {{kShop}, "needs a model file and a second model file"},
         {{kShop, Dir.filePath(QStringLiteral("missing.ntm"))}, "missing.ntm"},
-        {{kShop, QStringLiteral("--connect"), QStringLiteral("sqlite:/tmp/x.db")}, "not available"},
+        {{kShop, QStringLiteral("--connect"),
+          QStringLiteral("sqlite:") + Dir.filePath(QStringLiteral("missing.db"))},
+         "cannot connect"},
         {{kShop, QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_POSTGRESQL9.ntm")},
          "different database systems"},
     };

@@ -274,13 +274,44 @@ TEST_F(ReverseSQLite, AFailedStepIsCountedAndReportedNotCompleted) {
 struct TCliRun {
     int ExitCode = -1;
     QString Err;
+    QString Out;
 };
 
 TCliRun RunCli(const QStringList& Arguments) {
     QProcess p;
     p.start(QStringLiteral(ENTIVA_CLI), Arguments);
     p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
+}
+
+// The model generated into a database compares equal with it; after changes made on the database, the
+// alter script run with sqlite3 brings the database back, and the next comparison is empty again.
+TEST_F(ReverseSQLite, AGeneratedModelComparesEqualAndItsAlterScriptConverges) {
+    const QString shop = QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm");
+    const QString file = FDir.filePath(QStringLiteral("shop.db"));
+    const QString created = FDir.filePath(QStringLiteral("shop.sql"));
+    ASSERT_EQ(RunCli({QStringLiteral("generate"), shop, QStringLiteral("-o"), created}).ExitCode, 0);
+    Build(QStringLiteral("shop.db"), ReadTextFile(created));
+    const QStringList compare = {QStringLiteral("compare"), shop, QStringLiteral("--connect"),
+                                 QStringLiteral("sqlite:") + file};
+    const TCliRun same = RunCli(compare);
+    EXPECT_EQ(same.ExitCode, 0) << same.Out.toStdString() << same.Err.toStdString();
+
+    RunClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file},
+              QStringLiteral("ALTER TABLE \"CUSTOMER\" ADD COLUMN \"FAX\" VARCHAR(30);\n"
+                             "DROP INDEX \"IX_CUSTOMER_NAME\";\n"
+                             "CREATE TABLE \"EXTRA\" (\"ID\" INTEGER PRIMARY KEY);\n"));
+    const QString alter = FDir.filePath(QStringLiteral("alter.sql"));
+    const TCliRun changed = RunCli(compare + QStringList{QStringLiteral("--alter-script"), alter});
+    EXPECT_EQ(changed.ExitCode, 1);
+    EXPECT_EQ(changed.Out.split(u'\n', Qt::SkipEmptyParts),
+              QStringList({QStringLiteral("<\tTable Column\tCUSTOMER.FAX"),
+                           QStringLiteral(">\tTable Index\tCUSTOMER.IX_CUSTOMER_NAME"),
+                           QStringLiteral("<\tTable\tEXTRA")}));
+    RunClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file}, ReadTextFile(alter));
+    const TCliRun again = RunCli(compare);
+    EXPECT_EQ(again.ExitCode, 0) << again.Out.toStdString();
 }
 
 TEST_F(ReverseSQLite, TheCommandWritesTheModelOrNothingWithExit2) {
