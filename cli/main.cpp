@@ -44,10 +44,11 @@ const char* const kUsage =
     "                                        rename every object of a kind whose name contains TEXT; KIND:\n"
     "                                        domain, generator, sequence, table, column, relationship,\n"
     "                                        view, routine\n"
-    "  compare MODEL.ntm OTHER.ntm [--alter-script OUT.sql] [--json]\n"
+    "  compare MODEL.ntm (OTHER.ntm | --connect URL [--schema NAME ...]) [--alter-script OUT.sql] [--json]\n"
     "                                        the differences, one line each: DIRECTION, KIND, NAME\n"
-    "                                        (tab-separated); the alter script brings OTHER in line\n"
-    "                                        with MODEL; exit 1 when there are differences\n"
+    "                                        (tab-separated); the alter script brings OTHER (or the\n"
+    "                                        database) in line with MODEL; exit 1 when there are\n"
+    "                                        differences\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
