@@ -73,14 +73,17 @@ protected:
                        Env("ENTIVA_PG_PASSWORD"));
     }
     // Read, generated and built again: the same catalog. Prelude runs on the copy first.
+    // KnownDifferences: what the copy still shows against the model read from the original.
     void RoundTrip(const QString& Name, const QString& Script, const QStringList& Schemas,
-                   const QString& Prelude = QString()) {
+                   const QString& Prelude = QString(), const QStringList& KnownDifferences = {}) {
         auto original = Build(Name, Script);
         const TReversed reversed = Reverse(*original, QStringLiteral("POSTGRESQL9"), Schemas);
         EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
         auto copy = Build(Name + QStringLiteral("_copy"), Prelude + reversed.Create);
         ExpectSameCatalog(WithoutCasts(CatalogText(*copy, Schemas)),
                           WithoutCasts(CatalogText(*original, Schemas)));
+        ExpectNoDifference(*reversed.Model, *original, Schemas);
+        EXPECT_EQ(Differences(*reversed.Model, *copy, Schemas), KnownDifferences);
     }
 };
 
@@ -92,7 +95,11 @@ TEST_F(PostgresRoundTrip, Sakila) {
 }
 
 TEST_F(PostgresRoundTrip, ShopExample) {
-    RoundTrip(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("POSTGRESQL9")), {});
+    // The server rewrites a check's IN list once more when it reads back the form it wrote itself, so two
+    // checks still differ between the model and the database built from it.
+    RoundTrip(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("POSTGRESQL9")), {}, QString(),
+              {QStringLiteral("<>\tCheck Constraint\tORDERS.ORDERS_STATUS_check"),
+               QStringLiteral("<>\tCheck Constraint\tPAYMENT.CC_PAYMENT_METHOD")});
 }
 
 TEST_F(PostgresRoundTrip, SecondSchemaWithABlankSequencesAndDomains) {
@@ -153,6 +160,8 @@ protected:
         EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
         auto copy = Build(Name + QStringLiteral("_copy"), reversed.Create);
         ExpectSameCatalog(Catalog(*copy, Name + QStringLiteral("_copy")), Catalog(*Original, Name));
+        ExpectNoDifference(*reversed.Model, *Original);
+        ExpectNoDifference(*reversed.Model, *copy);
     }
 };
 
@@ -191,6 +200,8 @@ TEST(FirebirdRoundTrip, EmployeeSample) {
     EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
     auto copy = build(QStringLiteral("rev_employee_copy.fdb"), reversed.Create);
     ExpectSameCatalog(CatalogText(*copy), CatalogText(*original));
+    ExpectNoDifference(*reversed.Model, *original);
+    ExpectNoDifference(*reversed.Model, *copy);
 }
 
 } // namespace

@@ -65,6 +65,8 @@ TEST_F(ReverseSQLite, SakilaScriptBuildsTheSameCatalog) {
     EXPECT_FALSE(reversed.Model->CanUndo());
     auto copy = Build(QStringLiteral("copy.db"), reversed.Create);
     EXPECT_EQ(CatalogText(*copy), CatalogText(*original));
+    ExpectNoDifference(*reversed.Model, *original);
+    ExpectNoDifference(*reversed.Model, *copy);
 }
 
 TEST_F(ReverseSQLite, ShopExampleBuiltReadAndBuiltAgainKeepsItsCatalog) {
@@ -81,6 +83,8 @@ TEST_F(ReverseSQLite, ShopExampleBuiltReadAndBuiltAgainKeepsItsCatalog) {
     EXPECT_EQ(reversed.Model->TableDataList()->Count(), example.TableDataList()->Count());
     auto copy = Build(QStringLiteral("shop2.db"), reversed.Create);
     EXPECT_EQ(CatalogText(*copy), CatalogText(*original));
+    ExpectNoDifference(*reversed.Model, *original);
+    ExpectNoDifference(*reversed.Model, *copy);
 }
 
 TEST_F(ReverseSQLite, NothingReachesTheModelBeforeAcceptAndAcceptIsOneUndoStep) {

@@ -4,6 +4,7 @@
 
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
+#include "compare/CompareObjectList.h"
 #include "database/Catalog.h"
 #include "database/CatalogReport.h"
 #include "database/Connection.h"
@@ -97,6 +98,23 @@ inline TReversed Reverse(TConnection& Connection, const QString& SchemaId, const
     scripter.Generate();
     reversed.Create = scripter.CreateSQL();
     return reversed;
+}
+
+// The model compared with the database read again, one DIRECTION<TAB>KIND<TAB>NAME line per difference.
+inline QStringList Differences(TDbDesigner& Model, TConnection& Database, const QStringList& Schemas = {}) {
+    const TReversed again = Reverse(Database, Model.Schema()->FSchemaId, Schemas);
+    TCompareObjectList list(Model, *again.Model);
+    list.Compare(true);
+    QStringList items;
+    for (int i = 0; i < list.Count(); ++i)
+        items << list.Item(i)->FDirection + u'\t' + list.Item(i)->GetTypeName() + u'\t' +
+                     list.Item(i)->QualifiedName();
+    return items;
+}
+
+inline void ExpectNoDifference(TDbDesigner& Model, TConnection& Database, const QStringList& Schemas = {}) {
+    const QStringList items = Differences(Model, Database, Schemas);
+    EXPECT_TRUE(items.isEmpty()) << items.join(u'\n').toStdString();
 }
 
 // Runs a client program on Input; fails the test when it fails.
