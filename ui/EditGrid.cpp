@@ -54,6 +54,15 @@ void TEditGrid::keyPressEvent(QKeyEvent* Event) {
             return;
         }
         break;
+    case Qt::Key_Tab:
+        // Tab past the last cell goes on to a new row, as Enter does.
+        if (Event->modifiers() == Qt::NoModifier && state() != QAbstractItemView::EditingState && model() &&
+            currentIndex().row() == model()->rowCount() - 1 &&
+            currentIndex().column() == model()->columnCount() - 1) {
+            Q_EMIT appendRequested();
+            return;
+        }
+        break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (state() != QAbstractItemView::EditingState && currentIndex().isValid()) {

@@ -22,7 +22,7 @@ public:
 Q_SIGNALS:
     void insertRequested();
     void deleteRequested();
-    // Enter on the last cell of the last row: the owner may add a row to go on typing.
+    // Enter or Tab on the last cell of the last row: the owner may add a row to go on typing.
     void appendRequested();
     void moveRequested(int Delta);
 

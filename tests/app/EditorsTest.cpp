@@ -154,14 +154,21 @@ TEST_F(EditorsTest, ColumnsAreTypedWithTheKeyboardAndOkIsOneUndoStep) {
         Key(&grid, Qt::Key_Space); // NN
         Key(&grid, Qt::Key_Up, Qt::ControlModifier);
         EXPECT_EQ(e.ParameterGroup().title(), QStringLiteral("Column Properties   [ INTEGER ]"));
+        grid.setFocus();
+        grid.setCurrentIndex(
+            grid.model()->index(grid.model()->rowCount() - 1, grid.model()->columnCount() - 1));
+        Key(&grid, Qt::Key_Tab); // Tab past the last cell: a new row too
+        Type(QStringLiteral("FAX"));
+        Key(QApplication::focusWidget(), Qt::Key_Return);
         ShowPages(e, QStringLiteral("table_editor_"));
         e.accept();
     });
     ASSERT_TRUE(confirmed) << Messages.join(u'\n').toStdString();
     const TTableData& customer = *Table(QStringLiteral("CUSTOMER"))->TableData();
     const QStringList names = ColumnNames(customer);
-    ASSERT_GE(names.size(), 2);
-    EXPECT_EQ(names.at(names.size() - 2), QStringLiteral("LOYALTY_POINTS"));
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names.at(names.size() - 3), QStringLiteral("LOYALTY_POINTS"));
+    EXPECT_EQ(names.last(), QStringLiteral("FAX"));
     const TColumn* added = customer.Columns()->ColumnByName(QStringLiteral("LOYALTY_POINTS"));
     EXPECT_EQ(added->DataTypeDef(), QStringLiteral("INTEGER"));
     EXPECT_TRUE(added->Required());
