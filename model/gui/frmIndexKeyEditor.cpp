@@ -193,10 +193,14 @@ void TfrmIndexKeyEditor::ShowFlags() {
 void TfrmIndexKeyEditor::LoadRows() {
     FUpdating = true;
     FRows->setRowCount(0);
-    for (const TIndexKeyRow& row : FEdit.Rows)
-        FRows->appendRow({new QStandardItem(row.Column),
-                          new QStandardItem(row.Descending ? Descending : Ascending),
-                          new QStandardItem(row.Length)});
+    // The length cell only where the grid has that column: a longer row would add an untitled column.
+    const bool lengths = FRows->columnCount() > rcLength;
+    for (const TIndexKeyRow& row : FEdit.Rows) {
+        QList<QStandardItem*> cells{new QStandardItem(row.Column),
+                                    new QStandardItem(row.Descending ? Descending : Ascending)};
+        if (lengths) cells << new QStandardItem(row.Length);
+        FRows->appendRow(cells);
+    }
     FUpdating = false;
 }
 

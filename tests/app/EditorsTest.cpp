@@ -240,6 +240,7 @@ TEST_F(EditorsTest, SubEditorsAddAKeyACheckAndATrigger) {
             if (auto* key = qobject_cast<TfrmIndexKeyEditor*>(&Dialog)) {
                 key->AppendRow(QStringLiteral("NAME"));
                 key->Rows().setData(key->Rows().index(0, 1), QStringLiteral("Descending"));
+                EXPECT_EQ(key->Rows().columnCount(), 2); // SQLite has no key lengths: no third column
                 SavePicture(*key, QStringLiteral("index_key_editor"));
                 key->accept();
             } else if (auto* check = qobject_cast<TfrmCheckConstraintEditor*>(&Dialog)) {
