@@ -43,12 +43,8 @@ TfrmCheckConstraintEditor::TfrmCheckConstraintEditor(TTableData& Table, TCheckCo
     pageLayout->addWidget(splitter, 1);
     pageLayout->addWidget(new QLabel(TColumnRefList::Hint, page));
     FPages->addTab(page, QStringLiteral("Check Constraint"));
-    edComments = new QPlainTextEdit(FEdit.Comments, FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    edComments = AddCommentsPage(FPages, FEdit.Comments);
+    LayOutPages(FPages);
     resize(600, 420);
 }
 

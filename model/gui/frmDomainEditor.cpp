@@ -50,12 +50,8 @@ TfrmDomainEditor::TfrmDomainEditor(TDomain& Domain, const TEditorOptions& Option
     form->addRow(QStringLiteral("Parameters"), FParameters);
     form->addRow(cbGenerate);
     FPages->addTab(page, QStringLiteral("General"));
-    edComments = new QPlainTextEdit(Domain.FComments, FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    edComments = AddCommentsPage(FPages, Domain.FComments);
+    LayOutPages(FPages);
     resize(460, 440);
 }
 

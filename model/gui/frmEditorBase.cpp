@@ -3,11 +3,14 @@
 #include "model/InterfaceObject.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
 TfrmEditorBase::TfrmEditorBase(const QString& Title, const TEditorOptions& Options, QWidget* Parent)
     : QDialog(Parent), FButtons(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this)),
@@ -70,4 +73,27 @@ void TfrmEditorBase::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QDialog::keyPressEvent(Event);
+}
+
+QPlainTextEdit* TfrmEditorBase::AddCommentsPage(QTabWidget* Pages, const QString& Text) {
+    auto* comments = new QPlainTextEdit(Text, Pages);
+    comments->setAccessibleName(QStringLiteral("Comments"));
+    Pages->addTab(comments, QStringLiteral("Comments"));
+    return comments;
+}
+
+void TfrmEditorBase::LayOutPages(QTabWidget* Pages) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Pages, 1);
+    layout->addWidget(Buttons());
+}
+
+QComboBox* TfrmEditorBase::SchemaBox(QWidget* Parent, const QStringList& Schemata, const QString& Current) {
+    auto* box = new QComboBox(Parent);
+    box->setEditable(true);
+    box->setAccessibleName(QStringLiteral("Schema"));
+    box->addItem(QString());
+    box->addItems(Schemata);
+    box->setCurrentText(Current);
+    return box;
 }

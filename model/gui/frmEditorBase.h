@@ -8,7 +8,9 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QDialogButtonBox;
+class QPlainTextEdit;
 class QTabWidget;
 class TInterfaceObject;
 
@@ -44,6 +46,12 @@ protected:
     void TakeSnapshot(TInterfaceObject& Object);
     // The OK and Cancel buttons, to be placed by the editor.
     QDialogButtonBox* Buttons() const { return FButtons; }
+    // The "Comments" page of Pages holding Text; the editor reads it back at OK.
+    static QPlainTextEdit* AddCommentsPage(QTabWidget* Pages, const QString& Text);
+    // The dialog's layout: Pages above the OK and Cancel buttons.
+    void LayOutPages(QTabWidget* Pages);
+    // The editable schema box: no schema, then the model's schemata; Current shown.
+    static QComboBox* SchemaBox(QWidget* Parent, const QStringList& Schemata, const QString& Current);
 
     void keyPressEvent(QKeyEvent* Event) override;
 

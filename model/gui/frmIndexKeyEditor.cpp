@@ -128,13 +128,9 @@ TfrmIndexKeyEditor::TfrmIndexKeyEditor(TTableData& Table, TIndexKey& Key, const 
     storage->addWidget(templates);
     storage->setStretchFactor(0, 1);
     FPages->addTab(storage, QStringLiteral("Storage"));
-    edComments = new QPlainTextEdit(FEdit.Comment, FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
+    edComments = AddCommentsPage(FPages, FEdit.Comment);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    LayOutPages(FPages);
     resize(560, 460);
 
     LoadRows();

@@ -101,12 +101,8 @@ TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, 
     pageLayout->addWidget(gridPairs, 1);
     pageLayout->addLayout(lower);
     FPages->addTab(page, QStringLiteral("Relationship"));
-    edComments = new QPlainTextEdit(FEdit.Comments, FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    edComments = AddCommentsPage(FPages, FEdit.Comments);
+    LayOutPages(FPages);
     resize(560, 560);
 }
 

@@ -31,12 +31,7 @@ TfrmRoutineEditor::TfrmRoutineEditor(TRoutine& Routine, QStringList Schemata,
     auto* general = new QWidget(FPages);
     edName = new QLineEdit(name, general);
     edName->setAccessibleName(QStringLiteral("Name"));
-    cbSchema = new QComboBox(general);
-    cbSchema->setEditable(true);
-    cbSchema->setAccessibleName(QStringLiteral("Schema"));
-    cbSchema->addItem(QString());
-    cbSchema->addItems(Schemata);
-    cbSchema->setCurrentText(schemaName);
+    cbSchema = SchemaBox(general, Schemata, schemaName);
     cbType = new QComboBox(general);
     cbType->setAccessibleName(QStringLiteral("Type"));
     if (schema) cbType->addItems(schema->FRoutineTypes);
@@ -90,9 +85,7 @@ TfrmRoutineEditor::TfrmRoutineEditor(TRoutine& Routine, QStringList Schemata,
         edDDL->setText(FDDLText());
         edDDL->setReadOnly(true);
     });
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    LayOutPages(FPages);
     resize(640, 520);
 }
 

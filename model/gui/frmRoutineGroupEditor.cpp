@@ -65,12 +65,8 @@ TfrmRoutineGroupEditor::TfrmRoutineGroupEditor(TRoutineGroupData& Group, TRoutin
     pageLayout->addLayout(form);
     pageLayout->addLayout(list, 1);
     FPages->addTab(page, QStringLiteral("Routine Group"));
-    edComments = new QPlainTextEdit(Group.Comment(), FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    edComments = AddCommentsPage(FPages, Group.Comment());
+    LayOutPages(FPages);
     resize(620, 460);
     Fill();
 }

@@ -48,12 +48,8 @@ TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions
     form->addRow(cbGenerate);
     form->addRow(QStringLiteral("Properties"), FProperties);
     FPages->addTab(page, QStringLiteral("General"));
-    edComments = new QPlainTextEdit(Sequence.FComments, FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    edComments = AddCommentsPage(FPages, Sequence.FComments);
+    LayOutPages(FPages);
     resize(460, 420);
 }
 

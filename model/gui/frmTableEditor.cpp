@@ -99,17 +99,13 @@ TfrmTableEditor::TfrmTableEditor(TTableData& Table, TTableBoxValues& Box, TTable
     FVariablesPage = FPages->addTab(BuildVariables(), QStringLiteral("Variables"));
     FScriptPage = FPages->addTab(BuildScript(), QStringLiteral("Script"));
     FPages->addTab(BuildStyle(), QStringLiteral("Style"));
-    edComments = new QPlainTextEdit(FTable.Comment(), FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
+    edComments = AddCommentsPage(FPages, FTable.Comment());
     edDDL = new TSqlEditor(FTable.Designer()->Schema(), Options.Highlight, FPages);
     edDDL->setAccessibleName(QStringLiteral("DDL"));
     edDDL->setReadOnly(true);
     FDDLPage = FPages->addTab(edDDL, QStringLiteral("DDL"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    LayOutPages(FPages);
     resize(860, 620);
     setWindowTitle(FSession.Title());
 

@@ -100,12 +100,8 @@ TfrmTriggerEditor::TfrmTriggerEditor(TTableData& Table, TTrigger& Trigger, const
     connect(btnProperties, &QPushButton::clicked, this, &TfrmTriggerEditor::PropertiesClicked);
     FPages->addTab(page, QStringLiteral("Trigger"));
 
-    edComments = new QPlainTextEdit(FEdit.Comments, FPages);
-    edComments->setAccessibleName(QStringLiteral("Comments"));
-    FPages->addTab(edComments, QStringLiteral("Comments"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    edComments = AddCommentsPage(FPages, FEdit.Comments);
+    LayOutPages(FPages);
     resize(720, 560);
 }
 

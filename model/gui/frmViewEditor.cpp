@@ -32,12 +32,7 @@ TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, QStringList Sche
     auto* definition = new QWidget(FPages);
     edName = new QLineEdit(name, definition);
     edName->setAccessibleName(QStringLiteral("Name"));
-    cbSchema = new QComboBox(definition);
-    cbSchema->setEditable(true);
-    cbSchema->setAccessibleName(QStringLiteral("Schema"));
-    cbSchema->addItem(QString());
-    cbSchema->addItems(Schemata);
-    cbSchema->setCurrentText(schema);
+    cbSchema = SchemaBox(definition, Schemata, schema);
     cbGenerate = new QCheckBox(QStringLiteral("Generate"), definition);
     cbGenerate->setChecked(Generate);
     edComments = new QPlainTextEdit(View.Comment(), definition);
@@ -105,9 +100,7 @@ TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, QStringList Sche
         edDDL->setReadOnly(true);
     });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(FPages, 1);
-    layout->addWidget(Buttons());
+    LayOutPages(FPages);
     resize(700, 520);
 }
 

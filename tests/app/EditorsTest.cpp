@@ -61,28 +61,9 @@ protected:
     TDbTable* Table(const QString& Name) const {
         return static_cast<TDbTable*>(D->Canvas().ActivePage().GetTableByName(Name));
     }
-    // Runs the editor of Name with Drive working in it once it shows; answers whether OK closed it.
+    // Runs the table editor of Name with Drive working in it once it shows; answers whether OK closed it.
     bool EditTable(const QString& Name, const std::function<void(TfrmTableEditor&)>& Drive) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<TfrmTableEditor*>(QApplication::activeModalWidget());
-            if (!editor) {
-                ADD_FAILURE() << "no table editor";
-                QApplication::activeModalWidget()->close();
-                return;
-            }
-            driven = true;
-            editor->ShowMessage = [this](const QString& Message) { Messages << Message; };
-            editor->Confirm = [this](const QString& Question) {
-                Messages << Question;
-                return true;
-            };
-            Drive(*editor);
-            if (editor->isVisible()) editor->reject();
-        });
-        const bool confirmed = EditDesignObject(Main.get(), Doc(), *Table(Name), *Config);
-        EXPECT_TRUE(driven);
-        return confirmed;
+        return EditObject<TfrmTableEditor>(*Table(Name), Drive);
     }
     // Runs the editor of Object with Drive working in it (a dialog of class T); answers whether OK closed it.
     template <class T> bool EditObject(TDesignObject& Object, const std::function<void(T&)>& Drive) {
