@@ -6,6 +6,7 @@
 #include "SchemaFolder.h"
 
 #include "compare/CompareObjectList.h"
+#include "compare/DatabaseCompare.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/TextMeasurer.h"
@@ -13,7 +14,6 @@
 #include "foundation/TextFile.h"
 #include "model/DbTable.h"
 #include "model/Model.h"
-#include "reverse/ReverseDatabase.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -26,22 +26,15 @@ const QSet<QString> kCompareOptions = {QStringLiteral("--schema-dir"), QStringLi
                                        QStringLiteral("--schema")};
 const QSet<QString> kCompareFlags = {QStringLiteral("--json")};
 
-// The other side of the comparison and whether it was read from a database (then the filters of a
-// database comparison apply).
-struct TCompareTarget {
-    std::unique_ptr<TDbDesigner> Document;
-    bool FromDatabase = false;
-    QStringList ExcludeList;
-};
-
 // Raised when the database cannot be reached or read: the command ends with exit 2, writing nothing.
 struct DatabaseFailure {
     QString Message;
 };
 
-// The database read into a new model of the model's own system, with every object it holds.
-TCompareTarget ReadDatabase(const CliArgs& args, const TDbDesigner& model) {
-    std::unique_ptr<TConnection> connection = ConnectionOf(args);
+// The model compared with the database of --connect.
+std::unique_ptr<TDatabaseComparison> CompareWithDatabase(const CliArgs& args, TDbDesigner& model,
+                                                         std::unique_ptr<TConnection>& connection) {
+    connection = ConnectionOf(args);
     try {
         connection->Open(OpenOptionsOf(args));
     } catch (const EntivaError& e) {
@@ -51,34 +44,15 @@ TCompareTarget ReadDatabase(const CliArgs& args, const TDbDesigner& model) {
     TReverseEngineeringConfig options;
     // Trigger and routine texts are compared as the model generates them, with their ends.
     options.AppendScriptTerm = true;
-    TReverseDatabaseResult result;
     try {
-        result = ReverseDatabase(*connection, SchemaRegistry(), model.Model()->FSchemaId,
-                                 args.Values(QStringLiteral("--schema")), {}, options, measurer);
+        auto comparison = std::make_unique<TDatabaseComparison>(
+            model, *connection, SchemaRegistry(), args.Values(QStringLiteral("--schema")), options, measurer);
+        for (const QString& warning : comparison->Warnings())
+            Err(QStringLiteral("entiva-cli compare: warning: %1").arg(warning));
+        return comparison;
     } catch (const EntivaError& e) {
         throw DatabaseFailure{e.message()};
     }
-    for (const QString& warning : result.Warnings)
-        Err(QStringLiteral("entiva-cli compare: %1").arg(warning));
-    // Differences against a partly read database would be false: objects missing only from the reading.
-    if (result.Failures > 0)
-        throw DatabaseFailure{QStringLiteral("%1 reading step(s) failed").arg(result.Failures)};
-    return {std::move(result.Document), true, {}};
-}
-
-TCompareTarget OpenTarget(const CliArgs& args, const TDbDesigner& model) {
-    if (args.Has(QStringLiteral("--connect"))) {
-        if (args.Positional().size() != 1)
-            throw UsageError{
-                QStringLiteral("compare takes a model file and either --connect URL or a second model")};
-        return ReadDatabase(args, model);
-    }
-    if (args.Has(QStringLiteral("--schema")))
-        throw UsageError{QStringLiteral("--schema belongs to a comparison with a database (--connect)")};
-    if (args.Positional().size() != 2)
-        throw UsageError{
-            QStringLiteral("compare needs a model file and a second model file (or --connect URL)")};
-    return {LoadModel(args, args.Positional().at(1)), false, {}};
 }
 
 QJsonObject ItemJson(const TCompareObject& item) {
@@ -94,16 +68,31 @@ int CompareCommand(const QStringList& argList) {
     const CliArgs args(argList, kCompareOptions, kCompareFlags);
     if (args.Positional().isEmpty()) throw UsageError{QStringLiteral("compare needs a model file")};
     const std::unique_ptr<TDbDesigner> model = LoadModel(args, args.Positional().front());
-    TCompareTarget target;
-    try {
-        target = OpenTarget(args, *model);
-    } catch (const DatabaseFailure& failure) {
-        Err(QStringLiteral("entiva-cli compare: %1").arg(failure.Message));
-        return ExitUsage;
+    std::unique_ptr<TConnection> connection;
+    std::unique_ptr<TDatabaseComparison> database;
+    std::unique_ptr<TDbDesigner> other;
+    std::unique_ptr<TCompareObjectList> models;
+    if (args.Has(QStringLiteral("--connect"))) {
+        if (args.Positional().size() != 1)
+            throw UsageError{
+                QStringLiteral("compare takes a model file and either --connect URL or a second model")};
+        try {
+            database = CompareWithDatabase(args, *model, connection);
+        } catch (const DatabaseFailure& failure) {
+            Err(QStringLiteral("entiva-cli compare: %1").arg(failure.Message));
+            return ExitUsage;
+        }
+    } else {
+        if (args.Has(QStringLiteral("--schema")))
+            throw UsageError{QStringLiteral("--schema belongs to a comparison with a database (--connect)")};
+        if (args.Positional().size() != 2)
+            throw UsageError{
+                QStringLiteral("compare needs a model file and a second model file (or --connect URL)")};
+        other = LoadModel(args, args.Positional().at(1));
+        models = std::make_unique<TCompareObjectList>(*model, *other);
+        models->Compare(false);
     }
-
-    TCompareObjectList list(*model, *target.Document);
-    list.Compare(target.FromDatabase, target.ExcludeList);
+    TCompareObjectList& list = database ? database->List() : *models;
 
     if (args.Has(QStringLiteral("--alter-script"))) {
         list.CheckAll();

@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
 
+#include <QRegularExpression>
 #include <map>
 
 namespace {
@@ -240,6 +241,13 @@ QHash<QString, QString> TCatalogFirebird2::Dimensions() {
 
 void TCatalogFirebird2::ReverseTableColumns() {
     const QHash<QString, QString> dimensions = Dimensions();
+    // The server writes the database's character set into every character column it was not given
+    // for: a column of that set is read without one, as it was written.
+    TCatalogQuery defaults = Query(QStringLiteral("fb.charset"),
+                                   QStringLiteral("select rdb$character_set_name as character_set_name "
+                                                  "from rdb$database"));
+    const QString databaseCharacterSet =
+        defaults.Next() ? FbName(defaults, u"character_set_name") : QString();
     TCatalogQuery q = ColumnsQuery();
     while (q.Next()) {
         TCatalogTable* table = PreparedTable(QString(), FbName(q, u"table_name"));
@@ -258,12 +266,16 @@ void TCatalogFirebird2::ReverseTableColumns() {
         p.WriteInteger(QStringLiteral("DECIMALS"), std::abs(q.IntegerValue(u"field_scale")));
         if (type.startsWith(QStringLiteral("BLOB"))) {
             p.WriteString(QStringLiteral("SUBTYPE"), QString::number(subType));
-            p.WriteString(QStringLiteral("SEGMENTSIZE"), QString::number(q.IntegerValue(u"segment_length")));
+            // 80 is the size the server gives a blob declared without one.
+            if (const qint64 segment = q.IntegerValue(u"segment_length"); segment != 80)
+                p.WriteString(QStringLiteral("SEGMENTSIZE"), QString::number(segment));
         }
         QString characterSet, collation;
         ReadCollation(q, characterSet, collation);
-        if (SameText(characterSet, u"NONE")) characterSet.clear();
         if (SameText(collation, u"NONE") || collation == characterSet) collation.clear();
+        if (SameText(characterSet, u"NONE") ||
+            (collation.isEmpty() && SameText(characterSet, databaseCharacterSet)))
+            characterSet.clear();
         p.WriteString(QStringLiteral("CHARACTERSET"), characterSet);
         p.WriteString(QStringLiteral("COLLATE"), collation);
         if (!computed.trimmed().isEmpty()) {
@@ -333,21 +345,32 @@ void TCatalogFirebird2::ReverseIndexes() {
 }
 
 void TCatalogFirebird2::ReverseCheckConstraints() {
-    TCatalogQuery q = Query(
-        QStringLiteral("fb.checks"),
-        QStringLiteral("select c.rdb$relation_name as table_name, c.rdb$constraint_name as "
-                       "constraint_name, t.rdb$trigger_source as definition "
-                       "from rdb$relation_constraints c "
-                       "join rdb$check_constraints cc on cc.rdb$constraint_name = c.rdb$constraint_name "
-                       "join rdb$triggers t on t.rdb$trigger_name = cc.rdb$trigger_name "
-                       "where c.rdb$constraint_type = 'CHECK' and t.rdb$trigger_type = 1 "
-                       "order by c.rdb$relation_name, c.rdb$constraint_name"));
+    TCatalogQuery q =
+        Query(QStringLiteral("fb.checks"),
+              QStringLiteral(
+                  "select c.rdb$relation_name as table_name, c.rdb$constraint_name as "
+                  "constraint_name, t.rdb$trigger_source as definition, "
+                  "(select min(d.rdb$field_name) from rdb$dependencies d where d.rdb$dependent_name = "
+                  "t.rdb$trigger_name and d.rdb$depended_on_name = c.rdb$relation_name) as first_column, "
+                  "(select max(d.rdb$field_name) from rdb$dependencies d where d.rdb$dependent_name = "
+                  "t.rdb$trigger_name and d.rdb$depended_on_name = c.rdb$relation_name) as last_column "
+                  "from rdb$relation_constraints c "
+                  "join rdb$check_constraints cc on cc.rdb$constraint_name = c.rdb$constraint_name "
+                  "join rdb$triggers t on t.rdb$trigger_name = cc.rdb$trigger_name "
+                  "where c.rdb$constraint_type = 'CHECK' and t.rdb$trigger_type = 1 "
+                  "order by c.rdb$relation_name, c.rdb$constraint_name"));
     while (q.Next()) {
         TCatalogTable* table = PreparedTable(QString(), FbName(q, u"table_name"));
         const QString name = FbName(q, u"constraint_name");
         if (!table || table->FCheckConstraints.Find(name)) continue;
         const QString text = StripLeadingKeyword(q.StringValue(u"definition"), QStringLiteral("CHECK"));
-        table->FCheckConstraints.Add(name).FDefinition = StripEnclosingParentheses(text);
+        TCatalogCheckConstraint& check = table->FCheckConstraints.Add(name);
+        check.FDefinition = StripEnclosingParentheses(text);
+        // A check the server named itself (INTEG_n) on one column was written on that column.
+        static const QRegularExpression serverName(QStringLiteral("^INTEG_[0-9]+$"));
+        const QString column = FbName(q, u"first_column");
+        if (serverName.match(name).hasMatch() && !column.isEmpty() && column == FbName(q, u"last_column"))
+            check.FColumn = column;
     }
 }
 
@@ -555,15 +578,21 @@ void TCatalogFirebird2::ReverseRoutines() {
 }
 
 void TCatalogFirebird2::ReverseGenerators() {
-    TCatalogQuery q =
-        Query(QStringLiteral("fb.generatordefs"),
-              QStringLiteral("select g.rdb$generator_name as generator_name, g.rdb$initial_value as "
-                             "initial_value, g.rdb$generator_increment as generator_increment, "
-                             "g.rdb$description as description from rdb$generators g where ") +
-                  UserObject(QStringLiteral("g")));
+    TCatalogQuery q = Query(QStringLiteral("fb.generatordefs"),
+                            QStringLiteral("select g.rdb$generator_name as generator_name, "
+                                           "g.rdb$generator_increment as generator_increment, "
+                                           "g.rdb$description as description from rdb$generators g where ") +
+                                UserObject(QStringLiteral("g")));
     while (q.Next())
         if (TCatalogSequence* g = FCatalogGenerators.Find({QString(), FbName(q, u"generator_name"), {}})) {
-            g->FProperties.WriteString(QStringLiteral("START"), q.StringValue(u"initial_value"));
+            // A generator is scripted with its current value (SET GENERATOR ... TO), which is what the
+            // database holds; one at 0 is scripted without, as a new generator starts there.
+            TCatalogQuery value =
+                Query(QStringLiteral("fb.generatorvalue.") + g->FName.Name,
+                      QStringLiteral("select gen_id(%1, 0) as current_value from rdb$database")
+                          .arg(QuoteDoubleQuoted(g->FName.Name)));
+            const QString current = value.Next() ? value.StringValue(u"current_value") : QString();
+            g->FProperties.WriteString(QStringLiteral("START"), current == u"0" ? QString() : current);
             g->FProperties.WriteString(QStringLiteral("INCREMENT"), q.StringValue(u"generator_increment"));
             g->FDescription = q.StringValue(u"description").trimmed();
         }

@@ -106,10 +106,19 @@ QFuture<void> TDbSession::OpenAsync(const TConnectParams& Params) {
     FOpen = false;
     FDriver = Params.Driver;
     FDatabase = Params.Database;
+    FParams = Params;
     return Start([this, Params](TDbContext&) {
         FWorker->Open(Params);
         FOpen = true;
     });
+}
+
+std::unique_ptr<TDbSession> TDbSession::OpenSibling(const QString& Database) const {
+    TConnectParams params = FParams;
+    params.Database = Database;
+    auto session = std::make_unique<TDbSession>();
+    session->Open(params);
+    return session;
 }
 
 void TDbSession::Cancel() {

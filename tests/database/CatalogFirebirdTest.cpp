@@ -80,7 +80,7 @@ TEST_F(FirebirdCatalog, ReadsEveryKindWithCharacterLengthsAndParsedKeywords) {
         QStringLiteral("COLUMN Mixed Table.FLAG|BOOLEAN|NULL|true|"),
         QStringLiteral("COLUMN Mixed Table.PRICE|D_MONEY|NOT NULL||"),
         QStringLiteral("COLUMN Mixed Table.NOTE|BLOB SUB_TYPE TEXT|NULL||"),
-        QStringLiteral("COLUMN Mixed Table.RAW|BLOB SUB_TYPE 0 SEGMENT SIZE 80|NULL||"),
+        QStringLiteral("COLUMN Mixed Table.RAW|BLOB SUB_TYPE 0 SEGMENT SIZE 512|NULL||"),
         QStringLiteral("COLUMN Mixed Table.SCORES|INTEGER[10,0:5]|NULL||"),
         QStringLiteral("COLUMN Mixed Table.C|COMPUTED BY (\"Id\" * 2)|NULL||"),
         QStringLiteral("PK CHILD|INTEG_5|ID"),
@@ -98,7 +98,7 @@ TEST_F(FirebirdCatalog, ReadsEveryKindWithCharacterLengthsAndParsedKeywords) {
         QStringLiteral("VIEW V_CHILD|ID,AMOUNT|Children"),
         QStringLiteral("ROUTINE F_TWICE()|FUNCTION"),
         QStringLiteral("ROUTINE P_SUM()|PROCEDURE"),
-        QStringLiteral("SEQUENCE G_ITEM|INCREMENT=1;START=0"),
+        QStringLiteral("SEQUENCE G_ITEM|INCREMENT=1;START="),
         QStringLiteral("SEQUENCE Order No|INCREMENT=5;START=100"),
         QStringLiteral("DOMAIN D_MONEY|NUMERIC(10,2)|NOT NULL|0|value >= 0"),
     };
@@ -118,7 +118,7 @@ TEST_F(FirebirdCatalog, ReadsEveryKindWithCharacterLengthsAndParsedKeywords) {
         QStringLiteral("10,0:5"));
     EXPECT_EQ(
         mixed.FColumns.Find(QStringLiteral("RAW"))->FDataTypeProperties.Value(QStringLiteral("SEGMENTSIZE")),
-        QStringLiteral("80"));
+        QStringLiteral("512"));
     const TCatalogTable& child = *c.GetCatalogTable({QString(), QStringLiteral("CHILD"), {}});
     EXPECT_TRUE(child.FColumns.Find(QStringLiteral("ID"))->FAutoIncrement);
     EXPECT_EQ(

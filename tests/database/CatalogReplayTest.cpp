@@ -278,7 +278,7 @@ TEST(InterbaseReplay, ReadsColumnsThroughTheirIdsAndTableComments) {
               QStringLiteral("10,0:5"));
     EXPECT_EQ(Property(Column(*catalog, customer, QStringLiteral("PRICE")), "DECIMALS"), QStringLiteral("4"));
     EXPECT_EQ(Property(Column(*catalog, customer, QStringLiteral("NOTES")), "SEGMENTSIZE"),
-              QStringLiteral("80"));
+              QStringLiteral("100"));
     // A name is looked up once for each id however many columns use it.
     QStringList own;
     for (const TRowsetRequest& r : source.Requests())

@@ -1,12 +1,49 @@
-// The text helpers the readers parse catalog texts with, and the SQLite and Ingres text readers.
+// The text helpers the readers parse catalog texts with, the SQLite and Ingres text readers, and the
+// cutting of scripts into statements.
 #include "database/SqlText.h"
 #include "TestUtils.h"
 #include "database/CatalogIngres.h"
+#include "database/ScriptStatements.h"
 #include "database/SqliteSchemaText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(ScriptStatements, EndAtTheTerminatorOutsideQuotesCommentsAndBodies) {
+    const TScriptDialect plain;
+    TScriptDialect postgres;
+    postgres.DollarQuotes = true;
+    TScriptDialect mysql;
+    mysql.BackslashEscapes = true;
+    const std::tuple<const char*, TScriptDialect, QStringList> cases[] = {
+        {"/* header */\nCREATE TABLE a (x int);\n\n-- note; here\nDROP TABLE b;",
+         plain,
+         {QStringLiteral("/* header */\nCREATE TABLE a (x int)"),
+          QStringLiteral("-- note; here\nDROP TABLE b")}},
+        {"INSERT INTO t VALUES ('a;b', 'it''s;');\nSELECT \"x;y\" FROM t",
+         plain,
+         {QStringLiteral("INSERT INTO t VALUES ('a;b', 'it''s;')"), QStringLiteral("SELECT \"x;y\" FROM t")}},
+        {"CREATE FUNCTION f() RETURNS int AS $body$ BEGIN RETURN 1; END; $body$ LANGUAGE plpgsql;\n"
+         "SELECT $1;",
+         postgres,
+         {QStringLiteral(
+              "CREATE FUNCTION f() RETURNS int AS $body$ BEGIN RETURN 1; END; $body$ LANGUAGE plpgsql"),
+          QStringLiteral("SELECT $1")}},
+        {"INSERT INTO t VALUES ('a\\';b');\nDELIMITER $$\nCREATE TRIGGER x BEFORE INSERT ON t FOR EACH ROW "
+         "BEGIN SET NEW.a = 1; END$$\nDELIMITER ;\nSELECT 1;",
+         mysql,
+         {QStringLiteral("INSERT INTO t VALUES ('a\\';b')"),
+          QStringLiteral("CREATE TRIGGER x BEFORE INSERT ON t FOR EACH ROW BEGIN SET NEW.a = 1; END"),
+          QStringLiteral("SELECT 1")}},
+        {"SET TERM ^ ;\nCREATE TRIGGER t FOR x AS BEGIN y = 1; END^\nSET TERM ; ^\nCOMMIT;",
+         plain,
+         {QStringLiteral("CREATE TRIGGER t FOR x AS BEGIN y = 1; END"), QStringLiteral("COMMIT")}},
+        {"/* only a comment; */\n-- and another;\n", plain, {}},
+    };
+    for (const auto& [script, dialect, statements] : cases)
+        EXPECT_EQ(SplitScriptStatements(QString::fromUtf8(script), dialect), statements) << script;
+}
 
 TEST(SqlText, StripsOnlyParenthesesThatEncloseEverything) {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,6 +1,8 @@
 // The alter script of `entiva-cli compare A B` on the real systems: B generated into a fresh database,
 // a row stored, the script run with the system's own client; the catalog is then the one A builds in
 // a fresh database, and the row is still there (with its value where the column was altered in place).
+// And `compare --connect`: the example generated into a database compares equal with it, and after a
+// change on either side the alter script run with the client makes the next comparison empty.
 #include "ExampleCatalog.h"
 
 #include "diagram/DbTableBox.h"
@@ -332,6 +334,89 @@ TEST_P(CompareAlter, AlterScriptBuildsTheModelsCatalogAndKeepsTheData) {
     ASSERT_EQ(kept.size(), 1) << kept.join(u'|').toStdString();
     EXPECT_EQ(kept.front().trimmed(),
               system.AltersColumns ? QStringLiteral("Lyon") : QStringLiteral("(null)"));
+}
+
+// The model compared with the database of Db: the exit code (0 when only the known differences
+// remain), the sorted lines; the alter script in AlterFile when one is given.
+// Known gap: Firebird keeps a trigger's body but not the text of its head, which the reader rebuilds
+// in a shape of its own, so every trigger of a hand-written model differs there.
+TCliRun CompareWith(const TSystem& System, const QString& ModelFile, const TScratch& Db,
+                    const QString& AlterFile = QString()) {
+    QStringList args{QStringLiteral("compare"), ModelFile, QStringLiteral("--connect"), Db.Url()};
+    if (!AlterFile.isEmpty()) args << QStringLiteral("--alter-script") << AlterFile;
+    TCliRun r = Cli(args, Db.Password());
+    QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
+    if (QByteArrayView(System.SchemaId) == "FIREBIRD2") {
+        lines.removeIf([](const QString& line) { return line.contains(u"\tTable Trigger\t"); });
+        if (r.ExitCode == 1 && lines.isEmpty()) r.ExitCode = 0;
+    }
+    lines.sort();
+    r.Out = lines.join(u'\n');
+    return r;
+}
+
+TEST_P(CompareAlter, ModelAndItsDatabaseConvergeThroughAlterScripts) {
+    const TSystem& system = GetParam();
+    if (system.HostVariable) RequireServer(system.HostVariable, system.Name);
+    if (IsSkipped() || HasFatalFailure()) return;
+
+    TExample model(QString::fromLatin1(system.SchemaId));
+    QTemporaryDir dir;
+    const QString modelFile = dir.filePath(QStringLiteral("model.ntm"));
+    const QString alterFile = dir.filePath(QStringLiteral("alter.sql"));
+    model.Designer.SaveToFile(modelFile);
+    const std::unique_ptr<TScratch> db = system.Create();
+    ASSERT_EQ(db->Run(model.Create).ExitCode, 0);
+
+    // The hand-drawn model against the database built from it: what the server rewrote is no difference.
+    TCliRun r = CompareWith(system, modelFile, *db);
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QString());
+
+    // Changed in the database: the alter script takes it back.
+    const QString warehouse = db->Quote(QStringLiteral("WAREHOUSE"));
+    ASSERT_EQ(db->Run(QStringLiteral("ALTER TABLE %1 ADD %2 INTEGER;\nCREATE INDEX %3 ON %1 (%4);")
+                          .arg(warehouse, db->Quote(QStringLiteral("LEGACY")),
+                               db->Quote(QStringLiteral("IX_EXTRA")), db->Quote(QStringLiteral("NAME"))))
+                  .ExitCode,
+              0);
+    r = CompareWith(system, modelFile, *db, alterFile);
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("<\tTable Column\tWAREHOUSE.LEGACY\n<\tTable Index\tWAREHOUSE.IX_EXTRA"));
+    TRunResult altered = db->Run(ReadTextFile(alterFile));
+    ASSERT_EQ(altered.ExitCode, 0) << altered.Err.toStdString();
+    r = CompareWith(system, modelFile, *db);
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
+
+    // Changed in the model, a check among the changes where the system alters them: the same.
+    {
+        TDocumentEdit edit(model.Designer, QStringLiteral("Change"));
+        Table(model.Designer, QStringLiteral("WAREHOUSE"))
+            ->Columns()
+            ->CreateColumn(QStringLiteral("NOTE_NO"))
+            ->SetDataTypeDef(QStringLiteral("INTEGER"));
+        TIndexKeys& keys = *Table(model.Designer, QStringLiteral("PRODUCT"))->IndexKeys();
+        keys.Delete(keys.LocateKey(QStringLiteral("IX_PRODUCT_NAME")));
+        if (system.Constraints) {
+            TCheckConstraints& checks = *Table(model.Designer, QStringLiteral("PAYMENT"))->CheckConstraints();
+            auto* method =
+                static_cast<TCheckConstraint*>(checks.LocateName(QStringLiteral("CC_PAYMENT_METHOD")));
+            method->FCondition = u'(' + method->FCondition + QStringLiteral(") OR [METHOD] = 'GIFT'");
+        }
+        edit.Commit();
+    }
+    model.Designer.SaveToFile(modelFile);
+    r = CompareWith(system, modelFile, *db, alterFile);
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+    QStringList expected = {QStringLiteral("<\tTable Index\tPRODUCT.IX_PRODUCT_NAME"),
+                            QStringLiteral(">\tTable Column\tWAREHOUSE.NOTE_NO")};
+    if (system.Constraints) expected << QStringLiteral("<>\tCheck Constraint\tPAYMENT.CC_PAYMENT_METHOD");
+    expected.sort();
+    EXPECT_EQ(r.Out, expected.join(u'\n'));
+    altered = db->Run(ReadTextFile(alterFile));
+    ASSERT_EQ(altered.ExitCode, 0) << altered.Err.toStdString();
+    r = CompareWith(system, modelFile, *db);
+    EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -73,9 +73,8 @@ protected:
                        Env("ENTIVA_PG_PASSWORD"));
     }
     // Read, generated and built again: the same catalog. Prelude runs on the copy first.
-    // KnownDifferences: what the copy still shows against the model read from the original.
     void RoundTrip(const QString& Name, const QString& Script, const QStringList& Schemas,
-                   const QString& Prelude = QString(), const QStringList& KnownDifferences = {}) {
+                   const QString& Prelude = QString()) {
         auto original = Build(Name, Script);
         const TReversed reversed = Reverse(*original, QStringLiteral("POSTGRESQL9"), Schemas);
         EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
@@ -83,7 +82,7 @@ protected:
         ExpectSameCatalog(WithoutCasts(CatalogText(*copy, Schemas)),
                           WithoutCasts(CatalogText(*original, Schemas)));
         ExpectNoDifference(*reversed.Model, *original, Schemas);
-        EXPECT_EQ(Differences(*reversed.Model, *copy, Schemas), KnownDifferences);
+        ExpectNoDifference(*reversed.Model, *copy, Schemas);
     }
 };
 
@@ -95,11 +94,9 @@ TEST_F(PostgresRoundTrip, Sakila) {
 }
 
 TEST_F(PostgresRoundTrip, ShopExample) {
-    // The server rewrites a check's IN list once more when it reads back the form it wrote itself, so two
-    // checks still differ between the model and the database built from it.
-    RoundTrip(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("POSTGRESQL9")), {}, QString(),
-              {QStringLiteral("<>\tCheck Constraint\tORDERS.ORDERS_STATUS_check"),
-               QStringLiteral("<>\tCheck Constraint\tPAYMENT.CC_PAYMENT_METHOD")});
+    // The server rewrites a check's IN list once more when it reads back the form it wrote itself; the
+    // comparison with the database sees through that.
+    RoundTrip(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("POSTGRESQL9")), {});
 }
 
 TEST_F(PostgresRoundTrip, SecondSchemaWithABlankSequencesAndDomains) {

@@ -5,6 +5,7 @@
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
 #include "compare/CompareObjectList.h"
+#include "compare/DatabaseCompare.h"
 #include "database/Catalog.h"
 #include "database/CatalogReport.h"
 #include "database/Connection.h"
@@ -100,11 +101,14 @@ inline TReversed Reverse(TConnection& Connection, const QString& SchemaId, const
     return reversed;
 }
 
-// The model compared with the database read again, one DIRECTION<TAB>KIND<TAB>NAME line per difference.
+// The model compared with the database as entiva-cli compare --connect does, one DIRECTION<TAB>KIND<TAB>NAME
+// line per difference.
 inline QStringList Differences(TDbDesigner& Model, TConnection& Database, const QStringList& Schemas = {}) {
-    const TReversed again = Reverse(Database, Model.Schema()->FSchemaId, Schemas);
-    TCompareObjectList list(Model, *again.Model);
-    list.Compare(true);
+    static const TFixedTextMeasurer measurer;
+    TReverseEngineeringConfig options;
+    options.AppendScriptTerm = true;
+    const TDatabaseComparison comparison(Model, Database, ShippedSchemas(), Schemas, options, measurer);
+    const TCompareObjectList& list = comparison.List();
     QStringList items;
     for (int i = 0; i < list.Count(); ++i)
         items << list.Item(i)->FDirection + u'\t' + list.Item(i)->GetTypeName() + u'\t' +

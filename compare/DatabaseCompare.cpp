@@ -1,0 +1,134 @@
+// Comparing a model with a live database (see DatabaseCompare.h).
+#include "DatabaseCompare.h"
+
+#include "diagram/DbDesigner.h"
+#include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DesignPage.h"
+#include "foundation/Errors.h"
+#include "foundation/StrUtils.h"
+#include "model/DbRoutineGroup.h"
+#include "model/DbTable.h"
+#include "model/Domain.h"
+#include "model/IndexKey.h"
+#include "model/Model.h"
+#include "model/Routine.h"
+#include "model/Sequence.h"
+#include "model/TableObjects.h"
+#include "reverse/ReverseDatabase.h"
+#include "reverse/ServerForm.h"
+
+namespace {
+
+using enum TCompareObjectType;
+
+// The object of Model that Object (of another document of the model's system) stands for: same list,
+// same table, same name; null when the model has none.
+class TModelObjects {
+public:
+    explicit TModelObjects(const TDbDesigner& AModel) : Model(AModel) {}
+
+    TTableData* Table(const TTableData* Other) const {
+        if (!Other) return nullptr;
+        const TObjectDataList& tables = *Model.TableDataList();
+        for (int i = 0; i < tables.Count(); ++i) {
+            auto* table = static_cast<TTableData*>(tables.Item(i));
+            if (SameText(table->Name(), Other->Name()) && SameText(table->SchemaName(), Other->SchemaName()))
+                return table;
+        }
+        return nullptr;
+    }
+
+    TCompared Counterpart(const TCompareObject& Item, TTableData* Table) const {
+        const QString name = Item.FObject1.Name();
+        switch (Item.FObjectType) {
+        case cotTable:
+            return Table ? TCompared(Table) : TCompared();
+        case cotColumn:
+            return Table ? TCompared(Table->Columns()->LocateName(name)) : TCompared();
+        case cotIndex:
+        case cotUniqueConst:
+            return Table ? TCompared(Table->IndexKeys()->LocateKey(name)) : TCompared();
+        case cotCheckConst:
+            return Table ? TCompared(Table->CheckConstraints()->LocateName(name)) : TCompared();
+        case cotTrigger:
+            return Table ? TCompared(Table->Triggers()->LocateName(name)) : TCompared();
+        case cotForeignKey:
+            return TCompared(Model.RelationshipDataList()->LocateByName(name));
+        case cotView:
+            return TCompared(Model.ViewDataList()->LocateByName(name));
+        case cotDomain:
+            return TCompared(Model.Domains()->LocateName(name));
+        case cotSequence:
+        case cotGenerator:
+            return TCompared(Model.Sequences()->LocateName(name));
+        case cotRoutine:
+            for (TDesignObject* group :
+                 Model.DesignPages()->MainPage()->ObjectList().GetObjectType(dotsRoutineGroups))
+                if (TInterfaceObject* routine =
+                        static_cast<TDbRoutineGroup*>(group)->RoutineGroupData()->FRoutines.LocateName(name))
+                    return TCompared(routine);
+            return TCompared();
+        case cotPrimaryKey:
+            return TCompared();
+        }
+        return TCompared();
+    }
+
+private:
+    const TDbDesigner& Model;
+};
+
+// Items found by comparing the server form get the model's own objects as their source, so that the
+// alter script writes the model's texts: the server rewrites its own forms once more (an IN list read
+// back as ANY (ARRAY ...) gains other casts), the model's text it rewrites into the form compared.
+// A column only the model has keeps its server form: the model's column may carry an inline check
+// that the server form lists as a check of its own, which would then be created twice.
+void UseModelObjects(TCompareObjectList& List, const TDbDesigner& Model) {
+    const TModelObjects model(Model);
+    for (int i = 0; i < List.Count(); ++i) {
+        TCompareObject& item = *List.Item(i);
+        TTableData* table = model.Table(item.FSourceTBL);
+        if (item.FObjectType == cotPrimaryKey) {
+            if (table) item.FSourceTBL = table;
+            continue;
+        }
+        if (!item.FObject1 || (item.FObjectType == cotColumn && !item.FObject2)) continue;
+        const TCompared counterpart = model.Counterpart(item, table);
+        if (!counterpart) continue;
+        item.FObject1 = counterpart;
+        if (table) item.FSourceTBL = table;
+    }
+}
+
+} // namespace
+
+TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TConnection& Connection,
+                                         const TSchemaRegistry& Registry, const QStringList& Schemas,
+                                         const TReverseEngineeringConfig& Options,
+                                         const TTextMeasurer& Measurer, const QStringList& ExcludeList) {
+    TReverseDatabaseResult reading =
+        ReverseDatabase(Connection, Registry, Model.Model()->FSchemaId, Schemas, {}, Options, Measurer);
+    FWarnings = reading.Warnings;
+    if (reading.Failures > 0)
+        throw EntivaError(QStringLiteral("%1 reading step(s) failed").arg(reading.Failures));
+    FDatabase = std::move(reading.Document);
+
+    const auto compare = [&](TDbDesigner& Source) {
+        FList = std::make_unique<TCompareObjectList>(Source, *FDatabase);
+        FList->FSettings = Options;
+        FList->Compare(true, ExcludeList);
+    };
+    compare(Model);
+    // Equal texts need no second reading: the model is what the database holds.
+    if (FList->Count() == 0) return;
+    TServerFormResult form = ReadServerForm(Connection, Model, Registry, Schemas, Options, Measurer);
+    if (!form.Reason.isEmpty())
+        FWarnings << (form.Document ? form.Reason
+                                    : form.Reason + QStringLiteral("; the model's own texts are compared"));
+    if (!form.Document) return;
+    FServerForm = std::move(form.Document);
+    compare(*FServerForm);
+    UseModelObjects(*FList, Model);
+}
+
+TDatabaseComparison::~TDatabaseComparison() = default;

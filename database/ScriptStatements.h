@@ -1,0 +1,19 @@
+// A DDL script cut into the statements a server takes one at a time. The script is what the generator
+// writes or a user types for a client: statements end at the terminator, which the client commands
+// "DELIMITER x" and "SET TERM x ;" change; the terminator does not count inside strings, quoted names,
+// comments or dollar-quoted bodies. The client commands themselves are no statements.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct TScriptDialect {
+    bool BackslashEscapes = false; // a backslash escapes the next character inside '...' (MySQL)
+    bool DollarQuotes = false;     // $tag$ ... $tag$ bodies (PostgreSQL)
+};
+
+// The statements without their terminators, trimmed; pieces holding nothing but comments and blanks
+// are left out.
+QStringList SplitScriptStatements(const QString& Script, const TScriptDialect& Dialect);
+// The dialect of a Qt SQL driver name (QPSQL, QMYSQL, QMARIADB, ...).
+TScriptDialect ScriptDialectOf(const QString& Driver);
