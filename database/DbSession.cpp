@@ -113,14 +113,6 @@ QFuture<void> TDbSession::OpenAsync(const TConnectParams& Params) {
     });
 }
 
-std::unique_ptr<TDbSession> TDbSession::OpenSibling(const QString& Database) const {
-    TConnectParams params = FParams;
-    params.Database = Database;
-    auto session = std::make_unique<TDbSession>();
-    session->Open(params);
-    return session;
-}
-
 void TDbSession::Cancel() {
     const std::lock_guard lock(FPendingLock);
     for (const std::shared_ptr<TCancelToken>& token : FPending)

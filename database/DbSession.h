@@ -75,9 +75,6 @@ public:
     bool IsOpen() const { return FOpen.load(); }
     QString DriverName() const { return FDriver; }
     QString DatabaseName() const { return FDatabase; }
-    // A new session, open, on another database of the same server with this session's login (for a
-    // scratch database). Raises EntivaError as Open does.
-    std::unique_ptr<TDbSession> OpenSibling(const QString& Database) const;
 
     // Runs Job(TDbContext&) on the worker thread; the future holds its result or its exception. Jobs
     // run one after another in the order they were started.
@@ -124,5 +121,6 @@ private:
     std::atomic<bool> FOpen{false};
     QString FDriver;
     QString FDatabase;
-    TConnectParams FParams; // what Open was given, for OpenSibling
+    TConnectParams FParams; // what Open was given: a scratch database is made with the same login
+    friend class TScratchDatabase;
 };

@@ -19,12 +19,13 @@ class TTextMeasurer;
 
 struct TServerFormResult {
     std::unique_ptr<TDbDesigner> Document; // the reading; null when there is none
-    // Why there is none, for a warning; empty for systems that keep texts as they are given (SQLite,
-    // Firebird), where the model's own texts are the server's form.
+    // Why there is none, for a warning; empty for systems that keep texts as they are given (SQLite),
+    // where the model's own texts are the server's form.
     QString Reason;
 };
 
-// Connection must be open (PostgreSQL or MySQL/MariaDB; other systems give no reading and no reason).
+// Connection must be open (PostgreSQL, MySQL/MariaDB or Firebird; other systems give no reading and no
+// reason).
 // The scratch database gets the encoding and collation of the connected one and is dropped again on
 // every path. A MySQL model that names databases of its own gets no reading: its script would reach
 // beyond the scratch database. Schemas and Options are those of the database's reading.

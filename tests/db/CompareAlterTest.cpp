@@ -336,20 +336,13 @@ TEST_P(CompareAlter, AlterScriptBuildsTheModelsCatalogAndKeepsTheData) {
               system.AltersColumns ? QStringLiteral("Lyon") : QStringLiteral("(null)"));
 }
 
-// The model compared with the database of Db: the exit code (0 when only the known differences
-// remain), the sorted lines; the alter script in AlterFile when one is given.
-// Known gap: Firebird keeps a trigger's body but not the text of its head, which the reader rebuilds
-// in a shape of its own, so every trigger of a hand-written model differs there.
-TCliRun CompareWith(const TSystem& System, const QString& ModelFile, const TScratch& Db,
-                    const QString& AlterFile = QString()) {
+// The model compared with the database of Db: the exit code, the sorted lines; the alter script in
+// AlterFile when one is given.
+TCliRun CompareWith(const QString& ModelFile, const TScratch& Db, const QString& AlterFile = QString()) {
     QStringList args{QStringLiteral("compare"), ModelFile, QStringLiteral("--connect"), Db.Url()};
     if (!AlterFile.isEmpty()) args << QStringLiteral("--alter-script") << AlterFile;
     TCliRun r = Cli(args, Db.Password());
     QStringList lines = r.Out.split(u'\n', Qt::SkipEmptyParts);
-    if (QByteArrayView(System.SchemaId) == "FIREBIRD2") {
-        lines.removeIf([](const QString& line) { return line.contains(u"\tTable Trigger\t"); });
-        if (r.ExitCode == 1 && lines.isEmpty()) r.ExitCode = 0;
-    }
     lines.sort();
     r.Out = lines.join(u'\n');
     return r;
@@ -369,7 +362,7 @@ TEST_P(CompareAlter, ModelAndItsDatabaseConvergeThroughAlterScripts) {
     ASSERT_EQ(db->Run(model.Create).ExitCode, 0);
 
     // The hand-drawn model against the database built from it: what the server rewrote is no difference.
-    TCliRun r = CompareWith(system, modelFile, *db);
+    TCliRun r = CompareWith(modelFile, *db);
     EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
     EXPECT_EQ(r.Out, QString());
 
@@ -380,12 +373,12 @@ TEST_P(CompareAlter, ModelAndItsDatabaseConvergeThroughAlterScripts) {
                                db->Quote(QStringLiteral("IX_EXTRA")), db->Quote(QStringLiteral("NAME"))))
                   .ExitCode,
               0);
-    r = CompareWith(system, modelFile, *db, alterFile);
+    r = CompareWith(modelFile, *db, alterFile);
     EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("<\tTable Column\tWAREHOUSE.LEGACY\n<\tTable Index\tWAREHOUSE.IX_EXTRA"));
     TRunResult altered = db->Run(ReadTextFile(alterFile));
     ASSERT_EQ(altered.ExitCode, 0) << altered.Err.toStdString();
-    r = CompareWith(system, modelFile, *db);
+    r = CompareWith(modelFile, *db);
     EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
 
     // Changed in the model, a check among the changes where the system alters them: the same.
@@ -406,7 +399,7 @@ TEST_P(CompareAlter, ModelAndItsDatabaseConvergeThroughAlterScripts) {
         edit.Commit();
     }
     model.Designer.SaveToFile(modelFile);
-    r = CompareWith(system, modelFile, *db, alterFile);
+    r = CompareWith(modelFile, *db, alterFile);
     EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
     QStringList expected = {QStringLiteral("<\tTable Index\tPRODUCT.IX_PRODUCT_NAME"),
                             QStringLiteral(">\tTable Column\tWAREHOUSE.NOTE_NO")};
@@ -415,8 +408,27 @@ TEST_P(CompareAlter, ModelAndItsDatabaseConvergeThroughAlterScripts) {
     EXPECT_EQ(r.Out, expected.join(u'\n'));
     altered = db->Run(ReadTextFile(alterFile));
     ASSERT_EQ(altered.ExitCode, 0) << altered.Err.toStdString();
-    r = CompareWith(system, modelFile, *db);
+    r = CompareWith(modelFile, *db);
     EXPECT_EQ(r.ExitCode, 0) << r.Out.toStdString() << r.Err.toStdString();
+
+    // A model the server refuses cannot be put in the server's form: its own texts are compared, with a
+    // warning that says why.
+    {
+        TDocumentEdit edit(model.Designer, QStringLiteral("Break"));
+        Table(model.Designer, QStringLiteral("WAREHOUSE"))
+            ->Columns()
+            ->ColumnByName(QStringLiteral("NOTE_NO"))
+            ->SetDataTypeDef(QStringLiteral("NO_SUCH_TYPE"));
+        edit.Commit();
+    }
+    model.Designer.SaveToFile(modelFile);
+    r = CompareWith(modelFile, *db);
+    EXPECT_EQ(r.ExitCode, 1) << r.Err.toStdString();
+    EXPECT_TRUE(r.Out.contains(QStringLiteral("<>\tTable Column\tWAREHOUSE.NOTE_NO"))) << r.Out.toStdString();
+    if (system.HostVariable) {
+        EXPECT_TRUE(r.Err.contains(QStringLiteral("the model's script fails on the server")))
+            << r.Err.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
