@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -158,13 +160,35 @@ void TfrmReverseEngineering::BuildObjectPage() {
     connect(tabObjects, &QTabWidget::currentChanged, this, [this] {
         edtFilter->setEnabled(tabObjects->currentIndex() < tabObjects->count() - 1);
         FillList(CurrentKind());
+        UpdateShortList();
     });
-    layout->addWidget(tabObjects, 1);
+    // One short list serves every kind, so its visibility and width stay as they are between tabs.
+    grpSelected = new QGroupBox(QStringLiteral(" Selected Items"), page);
+    auto* selectedLayout = new QVBoxLayout(grpSelected);
+    lstSelected = new QListWidget(grpSelected);
+    lstSelected->setAccessibleName(QStringLiteral("Selected Items"));
+    selectedLayout->addWidget(lstSelected);
+    grpSelected->setMinimumWidth(grpSelected->fontMetrics().averageCharWidth() * 24);
+    grpSelected->hide();
+    auto* splitter = new QSplitter(Qt::Horizontal, page);
+    splitter->addWidget(tabObjects);
+    splitter->addWidget(grpSelected);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setChildrenCollapsible(false);
+    layout->addWidget(splitter, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(Button(QStringLiteral("Select All"), page,
                               [this] { CheckAll(lstObjects[size_t(CurrentKind())], true); }));
     buttons->addWidget(Button(QStringLiteral("Deselect All"), page,
                               [this] { CheckAll(lstObjects[size_t(CurrentKind())], false); }));
+    btnShortList = Button(QStringLiteral("Selected &Items"), page, [this] {
+        grpSelected->setVisible(btnShortList->isChecked());
+        UpdateShortList();
+    });
+    btnShortList->setCheckable(true);
+    btnShortList->setToolTip(QStringLiteral("Shows or hides the list of the selected names"));
+    buttons->addWidget(btnShortList);
     buttons->addStretch();
     buttons->addWidget(Button(QStringLiteral("<< &Back"), page, [this] { btnBackClick(); }));
     buttons->addWidget(Button(QStringLiteral("&Start >>"), page, [this] { btnStartClick(); }));
@@ -247,6 +271,15 @@ void TfrmReverseEngineering::UpdateTabCaptions() {
         tabObjects->setTabText(tab, ReverseKindCaption(TReverseKind(k)) +
                                         (count > 0 ? QStringLiteral(" (%1)").arg(count) : QString()));
     }
+    UpdateShortList();
+}
+
+void TfrmReverseEngineering::UpdateShortList() {
+    lstSelected->clear();
+    if (grpSelected->isHidden() || tabObjects->currentIndex() == tabObjects->count() - 1) return;
+    const TSelectObjectList& list = FSession->List(CurrentKind());
+    for (int i = 0; i < list.ItemCount(); ++i)
+        if (list.Item(i).Selected) lstSelected->addItem(list.Item(i).Name());
 }
 
 void TfrmReverseEngineering::SelectOnFilter(bool State) {

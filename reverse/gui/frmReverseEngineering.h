@@ -12,6 +12,7 @@
 #include <memory>
 
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +44,10 @@ public:
     int PageIndex() const;
     QTabWidget* Tabs() const { return tabObjects; }
     QLineEdit* FilterBox() const { return edtFilter; }
+    // The short list " Selected Items" beside the object lists (the selected names of the kind shown),
+    // and the button that shows or hides it.
+    QListWidget* ShortList() const { return lstSelected; }
+    QPushButton* ShortListButton() const { return btnShortList; }
     QString LogText() const;
     // Closing is possible only while Accept is; after the run the user confirms.
     void reject() override;
@@ -56,6 +61,7 @@ private:
     TReverseKind CurrentKind() const;
     void SelectOnFilter(bool State);
     void UpdateTabCaptions();
+    void UpdateShortList();
     void StoreOptions();
 
     TDesignerCanvas& FCanvas;
@@ -71,6 +77,9 @@ private:
     std::array<QListWidget*, ReverseKindCount> lstObjects{};
     std::array<int, ReverseKindCount> FTabOf{};
     QLineEdit* edtFilter;
+    QGroupBox* grpSelected;
+    QListWidget* lstSelected;
+    QPushButton* btnShortList;
     std::vector<std::pair<QCheckBox*, bool TReverseEngineeringConfig::*>> FOptionBoxes;
     QPlainTextEdit* memLog;
     QPushButton* btnAccept;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -65,6 +66,24 @@ TEST_F(ReverseWizard, ReadsFiltersAndAcceptsAsOneUndoStep) {
     EXPECT_LT(shown, tables->count());
     SavePicture(wizard, QStringLiteral("reverse_objects"));
     wizard.FilterBox()->clear();
+
+    // The short list shows the selected names of the kind shown, follows the ticks, and stays shown
+    // when another kind is shown.
+    wizard.ShortListButton()->click();
+    int selected = 0;
+    for (int i = 0; i < tables->count(); ++i)
+        selected += tables->item(i)->checkState() == Qt::Checked ? 1 : 0;
+    ASSERT_GT(selected, 1);
+    EXPECT_EQ(wizard.ShortList()->count(), selected);
+    tables->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(wizard.ShortList()->count(), selected - 1);
+    EXPECT_TRUE(wizard.ShortList()->findItems(tables->item(0)->text(), Qt::MatchExactly).isEmpty());
+    SavePicture(wizard, QStringLiteral("reverse_selected_items"));
+    tabs.setCurrentIndex(1);
+    tabs.setCurrentIndex(0);
+    EXPECT_FALSE(wizard.ShortList()->parentWidget()->isHidden());
+    EXPECT_EQ(wizard.ShortList()->count(), selected - 1);
+    tables->item(0)->setCheckState(Qt::Checked);
     wizard.btnStartClick();
     ASSERT_EQ(wizard.PageIndex(), 2);
     EXPECT_TRUE(wizard.LogText().contains(QStringLiteral("Import completed...")))
