@@ -265,7 +265,8 @@ void TCatalogFirebird2::ReverseTableColumns() {
                                                                        : q.IntegerValue(u"field_precision"));
         p.WriteInteger(QStringLiteral("DECIMALS"), std::abs(q.IntegerValue(u"field_scale")));
         if (type.startsWith(QStringLiteral("BLOB"))) {
-            p.WriteString(QStringLiteral("SUBTYPE"), QString::number(subType));
+            // A text blob's type name says its sub-type already.
+            if (type == u"BLOB") p.WriteString(QStringLiteral("SUBTYPE"), QString::number(subType));
             // 80 is the size the server gives a blob declared without one.
             if (const qint64 segment = q.IntegerValue(u"segment_length"); segment != 80)
                 p.WriteString(QStringLiteral("SEGMENTSIZE"), QString::number(segment));
