@@ -2,6 +2,7 @@
 // on the real server unedited, its drop script removes it again, and every trigger, check constraint,
 // routine, view and counter the result does not carry over is named by a message of the translation.
 #include "ExampleCatalog.h"
+#include "ScratchDatabases.h"
 
 #include "checks/ModelTranslation.h"
 #include "checks/Validate.h"
@@ -16,120 +17,11 @@ using namespace examples;
 
 namespace {
 
-// One scratch database on one system: made at construction, dropped at destruction.
-class TScratchDatabase {
-public:
-    virtual ~TScratchDatabase() = default;
-    virtual TRunResult Run(const QString& SQL) const = 0;
-};
-
-class TPostgresDatabase : public TScratchDatabase {
-public:
-    TPostgresDatabase() : FName(ScratchName()) {
-        const TRunResult r =
-            Psql(QStringLiteral("CREATE DATABASE \"%1\";").arg(FName), QStringLiteral("postgres"));
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    }
-    ~TPostgresDatabase() override {
-        Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE);").arg(FName),
-             QStringLiteral("postgres"));
-    }
-    TRunResult Run(const QString& SQL) const override { return Psql(SQL, FName); }
-
-private:
-    static TRunResult Psql(const QString& SQL, const QString& Database) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PGPASSWORD"), qEnvironmentVariable("ENTIVA_PG_PASSWORD"));
-        return RunProgram(QStringLiteral("psql"),
-                          {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-v"),
-                           QStringLiteral("ON_ERROR_STOP=1"), QStringLiteral("-h"),
-                           qEnvironmentVariable("ENTIVA_PG_HOST"), QStringLiteral("-p"),
-                           qEnvironmentVariable("ENTIVA_PG_PORT"), QStringLiteral("-U"),
-                           qEnvironmentVariable("ENTIVA_PG_USER"), QStringLiteral("-d"), Database},
-                          SQL, env);
-    }
-    QString FName;
-};
-
-class TMariaDatabase : public TScratchDatabase {
-public:
-    TMariaDatabase() : FName(ScratchName()) {
-        const TRunResult r =
-            Client(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4;").arg(FName), false);
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    }
-    ~TMariaDatabase() override { Client(QStringLiteral("DROP DATABASE IF EXISTS `%1`;").arg(FName), false); }
-    TRunResult Run(const QString& SQL) const override { return Client(SQL, true); }
-
-private:
-    TRunResult Client(const QString& SQL, bool InDatabase) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"));
-        QStringList args{QStringLiteral("--no-defaults"),
-                         QStringLiteral("--batch"),
-                         QStringLiteral("--default-character-set=utf8mb4"),
-                         QStringLiteral("-h"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_HOST"),
-                         QStringLiteral("-P"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_PORT"),
-                         QStringLiteral("-u"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_USER")};
-        if (InDatabase) args << QStringLiteral("--database=") + FName;
-        return RunProgram(QStringLiteral("mariadb"), args, SQL, env);
-    }
-    QString FName;
-};
-
-class TFirebirdDatabase : public TScratchDatabase {
-public:
-    TFirebirdDatabase()
-        : FDatabase(qEnvironmentVariable("ENTIVA_FB_HOST") + u'/' + qEnvironmentVariable("ENTIVA_FB_PORT") +
-                    u':' + qEnvironmentVariable("ENTIVA_FB_DATA") + u'/' + ScratchName() +
-                    QStringLiteral(".fdb")) {
-        const TRunResult r = Isql(QStringLiteral("CREATE DATABASE '%1';").arg(FDatabase), false);
-        EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
-    }
-    ~TFirebirdDatabase() override { Isql(QStringLiteral("DROP DATABASE;"), true); }
-    TRunResult Run(const QString& SQL) const override { return Isql(SQL, true); }
-
-private:
-    TRunResult Isql(const QString& SQL, bool Connect) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ISC_USER"), qEnvironmentVariable("ENTIVA_FB_USER"));
-        env.insert(QStringLiteral("ISC_PASSWORD"), qEnvironmentVariable("ENTIVA_FB_PASSWORD"));
-        QStringList args{QStringLiteral("-q"), QStringLiteral("-b"), QStringLiteral("-ch"),
-                         QStringLiteral("UTF8")};
-        if (Connect) args << FDatabase;
-        return RunProgram(QStringLiteral("isql-fb"), args, SQL, env);
-    }
-    QString FDatabase;
-};
-
-class TSqliteDatabase : public TScratchDatabase {
-public:
-    TRunResult Run(const QString& SQL) const override {
-        return RunProgram(QStringLiteral("sqlite3"),
-                          {QStringLiteral("-bail"), FDir.filePath(QStringLiteral("x.db"))},
-                          QStringLiteral("PRAGMA foreign_keys = ON;\n") + SQL);
-    }
-
-private:
-    QTemporaryDir FDir;
-};
-
 struct TTarget {
     const char* Schema;
     const char* HostVariable; // none: embedded
     const char* System;
 };
-
-std::unique_ptr<TScratchDatabase> OpenDatabase(const TTarget& Target) {
-    const QString schema = QString::fromLatin1(Target.Schema);
-    if (schema.startsWith(u"POSTGRESQL")) return std::make_unique<TPostgresDatabase>();
-    if (schema.startsWith(u"MYSQL")) return std::make_unique<TMariaDatabase>();
-    if (schema.startsWith(u"FIREBIRD")) return std::make_unique<TFirebirdDatabase>();
-    return std::make_unique<TSqliteDatabase>();
-}
 
 // The messages that say something was not carried over.
 const QSet<int> kLosses = {106, 302, 305, 306, 309, 403, 511, 702, 704, 706, 707, 712};
@@ -200,7 +92,7 @@ TEST_P(TranslatedExample, RunsOnTheServerAndNamesEveryLoss) {
     s.Generate();
     ASSERT_TRUE(s.Warnings().isEmpty()) << s.Warnings().join(u'\n').toStdString();
 
-    const std::unique_ptr<TScratchDatabase> db = OpenDatabase(target);
+    const std::unique_ptr<TScratch> db = CreateScratch(QString::fromLatin1(target.Schema));
     if (HasFailure()) return;
     const TRunResult created = db->Run(s.CreateSQL());
     ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString() << "\n" << s.CreateSQL().toStdString();
