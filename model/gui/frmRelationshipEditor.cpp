@@ -65,8 +65,10 @@ TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, 
     gridPairs->setAccessibleName(QStringLiteral("Columns"));
     gridPairs->setModel(FPairs);
     gridPairs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // A child column may be typed as well as chosen: a name that is no column yet becomes the name of
+    // the foreign-key column that OK creates.
     gridPairs->setItemDelegateForColumn(
-        1, new TComboDelegate([this](const QModelIndex&) { return FEdit.ChildChoices(); }, true, gridPairs));
+        1, new TComboDelegate([this](const QModelIndex&) { return FEdit.ChildChoices(); }, false, gridPairs));
     LoadPairs();
 
     const QStringList roles = FEdit.RoleChoices();
