@@ -5,20 +5,28 @@
 #include "AppTestUtils.h"
 
 #include "diagram/DbRelationLine.h"
+#include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
+#include "diagram/gui/frmModelObjectList.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
+#include "model/DbRoutineGroup.h"
 #include "model/DbView.h"
 #include "model/IndexKey.h"
 #include "model/Model.h"
+#include "model/Routine.h"
+#include "model/Sequence.h"
 #include "model/TableObjects.h"
 #include "model/gui/frmCheckConstraintEditor.h"
 #include "model/gui/frmIndexKeyEditor.h"
 #include "model/gui/frmModelProperties.h"
 #include "model/gui/frmRelationshipEditor.h"
+#include "model/gui/frmRoutineEditor.h"
+#include "model/gui/frmRoutineGroupEditor.h"
+#include "model/gui/frmSequenceEditor.h"
 #include "model/gui/frmTableEditor.h"
 #include "model/gui/frmTriggerEditor.h"
 #include "model/gui/frmViewEditor.h"
@@ -34,6 +42,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +92,27 @@ void Paste(QWidget* Editor, const QString& Text) {
     Editor->setFocus();
     QTest::keyClick(Editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(Editor, Qt::Key_V, Qt::ControlModifier);
+}
+
+// Types Text into the multi-line box of Root named Name (a "Comments" page and the like).
+void TypeText(QWidget& Root, const QString& Name, const QString& Text) {
+    if (Text.isEmpty()) return;
+    auto* box = Child<QPlainTextEdit>(Root, Name);
+    ASSERT_TRUE(box);
+    if (auto* pages = Root.findChild<QTabWidget*>())
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(box) || pages->widget(i) == box) pages->setCurrentIndex(i);
+    box->setFocus();
+    QTest::keyClicks(box, Text);
+}
+
+// Shows the page of Editor titled Page and clicks its "New..." button.
+void ClickNew(TfrmTableEditor& Editor, const QString& Page) {
+    const int index = Editor.PageIndex(Page);
+    ASSERT_GE(index, 0) << Page.toStdString();
+    Editor.Pages().setCurrentIndex(index);
+    QTest::mouseClick(Child<QPushButton>(*Editor.Pages().widget(index), QStringLiteral("New...")),
+                      Qt::LeftButton);
 }
 
 void ClickOk(QDialog& Dialog) {
@@ -151,6 +181,16 @@ protected:
         QApplication::sendEvent(&D->CanvasWindow(), &press);
         QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(Where));
     }
+    // A page point where Object is the one hit (no line or label of another object lies there).
+    QPoint FreePoint(const TDesignObject& Object, int Step) const {
+        const QRect r = Object.GetBoundsRect();
+        for (int y = r.top(); y <= r.bottom(); y += Step)
+            for (int x = r.left(); x <= r.right(); x += Step)
+                if (Canvas().ActivePage().GetObject(x, y, Canvas().ZoomFact()) == &Object)
+                    return QPoint(x, y);
+        ADD_FAILURE() << "no free point on " << Object.GetName().toStdString();
+        return r.center();
+    }
     // Enter on the canvas with the new object selected opens its editor.
     void OpenEditorOfSelection() {
         ASSERT_EQ(Canvas().ActivePage().SelCount(), 1);
@@ -166,6 +206,10 @@ protected:
     void AddKey(TfrmTableEditor& Editor, const TIndexKey& Key);
     void Connect(const TDbRelation& Shipped);
     void BuildView(const TDbView& Shipped);
+    void BuildSequences(const TSequences& Shipped);
+    void BuildRoutineGroup(const TDbRoutineGroup& Shipped);
+    // Builds the example Name as a user would and compares the create scripts.
+    void BuildAndCompare(const QString& Name);
 
     TfrmDesigner* D = nullptr;
 };
@@ -175,9 +219,7 @@ void BuildExampleTest::ModelProperties(const TModel& Shipped) {
         Retype(Child<QLineEdit>(p, QStringLiteral("Title")), Shipped.FTitle);
         Retype(Child<QLineEdit>(p, QStringLiteral("Author")), Shipped.FAuthor);
         Retype(Child<QLineEdit>(p, QStringLiteral("Version")), Shipped.FVersion);
-        auto* comments = Child<QPlainTextEdit>(p, QStringLiteral("Comments"));
-        comments->setFocus();
-        QTest::keyClicks(comments, Shipped.FComments);
+        TypeText(p, QStringLiteral("Comments"), Shipped.FComments);
         ClickOk(p);
     });
     Main->Action(QStringLiteral("actModelProperties"))->trigger();
@@ -238,6 +280,11 @@ void BuildExampleTest::AddKey(TfrmTableEditor& Editor, const TIndexKey& Key) {
             QTest::mouseClick(Child<QCheckBox>(k, QStringLiteral("Create UNIQUE")), Qt::LeftButton);
         if (Key.FConstraint)
             QTest::mouseClick(Child<QRadioButton>(k, QStringLiteral("Constraint")), Qt::LeftButton);
+        if (!Key.FIndexType.isEmpty()) {
+            auto* type = Child<QComboBox>(k, QStringLiteral("Index type"));
+            type->setFocus();
+            QTest::keyClicks(type, Key.FIndexType);
+        }
         TEditGrid& rows = k.Grid();
         rows.setFocus();
         ::Key(&rows, Qt::Key_Insert); // a row, its column cell open
@@ -246,20 +293,20 @@ void BuildExampleTest::AddKey(TfrmTableEditor& Editor, const TIndexKey& Key) {
             ::Key(Focus(), Qt::Key_Return); // the order
             QTest::keyClicks(Focus(), Key.KeyOrder().value(i) == u"DESC" ? QStringLiteral("Descending")
                                                                          : QStringLiteral("Ascending"));
+            if (k.Rows().columnCount() > 2) { // the system has key lengths
+                ::Key(Focus(), Qt::Key_Return);
+                QTest::keyClicks(Focus(), Key.KeyLength().value(i));
+            }
             ::Key(Focus(), Qt::Key_Return); // past the last cell: the next row
         }
         ::Key(Focus(), Qt::Key_Escape); // the row begun last is not wanted
         rows.setFocus();
         ::Key(&rows, Qt::Key_End, Qt::ControlModifier);
         ::Key(&rows, Qt::Key_Delete);
-        if (!Key.FComment.isEmpty()) {
-            auto* comments = Child<QPlainTextEdit>(k, QStringLiteral("Comments"));
-            comments->setFocus();
-            QTest::keyClicks(comments, Key.FComment);
-        }
+        TypeText(k, QStringLiteral("Comments"), Key.FComment);
         ClickOk(k);
     });
-    Editor.NewKey();
+    ClickNew(Editor, QStringLiteral("Definition"));
 }
 
 void BuildExampleTest::BuildTable(const TDbTable& Shipped, const std::set<QString>& RelationshipColumns) {
@@ -279,24 +326,25 @@ void BuildExampleTest::BuildTable(const TDbTable& Shipped, const std::set<QStrin
             const TCheckConstraint& check = *data.CheckConstraints()->Item(i);
             WhenShown<TfrmCheckConstraintEditor>([&](TfrmCheckConstraintEditor& c) {
                 Retype(Child<QLineEdit>(c, QStringLiteral("Name")), check.NameMask());
+                Retype(Child<QLineEdit>(c, QStringLiteral("Description")), check.FDescription);
                 Paste(&c.Condition(), check.FCondition);
+                TypeText(c, QStringLiteral("Comments"), check.FComments);
                 ClickOk(c);
             });
-            e.NewCheck();
+            ClickNew(e, QStringLiteral("Check Constraints"));
         }
         for (int i = 0; i < data.Triggers()->Count(); ++i) {
             const TTrigger& trigger = *data.Triggers()->Item(i);
             WhenShown<TfrmTriggerEditor>([&](TfrmTriggerEditor& t) {
                 Retype(Child<QLineEdit>(t, QStringLiteral("Name")), trigger.NameMask());
+                Retype(Child<QLineEdit>(t, QStringLiteral("Description")), trigger.FDesc);
                 Paste(&t.Code(), trigger.FCode);
+                TypeText(t, QStringLiteral("Comments"), trigger.FComment);
                 ClickOk(t);
             });
-            e.NewTrigger();
+            ClickNew(e, QStringLiteral("Triggers"));
         }
-        e.Pages().setCurrentIndex(e.PageIndex(QStringLiteral("Comments")));
-        auto* comments = Child<QPlainTextEdit>(e, QStringLiteral("Comments"));
-        comments->setFocus();
-        QTest::keyClicks(comments, data.Comment());
+        TypeText(e, QStringLiteral("Comments"), data.Comment());
         ClickOk(e);
     });
     OpenEditorOfSelection();
@@ -304,16 +352,10 @@ void BuildExampleTest::BuildTable(const TDbTable& Shipped, const std::set<QStrin
 
 void BuildExampleTest::Connect(const TDbRelation& Shipped) {
     const TRelationshipData& data = *Shipped.RelationshipData();
-    // A point of the box where no line or label of another relationship lies.
     const auto center = [&](const QString& Name) {
-        TDesignObject* table = Canvas().ActivePage().GetTableByName(Name);
+        const TDesignObject* table = Canvas().ActivePage().GetTableByName(Name);
         EXPECT_TRUE(table) << Name.toStdString();
-        const QRect r = table ? table->BoundsRect() : QRect();
-        for (int y = r.top() + 4; y < r.bottom(); y += 6)
-            for (int x = r.left() + 4; x < r.right(); x += 8)
-                if (Canvas().ActivePage().GetObject(x, y, Canvas().ZoomFact()) == table) return QPoint(x, y);
-        ADD_FAILURE() << "no free point on " << Name.toStdString();
-        return r.center();
+        return table ? FreePoint(*table, 6) : QPoint();
     };
     const auto lines =
         Canvas().ActivePage().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship));
@@ -353,10 +395,11 @@ void BuildExampleTest::Connect(const TDbRelation& Shipped) {
         Canvas().ActivePage().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).size(),
         lines.size() + 1)
         << data.Name().toStdString();
-    if (Canvas().ActivePage().SelCount() == 1 && Canvas().ActivePage().GetSelectedObject() == line)
-        OpenEditorOfSelection();
-    else
-        Main->EditObject(line); // a double click on the line
+    // Escape leaves the connect tool; a double click on the new line opens its editor.
+    Key(View(), Qt::Key_Escape);
+    const QPoint onLine = At(FreePoint(*line, 2));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, onLine);
+    QTest::mouseDClick(View(), Qt::LeftButton, Qt::NoModifier, onLine);
 }
 
 void BuildExampleTest::BuildView(const TDbView& Shipped) {
@@ -364,9 +407,7 @@ void BuildExampleTest::BuildView(const TDbView& Shipped) {
     CreateWithTool(Qt::Key_V, Shipped.BoundsRect().topLeft());
     WhenShown<TfrmViewEditor>([&](TfrmViewEditor& v) {
         Retype(&v.NameBox(), data.Name());
-        auto* comments = Child<QPlainTextEdit>(v, QStringLiteral("Comments"));
-        comments->setFocus();
-        QTest::keyClicks(comments, data.Comment());
+        TypeText(v, QStringLiteral("Comments"), data.Comment());
         v.Pages().setCurrentIndex(1);
         Paste(&v.SQL(), data.FSQL);
         v.Pages().setCurrentIndex(2);
@@ -376,10 +417,74 @@ void BuildExampleTest::BuildView(const TDbView& Shipped) {
     OpenEditorOfSelection();
 }
 
+// Model > Sequences... (or Generators...), New... (Insert) for each, the editor filled, OK; Close.
+void BuildExampleTest::BuildSequences(const TSequences& Shipped) {
+    for (const TCounterType kind : {TCounterType::aitSequence, TCounterType::aitGenerator}) {
+        std::vector<TSequence*> counters;
+        for (int i = 0; i < Shipped.Count(); ++i)
+            if (Shipped.Item(i)->CounterType() == kind) counters.push_back(Shipped.Item(i));
+        if (counters.empty()) continue;
+        WhenShown<TfrmModelObjectList>([&](TfrmModelObjectList& list) {
+            for (const TSequence* counter : counters) {
+                WhenShown<TfrmSequenceEditor>([&](TfrmSequenceEditor& e) {
+                    Retype(&e.NameBox(), counter->Object_Name());
+                    Retype(e.Schema().lineEdit(), counter->Schema_Name());
+                    Retype(Child<QLineEdit>(e, QStringLiteral("Description")), counter->FDescription);
+                    if (!counter->FGenerateDB)
+                        QTest::mouseClick(Child<QCheckBox>(e, QStringLiteral("Generate")), Qt::LeftButton);
+                    TParameterList& properties = e.Properties();
+                    for (int p = 0; p < properties.rowCount(); ++p) {
+                        const QString value = counter->Properties().GetValue(properties.item(p, 0)->text());
+                        if (value == properties.item(p, 1)->text()) continue;
+                        QTest::mouseDClick(properties.viewport(), Qt::LeftButton, Qt::NoModifier,
+                                           properties.visualRect(properties.model()->index(p, 1)).center());
+                        Retype(Focus(), value);
+                        Key(Focus(), Qt::Key_Return);
+                    }
+                    TypeText(e, QStringLiteral("Comments"), counter->FComments);
+                    ClickOk(e);
+                });
+                list.List().setFocus();
+                Key(&list.List(), Qt::Key_Insert);
+            }
+            list.reject(); // Close
+        });
+        Main->Action(kind == TCounterType::aitSequence ? QStringLiteral("actSequences")
+                                                       : QStringLiteral("actGenerators"))
+            ->trigger();
+    }
+}
+
+// The routine group tool, then the group's editor: its name and, through "New...", each routine.
+void BuildExampleTest::BuildRoutineGroup(const TDbRoutineGroup& Shipped) {
+    const TRoutineGroupData& data = *Shipped.RoutineGroupData();
+    CreateWithTool(Qt::Key_B, Shipped.BoundsRect().topLeft());
+    WhenShown<TfrmRoutineGroupEditor>([&](TfrmRoutineGroupEditor& g) {
+        Retype(&g.NameBox(), data.Name());
+        for (int i = 0; i < data.FRoutines.Count(); ++i) {
+            const TRoutine& routine = *data.FRoutines.Item(i);
+            WhenShown<TfrmRoutineEditor>([&](TfrmRoutineEditor& r) {
+                Retype(&r.NameBox(), routine.Object_Name());
+                auto* type = Child<QComboBox>(r, QStringLiteral("Type"));
+                type->setFocus();
+                QTest::keyClicks(type, routine.FRoutineType);
+                Retype(Child<QLineEdit>(r, QStringLiteral("Description")), routine.FDescription);
+                TypeText(r, QStringLiteral("Comments"), routine.FComments);
+                Paste(&r.Code(), routine.FCreateScript);
+                ClickOk(r);
+            });
+            QTest::mouseClick(Child<QPushButton>(g, QStringLiteral("New...")), Qt::LeftButton);
+        }
+        TypeText(g, QStringLiteral("Comments"), data.Comment());
+        ClickOk(g);
+    });
+    OpenEditorOfSelection();
+}
+
 } // namespace
 
-TEST_F(BuildExampleTest, TheShopExampleBuiltThroughTheWindowsGeneratesTheShippedScript) {
-    const QString shippedFile = Example(QStringLiteral("shop_SQLITE3"));
+void BuildExampleTest::BuildAndCompare(const QString& Name) {
+    const QString shippedFile = Example(Name);
     TDbDesigner shipped(SchemaRegistry());
     shipped.LoadFromFile(shippedFile);
     const TDesignPage& page = *shipped.DesignPages()->MainPage();
@@ -397,6 +502,7 @@ TEST_F(BuildExampleTest, TheShopExampleBuiltThroughTheWindowsGeneratesTheShipped
     QApplication::processEvents();
 
     ModelProperties(*shipped.Model());
+    BuildSequences(*shipped.Sequences());
 
     // The columns that connecting the tables made are not typed: the foreign-key columns at the end
     // of a table that are no key columns (those before them were typed and then chosen).
@@ -423,9 +529,13 @@ TEST_F(BuildExampleTest, TheShopExampleBuiltThroughTheWindowsGeneratesTheShipped
         Connect(*static_cast<TDbRelation*>(o));
     for (TDesignObject* o : page.ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotView)))
         BuildView(*static_cast<TDbView*>(o));
-    SavePicture(*Main, QStringLiteral("shop_built_by_hand"));
+    for (TDesignObject* o : page.ObjectList().GetObjectType(dotsRoutineGroups))
+        BuildRoutineGroup(*static_cast<TDbRoutineGroup*>(o));
+    Main->resize(1200, 800);
+    Main->Action(QStringLiteral("actZoomFit"))->trigger();
+    SavePicture(*Main, Name + QStringLiteral("_built_by_hand"));
 
-    const QString built = Dir.filePath(QStringLiteral("shop_by_hand.ntm"));
+    const QString built = Dir.filePath(Name + QStringLiteral("_by_hand.ntm"));
     Prompts.SaveNames.push_back(built);
     Main->Action(QStringLiteral("actFileSaveAs"))->trigger();
     ASSERT_TRUE(QFile::exists(built));
@@ -433,8 +543,9 @@ TEST_F(BuildExampleTest, TheShopExampleBuiltThroughTheWindowsGeneratesTheShipped
     const QString shippedScript = CreateScript(shippedFile);
     const QString builtScript = CreateScript(built);
     // Both scripts beside the pictures, for a person to compare.
-    for (const auto& [name, text] : {std::pair{QStringLiteral("shop_shipped.sql"), shippedScript},
-                                     std::pair{QStringLiteral("shop_built_by_hand.sql"), builtScript}}) {
+    for (const auto& [name, text] :
+         {std::pair{QString(Name + QStringLiteral("_shipped.sql")), shippedScript},
+          std::pair{QString(Name + QStringLiteral("_built_by_hand.sql")), builtScript}}) {
         QFile file(QStringLiteral(ENTIVA_PICTURES_DIR "/") + name);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(text.toUtf8());
@@ -451,4 +562,16 @@ TEST_F(BuildExampleTest, TheShopExampleBuiltThroughTheWindowsGeneratesTheShipped
         << missing.join(u'\n').toStdString() << "\nonly in the built one:\n"
         << extra.join(u'\n').toStdString();
     EXPECT_EQ(actual, expected);
+}
+
+TEST_F(BuildExampleTest, TheSQLiteShopBuiltThroughTheWindowsGeneratesTheShippedScript) {
+    BuildAndCompare(QStringLiteral("shop_SQLITE3"));
+}
+
+TEST_F(BuildExampleTest, ThePostgreSQLShopBuiltThroughTheWindowsGeneratesTheShippedScript) {
+    BuildAndCompare(QStringLiteral("shop_POSTGRESQL9"));
+}
+
+TEST_F(BuildExampleTest, TheMySQLShopBuiltThroughTheWindowsGeneratesTheShippedScript) {
+    BuildAndCompare(QStringLiteral("shop_MYSQL5"));
 }
