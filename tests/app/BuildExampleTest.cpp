@@ -312,13 +312,10 @@ void BuildExampleTest::AddKey(TfrmTableEditor& Editor, const TIndexKey& Key) {
 void BuildExampleTest::BuildTable(const TDbTable& Shipped, const std::set<QString>& RelationshipColumns) {
     const TTableData& data = *Shipped.TableData();
     CreateWithTool(Qt::Key_T, Shipped.BoundsRect().topLeft());
-    std::set<QString> skip;
-    for (const QString& name : RelationshipColumns)
-        skip.insert(name);
     WhenShown<TfrmTableEditor>([&](TfrmTableEditor& e) {
         Retype(&e.NameBox(), data.Name());
         Key(&e.NameBox(), Qt::Key_Tab);
-        TypeColumns(e, data, skip);
+        TypeColumns(e, data, RelationshipColumns);
         TypeParameters(e, data);
         for (int i = 0; i < data.IndexKeys()->Count(); ++i)
             if (const TIndexKey* key = data.IndexKeys()->Item(i); !key->FPrimary) AddKey(e, *key);
