@@ -31,6 +31,7 @@ TTableBoxValues BoxValues(const TDbTable& Box) {
     values.BackgroundColor = Box.FBackgroundColor;
     values.BorderColor = Box.FBorderColor;
     values.HeaderTextStyle = Box.FHeaderTextStyle;
+    values.FontData = Box.FontData();
     return values;
 }
 
@@ -41,6 +42,7 @@ void StoreBoxValues(const TTableBoxValues& Values, TDbTable& Box) {
     Box.FBackgroundColor = Values.BackgroundColor;
     Box.FBorderColor = Values.BorderColor;
     Box.FHeaderTextStyle = Values.HeaderTextStyle;
+    Box.SetFontData(Values.FontData);
 }
 
 // The generator's script of one table, as the create script holds it.
@@ -65,8 +67,8 @@ bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TCon
         if (o->GetID() != Box.GetID()) context.OtherTables.push_back(static_cast<TDbTable*>(o)->TableData());
     context.DDLText = [&Document, &Box] { return TableScript(Document, Box); };
     context.StylePage = StylePage;
-    context.EditCounter = [Parent, &Config](TSequence& Counter) {
-        TfrmSequenceEditor editor(Counter, EditorOptions(Config), Parent);
+    context.EditCounter = [Parent, &Config, schemata = context.Schemata](TSequence& Counter) {
+        TfrmSequenceEditor editor(Counter, EditorOptions(Config), Parent, schemata);
         return editor.exec() == QDialog::Accepted;
     };
     TfrmTableEditor dialog(*Box.TableData(), values, std::move(context), EditorOptions(Config), Parent);
@@ -78,24 +80,54 @@ bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TCon
     return true;
 }
 
+TCaptionBoxStyle CaptionBoxStyle(const TCaptionBox& Box) {
+    TCaptionBoxStyle style;
+    style.FontData = Box.FontData();
+    style.TextColor = Box.FTextColor;
+    style.FillColor = Box.FFillColor;
+    style.BorderColor = Box.FBorderColor;
+    style.HdrTextColor = Box.FHdrTextColor;
+    style.HdrFillColor = Box.FHdrFillColor;
+    style.HdrGradientColor = Box.FHdrGradientColor;
+    style.HdrGradient = int(Box.FHdrGradient);
+    style.HdrTextStyle = Box.FHdrTextStyle;
+    return style;
+}
+
+void StoreCaptionBoxStyle(const TCaptionBoxStyle& Style, TCaptionBox& Box) {
+    Box.SetFontData(Style.FontData);
+    Box.FTextColor = Style.TextColor;
+    Box.FFillColor = Style.FillColor;
+    Box.FBorderColor = Style.BorderColor;
+    Box.FHdrTextColor = Style.HdrTextColor;
+    Box.FHdrFillColor = Style.HdrFillColor;
+    Box.FHdrGradientColor = Style.HdrGradientColor;
+    Box.FHdrGradient = DbUtils::TGradient(Style.HdrGradient);
+    Box.FHdrTextStyle = Style.HdrTextStyle;
+}
+
 // Runs Dialog inside the document edit "Edit " Kind; OK commits it after the pages are brought up
 // to date, Cancel puts the document back.
-bool RunInEdit(TDbDesigner& Document, const QString& Kind, QDialog& Dialog) {
-    TDocumentEdit edit(Document, QStringLiteral("Edit ") + Kind);
-    TFormPlacement placement(Dialog);
-    if (Dialog.exec() != QDialog::Accepted) return false;
+bool EditRelationship(QWidget* Parent, TDbDesigner& Document, TDbRelation& Line, const TConfig& Config,
+                      bool StylePage) {
+    TRelationStyle style{Line.FontData(), Line.FLineColor, Line.FTextColor};
+    TfrmRelationshipEditor dialog(*Line.RelationshipData(), style, EditorOptions(Config), Parent);
+    if (StylePage) dialog.ShowPage(QStringLiteral("Style"));
+    TDocumentEdit edit(Document, QStringLiteral("Edit Relationship"));
+    TFormPlacement placement(dialog);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    Line.SetFontData(style.FontData);
+    Line.FLineColor = style.LineColor;
+    Line.FTextColor = style.TextColor;
+    if (style.ResetLabels) Line.ResetLabels();
     Document.DesignPages()->UpdateAll();
     edit.Commit();
     return true;
 }
 
-bool EditRelationship(QWidget* Parent, TDbDesigner& Document, TDbRelation& Line, const TConfig& Config) {
-    TfrmRelationshipEditor dialog(*Line.RelationshipData(), EditorOptions(Config), Parent);
-    return RunInEdit(Document, QStringLiteral("Relationship"), dialog);
-}
-
-bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfig& Config) {
+bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfig& Config, bool StylePage) {
     bool generate = Box.FGenerateDB;
+    TCaptionBoxStyle style = CaptionBoxStyle(Box);
     const auto script = [&Document, &Box] {
         try {
             TScripter scripter(Document, Document.GenerateOptions());
@@ -106,19 +138,25 @@ bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfi
             return QString::fromUtf8(e.what());
         }
     };
-    TfrmViewEditor dialog(*Box.ViewData(), generate, Document.DesignPages()->MainPage()->GetSchemata(),
+    TfrmViewEditor dialog(*Box.ViewData(), generate, style, Document.DesignPages()->MainPage()->GetSchemata(),
                           script, EditorOptions(Config), Parent);
+    if (StylePage) dialog.ShowPage(QStringLiteral("Style"));
     TDocumentEdit edit(Document, QStringLiteral("Edit View"));
     TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Box.FGenerateDB = generate;
+    StoreCaptionBoxStyle(style, Box);
     Document.DesignPages()->UpdateAll();
     edit.Commit();
     return true;
 }
 
-bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& Box, const TConfig& Config) {
+bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& Box, const TConfig& Config,
+                      bool StylePage) {
     TRoutineGroupContext context;
+    context.Style = CaptionBoxStyle(Box);
+    context.Style.FooterTextColor = Box.FFooterTextColor;
+    context.Style.FooterFillColor = Box.FFooterFillColor;
     context.Generate = Box.FGenerateDB;
     context.ShowRoutines = !Box.FCollapsed;
     const TDesignPage* main = Document.DesignPages()->MainPage();
@@ -143,8 +181,12 @@ bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& B
     };
     TDocumentEdit edit(Document, QStringLiteral("Edit RoutineGroup"));
     TfrmRoutineGroupEditor dialog(*Box.RoutineGroupData(), context, options, Parent);
+    if (StylePage) dialog.ShowPage(QStringLiteral("Style"));
     TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
+    StoreCaptionBoxStyle(context.Style, Box);
+    Box.FFooterTextColor = context.Style.FooterTextColor;
+    Box.FFooterFillColor = context.Style.FooterFillColor;
     Box.FGenerateDB = context.Generate;
     Box.FCollapsed = !context.ShowRoutines;
     Document.DesignPages()->UpdateAll();
@@ -175,10 +217,11 @@ bool RunEditorOf(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, 
     if (auto* table = dynamic_cast<TDbTable*>(&Object))
         return EditTable(Parent, Document, *table, Config, StylePage);
     if (auto* line = dynamic_cast<TDbRelation*>(&Object))
-        return EditRelationship(Parent, Document, *line, Config);
-    if (auto* view = dynamic_cast<TDbView*>(&Object)) return EditView(Parent, Document, *view, Config);
+        return EditRelationship(Parent, Document, *line, Config, StylePage);
+    if (auto* view = dynamic_cast<TDbView*>(&Object))
+        return EditView(Parent, Document, *view, Config, StylePage);
     if (auto* group = dynamic_cast<TDbRoutineGroup*>(&Object))
-        return EditRoutineGroup(Parent, Document, *group, Config);
+        return EditRoutineGroup(Parent, Document, *group, Config, StylePage);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "ObjectEditors.h"
 #include "frmDesigner.h"
 
+#include "checks/gui/frmResult.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
@@ -21,6 +22,9 @@ void TfrmMain::AddEditObjectAction() {
         AddAction(Name, Text, {}, [this, Kind] {
             if (TfrmDesigner* d = CurrentDesigner()) {
                 TfrmModelObjectList window(d->Document(), Kind, EditorOptions(FConfig), this);
+                window.ShowResult = [this, d](std::unique_ptr<TWriterObject> Result) {
+                    ShowResult(d, new TfrmResult(d->Document(), std::move(Result)));
+                };
                 TFormPlacement placement(window);
                 window.exec();
                 RefreshCommands();

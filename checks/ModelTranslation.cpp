@@ -72,6 +72,29 @@ QString RequoteIdentifiers(const QString& SQL, const TSchema& Source, const TSch
     return result;
 }
 
+} // namespace
+
+void TranslateDomain(TDomain& D, const TSchema& Dest, TValidate& Writer) {
+    Writer.FId = D.GetName();
+    Writer.RegisterObject(&D, TWriterObjectType::wtDomain);
+    const QString old = D.DataTypeDef();
+    const QString translated = Dest.TranslateDataType(old, false);
+    QString type = Dest.DataTypeDefExists(translated) ? translated.toUpper() : QString();
+    if (type.isEmpty()) {
+        type = Dest.FDefaultDataType.toUpper();
+        Writer.Fmt(4, {old, type});
+    } else if (!SameText(type, old)) {
+        Writer.Fmt(3, {old, type});
+    }
+    const TInputFieldValues values = D.DataTypeDefValues();
+    D.SetDataTypeDef(QString());
+    D.SetDataTypeDef(type);
+    D.DataTypeDefValues() = CarriedValues(values, D.DataTypeDefObject());
+    // Columns keep their domain by pointer; their texts follow the domain's name only.
+}
+
+namespace {
+
 class TTranslator {
 public:
     TTranslator(TDbDesigner& ADesigner, const TSchema& ASource, TSchema& ADest, TValidate& AWriter)
@@ -133,21 +156,7 @@ void TTranslator::Run() {
 }
 
 void TTranslator::Domain(TDomain& D) {
-    FWriter.FId = D.GetName();
-    FWriter.RegisterObject(&D, TWriterObjectType::wtDomain);
-    const QString old = D.DataTypeDef();
-    QString type = TranslateType(old, false);
-    if (type.isEmpty()) {
-        type = FDest.FDefaultDataType.toUpper();
-        FWriter.Fmt(4, {old, type});
-    } else if (!SameText(type, old)) {
-        FWriter.Fmt(3, {old, type});
-    }
-    const TInputFieldValues values = D.DataTypeDefValues();
-    D.SetDataTypeDef(QString());
-    D.SetDataTypeDef(type);
-    D.DataTypeDefValues() = CarriedValues(values, D.DataTypeDefObject());
-    // Columns keep their domain by pointer; their texts follow the domain's name only.
+    TranslateDomain(D, FDest, FWriter);
 }
 
 void TTranslator::Sequences() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 class TDbDesigner;
+class TDomain;
 class TSchema;
 class TSchemaRegistry;
 class TValidate;
@@ -19,6 +20,10 @@ void TranslateModel(TDbDesigner& Designer, TSchema& Dest, TValidate& Writer);
 // no file name and no undo history. Source is not changed.
 std::unique_ptr<TDbDesigner> TranslatedCopy(TDbDesigner& Source, const TSchemaRegistry& Registry,
                                             TSchema& Dest, TValidate& Writer);
+
+// A domain read from a model of another system (a paste) gets Dest's type for its own, as the whole
+// model's translation gives it; the messages go to Writer.
+void TranslateDomain(TDomain& Domain, const TSchema& Dest, TValidate& Writer);
 
 // Whether code written for one system (trigger and routine bodies) is meant for the other: the same
 // system in another version.

@@ -21,6 +21,7 @@ class TDesignPages;
 class TDomain;
 class TDomains;
 class TObjectDataList;
+class TSequence;
 class TSequences;
 class TTextMeasurer;
 class TXMLDocument;
@@ -123,7 +124,10 @@ public:
     // Pastes the diagram slot into the active page; raises (and adds no undo step) on failure.
     void PasteFromClipboard();
     bool CanPaste() const;
-    std::vector<TDomain*> DomainsFromClipboard(const TClipboard& Slot);
+    // "Paste domain(s)" and "Paste Sequence(s)": each one undo step; Translate as TDomains takes it.
+    std::vector<TDomain*> DomainsFromClipboard(const TClipboard& Slot,
+                                               const std::function<void(TDomain&)>& Translate = {});
+    std::vector<TSequence*> SequencesFromClipboard(const TClipboard& Slot);
 
 private:
     friend class TDocumentEdit;

@@ -10,6 +10,7 @@
 #include "foundation/XML.h"
 #include "model/Clipboard.h"
 #include "model/Domain.h"
+#include "model/Sequence.h"
 
 namespace {
 
@@ -94,9 +95,17 @@ void TDbDesigner::PasteFromClipboard() {
     SelectionChanged();
 }
 
-std::vector<TDomain*> TDbDesigner::DomainsFromClipboard(const TClipboard& Slot) {
+std::vector<TDomain*> TDbDesigner::DomainsFromClipboard(const TClipboard& Slot,
+                                                        const std::function<void(TDomain&)>& Translate) {
     TDocumentEdit edit(*this, QStringLiteral("Paste domain(s)"));
-    std::vector<TDomain*> domains = Domains()->PasteFromClipboard(Slot);
+    std::vector<TDomain*> domains = Domains()->PasteFromClipboard(Slot, Translate);
     edit.Commit();
     return domains;
+}
+
+std::vector<TSequence*> TDbDesigner::SequencesFromClipboard(const TClipboard& Slot) {
+    TDocumentEdit edit(*this, QStringLiteral("Paste Sequence(s)"));
+    std::vector<TSequence*> sequences = Sequences()->PasteFromClipboard(Slot);
+    edit.Commit();
+    return sequences;
 }

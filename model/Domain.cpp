@@ -101,19 +101,21 @@ bool TDomains::Accepts(const TInterfaceObject& AObject) const {
     return dynamic_cast<const TDomain*>(&AObject) != nullptr;
 }
 
-// Domains of another database system must have their types translated to this one, which needs
-// the model translation; until it is available such a paste is refused rather than done wrong.
-std::vector<TDomain*> TDomains::PasteFromClipboard(const TClipboard& Slot) {
+std::vector<TDomain*> TDomains::PasteFromClipboard(const TClipboard& Slot,
+                                                   const TTranslateDomain& Translate) {
     std::vector<TDomain*> pasted;
     if (Slot.IsEmpty()) return pasted;
     const TSchema* schema = Designer()->Schema();
     const QString schemaId = schema ? schema->FSchemaId : QString();
-    if (!SameText(Slot.SchemaId, schemaId)) {
+    const bool foreign = !SameText(Slot.SchemaId, schemaId);
+    if (foreign) {
         if (!Designer()->FindSchema(Slot.SchemaId))
             throw EntivaError(QStringLiteral("Unknown source schema"));
-        throw EntivaError(QStringLiteral("Domains copied from a %1 model cannot be pasted into a %2 model: "
-                                         "translating them between database systems is not available.")
-                              .arg(Slot.SchemaId, schemaId));
+        if (!Translate)
+            throw EntivaError(
+                QStringLiteral("Domains copied from a %1 model cannot be pasted into a %2 model: "
+                               "translating them between database systems is not available.")
+                    .arg(Slot.SchemaId, schemaId));
     }
     TDomains list(Designer());
     {
@@ -122,6 +124,7 @@ std::vector<TDomain*> TDomains::PasteFromClipboard(const TClipboard& Slot) {
     }
     for (int i = 0; i < list.Count(); ++i) {
         list.Item(i)->SetName(GenerateName(list.Item(i)->GetName(), 0));
+        if (foreign) Translate(*list.Item(i));
         pasted.push_back(list.Item(i));
     }
     AppendObjects(list);

@@ -6,6 +6,7 @@
 #include "DataObject.h"
 #include "dbms/DataTypeDefs.h"
 
+#include <functional>
 #include <vector>
 
 class TClipboard;
@@ -54,8 +55,10 @@ public:
     TDomain* LocateDomain(const QString& Name) const { return static_cast<TDomain*>(LocateName(Name)); }
 
     // Pastes the domains of a clipboard slot: each gets a name that is free here, then the collection
-    // is sorted. Returns the new domains. Raises when the slot comes from another database system.
-    std::vector<TDomain*> PasteFromClipboard(const TClipboard& Slot);
+    // is sorted. Returns the new domains. Domains of another database system go through Translate;
+    // without it such a paste raises, as does one from a system that is not loaded.
+    using TTranslateDomain = std::function<void(TDomain& Domain)>;
+    std::vector<TDomain*> PasteFromClipboard(const TClipboard& Slot, const TTranslateDomain& Translate = {});
 
 protected:
     bool Accepts(const TInterfaceObject& AObject) const override;

@@ -288,8 +288,13 @@ std::optional<TEditError> TTableEditSession::Check() const {
         seen.insert(key);
     }
 
+    // A serial type counts itself as auto-incremented; the limit is the system's for the flag on
+    // other types (PostgreSQL allows none and has serial types, whose tables must still pass OK).
+    int autoIncrements = 0;
+    for (int i = 0; i < columns.Count(); ++i)
+        if (columns.Item(i)->AutoIncrement() && !columns.Item(i)->SerialType()) ++autoIncrements;
     if (const TSchema* schema = FTable.Designer()->Schema();
-        schema && columns.AutoIncCount() > schema->FAutoIncrementCount)
+        schema && autoIncrements > schema->FAutoIncrementCount)
         return TEditError{QStringLiteral("Maximum (%1) number of auto-increment columns exceeded.")
                               .arg(schema->FAutoIncrementCount),
                           TTablePage::Definition, "gridColumns"};

@@ -31,7 +31,9 @@ TSqlEditor::TSqlEditor(const TSchema* Schema, bool Highlight, QWidget* Parent) :
     const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     setFont(fixed);
     setUtf8(true);
-    setEolMode(QsciScintilla::EolUnix);
+    // Model texts break their lines with CR LF, as the model files and the generated scripts do; a
+    // typed or pasted line break takes that form, so that a script never mixes line ends.
+    setEolMode(QsciScintilla::EolWindows);
     setMarginLineNumbers(0, true);
     setMarginWidth(0, QStringLiteral("0000"));
     setAutoIndent(true);

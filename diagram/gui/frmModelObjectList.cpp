@@ -1,8 +1,14 @@
 #include "frmModelObjectList.h"
 
+#include "checks/ModelTranslation.h"
+#include "checks/Usage.h"
+#include "checks/Validate.h"
+#include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
+#include "foundation/Errors.h"
+#include "model/Clipboard.h"
 #include "model/DbTable.h"
 #include "model/Domain.h"
 #include "model/Sequence.h"
@@ -26,10 +32,17 @@ TfrmModelObjectList::TfrmModelObjectList(TDbDesigner& Document, TModelObjectKind
     Confirm = [this](const QString& Question) {
         return QMessageBox::question(this, windowTitle(), Question) == QMessageBox::Yes;
     };
+    ShowMessage = [this](const QString& Message) { QMessageBox::warning(this, windowTitle(), Message); };
+    ShowResult = [this](std::unique_ptr<TWriterObject> Result) {
+        QStringList lines;
+        for (const TWriterItem& item : Result->Items())
+            lines << item.ID;
+        QMessageBox::information(this, Result->FCaption, lines.join(u'\n'));
+    };
     connect(lvObjects, &QListWidget::itemActivated, this, [this] { EditObject(); });
     auto* buttons = new QVBoxLayout;
     const auto button = [&](const QString& Caption, const QKeySequence& Key,
-                            const std::function<void()>& Action) {
+                            const std::function<void()>& Action) -> QPushButton* {
         auto* b = new QPushButton(Caption, this);
         b->setAccessibleName(QString(Caption).remove(QStringLiteral("...")));
         connect(b, &QPushButton::clicked, this, Action);
@@ -38,10 +51,15 @@ TfrmModelObjectList::TfrmModelObjectList(TDbDesigner& Document, TModelObjectKind
         connect(shortcut, &QAction::triggered, this, Action);
         lvObjects->addAction(shortcut);
         buttons->addWidget(b);
+        return b;
     };
     button(QStringLiteral("New..."), QKeySequence(Qt::Key_Insert), [this] { NewObject(); });
     button(QStringLiteral("Edit..."), QKeySequence(Qt::Key_F2), [this] { EditObject(); });
     button(QStringLiteral("Delete"), QKeySequence(Qt::Key_Delete), [this] { DeleteObjects(); });
+    button(QStringLiteral("Copy"), QKeySequence::Copy, [this] { CopyObjects(); });
+    btnPaste = button(QStringLiteral("Paste"), QKeySequence::Paste, [this] { PasteObjects(); });
+    button(Singular() + QStringLiteral(" Usage"), QKeySequence(Qt::CTRL | Qt::Key_U),
+           [this] { ShowUsage(); });
     buttons->addStretch();
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -86,6 +104,20 @@ void TfrmModelObjectList::Refill(const QString& Current) {
         if (o->GetName() == Current) lvObjects->setCurrentItem(item);
     }
     if (!lvObjects->currentItem() && lvObjects->count() > 0) lvObjects->setCurrentRow(0);
+    btnPaste->setEnabled(!Clipboard(Slot()).IsEmpty());
+}
+
+TClipboardSlot TfrmModelObjectList::Slot() const {
+    return FKind == TModelObjectKind::Domains ? TClipboardSlot::csDomains : TClipboardSlot::csSequences;
+}
+
+TInterfaceObject* TfrmModelObjectList::Current() const {
+    const QListWidgetItem* item = lvObjects->currentItem();
+    if (!item) return nullptr;
+    const QString name = item->data(Qt::UserRole).toString();
+    for (TInterfaceObject* o : Objects())
+        if (o->GetName() == name) return o;
+    return nullptr;
 }
 
 bool TfrmModelObjectList::RunObjectEditor(TInterfaceObject& Object) {
@@ -93,7 +125,8 @@ bool TfrmModelObjectList::RunObjectEditor(TInterfaceObject& Object) {
         TfrmDomainEditor editor(*domain, FOptions, this);
         return RunEditor(editor) == QDialog::Accepted;
     }
-    TfrmSequenceEditor editor(static_cast<TSequence&>(Object), FOptions, this);
+    TfrmSequenceEditor editor(static_cast<TSequence&>(Object), FOptions, this,
+                              FDocument.DesignPages()->MainPage()->GetSchemata());
     return RunEditor(editor) == QDialog::Accepted;
 }
 
@@ -116,12 +149,7 @@ void TfrmModelObjectList::NewObject() {
 }
 
 void TfrmModelObjectList::EditObject() {
-    const QListWidgetItem* item = lvObjects->currentItem();
-    if (!item) return;
-    const QString name = item->data(Qt::UserRole).toString();
-    TInterfaceObject* object = nullptr;
-    for (TInterfaceObject* o : Objects())
-        if (o->GetName() == name) object = o;
+    TInterfaceObject* object = Current();
     if (!object) return;
     TDocumentEdit edit(FDocument, QStringLiteral("Edit ") + Singular());
     const QString oldName = object->GetName();
@@ -167,4 +195,50 @@ void TfrmModelObjectList::DeleteObjects() {
     FDocument.DesignPages()->UpdateAll();
     edit.Commit();
     Refill();
+}
+
+void TfrmModelObjectList::CopyObjects() {
+    const QList<QListWidgetItem*> selected = lvObjects->selectedItems();
+    if (selected.isEmpty()) return;
+    std::vector<const TDataObject*> objects;
+    for (const QListWidgetItem* item : selected)
+        for (TInterfaceObject* o : Objects())
+            if (o->GetName() == item->data(Qt::UserRole).toString())
+                objects.push_back(static_cast<TDataObject*>(o));
+    const TDataCollection& collection = FKind == TModelObjectKind::Domains
+                                            ? static_cast<const TDataCollection&>(*FDocument.Domains())
+                                            : *FDocument.Sequences();
+    CopyToClipboard(Clipboard(Slot()), collection, objects);
+    lvObjects->clearSelection();
+    btnPaste->setEnabled(true);
+}
+
+void TfrmModelObjectList::PasteObjects() {
+    const TClipboard& slot = Clipboard(Slot());
+    if (slot.IsEmpty()) return;
+    QString last;
+    try {
+        if (FKind == TModelObjectKind::Domains) {
+            auto messages = std::make_unique<TValidate>();
+            const std::vector<TDomain*> pasted = FDocument.DomainsFromClipboard(
+                slot, [&](TDomain& Domain) { TranslateDomain(Domain, *FDocument.Schema(), *messages); });
+            if (!pasted.empty()) last = pasted.back()->GetName();
+            if (messages->Count() > 0) ShowResult(std::move(messages));
+        } else {
+            const std::vector<TSequence*> pasted = FDocument.SequencesFromClipboard(slot);
+            if (!pasted.empty()) last = pasted.back()->GetName();
+        }
+    } catch (const EntivaError& e) {
+        ShowMessage(e.message());
+    }
+    Refill(last);
+}
+
+void TfrmModelObjectList::ShowUsage() {
+    const TInterfaceObject* object = Current();
+    if (!object) return;
+    if (const auto* domain = dynamic_cast<const TDomain*>(object))
+        ShowResult(DomainUsage(FDocument, *domain));
+    else
+        ShowResult(SequenceUsage(FDocument, static_cast<const TSequence&>(*object)));
 }

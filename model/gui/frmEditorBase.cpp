@@ -54,6 +54,12 @@ void TfrmEditorBase::reject() {
     QDialog::reject();
 }
 
+void TfrmEditorBase::ShowPage(const QString& Caption) {
+    for (QTabWidget* pages : findChildren<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == Caption) pages->setCurrentIndex(i);
+}
+
 void TfrmEditorBase::Fail(const QString& Message, QWidget* Control, QTabWidget* Pages) {
     if (Pages && Control)
         for (int i = 0; i < Pages->count(); ++i)

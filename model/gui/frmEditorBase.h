@@ -34,6 +34,8 @@ public:
 
     void accept() override;
     void reject() override;
+    // Brings the page titled Caption to the front ("Style" when the editor is opened for the format).
+    void ShowPage(const QString& Caption);
 
 protected:
     // Checks the input; on a failure it calls Fail and answers false.

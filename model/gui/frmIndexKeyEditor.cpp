@@ -153,15 +153,22 @@ TfrmIndexKeyEditor::TfrmIndexKeyEditor(TTableData& Table, TIndexKey& Key, const 
         if (FUpdating || Item->column() != rcOrder) return;
         ReadRows();
         FEdit.SetOrder(Item->row(), Item->text() == Descending);
-        LoadRows();
+        // The order cells follow in place: rebuilding the rows would drop the current cell and the
+        // editor that is just closing, so that typing could not go on to the next row.
+        FUpdating = true;
+        for (int i = 0; i < FRows->rowCount() && size_t(i) < FEdit.Rows.size(); ++i)
+            FRows->item(i, rcOrder)->setText(FEdit.Rows[size_t(i)].Descending ? Descending : Ascending);
+        FUpdating = false;
     });
     connect(btnAppend, &QPushButton::clicked, this, &TfrmIndexKeyEditor::AppendClicked);
-    connect(gridKeys, &TEditGrid::insertRequested, this, [this, generated] {
-        if (!generated) AppendRow(QString());
-    });
-    connect(gridKeys, &TEditGrid::appendRequested, this, [this, generated] {
-        if (!generated) AppendRow(QString());
-    });
+    // A row added from the keyboard has its column cell open, so that typing goes on there.
+    const auto typeRow = [this, generated] {
+        if (generated) return;
+        AppendRow(QString());
+        gridKeys->edit(gridKeys->currentIndex());
+    };
+    connect(gridKeys, &TEditGrid::insertRequested, this, typeRow);
+    connect(gridKeys, &TEditGrid::appendRequested, this, typeRow);
     const auto deleteRow = [this, generated] {
         if (generated || !gridKeys->currentIndex().isValid()) return;
         FRows->removeRow(gridKeys->currentIndex().row());

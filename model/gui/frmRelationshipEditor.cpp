@@ -1,5 +1,6 @@
 #include "frmRelationshipEditor.h"
 
+#include "StylePage.h"
 #include "model/DbRelation.h"
 #include "ui/EditGrid.h"
 
@@ -30,10 +31,10 @@ QComboBox* Choices(const QStringList& Items, const QString& Current, bool Editab
 
 } // namespace
 
-TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, const TEditorOptions& Options,
-                                               QWidget* Parent)
+TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, TRelationStyle& Style,
+                                               const TEditorOptions& Options, QWidget* Parent)
     : TfrmEditorBase(QStringLiteral("Relationship"), Options, Parent), FEdit(Relationship),
-      FPages(new QTabWidget(this)) {
+      FStyleValues(Style), FPages(new QTabWidget(this)) {
     setWindowTitle(FEdit.Title());
     auto* page = new QWidget(FPages);
     edName = new QLineEdit(FEdit.Name, page);
@@ -64,8 +65,10 @@ TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, 
     gridPairs->setAccessibleName(QStringLiteral("Columns"));
     gridPairs->setModel(FPairs);
     gridPairs->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // A child column may be typed as well as chosen: a name that is no column yet becomes the name of
+    // the foreign-key column that OK creates.
     gridPairs->setItemDelegateForColumn(
-        1, new TComboDelegate([this](const QModelIndex&) { return FEdit.ChildChoices(); }, true, gridPairs));
+        1, new TComboDelegate([this](const QModelIndex&) { return FEdit.ChildChoices(); }, false, gridPairs));
     LoadPairs();
 
     const QStringList roles = FEdit.RoleChoices();
@@ -101,9 +104,21 @@ TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, 
     pageLayout->addWidget(gridPairs, 1);
     pageLayout->addLayout(lower);
     FPages->addTab(page, QStringLiteral("Relationship"));
+    FStyle = new TStylePage(FPages);
+    FStyle->AddColor(QStringLiteral("Line Color"), Style.LineColor);
+    FStyle->AddColor(QStringLiteral("Text Color"), Style.TextColor);
+    FStyle->AddFont(Style.FontData);
+    auto* labels = new QPushButton(QStringLiteral("Default Label Position"));
+    connect(labels, &QPushButton::clicked, this, &TfrmRelationshipEditor::DefaultLabelPosition);
+    FStyle->AddWidget(labels);
+    FPages->addTab(FStyle, QStringLiteral("Style"));
     edComments = AddCommentsPage(FPages, FEdit.Comments);
     LayOutPages(FPages);
     resize(560, 560);
+}
+
+void TfrmRelationshipEditor::DefaultLabelPosition() {
+    if (Confirm(QStringLiteral("Reset label positions to default?"))) FStyleValues.ResetLabels = true;
 }
 
 void TfrmRelationshipEditor::LoadPairs() {

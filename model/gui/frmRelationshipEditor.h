@@ -6,6 +6,8 @@
 #include "frmEditorBase.h"
 #include "model/RelationshipEdit.h"
 
+#include "foundation/StrUtils.h"
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -13,11 +15,21 @@ class QPlainTextEdit;
 class QStandardItemModel;
 class QTabWidget;
 class TEditGrid;
+class TStylePage;
+
+// The format of the relationship's line that the editor shows on "Style".
+struct TRelationStyle {
+    QString FontData; // empty: the page's font
+    TColor LineColor = 0;
+    TColor TextColor = 0;
+    bool ResetLabels = false; // "Default Label Position" was confirmed
+};
 
 class TfrmRelationshipEditor : public TfrmEditorBase {
     Q_OBJECT
 public:
-    TfrmRelationshipEditor(TRelationshipData& Relationship, const TEditorOptions& Options, QWidget* Parent);
+    TfrmRelationshipEditor(TRelationshipData& Relationship, TRelationStyle& Style,
+                           const TEditorOptions& Options, QWidget* Parent);
 
     TRelationshipEdit& Edit() { return FEdit; }
     QLineEdit& NameBox() const { return *edName; }
@@ -25,6 +37,10 @@ public:
     QComboBox& ParentKey() const { return *cbParentKey; }
     QStandardItemModel& Pairs() const { return *FPairs; }
     TEditGrid& Grid() const { return *gridPairs; }
+    QTabWidget& Pages() const { return *FPages; }
+    TStylePage& Style() const { return *FStyle; }
+    // "Default Label Position": after the question, the labels go back to their places at OK.
+    void DefaultLabelPosition();
 
 protected:
     bool CheckInput() override;
@@ -35,6 +51,8 @@ private:
     void ReadPairs();
 
     TRelationshipEdit FEdit;
+    TRelationStyle& FStyleValues;
+    TStylePage* FStyle;
     QTabWidget* FPages;
     QLineEdit* edName;
     QComboBox* cbCaption;

@@ -65,6 +65,9 @@ TfrmRoutineGroupEditor::TfrmRoutineGroupEditor(TRoutineGroupData& Group, TRoutin
     pageLayout->addLayout(form);
     pageLayout->addLayout(list, 1);
     FPages->addTab(page, QStringLiteral("Routine Group"));
+    FStyle = new TStylePage(FPages);
+    AddCaptionBoxStyle(*FStyle, Context.Style, true);
+    FPages->addTab(FStyle, QStringLiteral("Style"));
     edComments = AddCommentsPage(FPages, Group.Comment());
     LayOutPages(FPages);
     resize(620, 460);

@@ -4,6 +4,7 @@
 // flags travel by reference.
 #pragma once
 
+#include "StylePage.h"
 #include "frmEditorBase.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ class TRoutineGroupData;
 struct TRoutineGroupContext {
     bool Generate = true;
     bool ShowRoutines = true;
+    TCaptionBoxStyle Style;                 // the box's format, on "Style"
     std::vector<TRoutineGroupData*> Groups; // the main page's groups, this one included
     QStringList Schemata;
     std::function<bool(TRoutine& Routine)> EditRoutine; // the routine editor
@@ -34,6 +36,7 @@ public:
 
     QLineEdit& NameBox() const { return *edName; }
     QTreeWidget& Routines() const { return *lvRoutines; }
+    TStylePage& Style() const { return *FStyle; }
     // The routine importer; a dialog unless replaced (tests): the routines of other groups to copy.
     std::function<std::vector<const TRoutine*>()> ChooseImports;
 
@@ -57,6 +60,7 @@ private:
     QCheckBox* cbGenerate;
     QCheckBox* cbShowRoutines;
     QTreeWidget* lvRoutines;
+    TStylePage* FStyle;
     QPlainTextEdit* edComments;
 };
 

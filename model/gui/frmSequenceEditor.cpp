@@ -5,6 +5,7 @@
 #include "ui/ParameterList.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -21,7 +22,8 @@ QString KindTitle(const TSequence& Sequence) {
 
 } // namespace
 
-TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions& Options, QWidget* Parent)
+TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions& Options, QWidget* Parent,
+                                       QStringList Schemata)
     : TfrmEditorBase(KindTitle(Sequence), Options, Parent), FSequence(Sequence),
       FPages(new QTabWidget(this)) {
     TakeSnapshot(Sequence);
@@ -33,9 +35,15 @@ TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions
                                      : QStringLiteral("NEW_SEQUENCE");
         Sequence.SetName(Sequence.Owner()->GenerateName(prefix, 1));
     }
+    if (const TInterfaceCollection* counters = Sequence.Owner())
+        for (int i = 0; i < counters->Count(); ++i) {
+            const QString schema = counters->Item(i)->Schema_Name().trimmed();
+            if (!schema.isEmpty() && !Schemata.contains(schema, Qt::CaseInsensitive)) Schemata << schema;
+        }
     auto* page = new QWidget(FPages);
-    edName = new QLineEdit(Sequence.GetName(), page);
+    edName = new QLineEdit(Sequence.Object_Name(), page);
     edName->setAccessibleName(QStringLiteral("Name"));
+    cbSchema = SchemaBox(page, Schemata, Sequence.Schema_Name());
     edDescription = new QLineEdit(Sequence.FDescription, page);
     edDescription->setAccessibleName(QStringLiteral("Description"));
     cbGenerate = new QCheckBox(QStringLiteral("Generate"), page);
@@ -44,6 +52,7 @@ TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions
     FProperties->Load(Sequence.PropertyFields(), Sequence.Properties());
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Name"), edName);
+    form->addRow(QStringLiteral("Schema"), cbSchema);
     form->addRow(QStringLiteral("Description"), edDescription);
     form->addRow(cbGenerate);
     form->addRow(QStringLiteral("Properties"), FProperties);
@@ -53,9 +62,15 @@ TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions
     resize(460, 420);
 }
 
-bool TfrmSequenceEditor::CheckInput() {
+QString TfrmSequenceEditor::JoinedName() const {
+    const QString schema = cbSchema->currentText().trimmed();
     const QString name = edName->text().trimmed();
-    if (name.isEmpty()) {
+    return schema.isEmpty() ? name : schema + u'.' + name;
+}
+
+bool TfrmSequenceEditor::CheckInput() {
+    const QString name = JoinedName();
+    if (edName->text().trimmed().isEmpty()) {
         Fail(QStringLiteral("Name is a required field."), edName, FPages);
         return false;
     }
@@ -71,7 +86,7 @@ bool TfrmSequenceEditor::CheckInput() {
 }
 
 void TfrmSequenceEditor::WriteBack() {
-    FSequence.SetName(edName->text().trimmed());
+    FSequence.SetName(JoinedName());
     FSequence.FDescription = edDescription->text();
     FSequence.FComments = edComments->toPlainText();
     FSequence.FGenerateDB = cbGenerate->isChecked();

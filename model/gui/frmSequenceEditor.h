@@ -1,4 +1,4 @@
-// "Sequence Editor" / "Generator Editor": name, description, "Generate", the counter's properties
+// "Sequence Editor" / "Generator Editor": name and schema, description, "Generate", the counter's properties
 // (the schema's fields of its kind) and comments. It keeps a snapshot of the object, so Cancel puts
 // it back also where no document edit surrounds it (from the trigger editor).
 #pragma once
@@ -6,6 +6,7 @@
 #include "frmEditorBase.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QTabWidget;
@@ -15,9 +16,13 @@ class TSequence;
 class TfrmSequenceEditor : public TfrmEditorBase {
     Q_OBJECT
 public:
-    TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions& Options, QWidget* Parent);
+    // Schemata: the schema names the model's objects use, offered by the schema box with those of
+    // the other counters.
+    TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions& Options, QWidget* Parent,
+                       QStringList Schemata = {});
 
     QLineEdit& NameBox() const { return *edName; }
+    QComboBox& Schema() const { return *cbSchema; }
     TParameterList& Properties() const { return *FProperties; }
 
 protected:
@@ -25,9 +30,12 @@ protected:
     void WriteBack() override;
 
 private:
+    QString JoinedName() const;
+
     TSequence& FSequence;
     QTabWidget* FPages;
     QLineEdit* edName;
+    QComboBox* cbSchema;
     QLineEdit* edDescription;
     QCheckBox* cbGenerate;
     TParameterList* FProperties;

@@ -2,6 +2,7 @@
 
 #include "ColumnGridModel.h"
 #include "ColumnRefList.h"
+#include "StylePage.h"
 #include "checks/gui/frmDatatypeSelect.h"
 #include "dbms/Schema.h"
 #include "frmCheckConstraintEditor.h"
@@ -18,7 +19,6 @@
 #include "ui/frmScriptEditor.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -40,21 +40,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QColor ToQColor(TColor Color) {
-    const TColor c = ResolveSystemColor(Color);
-    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
-}
-
-TColor FromQColor(const QColor& Color) {
-    return TColor(Color.red() | (Color.green() << 8) | (Color.blue() << 16));
-}
-
-void ShowColor(QPushButton& Button, TColor Color) {
-    QPixmap swatch(32, 14);
-    swatch.fill(ToQColor(Color));
-    Button.setIcon(QIcon(swatch));
-}
 
 QPushButton* Button(const QString& Caption, QWidget* Parent, const std::function<void()>& Action) {
     auto* button = new QPushButton(Caption, Parent);
@@ -363,40 +348,14 @@ QWidget* TfrmTableEditor::BuildScript() {
 }
 
 QWidget* TfrmTableEditor::BuildStyle() {
-    auto* page = new QWidget(FPages);
-    auto* form = new QFormLayout(page);
-    const auto color = [&](const QString& Caption, TColor& Field) {
-        auto* button = new QPushButton(page);
-        button->setAccessibleName(Caption);
-        button->setIconSize(QSize(48, 16));
-        button->setFixedWidth(96);
-        ShowColor(*button, Field);
-        connect(button, &QPushButton::clicked, this, [this, button, &Field, Caption] {
-            const QColor chosen = QColorDialog::getColor(ToQColor(Field), this, Caption);
-            if (!chosen.isValid()) return;
-            Field = FromQColor(chosen);
-            ShowColor(*button, Field);
-        });
-        FColorButtons.emplace_back(button, &Field);
-        form->addRow(Caption, button);
-    };
-    color(QStringLiteral("Caption Text"), FBox.CaptionTextColor);
-    color(QStringLiteral("Caption Fill"), FBox.CaptionFillColor);
-    color(QStringLiteral("Background"), FBox.BackgroundColor);
-    color(QStringLiteral("Border"), FBox.BorderColor);
-    cbBold = new QCheckBox(QStringLiteral("Bold"), page);
-    cbItalic = new QCheckBox(QStringLiteral("Italic"), page);
-    cbUnderline = new QCheckBox(QStringLiteral("Underline"), page);
-    cbBold->setChecked(FBox.HeaderTextStyle.contains(u'B'));
-    cbItalic->setChecked(FBox.HeaderTextStyle.contains(u'I'));
-    cbUnderline->setChecked(FBox.HeaderTextStyle.contains(u'U'));
-    auto* styles = new QHBoxLayout;
-    styles->addWidget(cbBold);
-    styles->addWidget(cbItalic);
-    styles->addWidget(cbUnderline);
-    styles->addStretch();
-    form->addRow(QStringLiteral("Caption Font"), styles);
-    return page;
+    FStyle = new TStylePage(FPages);
+    FStyle->AddColor(QStringLiteral("Caption Text"), FBox.CaptionTextColor);
+    FStyle->AddColor(QStringLiteral("Caption Fill"), FBox.CaptionFillColor);
+    FStyle->AddColor(QStringLiteral("Background"), FBox.BackgroundColor);
+    FStyle->AddColor(QStringLiteral("Border"), FBox.BorderColor);
+    FStyle->AddTextStyle(QStringLiteral("Caption Font"), FBox.HeaderTextStyle, QStringLiteral("BIU"));
+    FStyle->AddFont(FBox.FontData);
+    return FStyle;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -761,7 +720,4 @@ void TfrmTableEditor::WriteBack() {
     FSession.Write();
     FVariables.Write();
     FBox.Generate = cbGenerate->isChecked();
-    FBox.HeaderTextStyle = QString(cbBold->isChecked() ? QStringLiteral("B") : QString()) +
-                           (cbItalic->isChecked() ? QStringLiteral("I") : QString()) +
-                           (cbUnderline->isChecked() ? QStringLiteral("U") : QString());
 }

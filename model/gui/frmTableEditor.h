@@ -29,6 +29,7 @@ class TEditGrid;
 class TParameterList;
 class TSequence;
 class TSqlEditor;
+class TStylePage;
 class TfrmScriptEditor;
 
 // The fields of the table's box that the editor shows on "Definition" and "Style".
@@ -39,6 +40,7 @@ struct TTableBoxValues {
     TColor BackgroundColor = 0;
     TColor BorderColor = 0;
     QString HeaderTextStyle; // letters B, I, U
+    QString FontData;        // empty: the page's font
 };
 
 // What the editor needs from the document around the table.
@@ -72,6 +74,7 @@ public:
     TEditGrid& Variables() const { return *gridVariables; }
     QLineEdit& NameBox() const { return *edName; }
     TParameterList& Parameters() const { return *FParameters; }
+    TStylePage& Style() const { return *FStyle; }
     QGroupBox& ParameterGroup() const { return *gbParameters; }
     int PageIndex(const QString& Caption) const;
 
@@ -144,10 +147,7 @@ private:
     TfrmScriptEditor* FAfterScript;
     TfrmScriptEditor* FLastScript;
     TColumnRefList* FScriptColumns;
-    std::vector<std::pair<QPushButton*, TColor*>> FColorButtons;
-    QCheckBox* cbBold;
-    QCheckBox* cbItalic;
-    QCheckBox* cbUnderline;
+    TStylePage* FStyle;
     QPlainTextEdit* edComments;
     TSqlEditor* edDDL;
     int FScriptPage = -1;

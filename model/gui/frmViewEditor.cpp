@@ -1,5 +1,6 @@
 #include "frmViewEditor.h"
 
+#include "StylePage.h"
 #include "model/DbView.h"
 #include "model/TableEditSession.h"
 #include "ui/EditGrid.h"
@@ -20,7 +21,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, QStringList Schemata,
+TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, TCaptionBoxStyle& Style, QStringList Schemata,
                                std::function<QString()> DDLText, const TEditorOptions& Options,
                                QWidget* Parent)
     : TfrmEditorBase(QStringLiteral("View"), Options, Parent), FView(View), FGenerate(Generate),
@@ -88,6 +89,10 @@ TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, QStringList Sche
     columnsLayout->addWidget(gridColumns, 1);
     columnsLayout->addLayout(buttons);
     FPages->addTab(columns, QStringLiteral("Columns"));
+
+    FStyle = new TStylePage(FPages);
+    AddCaptionBoxStyle(*FStyle, Style);
+    FPages->addTab(FStyle, QStringLiteral("Style"));
 
     edDDL = new TSqlEditor(View.Designer()->Schema(), Options.Highlight, FPages);
     edDDL->setAccessibleName(QStringLiteral("DDL"));

@@ -15,19 +15,22 @@ class QStandardItemModel;
 class QTabWidget;
 class TEditGrid;
 class TSqlEditor;
+class TStylePage;
 class TViewData;
+struct TCaptionBoxStyle;
 
 class TfrmViewEditor : public TfrmEditorBase {
     Q_OBJECT
 public:
-    TfrmViewEditor(TViewData& View, bool& Generate, QStringList Schemata, std::function<QString()> DDLText,
-                   const TEditorOptions& Options, QWidget* Parent);
+    TfrmViewEditor(TViewData& View, bool& Generate, TCaptionBoxStyle& Style, QStringList Schemata,
+                   std::function<QString()> DDLText, const TEditorOptions& Options, QWidget* Parent);
 
     QTabWidget& Pages() const { return *FPages; }
     QLineEdit& NameBox() const { return *edName; }
     TSqlEditor& SQL() const { return *edSQL; }
     QStandardItemModel& Columns() const { return *FColumns; }
     TEditGrid& Grid() const { return *gridColumns; }
+    TStylePage& Style() const { return *FStyle; }
 
     void InsertColumn();
     void DeleteColumn();
@@ -53,5 +56,6 @@ private:
     TEditGrid* gridColumns;
     QStandardItemModel* FColumns;
     QPlainTextEdit* edComments;
+    TStylePage* FStyle;
     TSqlEditor* edDDL;
 };

@@ -5,6 +5,7 @@
 
 #include "app/ObjectBrowser.h"
 #include "app/ObjectEditors.h"
+#include "checks/Writer.h"
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
@@ -12,13 +13,17 @@
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
 #include "diagram/gui/frmModelObjectList.h"
+#include "model/Clipboard.h"
+#include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbRoutineGroup.h"
 #include "model/DbView.h"
 #include "model/Domain.h"
 #include "model/Routine.h"
 #include "model/Sequence.h"
+#include "model/TableObjects.h"
 #include "model/gui/ColumnRefList.h"
+#include "model/gui/StylePage.h"
 #include "model/gui/frmCheckConstraintEditor.h"
 #include "model/gui/frmDomainEditor.h"
 #include "model/gui/frmImportColumns.h"
@@ -42,6 +47,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTest>
@@ -66,7 +72,8 @@ protected:
         return EditObject<TfrmTableEditor>(*Table(Name), Drive);
     }
     // Runs the editor of Object with Drive working in it (a dialog of class T); answers whether OK closed it.
-    template <class T> bool EditObject(TDesignObject& Object, const std::function<void(T&)>& Drive) {
+    template <class T>
+    bool EditObject(TDesignObject& Object, const std::function<void(T&)>& Drive, bool StylePage = false) {
         bool driven = false;
         QTimer::singleShot(0, [&] {
             auto* editor = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -84,7 +91,7 @@ protected:
             Drive(*editor);
             if (editor->isVisible()) editor->reject();
         });
-        const bool confirmed = EditDesignObject(Main.get(), Doc(), Object, *Config);
+        const bool confirmed = EditDesignObject(Main.get(), Doc(), Object, *Config, StylePage);
         EXPECT_TRUE(driven);
         return confirmed;
     }
@@ -110,6 +117,12 @@ protected:
         Editor.Pages().setCurrentIndex(0);
     }
     static QStringList ColumnNames(const TTableData& Table) { return Table.Columns()->ColumnNames(); }
+    // Colours and fonts come from these instead of the platform's dialogs.
+    static void Choose(TStylePage& Page, TColor Color, const QFont& Font = QFont()) {
+        Page.ChooseColor = [Color](const QString&, TColor) { return std::optional<TColor>(Color); };
+        Page.ChooseFont = [Font](const QFont&) { return std::optional<QFont>(Font); };
+    }
+    static QString PageShown(const QTabWidget& Pages) { return Pages.tabText(Pages.currentIndex()); }
 
     TfrmDesigner* D = nullptr;
     QString Before;
@@ -359,6 +372,7 @@ TEST_F(EditorsTest, SequenceAndDomainListsCreateEditAndDeleteInOneStepEach) {
             auto& editor = dynamic_cast<TfrmSequenceEditor&>(Dialog);
             EXPECT_EQ(editor.windowTitle(), QStringLiteral("Sequence Editor"));
             editor.NameBox().setText(QStringLiteral("SEQ_ORDER_NUMBER"));
+            editor.Schema().setCurrentText(QStringLiteral("sales"));
             SavePicture(editor, QStringLiteral("sequence_editor"));
             editor.accept();
             return editor.result();
@@ -366,7 +380,7 @@ TEST_F(EditorsTest, SequenceAndDomainListsCreateEditAndDeleteInOneStepEach) {
         sequences.EditObject();
         SavePicture(sequences, QStringLiteral("sequence_list"));
     }
-    EXPECT_TRUE(Doc().Sequences()->LocateName(QStringLiteral("SEQ_ORDER_NUMBER")));
+    EXPECT_TRUE(Doc().Sequences()->LocateName(QStringLiteral("sales.SEQ_ORDER_NUMBER")));
     EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Sequence"));
     Doc().RestoreUndo();
     EXPECT_EQ(Doc().GetModelXML(), Before);
@@ -526,4 +540,158 @@ TEST_F(EditorsTest, SelectColumnsAndExportOrderDialogs) {
     SavePicture(order, QStringLiteral("export_order"));
     order.Apply();
     EXPECT_EQ(groups.front()->FExportIndex, 1);
+}
+
+TEST_F(EditorsTest, StylePagesChangeTheBoxFormatInTheEditorsUndoStep) {
+    constexpr TColor red = RGBColor(200, 0, 0);
+    auto& line = static_cast<TDbRelation&>(
+        Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship));
+    line.FCaption.Offset = QPoint(30, 12);
+    Before = Doc().GetModelXML();
+    ASSERT_TRUE(EditObject<TfrmRelationshipEditor>(
+        line,
+        [&](TfrmRelationshipEditor& e) {
+            EXPECT_EQ(PageShown(e.Pages()), QStringLiteral("Style")) << "opened for the format";
+            Choose(e.Style(), red);
+            e.Style().ColorButton(QStringLiteral("Line Color"))->click();
+            e.DefaultLabelPosition();
+            SavePicture(e, QStringLiteral("relationship_editor_style"));
+            e.accept();
+        },
+        true));
+    EXPECT_EQ(Messages, QStringList{"Reset label positions to default?"});
+    auto& edited = static_cast<TDbRelation&>(
+        Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship));
+    EXPECT_EQ(edited.FLineColor, red);
+    EXPECT_EQ(edited.FCaption.Offset, QPoint());
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    TDesignObject& view = Object(QStringLiteral("V_ORDER_TOTALS"), TDesignObjectType::dotView);
+    ASSERT_TRUE(EditObject<TfrmViewEditor>(view, [&](TfrmViewEditor& e) {
+        Choose(e.Style(), red, QFont(QStringLiteral("DejaVu Serif"), 11));
+        e.Pages().setCurrentWidget(&e.Style());
+        e.Style().ColorButton(QStringLiteral("Caption Fill"))->click();
+        for (QPushButton* b : e.Style().findChildren<QPushButton*>())
+            if (b->accessibleName() == u"Change font") b->click();
+        for (QComboBox* c : e.Style().findChildren<QComboBox*>())
+            if (c->accessibleName() == u"Gradient") c->setCurrentIndex(2);
+        SavePicture(e, QStringLiteral("view_editor_style"));
+        e.accept();
+    }));
+    const auto& box =
+        static_cast<TDbView&>(Object(QStringLiteral("V_ORDER_TOTALS"), TDesignObjectType::dotView));
+    EXPECT_EQ(box.FHdrFillColor, red);
+    EXPECT_EQ(box.FHdrGradient, DbUtils::TGradient::TopToBottom);
+    EXPECT_TRUE(box.FontData().startsWith(QStringLiteral("DejaVu Serif,11,")))
+        << box.FontData().toStdString();
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit View"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    // The table's font; a cancelled change leaves the model as it was.
+    EXPECT_FALSE(EditObject<TfrmTableEditor>(
+        *Table(QStringLiteral("CUSTOMER")),
+        [&](TfrmTableEditor& e) {
+            EXPECT_EQ(PageShown(e.Pages()), QStringLiteral("Style"));
+            Choose(e.Style(), red, QFont(QStringLiteral("DejaVu Serif"), 14));
+            for (QPushButton* b : e.Style().findChildren<QPushButton*>())
+                if (b->accessibleName() == u"Change font") b->click();
+            SavePicture(e, QStringLiteral("table_editor_style_font"));
+            e.reject();
+        },
+        true));
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, RoutineGroupStyleKeepsTheFooterColours) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    Before = Doc().GetModelXML();
+    TDesignObject& group = Object(QStringLiteral("TRIGGER_FUNCTIONS"), TDesignObjectType::dotRoutineGroup);
+    ASSERT_TRUE(EditObject<TfrmRoutineGroupEditor>(group, [&](TfrmRoutineGroupEditor& e) {
+        Choose(e.Style(), RGBColor(0, 0, 160));
+        e.ShowPage(QStringLiteral("Style"));
+        e.Style().ColorButton(QStringLiteral("Footer Fill"))->click();
+        SavePicture(e, QStringLiteral("routine_group_editor_style"));
+        e.accept();
+    }));
+    EXPECT_EQ(static_cast<TDbRoutineGroup&>(
+                  Object(QStringLiteral("TRIGGER_FUNCTIONS"), TDesignObjectType::dotRoutineGroup))
+                  .FFooterFillColor,
+              RGBColor(0, 0, 160));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ListWindowsCopyPasteAndShowWhereObjectsAreUsed) {
+    const TEditorOptions options;
+    std::vector<std::unique_ptr<TWriterObject>> results;
+    const auto keep = [&](std::unique_ptr<TWriterObject> Result) { results.push_back(std::move(Result)); };
+    {
+        TfrmModelObjectList domains(Doc(), TModelObjectKind::Domains, options, Main.get());
+        domains.ShowResult = keep;
+        domains.RunEditor = [](QDialog& Dialog) {
+            auto& editor = dynamic_cast<TfrmDomainEditor&>(Dialog);
+            editor.NameBox().setText(QStringLiteral("MONEY"));
+            editor.DataType().setCurrentText(QStringLiteral("NUMERIC"));
+            editor.accept();
+            return editor.result();
+        };
+        domains.NewObject();
+        Table(QStringLiteral("PRODUCT"))
+            ->TableData()
+            ->Columns()
+            ->ColumnByName(QStringLiteral("PRICE"))
+            ->SetDataTypeDef(QStringLiteral("@MONEY"));
+        domains.ShowUsage();
+        domains.show();
+        QApplication::setActiveWindow(&domains);
+        domains.List().setFocus();
+        domains.List().setCurrentRow(0);
+        domains.List().item(0)->setSelected(true);
+        QTest::keyClick(&domains.List(), Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(domains.List().selectedItems().isEmpty());
+        EXPECT_TRUE(domains.PasteButton().isEnabled());
+        QTest::keyClick(&domains.List(), Qt::Key_V, Qt::ControlModifier);
+        SavePicture(domains, QStringLiteral("domain_list"));
+    }
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->FCaption, QStringLiteral("Domain usage: MONEY"));
+    ASSERT_EQ(results[0]->Count(), 1);
+    EXPECT_EQ(results[0]->Items()[0].ID, QStringLiteral("PRODUCT.PRICE"));
+    ASSERT_TRUE(Doc().Domains()->LocateName(QStringLiteral("MONEY1")));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Paste domain(s)"));
+
+    // Into a model of another system: translated; counters are pasted as they are.
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    Before = Doc().GetModelXML();
+    {
+        TfrmModelObjectList domains(Doc(), TModelObjectKind::Domains, options, Main.get());
+        domains.ShowResult = keep;
+        domains.PasteObjects();
+    }
+    const TDomain* money = Doc().Domains()->LocateDomain(QStringLiteral("MONEY"));
+    ASSERT_TRUE(money);
+    EXPECT_TRUE(money->DataTypeDefObject()) << money->DataTypeDef().toStdString();
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    TTableData& orders = *Table(QStringLiteral("ORDERS"))->TableData();
+    ASSERT_GT(orders.Triggers()->Count(), 0);
+    orders.Triggers()->Item(0)->FAI_Sequence = QStringLiteral("SEQ_ORDER_NO");
+    results.clear();
+    TfrmModelObjectList sequences(Doc(), TModelObjectKind::Sequences, options, Main.get());
+    sequences.ShowResult = keep;
+    sequences.List().setCurrentRow(0);
+    sequences.ShowUsage();
+    sequences.List().item(0)->setSelected(true);
+    sequences.CopyObjects();
+    sequences.PasteObjects();
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]->FCaption, QStringLiteral("Sequence usage: SEQ_ORDER_NO"));
+    EXPECT_EQ(results[0]->Count(), 1);
+    EXPECT_TRUE(Doc().Sequences()->LocateName(QStringLiteral("SEQ_ORDER_NO1")));
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Paste Sequence(s)"));
 }

@@ -67,6 +67,16 @@ TEST(TableEditSession, OkChecksComeInTheirOrderAndLeaveTheNameAlone) {
     EXPECT_EQ(t.IndexKeys()->LocatePrimaryKey()->GetName(), QStringLiteral("PK_LINE"));
 }
 
+TEST(TableEditSession, SerialColumnsDoNotCountAgainstTheAutoIncrementLimit) {
+    Builder b; // PostgreSQL: no auto-increment flag, serial types instead
+    TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID SERIAL"), QStringLiteral("QTY")});
+    ASSERT_TRUE(t.Columns()->Item(0)->AutoIncrement());
+    TTableEditSession s(t);
+    EXPECT_EQ(Message(s.Check()), QStringLiteral("<ok>"));
+    t.Columns()->Item(1)->SetAutoIncrement(true);
+    EXPECT_EQ(Message(s.Check()), QStringLiteral("Maximum (0) number of auto-increment columns exceeded."));
+}
+
 TEST(TableEditSession, TheTableKeepsItsOwnNameAndASchemaPrefix) {
     Builder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID")});
