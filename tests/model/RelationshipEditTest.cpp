@@ -1,14 +1,14 @@
 // The relationship editor's edit without its window: its checks in order (none of them renames), the
 // parent key choice reloading the pairs, and what OK stores.
 #include "model/RelationshipEdit.h"
-#include "EditTestBuilder.h"
+#include "ModelBuilder.h"
 #include "TestUtils.h"
 #include "model/Model.h"
 
 #include <gtest/gtest.h>
 
 TEST(RelationshipEdit, ChecksInTheirOrderWithoutRenaming) {
-    Builder b;
+    TModelBuilder b;
     b.Table(QStringLiteral("P"), {QStringLiteral("ID"), QStringLiteral("CODE")});
     TTableData& child =
         b.Table(QStringLiteral("C"), {QStringLiteral("CID"), QStringLiteral("X"), QStringLiteral("Y")});
@@ -35,7 +35,7 @@ TEST(RelationshipEdit, ChecksInTheirOrderWithoutRenaming) {
 }
 
 TEST(RelationshipEdit, ChoosingAKeyReloadsThePairsAndOkStoresThem) {
-    Builder b;
+    TModelBuilder b;
     b.D.Model()->FAutoCreateFK = true;
     TTableData& parent = b.Table(QStringLiteral("P"), {QStringLiteral("ID"), QStringLiteral("CODE")});
     TIndexKey* unique = parent.IndexKeys()->CreateIndex();

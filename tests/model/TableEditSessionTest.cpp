@@ -1,7 +1,7 @@
 // The table editor's session without its window: grid operations, the OK checks in their order, the
 // write-back to relationships and variables, and the index/key, check constraint and trigger edits.
 #include "model/TableEditSession.h"
-#include "EditTestBuilder.h"
+#include "ModelBuilder.h"
 #include "TestUtils.h"
 #include "dbms/UserTypes.h"
 #include "model/DbRelation.h"
@@ -23,7 +23,7 @@ QString Message(const std::optional<TEditError>& Error) {
 } // namespace
 
 TEST(TableEditSession, OkChecksComeInTheirOrderAndLeaveTheNameAlone) {
-    Builder b;
+    TModelBuilder b;
     b.Table(QStringLiteral("ORDERS"), {QStringLiteral("ID")});
     TTableData& t = b.Table(QStringLiteral("ITEM"),
                             {QStringLiteral("ID"), QStringLiteral("QTY"), QStringLiteral("CODE")});
@@ -68,7 +68,7 @@ TEST(TableEditSession, OkChecksComeInTheirOrderAndLeaveTheNameAlone) {
 }
 
 TEST(TableEditSession, SerialColumnsDoNotCountAgainstTheAutoIncrementLimit) {
-    Builder b; // PostgreSQL: no auto-increment flag, serial types instead
+    TModelBuilder b; // PostgreSQL: no auto-increment flag, serial types instead
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID SERIAL"), QStringLiteral("QTY")});
     ASSERT_TRUE(t.Columns()->Item(0)->AutoIncrement());
     TTableEditSession s(t);
@@ -78,7 +78,7 @@ TEST(TableEditSession, SerialColumnsDoNotCountAgainstTheAutoIncrementLimit) {
 }
 
 TEST(TableEditSession, TheTableKeepsItsOwnNameAndASchemaPrefix) {
-    Builder b;
+    TModelBuilder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID")});
     TTableEditSession s(t);
     s.NameText = QStringLiteral("item");
@@ -92,7 +92,7 @@ TEST(TableEditSession, TheTableKeepsItsOwnNameAndASchemaPrefix) {
 }
 
 TEST(TableEditSession, GridRenamesNumberATakenNameAndReachKeysCodeAndScripts) {
-    Builder b;
+    TModelBuilder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"),
                             {QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("NAME")});
     t.CheckConstraints()->CreateCheckConstraint()->FCondition = QStringLiteral("[CODE] <> ''");
@@ -111,7 +111,7 @@ TEST(TableEditSession, GridRenamesNumberATakenNameAndReachKeysCodeAndScripts) {
 }
 
 TEST(TableEditSession, ASwapOfColumnNamesReachesRelationshipsAsOneMapping) {
-    Builder b;
+    TModelBuilder b;
     TTableData& parent = b.Table(QStringLiteral("P"), {QStringLiteral("A"), QStringLiteral("B")});
     parent.Columns()->Item(0)->SetPrimaryKey(true);
     parent.Columns()->Item(1)->SetPrimaryKey(true);
@@ -136,7 +136,7 @@ TEST(TableEditSession, ASwapOfColumnNamesReachesRelationshipsAsOneMapping) {
 }
 
 TEST(TableEditSession, RenamingBackBeforeOkTellsRelationshipsNothing) {
-    Builder b;
+    TModelBuilder b;
     b.Table(QStringLiteral("P"), {QStringLiteral("ID")});
     b.Table(QStringLiteral("C"), {QStringLiteral("CID")});
     TRelationshipData& r = b.Relation(QStringLiteral("P"), QStringLiteral("C"));
@@ -148,7 +148,7 @@ TEST(TableEditSession, RenamingBackBeforeOkTellsRelationshipsNothing) {
 }
 
 TEST(TableEditSession, ColumnRowsAreAddedCopiedMovedAndDeleted) {
-    Builder b;
+    TModelBuilder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"),
                             {QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("QTY")});
     TTableEditSession s(t);
@@ -173,7 +173,7 @@ TEST(TableEditSession, ColumnRowsAreAddedCopiedMovedAndDeleted) {
 }
 
 TEST(TableEditSession, ImportedColumnsAreNumberedAndNotKeys) {
-    Builder b;
+    TModelBuilder b;
     TTableData& other = b.Table(QStringLiteral("OTHER"), {QStringLiteral("ID"), QStringLiteral("CODE")});
     TTableData& t = b.Table(QStringLiteral("ITEM"),
                             {QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("QTY")});
@@ -185,7 +185,7 @@ TEST(TableEditSession, ImportedColumnsAreNumberedAndNotKeys) {
 }
 
 TEST(TableEditSession, RepositoryEntriesBecomeColumnsNamedForTheTable) {
-    Builder b;
+    TModelBuilder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID"), QStringLiteral("ITEM_CODE")});
     TUserType code(b.D.Schema());
     code.FName = QStringLiteral("%TABLE_NAME%_CODE");
@@ -203,7 +203,7 @@ TEST(TableEditSession, RepositoryEntriesBecomeColumnsNamedForTheTable) {
 }
 
 TEST(TableEditSession, FlagsFollowTheirRules) {
-    Builder b(QStringLiteral("MYSQL5"));
+    TModelBuilder b(QStringLiteral("MYSQL5"));
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID"), QStringLiteral("CODE VARCHAR"),
                                                      QStringLiteral("QTY INT")});
     TTableEditSession s(t);
@@ -221,7 +221,7 @@ TEST(TableEditSession, FlagsFollowTheirRules) {
 }
 
 TEST(TableEditSession, ADeletedRelationshipIndexSwitchesItsRelationshipsIndexOff) {
-    Builder b;
+    TModelBuilder b;
     b.D.Model()->FAutoCreateFKIndex = true;
     b.Table(QStringLiteral("P"), {QStringLiteral("ID")});
     TTableData& child = b.Table(QStringLiteral("C"), {QStringLiteral("CID")});
@@ -239,7 +239,7 @@ TEST(TableEditSession, ADeletedRelationshipIndexSwitchesItsRelationshipsIndexOff
 }
 
 TEST(TableEditSession, ANewKeyFromTheEditorAsPrimarySetsTheColumnFlags) {
-    Builder b;
+    TModelBuilder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID"), QStringLiteral("CODE")});
     TTableEditSession s(t);
     TIndexKey* key = s.NewKey();
@@ -257,7 +257,7 @@ TEST(TableEditSession, ANewKeyFromTheEditorAsPrimarySetsTheColumnFlags) {
 }
 
 TEST(IndexKeyEdit, MessagesOnOk) {
-    Builder b(QStringLiteral("MYSQL5"));
+    TModelBuilder b(QStringLiteral("MYSQL5"));
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID"), QStringLiteral("CODE")});
     t.IndexKeys()->CreateIndex()->AddColumn(QStringLiteral("CODE"), false); // IX_ITEM1
     TIndexKey* key = t.IndexKeys()->CreateIndex();
@@ -285,7 +285,7 @@ TEST(IndexKeyEdit, MessagesOnOk) {
 }
 
 TEST(IndexKeyEdit, OneOrderForAllRowsWhereTheSchemaKeepsNoneForEach) {
-    Builder b(QStringLiteral("FIREBIRD2"));
+    TModelBuilder b(QStringLiteral("FIREBIRD2"));
     TTableData& t = b.Table(QStringLiteral("ITEM"),
                             {QStringLiteral("ID"), QStringLiteral("CODE"), QStringLiteral("QTY")});
     TIndexKey* key = t.IndexKeys()->CreateIndex();
@@ -304,7 +304,7 @@ TEST(IndexKeyEdit, OneOrderForAllRowsWhereTheSchemaKeepsNoneForEach) {
 }
 
 TEST(CheckAndTriggerEdit, MessagesOnOk) {
-    Builder b;
+    TModelBuilder b;
     TTableData& t = b.Table(QStringLiteral("ITEM"), {QStringLiteral("ID")});
     t.CheckConstraints()->CreateCheckConstraint(); // CC_ITEM1
     TCheckConstraintEdit c(t, *t.CheckConstraints()->CreateCheckConstraint());
@@ -331,7 +331,7 @@ TEST(CheckAndTriggerEdit, MessagesOnOk) {
 }
 
 TEST(TriggerEdit, ACounterRenameReachesEveryTriggerAndACancelledNewCounterGoes) {
-    Builder b(QStringLiteral("FIREBIRD2"));
+    TModelBuilder b(QStringLiteral("FIREBIRD2"));
     TTableData& a = b.Table(QStringLiteral("A"), {QStringLiteral("ID")});
     TTableData& other = b.Table(QStringLiteral("B"), {QStringLiteral("ID")});
     TTrigger* ta = a.CreateAutoIncrementTrigger(QStringLiteral("ID"));
@@ -361,7 +361,7 @@ TEST(TriggerEdit, ACounterRenameReachesEveryTriggerAndACancelledNewCounterGoes) 
 }
 
 TEST(VariablesSession, NamesAreIdentifiersAndRenamesReachEveryTable) {
-    Builder b;
+    TModelBuilder b;
     TTableData& a = b.Table(QStringLiteral("A"), {QStringLiteral("ID")});
     TTableData& other = b.Table(QStringLiteral("B"), {QStringLiteral("ID")});
     a.FVariables = QStringList{QStringLiteral("OWNER=sales")};
