@@ -1,6 +1,7 @@
 #include "frmEditorBase.h"
 
 #include "model/InterfaceObject.h"
+#include "ui/SqlEditor.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -86,6 +87,26 @@ QPlainTextEdit* TfrmEditorBase::AddCommentsPage(QTabWidget* Pages, const QString
     comments->setAccessibleName(QStringLiteral("Comments"));
     Pages->addTab(comments, QStringLiteral("Comments"));
     return comments;
+}
+
+TSqlEditor* TfrmEditorBase::AddDDLPage(QTabWidget* Pages, const TSchema* Schema,
+                                       std::function<QString()> Text) {
+    auto* editor = new TSqlEditor(Schema, FOptions.Highlight, Pages);
+    editor->setAccessibleName(QStringLiteral("DDL"));
+    editor->setReadOnly(true);
+    const int page = Pages->addTab(editor, QStringLiteral("DDL"));
+    if (Text)
+        connect(Pages, &QTabWidget::currentChanged, editor,
+                [editor, page, Text = std::move(Text)](int Index) {
+                    if (Index == page) ShowText(*editor, Text());
+                });
+    return editor;
+}
+
+void TfrmEditorBase::ShowText(TSqlEditor& Editor, const QString& Text) {
+    Editor.setReadOnly(false);
+    Editor.setText(Text);
+    Editor.setReadOnly(true);
 }
 
 void TfrmEditorBase::LayOutPages(QTabWidget* Pages) {

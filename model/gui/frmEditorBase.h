@@ -13,6 +13,8 @@ class QDialogButtonBox;
 class QPlainTextEdit;
 class QTabWidget;
 class TInterfaceObject;
+class TSchema;
+class TSqlEditor;
 
 // The configuration the editors follow, filled by the program from its options.
 struct TEditorOptions {
@@ -50,6 +52,10 @@ protected:
     QDialogButtonBox* Buttons() const { return FButtons; }
     // The "Comments" page of Pages holding Text; the editor reads it back at OK.
     static QPlainTextEdit* AddCommentsPage(QTabWidget* Pages, const QString& Text);
+    // The read-only "DDL" page of Pages. With Text, the page shows Text() each time it is brought to the
+    // front; without, the editor fills it through ShowText.
+    TSqlEditor* AddDDLPage(QTabWidget* Pages, const TSchema* Schema, std::function<QString()> Text = {});
+    static void ShowText(TSqlEditor& Editor, const QString& Text);
     // The dialog's layout: Pages above the OK and Cancel buttons.
     void LayOutPages(QTabWidget* Pages);
     // The editable schema box: no schema, then the model's schemata; Current shown.

@@ -21,7 +21,7 @@ TfrmRoutineEditor::TfrmRoutineEditor(TRoutine& Routine, QStringList Schemata,
                                      std::function<QString()> DDLText, const TEditorOptions& Options,
                                      QWidget* Parent)
     : TfrmEditorBase(QStringLiteral("Routine"), Options, Parent), FRoutine(Routine),
-      FDDLText(std::move(DDLText)), FPages(new QTabWidget(this)) {
+      FPages(new QTabWidget(this)) {
     TakeSnapshot(Routine);
     TSchema* schema = Routine.Designer()->Schema();
     QString schemaName, name;
@@ -75,16 +75,7 @@ TfrmRoutineEditor::TfrmRoutineEditor(TRoutine& Routine, QStringList Schemata,
     sql->setStretchFactor(0, 1);
     FPages->addTab(sql, QStringLiteral("SQL"));
 
-    edDDL = new TSqlEditor(schema, Options.Highlight, FPages);
-    edDDL->setAccessibleName(QStringLiteral("DDL"));
-    edDDL->setReadOnly(true);
-    const int ddlPage = FPages->addTab(edDDL, QStringLiteral("DDL"));
-    connect(FPages, &QTabWidget::currentChanged, this, [this, ddlPage](int Index) {
-        if (Index != ddlPage || !FDDLText) return;
-        edDDL->setReadOnly(false);
-        edDDL->setText(FDDLText());
-        edDDL->setReadOnly(true);
-    });
+    AddDDLPage(FPages, schema, std::move(DDLText));
     LayOutPages(FPages);
     resize(640, 520);
 }

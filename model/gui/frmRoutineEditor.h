@@ -33,7 +33,6 @@ private:
     QString JoinedName() const;
 
     TRoutine& FRoutine;
-    std::function<QString()> FDDLText;
     QTabWidget* FPages;
     QLineEdit* edName;
     QComboBox* cbSchema;
@@ -44,5 +43,4 @@ private:
     QCheckBox* cbGenerate;
     QPlainTextEdit* edComments;
     TSqlEditor* edCode;
-    TSqlEditor* edDDL;
 };

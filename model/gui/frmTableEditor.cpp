@@ -85,10 +85,9 @@ TfrmTableEditor::TfrmTableEditor(TTableData& Table, TTableBoxValues& Box, TTable
     FScriptPage = FPages->addTab(BuildScript(), QStringLiteral("Script"));
     FPages->addTab(BuildStyle(), QStringLiteral("Style"));
     edComments = AddCommentsPage(FPages, FTable.Comment());
-    edDDL = new TSqlEditor(FTable.Designer()->Schema(), Options.Highlight, FPages);
-    edDDL->setAccessibleName(QStringLiteral("DDL"));
-    edDDL->setReadOnly(true);
-    FDDLPage = FPages->addTab(edDDL, QStringLiteral("DDL"));
+    // Filled in PageChanged, after the scripts are written back to the table.
+    edDDL = AddDDLPage(FPages, FTable.Designer()->Schema());
+    FDDLPage = FPages->indexOf(edDDL);
 
     LayOutPages(FPages);
     resize(860, 620);
@@ -376,9 +375,7 @@ void TfrmTableEditor::PageChanged(int Index) {
             FTable.GenerateDDL(ddl);
             text = ddl.CreateDDL;
         }
-        edDDL->setReadOnly(false);
-        edDDL->setText(text);
-        edDDL->setReadOnly(true);
+        ShowText(*edDDL, text);
     }
 }
 

@@ -25,7 +25,7 @@ TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, TCaptionBoxStyle
                                std::function<QString()> DDLText, const TEditorOptions& Options,
                                QWidget* Parent)
     : TfrmEditorBase(QStringLiteral("View"), Options, Parent), FView(View), FGenerate(Generate),
-      FDDLText(std::move(DDLText)), FPages(new QTabWidget(this)) {
+      FPages(new QTabWidget(this)) {
     QString schema, name;
     TTableEditSession::SplitName(View.Name(), schema, name);
     setWindowTitle(QStringLiteral("View - ") + View.Name());
@@ -94,16 +94,7 @@ TfrmViewEditor::TfrmViewEditor(TViewData& View, bool& Generate, TCaptionBoxStyle
     AddCaptionBoxStyle(*FStyle, Style);
     FPages->addTab(FStyle, QStringLiteral("Style"));
 
-    edDDL = new TSqlEditor(View.Designer()->Schema(), Options.Highlight, FPages);
-    edDDL->setAccessibleName(QStringLiteral("DDL"));
-    edDDL->setReadOnly(true);
-    const int ddlPage = FPages->addTab(edDDL, QStringLiteral("DDL"));
-    connect(FPages, &QTabWidget::currentChanged, this, [this, ddlPage](int Index) {
-        if (Index != ddlPage || !FDDLText) return;
-        edDDL->setReadOnly(false);
-        edDDL->setText(FDDLText());
-        edDDL->setReadOnly(true);
-    });
+    AddDDLPage(FPages, View.Designer()->Schema(), std::move(DDLText));
 
     LayOutPages(FPages);
     resize(700, 520);

@@ -47,7 +47,6 @@ private:
 
     TViewData& FView;
     bool& FGenerate;
-    std::function<QString()> FDDLText;
     QTabWidget* FPages;
     QLineEdit* edName;
     QComboBox* cbSchema;
@@ -57,5 +56,4 @@ private:
     QStandardItemModel* FColumns;
     QPlainTextEdit* edComments;
     TStylePage* FStyle;
-    TSqlEditor* edDDL;
 };
