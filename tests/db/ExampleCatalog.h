@@ -310,6 +310,35 @@ inline QString ScratchName() {
         .arg(qulonglong(QRandomGenerator::global()->generate()), 8, 16, QLatin1Char('0'));
 }
 
+// The mariadb client against one database of the server named by ENTIVA_MYSQL_*; the password goes
+// through the environment, values never enter the SQL text.
+class TMariaDB {
+public:
+    explicit TMariaDB(QString ADatabase) : FDatabase(std::move(ADatabase)) {}
+
+    TRunResult Run(const QString& SQL, bool InDatabase = true) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"));
+        QStringList args{QStringLiteral("--no-defaults"),
+                         QStringLiteral("--batch"),
+                         QStringLiteral("--raw"), // values as stored, backslashes and all
+                         QStringLiteral("--skip-column-names"),
+                         QStringLiteral("--default-character-set=utf8mb4"),
+                         QStringLiteral("-h"),
+                         qEnvironmentVariable("ENTIVA_MYSQL_HOST"),
+                         QStringLiteral("-P"),
+                         qEnvironmentVariable("ENTIVA_MYSQL_PORT"),
+                         QStringLiteral("-u"),
+                         qEnvironmentVariable("ENTIVA_MYSQL_USER")};
+        if (InDatabase) args << QStringLiteral("--database=") + FDatabase;
+        return RunProgram(QStringLiteral("mariadb"), args, SQL, env);
+    }
+    QStringList Query(const QString& SQL) const { return QueryLines(Run(SQL), SQL); }
+
+private:
+    QString FDatabase;
+};
+
 // Skips the test when the private server named by HostVariable is not running, and fails it in CI,
 // where scripts/test starts every server. The caller's SetUp returns when the test is skipped or failed.
 inline void RequireServer(const char* HostVariable, const char* System) {

@@ -10,35 +10,6 @@ using namespace examples;
 
 namespace {
 
-// The mariadb client against one database of the server named by ENTIVA_MYSQL_*; the password goes
-// through the environment, values never enter the SQL text.
-class TMariaDB {
-public:
-    explicit TMariaDB(QString ADatabase) : FDatabase(std::move(ADatabase)) {}
-
-    TRunResult Run(const QString& SQL, bool InDatabase = true) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"));
-        QStringList args{QStringLiteral("--no-defaults"),
-                         QStringLiteral("--batch"),
-                         QStringLiteral("--raw"), // values as stored, backslashes and all
-                         QStringLiteral("--skip-column-names"),
-                         QStringLiteral("--default-character-set=utf8mb4"),
-                         QStringLiteral("-h"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_HOST"),
-                         QStringLiteral("-P"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_PORT"),
-                         QStringLiteral("-u"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_USER")};
-        if (InDatabase) args << QStringLiteral("--database=") + FDatabase;
-        return RunProgram(QStringLiteral("mariadb"), args, SQL, env);
-    }
-    QStringList Query(const QString& SQL) const { return QueryLines(Run(SQL), SQL); }
-
-private:
-    QString FDatabase;
-};
-
 // MariaDB's COLUMN_TYPE for the model's type: integers carry their display widths.
 QString MariaType(const TColumn& C) {
     QString type = C.ScriptValue(QStringLiteral("DATA_TYPE")).toLower();

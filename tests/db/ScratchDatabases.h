@@ -73,20 +73,7 @@ public:
 
 private:
     TRunResult Client(const QString& SQL, bool InDatabase) const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MYSQL_PWD"), qEnvironmentVariable("ENTIVA_MYSQL_PASSWORD"));
-        QStringList args{QStringLiteral("--no-defaults"),
-                         QStringLiteral("--batch"),
-                         QStringLiteral("--skip-column-names"),
-                         QStringLiteral("--default-character-set=utf8mb4"),
-                         QStringLiteral("-h"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_HOST"),
-                         QStringLiteral("-P"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_PORT"),
-                         QStringLiteral("-u"),
-                         qEnvironmentVariable("ENTIVA_MYSQL_USER")};
-        if (InDatabase) args << QStringLiteral("--database=") + FName;
-        return RunProgram(QStringLiteral("mariadb"), args, SQL, env);
+        return TMariaDB(FName).Run(SQL, InDatabase);
     }
     QString FName;
 };
