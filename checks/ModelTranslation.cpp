@@ -12,13 +12,17 @@
 #include "diagram/DocumentEdit.h"
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
+#include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbRoutineGroup.h"
+#include "model/DbTable.h"
 #include "model/DbView.h"
 #include "model/Domain.h"
+#include "model/IndexKey.h"
 #include "model/Sequence.h"
 
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -122,6 +126,7 @@ private:
         return FDest.DataTypeDefExists(name) ? name.toUpper() : QString();
     }
     void DropCounterIfUnused(const QString& Name);
+    void KeyLengths(TDesignPage& Page);
 
     TDbDesigner& FDesigner;
     const TSchema& FSource;
@@ -152,7 +157,62 @@ void TTranslator::Run() {
         else if (auto* group = dynamic_cast<TDbRoutineGroup*>(object))
             RoutineGroup(*group);
     }
+    KeyLengths(page);
     FWriter.ResetPage();
+}
+
+// Keys over large texts and binaries, which the target keys only with a length: a column of a primary
+// key, a unique constraint or a foreign key becomes a VARCHAR(255) (a foreign key takes no length), and
+// a plain index gets the length 255.
+void TTranslator::KeyLengths(TDesignPage& Page) {
+    if (FDest.FKeyLengthTypes.isEmpty()) return;
+    QSet<const TColumn*> keyed;
+    const TObjectDataList& relations = *FDesigner.RelationshipDataList();
+    for (int i = 0; i < relations.Count(); ++i) {
+        const auto* r = static_cast<const TRelationshipData*>(relations.Item(i));
+        for (int k = 0; k < r->KeyCount(); ++k) {
+            if (const TTableData* parent = r->SourceTable())
+                keyed.insert(parent->Columns()->ColumnByName(r->SourceColumns()[k]));
+            if (const TTableData* child = r->TargetTable())
+                keyed.insert(child->Columns()->ColumnByName(r->TargetColumns()[k]));
+        }
+    }
+    const auto needsLength = [this](const TColumn* C) {
+        const TDataTypeDef* def = C ? C->GetDataTypeDefObject() : nullptr;
+        return def && !C->Domain() && FDest.NeedsKeyLength(def->FName);
+    };
+    for (TDesignObject* object : Page.ObjectList().GetObjectType(dotsTables)) {
+        TTableData& t = *static_cast<TDbTable*>(object)->TableData();
+        for (int i = 0; i < t.IndexKeys()->Count(); ++i) {
+            const TIndexKey& key = *t.IndexKeys()->Item(i);
+            if (key.Index()) continue;
+            for (const QString& name : key.Columns())
+                keyed.insert(t.Columns()->ColumnByName(name));
+        }
+        for (int i = 0; i < t.Columns()->Count(); ++i) {
+            TColumn& c = *t.Columns()->Item(i);
+            if (!keyed.contains(&c) || !needsLength(&c) ||
+                !FDest.DataTypeDefExists(QStringLiteral("VARCHAR")))
+                continue;
+            FWriter.FId = t.Name() + u'.' + c.GetName();
+            const QString old = c.DataTypeDef();
+            c.SetDataTypeDef(QStringLiteral("VARCHAR"));
+            c.DataTypeDefValues().Write(QStringLiteral("LENGTH"), QStringLiteral("255"));
+            FWriter.Fmt(206, {c.GetName(), old, c.DataTypeText(true)});
+        }
+        if (!FDest.FIndexKeyLength) continue;
+        for (int i = 0; i < t.IndexKeys()->Count(); ++i) {
+            TIndexKey& key = *t.IndexKeys()->Item(i);
+            if (!key.Index()) continue;
+            for (int k = 0; k < key.Columns().size(); ++k) {
+                const TColumn* c = t.Columns()->ColumnByName(key.Columns()[k]);
+                if (!needsLength(c) || !key.KeyLength()[k].trimmed().isEmpty()) continue;
+                FWriter.FId = t.Name() + u'.' + key.GetName();
+                key.SetKeyLength(k, QStringLiteral("255"));
+                FWriter.Fmt(207, {QStringLiteral("255"), c->GetName(), c->DataTypeDef()});
+            }
+        }
+    }
 }
 
 void TTranslator::Domain(TDomain& D) {

@@ -118,6 +118,7 @@ void TValidator::Table(TDbTable& Box) {
     // A count of 0 sets no limit (systems whose serial types any column may take).
     if (FSchema.FAutoIncrementCount > 0 && columns.AutoIncCount() > FSchema.FAutoIncrementCount)
         FWriter.Fmt(508, {QString::number(FSchema.FAutoIncrementCount)});
+    if (!FSchema.FUseCheckConstraints && data.CheckConstraints()->Count() > 0) FWriter.Fmt(405);
     if (data.FScriptBeforeCreate.contains(InvalidColumnRef)) FWriter.Fmt(504);
     if (data.FScriptAfterCreate.contains(InvalidColumnRef)) FWriter.Fmt(505);
     for (int i = 0; i < columns.Count(); ++i)
@@ -147,6 +148,14 @@ void TValidator::Key(const TTableData& Table, const TIndexKey& K) {
     NameChecks(K.GetName());
     UniqueCheck(K.UniqueName());
     if (!K.FPrimary && K.Columns().isEmpty()) FWriter.Fmt(202);
+    // A large text or binary in a key without a length is refused by the server ("key too long").
+    for (int i = 0; i < K.Columns().size(); ++i) {
+        const TColumn* column = Table.Columns()->ColumnByName(K.Columns()[i]);
+        const TDataTypeDef* def = column ? column->GetDataTypeDefObject() : nullptr;
+        if (!def || !FSchema.NeedsKeyLength(def->FName)) continue;
+        if (!FSchema.FIndexKeyLength || K.KeyLength()[i].trimmed().isEmpty())
+            FWriter.Fmt(205, {column->GetName(), def->FName});
+    }
 }
 
 void TValidator::Check(const TTableData& Table, const TCheckConstraint& C) {
@@ -202,6 +211,9 @@ void TValidator::Relationship(TDbRelation& Line) {
         const TColumn* p = parent ? parent->Columns()->ColumnByName(parentName) : nullptr;
         const TColumn* c = child ? child->Columns()->ColumnByName(childName) : nullptr;
         if (!p || !c) continue;
+        // A foreign key cannot take a key length: such a type cannot be one of its columns.
+        if (const TDataTypeDef* def = c->GetDataTypeDefObject(); def && FSchema.NeedsKeyLength(def->FName))
+            FWriter.Fmt(205, {child->Name() + u'.' + childName, def->FName});
         const QString parentType = p->GetNativeDataType();
         const QString childType = c->GetNativeDataType();
         if (SameText(parentType, childType)) continue;

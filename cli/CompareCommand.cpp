@@ -24,7 +24,7 @@ namespace {
 const QSet<QString> kCompareOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
                                        QStringLiteral("--alter-script"), QStringLiteral("--connect"),
                                        QStringLiteral("--schema")};
-const QSet<QString> kCompareFlags = {QStringLiteral("--json")};
+const QSet<QString> kCompareFlags = {QStringLiteral("--json"), QStringLiteral("--no-scratch")};
 
 // Raised when the database cannot be reached or read: the command ends with exit 2, writing nothing.
 struct DatabaseFailure {
@@ -44,9 +44,13 @@ std::unique_ptr<TDatabaseComparison> CompareWithDatabase(const CliArgs& args, TD
     TReverseEngineeringConfig options;
     // Trigger and routine texts are compared as the model generates them, with their ends.
     options.AppendScriptTerm = true;
+    TDatabaseCompareSettings settings;
+    settings.UseScratch = !args.Has(QStringLiteral("--no-scratch"));
+    settings.Note = [](const QString& Text) { Err(QStringLiteral("entiva-cli compare: %1").arg(Text)); };
     try {
-        auto comparison = std::make_unique<TDatabaseComparison>(
-            model, *connection, SchemaRegistry(), args.Values(QStringLiteral("--schema")), options, measurer);
+        auto comparison = std::make_unique<TDatabaseComparison>(model, *connection, SchemaRegistry(),
+                                                                args.Values(QStringLiteral("--schema")),
+                                                                options, measurer, QStringList(), settings);
         for (const QString& warning : comparison->Warnings())
             Err(QStringLiteral("entiva-cli compare: warning: %1").arg(warning));
         return comparison;
@@ -83,8 +87,9 @@ int CompareCommand(const QStringList& argList) {
             return ExitUsage;
         }
     } else {
-        if (args.Has(QStringLiteral("--schema")))
-            throw UsageError{QStringLiteral("--schema belongs to a comparison with a database (--connect)")};
+        if (args.Has(QStringLiteral("--schema")) || args.Has(QStringLiteral("--no-scratch")))
+            throw UsageError{QStringLiteral(
+                "--schema and --no-scratch belong to a comparison with a database (--connect)")};
         if (args.Positional().size() != 2)
             throw UsageError{
                 QStringLiteral("compare needs a model file and a second model file (or --connect URL)")};

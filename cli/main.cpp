@@ -1,6 +1,7 @@
 // entiva-cli: the headless command-line tool over the Entiva libraries.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "Interrupts.h"
 
 #include "foundation/Errors.h"
 
@@ -44,11 +45,13 @@ const char* const kUsage =
     "                                        rename every object of a kind whose name contains TEXT; KIND:\n"
     "                                        domain, generator, sequence, table, column, relationship,\n"
     "                                        view, routine\n"
-    "  compare MODEL.ntm (OTHER.ntm | --connect URL [--schema NAME ...]) [--alter-script OUT.sql] [--json]\n"
+    "  compare MODEL.ntm (OTHER.ntm | --connect URL [--schema NAME ...] [--no-scratch])\n"
+    "          [--alter-script OUT.sql] [--json]\n"
     "                                        the differences, one line each: DIRECTION, KIND, NAME\n"
     "                                        (tab-separated); the alter script brings OTHER (or the\n"
     "                                        database) in line with MODEL; exit 1 when there are\n"
-    "                                        differences\n"
+    "                                        differences; --no-scratch compares the model's own texts\n"
+    "                                        without building them in a scratch database\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
@@ -70,7 +73,14 @@ void QuietMessages(QtMsgType Type, const QMessageLogContext& Context, const QStr
 
 } // namespace
 
+// A command that a signal ended reports it as the shell does.
+int Finished(int Code) {
+    const int signal = InterruptSignal();
+    return signal != 0 ? 128 + signal : Code;
+}
+
 int main(int argc, char* argv[]) {
+    WatchInterrupts();
     qInstallMessageHandler(QuietMessages);
     // No display is needed: pictures are painted offscreen, and text is measured there too.
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -90,15 +100,15 @@ int main(int argc, char* argv[]) {
     }
     const std::string commandName = command.toStdString();
     try {
-        return it->second(args);
+        return Finished(it->second(args));
     } catch (const UsageError& e) {
         Err(QStringLiteral("entiva-cli %1: %2").arg(command, e.Message));
         return ExitUsage;
     } catch (const EntivaError& e) {
         Err(e.message());
-        return ExitUsage;
+        return Finished(ExitUsage);
     } catch (const SilentAbort&) {
-        return ExitUsage;
+        return Finished(ExitUsage);
     } catch (const std::bad_alloc&) {
         // The stack has unwound and freed the work; still, nothing here allocates.
         std::fprintf(stderr, "entiva-cli %s: out of memory\n", commandName.c_str());

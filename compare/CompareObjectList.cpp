@@ -191,13 +191,31 @@ private:
         return item;
     }
 
+    // Constraints whose names the servers made up are matched by name first, as every object; the
+    // ones left over on both sides are then paired by their texts (which leave such names out), so that
+    // a copy of a database, whose server numbered its constraints anew, compares equal.
     void Section(TCompareObjectType Type, QStringView KindWord, QStringView Template, const TSides& Source,
                  const TSides& Target, TTableData* SourceTable = nullptr, TTableData* TargetTable = nullptr) {
         const QString key = Template.toString();
+        std::vector<std::pair<TCompared, TCompared>> pairs;
         Match(Filtered(Source, KindWord), Filtered(Target, KindWord),
-              [&](const TCompared& A, const TCompared& B) {
-                  Add(Type, A, B, A.Expand(S, key), B.Expand(S, key), SourceTable, TargetTable);
-              });
+              [&](const TCompared& A, const TCompared& B) { pairs.emplace_back(A, B); });
+        PairSystemNamed(pairs, key);
+        for (const auto& [a, b] : pairs)
+            if (a || b) Add(Type, a, b, a.Expand(S, key), b.Expand(S, key), SourceTable, TargetTable);
+    }
+
+    void PairSystemNamed(std::vector<std::pair<TCompared, TCompared>>& Pairs, const QString& Key) const {
+        for (auto& [a, b] : Pairs) {
+            if (!a || b || !a.SystemNamed()) continue;
+            const QString text = a.Expand(S, Key);
+            for (auto& [c, d] : Pairs)
+                if (!c && d && d.SystemNamed() && d.Expand(S, Key) == text) {
+                    b = d;
+                    d = TCompared();
+                    break;
+                }
+        }
     }
 
     bool Compares(bool Setting) const { return !DB || Setting; }
@@ -319,6 +337,8 @@ void TCompareObjectList::Compare(bool CompareDB, const QStringList& ExcludeList)
     if (!SameText(source->FSchemaId, target->FSchemaId))
         throw EntivaError(QStringLiteral("The models are for different database systems (%1 and %2).")
                               .arg(source->FSchemaId, target->FSchemaId));
+    const TDesignerStateGuard comparingSource(FSource, TDesignerState::dsComparing);
+    const TDesignerStateGuard comparingTarget(FTarget, TDesignerState::dsComparing);
     TBuilder(*this, CompareDB, ExcludeList).Run();
 }
 
@@ -357,6 +377,49 @@ void TCompareObjectList::CheckAll() {
 
 // ---------------------------------------------------------------------------------------------------
 // Alter script
+
+// Servers refuse to drop or change a column that a view reads (SQLite to drop any column of a table
+// while such a view stands), and to drop a view another view reads. The views of the database that
+// read a table whose columns the script drops or changes, and the views that read those, are dropped
+// before the change and created again after it: as the model has them, else as they were. The items
+// come in the order to create them.
+std::vector<std::unique_ptr<TCompareObject>> TCompareObjectList::ViewsAroundColumnChanges() const {
+    QSet<QString> changed; // lower-case object names of the tables and views read
+    for (const auto& item : FItems)
+        if (item->FChecked && item->FObjectType == cotColumn && item->FTargetTBL &&
+            item->GetUpdateTypeDB() != TCompareResultType::crtCreate)
+            changed.insert(item->FTargetTBL->ObjectName().toLower());
+    std::vector<std::unique_ptr<TCompareObject>> around;
+    if (changed.isEmpty()) return around;
+    QSet<const TObjectData*> ticked;
+    for (const auto& item : FItems)
+        if (item->FChecked && item->FObjectType == cotView && item->FObject2)
+            ticked.insert(item->FObject2.Data());
+    std::vector<std::pair<TViewData*, QSet<QString>>> views;
+    for (const TSide& side : ViewSides(FTarget)) {
+        auto* view = static_cast<TViewData*>(side.Object.Data());
+        views.emplace_back(view, NamesInQuery(view->FSQL));
+    }
+    std::vector<bool> taken(views.size(), false);
+    for (bool more = true; more;) {
+        more = false;
+        for (size_t i = 0; i < views.size(); ++i) {
+            if (taken[i] || !views[i].second.intersects(changed)) continue;
+            taken[i] = more = true;
+            changed.insert(views[i].first->ObjectName().toLower());
+            if (ticked.contains(views[i].first)) continue;
+            TViewData* model = nullptr;
+            for (const TSide& side : ViewSides(FSource))
+                if (SameText(side.Object.Name(), views[i].first->Name()))
+                    model = static_cast<TViewData*>(side.Object.Data());
+            auto item = std::make_unique<TCompareObject>(views[i].first->Name(), cotView);
+            item->FObject1 = TCompared(model ? model : views[i].first);
+            item->FObject2 = TCompared(views[i].first);
+            around.push_back(std::move(item));
+        }
+    }
+    return around;
+}
 
 void TCompareObjectList::GetAlterScript(QString& Script) {
     FWarnings.clear();
@@ -397,8 +460,21 @@ void TCompareObjectList::GetAlterScript(QString& Script) {
         {"Create Views", {cotView}, "CREATE_VIEW", false},
         {"Create Routines", {cotRoutine}, "CREATE_ROUTINE", false},
     };
+    const std::vector<std::unique_ptr<TCompareObject>> around = ViewsAroundColumnChanges();
     for (const TAlterSection& section : sections) {
-        const std::vector<TCompareObject*> items = Checked(section.Kinds);
+        std::vector<TCompareObject*> items = Checked(section.Kinds);
+        if (section.Kinds.size() == 1 && *section.Kinds.begin() == cotView) {
+            // Views read by others go last when dropping, first when creating.
+            std::vector<TCompareObject*> views;
+            for (const auto& view : around)
+                views.push_back(view.get());
+            if (section.Drop) {
+                items.insert(items.end(), views.rbegin(), views.rend());
+            } else {
+                views.insert(views.end(), items.begin(), items.end());
+                items = views;
+            }
+        }
         if (items.empty()) continue;
         Script += ScriptCommentLine(&schema, u' ' + QString::fromLatin1(section.Title) + u' ');
         for (const TCompareObject* item : items) {

@@ -57,6 +57,7 @@ public:
 private:
     class TBuilder;
     class TUpdater;
+    std::vector<std::unique_ptr<TCompareObject>> ViewsAroundColumnChanges() const;
     // A foreign key item that needs a table item ticked with it, and that table item; none otherwise.
     TCompareObject* RequiredTable(const TCompareObject& Item) const;
 

@@ -92,6 +92,11 @@ QString TCompared::CommentDDL() const {
     return ddl.CommentDDL;
 }
 
+bool TCompared::SystemNamed() const {
+    if (FObject) return FObject->SystemNamed();
+    return FData && FData->SystemNamed();
+}
+
 QString TCompared::Expand(const TSchema& Schema, const QString& Key) const {
     const QString script = Schema.GetScriptTag(Key);
     if (FObject) return FObject->ParseDDL(script, false);

@@ -48,6 +48,7 @@ public:
     TInterfaceObject* Object() const { return FObject; }
     TObjectData* Data() const { return FData; }
     QString Name() const;
+    bool SystemNamed() const;
     // The schema's template Key expanded with this object's macros; empty without an object.
     QString Expand(const TSchema& Schema, const QString& Key) const;
     // The object's comment statements (a table's with its columns'), each finished; empty without.

@@ -105,7 +105,8 @@ void UseModelObjects(TCompareObjectList& List, const TDbDesigner& Model) {
 TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TConnection& Connection,
                                          const TSchemaRegistry& Registry, const QStringList& Schemas,
                                          const TReverseEngineeringConfig& Options,
-                                         const TTextMeasurer& Measurer, const QStringList& ExcludeList) {
+                                         const TTextMeasurer& Measurer, const QStringList& ExcludeList,
+                                         const TDatabaseCompareSettings& Settings) {
     TReverseDatabaseResult reading =
         ReverseDatabase(Connection, Registry, Model.Model()->FSchemaId, Schemas, {}, Options, Measurer);
     FWarnings = reading.Warnings;
@@ -120,8 +121,9 @@ TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TConnection& Connec
     };
     compare(Model);
     // Equal texts need no second reading: the model is what the database holds.
-    if (FList->Count() == 0) return;
-    TServerFormResult form = ReadServerForm(Connection, Model, Registry, Schemas, Options, Measurer);
+    if (FList->Count() == 0 || !Settings.UseScratch) return;
+    TServerFormResult form =
+        ReadServerForm(Connection, Model, Registry, Schemas, Options, Measurer, Settings.Note);
     if (!form.Reason.isEmpty())
         FWarnings << (form.Document ? form.Reason
                                     : form.Reason + QStringLiteral("; the model's own texts are compared"));

@@ -9,11 +9,19 @@
 #include "foundation/UnitConfig.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TConnection;
 class TSchemaRegistry;
 class TTextMeasurer;
+
+// How a comparison with a database may go about it: whether the model's server form may be built in a
+// scratch database on the server (else the model's own texts are compared), and who hears about that.
+struct TDatabaseCompareSettings {
+    bool UseScratch = true;
+    std::function<void(const QString&)> Note;
+};
 
 class TDatabaseComparison {
 public:
@@ -21,7 +29,8 @@ public:
     // when the database cannot be read whole (a partly read database would give false differences).
     TDatabaseComparison(TDbDesigner& Model, TConnection& Connection, const TSchemaRegistry& Registry,
                         const QStringList& Schemas, const TReverseEngineeringConfig& Options,
-                        const TTextMeasurer& Measurer, const QStringList& ExcludeList = {});
+                        const TTextMeasurer& Measurer, const QStringList& ExcludeList = {},
+                        const TDatabaseCompareSettings& Settings = {});
     ~TDatabaseComparison();
     TDatabaseComparison(const TDatabaseComparison&) = delete;
     TDatabaseComparison& operator=(const TDatabaseComparison&) = delete;

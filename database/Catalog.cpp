@@ -288,6 +288,8 @@ void TCatalogAdo::ClearDetails() {
         g->ClearDetails();
     for (auto& d : FCatalogDomains.Items)
         d->ClearDetails();
+    FRequirements.clear();
+    FLosses.clear();
 }
 
 void TCatalogAdo::RunStep(TCatalogRunResult& Result, const QString& Text, const std::function<void()>& Step) {
@@ -353,6 +355,9 @@ TCatalogRunResult TCatalogAdo::Execute() {
             RunStep(result, QStringLiteral("Reading generators..."), [this] { ReverseGenerators(); });
         if (!FCatalogDomains.Items.empty())
             RunStep(result, QStringLiteral("Reading domains..."), [this] { ReverseDomains(); });
+        if (!FCatalogTables.Items.empty() || !FCatalogViews.Items.empty() || !FCatalogRoutines.Items.empty())
+            RunStep(result, QStringLiteral("Reading what the objects need..."),
+                    [this] { ReverseRequirements(); });
         AppendScriptTerm();
     } catch (const TCancelled&) {
         result.Cancelled = true;

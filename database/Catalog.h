@@ -107,6 +107,11 @@ public:
         return FCatalogGenerators.Items;
     }
     const std::vector<std::unique_ptr<TCatalogDomain>>& Domains() const { return FCatalogDomains.Items; }
+    // What the read objects need besides themselves, in the order to create it.
+    const std::vector<TCatalogRequirement>& Requirements() const { return FRequirements; }
+    // What the read objects are that a model cannot say (a partitioned table, a materialized view), one
+    // line each naming the object: a model keeps the object without it.
+    const QStringList& Losses() const { return FLosses; }
 
     const TCatalogObjectTypes& ObjectTypes() const { return FObjectTypes; }
     // The SCHEMA_ID of the schema file that describes the database's own types (empty: general reader).
@@ -156,6 +161,8 @@ protected:
     virtual void ReverseSequences() {}
     virtual void ReverseGenerators() {}
     virtual void ReverseDomains() {}
+    // Fills FRequirements and FLosses for the prepared objects.
+    virtual void ReverseRequirements() {}
 
     // Runs one catalog query; Binds fill its "?" placeholders.
     TCatalogQuery Query(const QString& Key, const QString& Sql, const QVariantList& Binds = {});
@@ -192,6 +199,8 @@ protected:
     TPrepared<TCatalogSequence> FCatalogSequences;
     TPrepared<TCatalogSequence> FCatalogGenerators;
     TPrepared<TCatalogDomain> FCatalogDomains;
+    std::vector<TCatalogRequirement> FRequirements;
+    QStringList FLosses;
 
 private:
     void RunStep(TCatalogRunResult& Result, const QString& Text, const std::function<void()>& Step);

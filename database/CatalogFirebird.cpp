@@ -10,6 +10,12 @@
 
 namespace {
 
+// The name the server gives a constraint declared without one.
+bool ServerMadeName(const QString& Name) {
+    static const QRegularExpression integ(QStringLiteral("^INTEG_[0-9]+$"));
+    return integ.match(Name).hasMatch();
+}
+
 const QString kUserObject = QStringLiteral("coalesce(%1.rdb$system_flag, 0) = 0");
 
 QString UserObject(const QString& Alias) {
@@ -328,6 +334,7 @@ void TCatalogFirebird2::ReverseIndexes() {
             index->FUnique = q.IntegerValue(u"unique_flag") == 1;
             if (constraintType == u"PRIMARY KEY") index->SetPrimary();
             if (constraintType == u"UNIQUE") index->FConstraint = true;
+            index->FSystemNamed = !constraintType.isEmpty() && ServerMadeName(name);
             index->FComment = q.StringValue(u"description").trimmed();
             if (const QString expression = q.StringValue(u"expression_source").trimmed();
                 !expression.isEmpty()) {
@@ -367,10 +374,10 @@ void TCatalogFirebird2::ReverseCheckConstraints() {
         const QString text = StripLeadingKeyword(q.StringValue(u"definition"), QStringLiteral("CHECK"));
         TCatalogCheckConstraint& check = table->FCheckConstraints.Add(name);
         check.FDefinition = StripEnclosingParentheses(text);
-        // A check the server named itself (INTEG_n) on one column was written on that column.
-        static const QRegularExpression serverName(QStringLiteral("^INTEG_[0-9]+$"));
+        check.FSystemNamed = ServerMadeName(name);
+        // A check the server named itself on one column was written on that column.
         const QString column = FbName(q, u"first_column");
-        if (serverName.match(name).hasMatch() && !column.isEmpty() && column == FbName(q, u"last_column"))
+        if (check.FSystemNamed && !column.isEmpty() && column == FbName(q, u"last_column"))
             check.FColumn = column;
     }
 }
@@ -437,6 +444,7 @@ void TCatalogFirebird2::ReverseForeignKeys() {
         TCatalogTable* table = PreparedTable(QString(), FbName(q, u"fk_table_name"));
         if (!table) continue;
         TCatalogForeignKey& key = table->FForeignKeys.Get(FbName(q, u"constraint_name"));
+        key.FSystemNamed = ServerMadeName(key.FName);
         key.FSourceTable = {QString(), FbName(q, u"pk_table_name"), {}};
         key.FTargetTable = table->FName;
         key.FParentKey = FbName(q, u"name_ref");
@@ -719,4 +727,21 @@ void TCatalogInterbase7::ReadCollation(const TCatalogQuery& Q, QString& Characte
                        QStringLiteral("select c.rdb$collation_name as name from rdb$collations c where "
                                       "c.rdb$collation_id = ? and c.rdb$character_set_id = ?"),
                        {Q.IntegerValue(u"collation_id"), set});
+}
+
+// Exceptions, which procedures and triggers raise: statements of their own that no model object holds.
+void TCatalogFirebird2::ReverseRequirements() {
+    TCatalogQuery q =
+        Query(QStringLiteral("fb.exceptions"),
+              QStringLiteral("select e.rdb$exception_name as exception_name, e.rdb$message as "
+                             "message from rdb$exceptions e where ") +
+                  UserObject(QStringLiteral("e")) + QStringLiteral(" order by e.rdb$exception_name"));
+    while (q.Next()) {
+        const QString name = FbName(q, u"exception_name");
+        FRequirements.push_back({{QString(), name, {}},
+                                 QStringLiteral("exception"),
+                                 QStringLiteral("CREATE EXCEPTION ") + Quoted(name) + QStringLiteral(" '") +
+                                     QString(q.StringValue(u"message")).replace(u'\'', QStringLiteral("''")) +
+                                     u'\''});
+    }
 }

@@ -35,6 +35,7 @@ protected:
     void ReverseRoutines() override;
     void ReverseGenerators() override;
     void ReverseDomains() override;
+    void ReverseRequirements() override;
 
     // The type name of a field type and sub-type ("NUMERIC", "BLOB SUB_TYPE TEXT", ...).
     virtual QString TypeName(qint64 Type, qint64 SubType, qint64 Scale) const;

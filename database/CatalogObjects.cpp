@@ -83,10 +83,7 @@ void TCatalogTable::Validate() {
     if (!key) return;
     for (const QString& name : key->FColumns)
         for (TCatalogColumn& column : FColumns)
-            if (SameText(column.FName, name)) {
-                column.FPrimaryKey = true;
-                column.FNullable = false;
-            }
+            if (SameText(column.FName, name)) column.FPrimaryKey = true;
 }
 
 QString NormalizeScript(const QString& Script) {

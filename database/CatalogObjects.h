@@ -4,6 +4,8 @@
 // in lists with stable addresses, owned by the reader that prepared them.
 #pragma once
 
+#include "foundation/QualifiedName.h"
+
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -45,7 +47,7 @@ struct TObjectName {
     QString Name;
     QString Signature;
     // "schema.name", or the name alone without a schema.
-    QString Qualified() const { return Schema.trimmed().isEmpty() ? Name : Schema + u'.' + Name; }
+    QString Qualified() const { return QualifiedName(Schema.trimmed().isEmpty() ? QString() : Schema, Name); }
     bool operator==(const TObjectName&) const = default;
 };
 size_t qHash(const TObjectName& Key, size_t Seed = 0);
@@ -128,6 +130,7 @@ struct TCatalogIndex {
     QString FComment;
     QString FIndexType;
     QStringList FOptions;
+    bool FSystemNamed = false; // a key declared without a name: the server made its name up
 
     void SetPrimary() { FPrimary = FUnique = FConstraint = true; }
     void AppendColumn(const QString& Name); // unless listed already (ignoring case)
@@ -137,6 +140,7 @@ struct TCatalogCheckConstraint {
     QString FName;
     QString FDefinition; // the condition without the word CHECK and its enclosing parentheses
     QString FColumn;     // the column of an unnamed column constraint, where the reader can tell
+    bool FSystemNamed = false;
 };
 
 // One foreign key, kept with the child table: the source side is the referenced (parent) table.
@@ -149,6 +153,7 @@ struct TCatalogForeignKey {
     QStringList FTargetCols;
     QString FUpdateRule;
     QString FDeleteRule;
+    bool FSystemNamed = false;
 
     void RegisterColumns(const QString& SourceColumn, const QString& TargetColumn);
     int KeyCount() const { return int(FSourceCols.size()); }
@@ -177,7 +182,8 @@ struct TCatalogTable {
     void ClearDetails();
     TCatalogIndex* GetPrimaryKey();
     const TCatalogIndex* GetPrimaryKey() const;
-    // Marks the primary key's columns as key columns that take no nulls.
+    // Marks the primary key's columns as key columns; whether they take nulls stays as the database says
+    // (SQLite lets a key column that is not declared NOT NULL hold them).
     void Validate();
 };
 
@@ -238,6 +244,15 @@ struct TCatalogDomain {
         FDescription.clear();
         FProperties.Clear();
     }
+};
+
+// What the database's objects need that no kind of model object holds (PostgreSQL's extensions and
+// enumerated and composite types, Firebird's exceptions): the statement that makes it, without a
+// terminator. A model keeps these in its begin script.
+struct TCatalogRequirement {
+    TObjectName FName;
+    QString FKind; // "extension", "type", "exception", "schema"
+    QString FScript;
 };
 
 // Script normalisation for views, routines and triggers: tabs become four blanks, leading line breaks

@@ -322,7 +322,13 @@ void TCatalogPostgreSQL8::ReverseIndexes() {
         const QString column =
             q.IsNull(u"column_name") ? q.StringValue(u"column_text") : q.StringValue(u"column_name");
         if (q.IntegerValue(u"ord") > q.IntegerValue(u"indnkeyatts")) {
-            index->FOptions << QStringLiteral("INCLUDE=") + column;
+            const auto include =
+                std::find_if(index->FOptions.begin(), index->FOptions.end(),
+                             [](const QString& o) { return o.startsWith(QStringLiteral("INCLUDE=")); });
+            if (include == index->FOptions.end())
+                index->FOptions << QStringLiteral("INCLUDE=") + column;
+            else
+                *include += QStringLiteral(", ") + column;
             continue;
         }
         index->FColumns << column;
@@ -614,5 +620,114 @@ void TCatalogPostgreSQL8::ReverseDomains() {
         d->FProperties.WriteString(
             QStringLiteral("CHECK"),
             earlier.isEmpty() ? condition : u'(' + earlier + QStringLiteral(") AND (") + condition + u')');
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// What the objects need: extensions, enumerated and composite types; and what a model cannot say.
+
+int TCatalogPostgreSQL8::ServerVersion() {
+    TCatalogQuery q = Query(QStringLiteral("pg.version"),
+                            QStringLiteral("SELECT current_setting('server_version_num') AS version"));
+    return q.Next() ? int(q.IntegerValue(u"version")) : 0;
+}
+
+void TCatalogPostgreSQL8::ReverseRequirements() {
+    ReadExtensions();
+    ReadTypes();
+    ReadLosses();
+}
+
+// An extension of a read schema (its functions may stand in column defaults and views); the language
+// every database has is left out.
+void TCatalogPostgreSQL8::ReadExtensions() {
+    QVariantList binds;
+    const QString sql =
+        QStringLiteral("SELECT e.extname, n.nspname, pg_catalog.format('CREATE EXTENSION IF NOT EXISTS %I "
+                       "WITH SCHEMA %I', e.extname, n.nspname) AS script FROM pg_catalog.pg_extension e "
+                       "JOIN pg_catalog.pg_namespace n ON n.oid = e.extnamespace WHERE e.extname <> "
+                       "'plpgsql' AND ") +
+        NamespaceCondition(binds) + QStringLiteral(" ORDER BY 1");
+    TCatalogQuery q = Query(QStringLiteral("pg.extensions"), sql, binds);
+    while (q.Next())
+        FRequirements.push_back({{q.StringValue(u"nspname"), q.StringValue(u"extname"), {}},
+                                 QStringLiteral("extension"),
+                                 q.StringValue(u"script")});
+}
+
+// Enumerated and composite types of the read schemas that are no extension's, each after its schema
+// (PostgreSQL's public exists in every new database).
+void TCatalogPostgreSQL8::ReadTypes() {
+    QVariantList binds;
+    const QString namespaces = NamespaceCondition(binds);
+    const QString sql =
+        QStringLiteral(
+            "SELECT n.nspname, t.typname, pg_catalog.format('CREATE TYPE %I.%I AS ENUM (%s)', n.nspname, "
+            "t.typname, (SELECT pg_catalog.string_agg(pg_catalog.quote_literal(e.enumlabel), ', ' ORDER BY "
+            "e.enumsortorder) FROM pg_catalog.pg_enum e WHERE e.enumtypid = t.oid)) AS script "
+            "FROM pg_catalog.pg_type t JOIN pg_catalog.pg_namespace n ON n.oid = t.typnamespace "
+            "WHERE t.typtype = 'e' AND ") +
+        namespaces + QStringLiteral(" AND ") +
+        NotInExtension(QStringLiteral("pg_type"), QStringLiteral("t.oid")) +
+        QStringLiteral(
+            " UNION ALL SELECT n.nspname, c.relname, pg_catalog.format('CREATE TYPE %I.%I AS (%s)', "
+            "n.nspname, "
+            "c.relname, (SELECT pg_catalog.string_agg(pg_catalog.quote_ident(a.attname) || ' ' || "
+            "pg_catalog.format_type(a.atttypid, a.atttypmod), ', ' ORDER BY a.attnum) FROM "
+            "pg_catalog.pg_attribute a WHERE a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped)) "
+            "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind = 'c' AND ") +
+        namespaces + QStringLiteral(" AND ") +
+        NotInExtension(QStringLiteral("pg_class"), QStringLiteral("c.oid")) +
+        QStringLiteral(" ORDER BY 1, 2");
+    binds += binds;
+    TCatalogQuery q = Query(QStringLiteral("pg.types"), sql, binds);
+    QSet<QString> schemas;
+    while (q.Next()) {
+        const QString schema = q.StringValue(u"nspname");
+        if (schema != u"public" && !schemas.contains(schema)) {
+            schemas.insert(schema);
+            FRequirements.push_back(
+                {{QString(), schema, {}},
+                 QStringLiteral("schema"),
+                 QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + QuoteDoubleQuoted(schema)});
+        }
+        FRequirements.push_back(
+            {{schema, q.StringValue(u"typname"), {}}, QStringLiteral("type"), q.StringValue(u"script")});
+    }
+}
+
+// Partitioning and materialized views: the model keeps such a table or view as a plain one.
+void TCatalogPostgreSQL8::ReadLosses() {
+    for (const auto& view : FCatalogViews.Items)
+        if (view->FScript.startsWith(QStringLiteral("CREATE MATERIALIZED VIEW ")))
+            FLosses << QStringLiteral("[view] %1: a materialized view; the model keeps it as a view")
+                           .arg(view->FName.Qualified());
+    if (FCatalogTables.Items.empty() || ServerVersion() < 100000) return;
+    QVariantList binds;
+    const QString sql =
+        QStringLiteral(
+            "SELECT n.nspname, c.relname, c.relkind, pg_catalog.pg_get_partkeydef(c.oid) AS partition_key, "
+            "pn.nspname AS parent_schema, p.relname AS parent_name FROM pg_catalog.pg_class c "
+            "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+            "LEFT JOIN pg_catalog.pg_inherits i ON i.inhrelid = c.oid AND c.relispartition "
+            "LEFT JOIN pg_catalog.pg_class p ON p.oid = i.inhparent "
+            "LEFT JOIN pg_catalog.pg_namespace pn ON pn.oid = p.relnamespace "
+            "WHERE (c.relkind = 'p' OR c.relispartition) AND ") +
+        NamespaceCondition(binds) + QStringLiteral(" ORDER BY 1, 2");
+    TCatalogQuery q = Query(QStringLiteral("pg.partitions"), sql, binds);
+    while (q.Next()) {
+        const TCatalogTable* table = PreparedTable(q.StringValue(u"nspname"), q.StringValue(u"relname"));
+        if (!table) continue;
+        if (q.StringValue(u"relkind") == u"p")
+            FLosses << QStringLiteral("[table] %1: partitioned by %2; the model keeps it as a plain table")
+                           .arg(table->FName.Qualified(), q.StringValue(u"partition_key"));
+        else
+            FLosses << QStringLiteral(
+                           "[table] %1: a partition of %2; the model keeps it as a table of its own")
+                           .arg(
+                               table->FName.Qualified(),
+                               TObjectName{q.StringValue(u"parent_schema"), q.StringValue(u"parent_name"), {}}
+                                   .Qualified());
     }
 }

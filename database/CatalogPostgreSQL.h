@@ -31,11 +31,16 @@ protected:
     void ReverseRoutines() override;
     void ReverseSequences() override;
     void ReverseDomains() override;
+    void ReverseRequirements() override;
 
 private:
     // "n.nspname IN (?, ...)" for the schema filter, else every schema but the system's own.
     QString NamespaceCondition(QVariantList& Binds) const;
     QList<TObjectName> Names(const QString& Key, const QString& Sql);
+    void ReadExtensions();
+    void ReadTypes();
+    void ReadLosses();
+    int ServerVersion();
     QString FJit; // the session's setting before the read, restored after it
 };
 

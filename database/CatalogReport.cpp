@@ -36,20 +36,27 @@ QJsonObject TableJson(const TCatalogAdo& Catalog, const TCatalogTable& T) {
     for (const TCatalogIndex& i : T.FIndexes) {
         const QJsonArray indexColumns = QJsonArray::fromStringList(i.FColumns);
         if (i.FPrimary) {
-            primaryKey = QJsonObject{{"name", i.FName}, {"columns", indexColumns}};
+            primaryKey =
+                QJsonObject{{"name", i.FName}, {"system_named", i.FSystemNamed}, {"columns", indexColumns}};
         } else if (i.FConstraint) {
-            unique.append(QJsonObject{{"name", i.FName}, {"columns", indexColumns}});
+            unique.append(
+                QJsonObject{{"name", i.FName}, {"system_named", i.FSystemNamed}, {"columns", indexColumns}});
         } else {
             QJsonArray descending;
             for (qsizetype k = 0; k < i.FColumns.size(); ++k)
                 descending.append(i.FKeyOrder.value(k) == u"DESC");
-            indexes.append(QJsonObject{
-                {"name", i.FName}, {"columns", indexColumns}, {"unique", i.FUnique}, {"desc", descending}});
+            indexes.append(QJsonObject{{"name", i.FName},
+                                       {"columns", indexColumns},
+                                       {"unique", i.FUnique},
+                                       {"desc", descending},
+                                       {"method", i.FIndexType},
+                                       {"options", QJsonArray::fromStringList(i.FOptions)}});
         }
     }
     QJsonArray foreignKeys;
     for (const TCatalogForeignKey& k : T.FForeignKeys)
         foreignKeys.append(QJsonObject{{"name", k.FName},
+                                       {"system_named", k.FSystemNamed},
                                        {"columns", QJsonArray::fromStringList(k.FTargetCols)},
                                        {"ref_schema", SchemaValue(Catalog, k.FSourceTable.Schema)},
                                        {"ref_table", k.FSourceTable.Name},
@@ -58,7 +65,8 @@ QJsonObject TableJson(const TCatalogAdo& Catalog, const TCatalogTable& T) {
                                        {"on_delete", k.FDeleteRule}});
     QJsonArray checks;
     for (const TCatalogCheckConstraint& c : T.FCheckConstraints)
-        checks.append(QJsonObject{{"name", c.FName}, {"expression", c.FDefinition}});
+        checks.append(
+            QJsonObject{{"name", c.FName}, {"system_named", c.FSystemNamed}, {"expression", c.FDefinition}});
     return {{"schema", SchemaValue(Catalog, T.FName.Schema)},
             {"name", T.FName.Name},
             {"comment", T.FComments},

@@ -12,6 +12,18 @@ namespace {
 // Tables of the database, not SQLite's own.
 const QString kUserTable = QStringLiteral("m.type = 'table' AND m.name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
 
+// SQLite gives a default declared as "(expression)" without its parentheses; written back without them
+// it fails. Literals stay as they are.
+QString DefaultText(const QString& Value) {
+    static const QRegularExpression literal(
+        QStringLiteral(
+            "^\\s*([+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?|0[xX][0-9A-Fa-f]+|'([^']|'')*'|"
+            "[xX]'[0-9A-Fa-f]*'|NULL|TRUE|FALSE|CURRENT_TIME|CURRENT_DATE|CURRENT_TIMESTAMP)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (Value.isEmpty() || literal.match(Value).hasMatch()) return Value;
+    return u'(' + Value + u')';
+}
+
 QString KeyName(const QString& Base, const QString& Table, int Number) {
     return Base + Table + (Number > 1 ? u'_' + QString::number(Number) : QString());
 }
@@ -89,7 +101,7 @@ void TCatalogSQLite3::ReverseTableColumns() {
                 c.FAutoIncrement = tc.AutoIncrement;
                 if (!tc.Generated.isEmpty()) p.WriteString(QStringLiteral("STATEMENT"), tc.Generated);
             }
-        p.WriteString(QStringLiteral("DEFAULT"), q.StringValue(u"dflt_value"));
+        p.WriteString(QStringLiteral("DEFAULT"), DefaultText(q.StringValue(u"dflt_value")));
     }
 }
 
@@ -106,8 +118,18 @@ void TCatalogSQLite3::ReversePrimaryKeys() {
         if (!key) {
             key = &table->FIndexes.Add(name.isEmpty() ? QStringLiteral("PRIMARY_KEY") : name);
             key->SetPrimary();
+            key->FSystemNamed = name.isEmpty();
         }
         key->AppendColumn(q.StringValue(u"column_name"));
+    }
+    // A key of one INTEGER column is the row id, which never holds NULL, declared NOT NULL or not.
+    for (auto& table : FCatalogTables.Items) {
+        const TCatalogIndex* key = table->GetPrimaryKey();
+        if (!key || key->FColumns.size() != 1) continue;
+        for (TCatalogColumn& column : table->FColumns)
+            if (SameText(column.FName, key->FColumns.front()) &&
+                column.FDeclaredType.trimmed().compare(u"INTEGER", Qt::CaseInsensitive) == 0)
+                column.FNullable = false;
     }
 }
 
@@ -131,6 +153,8 @@ void TCatalogSQLite3::ReverseIndexes() {
             index = &table->FIndexes.Add(name);
             index->FUnique = q.BooleanValue(u"is_unique");
             index->FConstraint = q.StringValue(u"origin") == u"u";
+            // SQLite names the index of a unique constraint itself; the constraint may have a name.
+            index->FSystemNamed = index->FConstraint;
             if (q.BooleanValue(u"partial")) {
                 const QString sql = q.StringValue(u"index_sql");
                 static const QRegularExpression where(QStringLiteral("\\bWHERE\\b"),
@@ -157,6 +181,7 @@ void TCatalogSQLite3::ReverseIndexes() {
                     index.FColumns.join(u'\x1f').compare(unique.Columns.join(u'\x1f'), Qt::CaseInsensitive) ==
                         0) {
                     index.FName = unique.Name;
+                    index.FSystemNamed = false;
                     break;
                 }
         }
@@ -171,6 +196,7 @@ void TCatalogSQLite3::ReverseCheckConstraints() {
                 name = KeyName(QStringLiteral("CK_"), table->FName.Name, ++unnamed);
             TCatalogCheckConstraint& constraint = table->FCheckConstraints.Add(name);
             constraint.FDefinition = check.Condition;
+            constraint.FSystemNamed = check.Name.isEmpty();
             if (check.Name.isEmpty()) constraint.FColumn = check.Column;
         }
     }
@@ -221,13 +247,15 @@ void TCatalogSQLite3::ReverseForeignKeys() {
                 k.Columns.join(u'\x1f').compare(from.join(u'\x1f'), Qt::CaseInsensitive) == 0 &&
                 !k.Name.isEmpty() && !table->FForeignKeys.Find(k.Name))
                 name = k.Name;
-        if (name.isEmpty()) {
+        const bool madeUp = name.isEmpty();
+        if (madeUp) {
             const QString base = QStringLiteral("FK_") + rows.front().Parent + u'_' + table->FName.Name;
             name = base;
             for (int n = 2; table->FForeignKeys.Find(name); ++n)
                 name = base + u'_' + QString::number(n);
         }
         TCatalogForeignKey& key = table->FForeignKeys.Add(name);
+        key.FSystemNamed = madeUp;
         key.FSourceTable = {QString(), rows.front().Parent, {}};
         key.FTargetTable = table->FName;
         for (const TRow& r : rows) {

@@ -21,6 +21,17 @@ QString JoinOptions(const QString& A, const QString& B) {
 }
 
 std::atomic<int> gSessionCounter{0};
+std::atomic<bool> gInterrupted{false};
+
+// The live sessions, for InterruptAll.
+std::mutex& SessionsLock() {
+    static std::mutex lock;
+    return lock;
+}
+std::vector<TDbSession*>& Sessions() {
+    static std::vector<TDbSession*> sessions;
+    return sessions;
+}
 
 } // namespace
 
@@ -89,9 +100,15 @@ TDbSession::TDbSession() : FWorker(std::make_unique<TWorker>(*this)) {
     FThread.setObjectName(QStringLiteral("entiva-db"));
     FWorker->moveToThread(&FThread);
     FThread.start();
+    const std::lock_guard lock(SessionsLock());
+    Sessions().push_back(this);
 }
 
 TDbSession::~TDbSession() {
+    {
+        const std::lock_guard lock(SessionsLock());
+        std::erase(Sessions(), this);
+    }
     Cancel();
     Run([this](TDbContext&) { FWorker->Close(); });
     FThread.quit();
@@ -119,8 +136,20 @@ void TDbSession::Cancel() {
         token->Cancel();
 }
 
+void TDbSession::InterruptAll() {
+    gInterrupted = true;
+    const std::lock_guard lock(SessionsLock());
+    for (TDbSession* session : Sessions())
+        session->Cancel();
+}
+
+bool TDbSession::Interrupted() {
+    return gInterrupted.load();
+}
+
 void TDbSession::Post(std::function<void(TDbContext&)> Job) {
     auto token = std::make_shared<TCancelToken>();
+    if (gInterrupted) token->Cancel();
     {
         const std::lock_guard lock(FPendingLock);
         FPending.push_back(token);

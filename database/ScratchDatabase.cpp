@@ -8,11 +8,18 @@
 
 #include "foundation/Errors.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
+#include <optional>
 
 #include <ibase.h>
 
@@ -99,22 +106,137 @@ void DropFirebirdDatabase(const TConnectParams& Params, const QString& File) {
     }
 }
 
+// --- What runs leave behind
+
+// The creation time a scratch name tells; none for a name that is no scratch name.
+std::optional<qint64> ScratchTime(const QString& Name) {
+    static const QRegularExpression name(
+        QStringLiteral("(?:^|/)entiva_scratch_([0-9a-f]{10})_[0-9a-f]{16}(?:\\.fdb)?$"));
+    const QRegularExpressionMatch m = name.match(Name);
+    if (!m.hasMatch()) return std::nullopt;
+    bool ok = false;
+    const qint64 time = m.captured(1).toLongLong(&ok, 16);
+    return ok ? std::optional<qint64>(time) : std::nullopt;
+}
+
+bool OldEnough(const QString& Name) {
+    const std::optional<qint64> time = ScratchTime(Name);
+    return time && QDateTime::currentSecsSinceEpoch() - *time > 60;
+}
+
+// Firebird files cannot be listed through a connection: this user's runs note theirs in a file of the
+// user's data folder, one "host<TAB>port<TAB>file" line each, until they are dropped.
+QString LedgerFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/firebird-scratch.txt");
+}
+
+QString LedgerLine(const TConnectParams& Params, const QString& File) {
+    return Params.Host + u'\t' + QString::number(Params.Port) + u'\t' + File;
+}
+
+QStringList LedgerLines() {
+    QFile file(LedgerFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void WriteLedger(const QStringList& Lines) {
+    QDir().mkpath(QFileInfo(LedgerFile()).absolutePath());
+    QSaveFile file(LedgerFile());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) return;
+    file.write((Lines.join(u'\n') + (Lines.isEmpty() ? QString() : QStringLiteral("\n"))).toUtf8());
+    file.commit();
+}
+
+void RememberFirebirdScratch(const TConnectParams& Params, const QString& File) {
+    QStringList lines = LedgerLines();
+    lines << LedgerLine(Params, File);
+    WriteLedger(lines);
+}
+
+void ForgetFirebirdScratch(const TConnectParams& Params, const QString& File) {
+    QStringList lines = LedgerLines();
+    lines.removeAll(LedgerLine(Params, File));
+    WriteLedger(lines);
+}
+
 } // namespace
+
+QStringList TScratchDatabase::DropLeftOver(TDbSession& Connected) {
+    const QString driver = Connected.DriverName();
+    QStringList dropped;
+    if (driver == u"QIBASE") {
+        const QString prefix =
+            Connected.FParams.Host + u'\t' + QString::number(Connected.FParams.Port) + u'\t';
+        for (const QString& line : LedgerLines()) {
+            if (!line.startsWith(prefix)) continue;
+            const QString file = line.mid(prefix.size());
+            if (!OldEnough(file)) continue;
+            try {
+                DropFirebirdDatabase(Connected.FParams, file);
+                ForgetFirebirdScratch(Connected.FParams, file);
+                dropped << file;
+            } catch (const EntivaError&) {
+                // In use by a run still going: that run drops it.
+            }
+        }
+        return dropped;
+    }
+    // The databases of the prefix that no session uses.
+    QString sql;
+    if (driver == u"QPSQL")
+        sql = QStringLiteral(
+            "SELECT d.datname FROM pg_catalog.pg_database d WHERE d.datname LIKE "
+            "'entiva\\_scratch\\_%' AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_stat_activity a "
+            "WHERE a.datname = d.datname)");
+    else if (IsMySQL(driver))
+        sql = QStringLiteral(
+            "SELECT s.SCHEMA_NAME FROM information_schema.SCHEMATA s WHERE s.SCHEMA_NAME LIKE "
+            "'entiva\\_scratch\\_%' AND NOT EXISTS (SELECT 1 FROM information_schema.PROCESSLIST p "
+            "WHERE p.DB = s.SCHEMA_NAME)");
+    else
+        return dropped;
+    const QStringList names = Connected.Run([&sql](TDbContext& Context) {
+        QSqlQuery query(Context.Database());
+        if (!query.exec(sql)) throw EntivaError(query.lastError().text().trimmed());
+        QStringList list;
+        while (query.next())
+            list << query.value(0).toString();
+        return list;
+    });
+    for (const QString& name : names) {
+        if (!OldEnough(name)) continue;
+        try {
+            Exec(Connected, QStringLiteral("DROP DATABASE IF EXISTS %1")
+                                .arg(IsMySQL(driver) ? QuoteBackQuoted(name) : QuoteDoubleQuoted(name)));
+            dropped << name;
+        } catch (const EntivaError&) {
+            // Somebody else's, or in use after all: left alone.
+        }
+    }
+    return dropped;
+}
 
 bool TScratchDatabase::Supported(const QString& Driver) {
     return Driver == u"QPSQL" || IsMySQL(Driver) || Driver == u"QIBASE";
 }
 
-TScratchDatabase::TScratchDatabase(TConnection& Connected) : FConnected(*Connected.Session()) {
+TScratchDatabase::TScratchDatabase(TConnection& Connected, std::function<void(const QString&)> Note)
+    : FConnected(*Connected.Session()), FNote(std::move(Note)) {
     FConnection.FCatalog = Connected.FCatalog;
     const QString driver = FConnected.DriverName();
     if (!Supported(driver))
         throw EntivaError(
             QStringLiteral("No scratch databases can be made through the driver %1").arg(driver));
-    FName = QStringLiteral("entiva_scratch_%1")
+    FName = QString::fromUtf16(kScratchPrefix) +
+            QStringLiteral("%1_%2")
+                .arg(QDateTime::currentSecsSinceEpoch(), 10, 16, QChar(u'0'))
                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0'));
     Create();
     FCreated = true;
+    if (driver == u"QIBASE") RememberFirebirdScratch(FConnected.FParams, FName);
+    if (FNote) FNote(QStringLiteral("made the scratch database %1 on the server").arg(FName));
     TConnectParams params = FConnected.FParams;
     params.Database = FName;
     try {
@@ -128,7 +250,7 @@ TScratchDatabase::TScratchDatabase(TConnection& Connected) : FConnected(*Connect
 }
 
 TScratchDatabase::~TScratchDatabase() {
-    Drop();
+    if (const QString failed = Drop(); !failed.isEmpty() && FNote) FNote(failed);
 }
 
 void TScratchDatabase::Create() {
@@ -177,13 +299,15 @@ QString TScratchDatabase::Drop() {
     FCreated = false;
     const QString driver = FConnected.DriverName();
     try {
-        if (driver == u"QIBASE")
+        if (driver == u"QIBASE") {
             DropFirebirdDatabase(FConnected.FParams, FName);
-        else
+            ForgetFirebirdScratch(FConnected.FParams, FName);
+        } else
             Exec(FConnected, QStringLiteral("DROP DATABASE IF EXISTS %1")
                                  .arg(IsMySQL(driver) ? QuoteBackQuoted(FName) : QuoteDoubleQuoted(FName)));
     } catch (const EntivaError& e) {
         return QStringLiteral("the scratch database %1 could not be dropped: %2").arg(FName, e.message());
     }
+    if (FNote) FNote(QStringLiteral("dropped the scratch database %1").arg(FName));
     return QString();
 }

@@ -6,6 +6,7 @@
 #include "Connection.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TDbSession;
@@ -17,10 +18,18 @@ public:
 
     // Raises EntivaError with the server's message when the database cannot be created or opened (for
     // instance without the right to create databases), leaving nothing behind.
-    explicit TScratchDatabase(TConnection& Connected);
+    // Note, when given, hears "made ..." and "dropped ..." as they happen (also when the work unwinds).
+    explicit TScratchDatabase(TConnection& Connected, std::function<void(const QString&)> Note = {});
     ~TScratchDatabase(); // closes the session and drops the database
     TScratchDatabase(const TScratchDatabase&) = delete;
     TScratchDatabase& operator=(const TScratchDatabase&) = delete;
+
+    // The database's name (for Firebird its file on the server).
+    const QString& Name() const { return FName; }
+    // Drops the scratch databases on the connected server that runs which were killed left behind:
+    // those no connection uses and older than a minute (a younger one may be on its way to its first
+    // connection). Firebird's are known from the files this user's runs made. The names dropped.
+    static QStringList DropLeftOver(TDbSession& Connected);
 
     // An open connection record of the scratch database, with the connected one's catalog reader.
     TConnection& Connection() { return FConnection; }
@@ -35,4 +44,9 @@ private:
     QString FName; // the database name, or for Firebird the file on the server
     TConnection FConnection;
     bool FCreated = false;
+    std::function<void(const QString&)> FNote;
 };
+
+// The name prefix of scratch databases: "entiva_scratch_" and the creation time in hexadecimal seconds
+// since 1970, then a random part: two runs never share a name, and a left-over one tells its age.
+inline constexpr char16_t kScratchPrefix[] = u"entiva_scratch_";

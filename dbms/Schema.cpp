@@ -3,6 +3,7 @@
 #include "Templates.h"
 #include "foundation/Errors.h"
 #include "foundation/Paths.h"
+#include "foundation/QualifiedName.h"
 #include "foundation/StrUtils.h"
 #include "foundation/TextFile.h"
 
@@ -171,10 +172,12 @@ void TSchema::LoadFromFile(const QString& FileName) {
     FDefaultDataType = c.ReadString(kConfig, u"default_datatype", FDefaultDataType);
     FIndexKeyOrder = c.ReadBool(kConfig, u"index_keyorder", FIndexKeyOrder);
     FIndexKeyLength = c.ReadBool(kConfig, u"index_keylength", FIndexKeyLength);
+    FKeyLengthTypes = SplitDelimited(c.ReadString(kConfig, u"keylength_types", QString()), u';');
     FConstraintKeyOrder = c.ReadBool(kConfig, u"constraint_keyorder", FConstraintKeyOrder);
     FIndexTypes = SplitDelimited(c.ReadString(kConfig, u"index_types", QString()), u';');
     FRefIntOnUpdate = SplitDelimited(c.ReadString(kConfig, u"ref_int_onupdate", QString()), u';');
     FRefIntOnDelete = SplitDelimited(c.ReadString(kConfig, u"ref_int_ondelete", QString()), u';');
+    FRefIntDefault = c.ReadString(kConfig, u"ref_int_default", QString());
     FRoutineTypes = SplitDelimited(c.ReadString(kConfig, u"routine_types", QString()), u';');
     FAutoIncrementCount = c.ReadInteger(kConfig, u"auto_increment_count", FAutoIncrementCount);
     FAutoIncrementIdentityCode =
@@ -202,6 +205,10 @@ TDataTypeDef* TSchema::GetDefaultDataTypeDef() const {
     if (FDataTypeDefs.Count() == 0)
         throw EntivaError(QStringLiteral("The schema %1 defines no data types").arg(FSchemaId));
     return FDataTypeDefs.Def(0);
+}
+
+bool TSchema::NeedsKeyLength(const QString& DataType) const {
+    return FKeyLengthTypes.contains(DataType.trimmed(), Qt::CaseInsensitive);
 }
 
 bool TSchema::IsIndexOption(const QString& Name) const {
@@ -250,11 +257,10 @@ QString TSchema::NameQuote(const QString& S, bool Quote) const {
 }
 
 QString TSchema::FormatName(const QString& Name, bool Quote) const {
-    const qsizetype dot = Name.indexOf(u'.');
-    const QString owner = dot < 0 ? QString() : NameQuote(Name.left(dot), Quote);
-    const QString name = NameQuote(dot < 0 ? Name : Name.mid(dot + 1), Quote);
+    const QString owner = NameSchemaPart(Name);
+    const QString name = NameQuote(NameObjectPart(Name), Quote);
     if (!FUseSchemas || owner.trimmed().isEmpty()) return name;
-    return owner + u'.' + name;
+    return NameQuote(owner, Quote) + u'.' + name;
 }
 
 QString TSchema::NameQuoteStrings(const QStringList& List, bool Quote) const {

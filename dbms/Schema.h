@@ -41,6 +41,8 @@ public:
     bool FUseGenerators = false;
     QStringList FRefIntOnUpdate;
     QStringList FRefIntOnDelete;
+    // The rule a database reads back for a foreign key declared without one (ref_int_default).
+    QString FRefIntDefault;
     QStringList FIndexOptions; // NAME=VALUE1;VALUE2;... lines
     QStringList FIndexTypes;
     QStringList FRoutineTypes;
@@ -56,6 +58,9 @@ public:
     bool FConstraintKeyOrder = false;
     bool FIndexKeyOrder = false;
     bool FIndexKeyLength = false;
+    // Types a key can take only with a key length (keylength_types): large texts and binaries.
+    QStringList FKeyLengthTypes;
+    bool NeedsKeyLength(const QString& DataType) const;
     int FAutoIncrementCount = 1;
     QString FAutoIncrementIdentityCode;
     QString FAutoIncrementTriggerCode;

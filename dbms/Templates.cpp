@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -65,16 +66,6 @@ QString ExpandToken(const QString& token, const QString& macroName, const QStrin
 
 } // namespace
 
-QString NameSchemaPart(const QString& Name) {
-    const qsizetype dot = Name.indexOf(u'.');
-    return dot < 0 ? QString() : Name.left(dot);
-}
-
-QString NameObjectPart(const QString& Name) {
-    const qsizetype dot = Name.indexOf(u'.');
-    return dot < 0 ? Name : Name.mid(dot + 1);
-}
-
 QString ExpandNameMask(const QString& Text, const QString& MacroName, const QString& Value) {
     QString out;
     QString token;
@@ -124,6 +115,17 @@ QString ReplaceWord(const QString& Word, const QString& Replacement, const QStri
         }
     }
     return out;
+}
+
+QString WithoutConstraintName(const QString& Template) {
+    static const QRegularExpression group(QStringLiteral("\\{\\s*CONSTRAINT\\s+%CONSTRAINT_NAME%\\s*\\}"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression clause(
+        QStringLiteral("(?<!DROP )(?<![A-Z_])CONSTRAINT\\s+%CONSTRAINT_NAME%( ?)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = Template;
+    text.remove(group);
+    return text.remove(clause);
 }
 
 QString TrimTrailing(const QString& Text) {

@@ -3,16 +3,14 @@
 // ready-made code snippets (.tpl files) that the code editors insert.
 #pragma once
 
+#include "foundation/QualifiedName.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 class TSchema;
-
-// Parts of a possibly owner-qualified name, split at its first ".".
-QString NameSchemaPart(const QString& Name); // text before the first ".", or empty
-QString NameObjectPart(const QString& Name); // text after the first ".", or the whole name
 
 // Expands every "%MacroName%" or "%MacroName:modifier%" token (name matched ignoring case) with Value;
 // other tokens stay as written so that a later call can expand them. Modifiers: Ln (first n
@@ -26,6 +24,10 @@ QString ExpandTableNameMask(const QString& Mask, const QString& TableName);
 QString ReplaceText(const QString& Text, const QString& Pattern, const QString& Value);
 // Occurrences of Word (ignoring case) not touching a letter, digit or "_" replaced by Replacement.
 QString ReplaceWord(const QString& Word, const QString& Replacement, const QString& Text);
+
+// A create template without its "CONSTRAINT %CONSTRAINT_NAME%" clause (also in an optional group),
+// for a constraint the server names itself; drop templates ("DROP CONSTRAINT ...") keep it.
+QString WithoutConstraintName(const QString& Template);
 
 // Comment and code texts taken from the model lose trailing blanks and control characters.
 QString TrimTrailing(const QString& Text);

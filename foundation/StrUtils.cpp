@@ -186,3 +186,34 @@ QString JoinDelimited(const QStringList& items, QChar separator) {
     }
     return quoted.join(separator);
 }
+
+QSet<QString> NamesInQuery(const QString& Text) {
+    QSet<QString> names;
+    QString word;
+    const auto flush = [&] {
+        if (!word.isEmpty()) names.insert(word.toLower());
+        word.clear();
+    };
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (c == u'"' || c == u'`' || c == u'[') {
+            flush();
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype end = Text.indexOf(close, i + 1);
+            if (end < 0) break;
+            names.insert(Text.mid(i + 1, end - i - 1).toLower());
+            i = end;
+        } else if (c == u'\'') {
+            flush();
+            const qsizetype end = Text.indexOf(u'\'', i + 1);
+            if (end < 0) break;
+            i = end;
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$') {
+            word += c;
+        } else {
+            flush();
+        }
+    }
+    flush();
+    return names;
+}

@@ -2,6 +2,7 @@
 // text forms, and the "#13"/"#10" line-break escapes of INI values. Locale-independent throughout.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -47,4 +48,8 @@ QString CRLF2Text(const QString& text); // line breaks -> escapes
 // quote (a doubled quote stands for one) and is taken as it is; every other element runs to the next
 // separator and is trimmed. JoinDelimited quotes what would not read back.
 QStringList SplitDelimited(QStringView text, QChar separator);
+// The names a query text may refer to objects by: its words and the insides of its quoted names (" ` [),
+// in lower case, string literals left out; a qualified name gives its parts. What a view or routine
+// reads is found among them.
+QSet<QString> NamesInQuery(const QString& text);
 QString JoinDelimited(const QStringList& items, QChar separator);

@@ -37,7 +37,12 @@ void TColumn::SetDataTypeDef(const QString& Value) {
         }
     } else if (designer && designer->Schema()) {
         FDataTypeDefObject = designer->Schema()->GetDataTypeDef(value);
-        if (FDataTypeDefObject) FDataTypeDefObject->FInputFields.GetDefaultValues(FDataTypeDefValues);
+        if (FDataTypeDefObject)
+            FDataTypeDefObject->FInputFields.GetDefaultValues(FDataTypeDefValues);
+        else
+            // A type the schema does not define is written as given: it may hold a quoted name or an
+            // expression (Firebird's COMPUTED BY) whose letter case counts.
+            FDataTypeDef = Value.trimmed();
     }
     if (SerialType())
         FAutoIncrement = true;
@@ -206,6 +211,8 @@ QString TColumn::ScriptValue(const QString& Tag) const {
     if (Tag == u"NOTNULL") return NotNullValue();
     if (Tag == u"ALTER_NOTNULL") return AlterNotNullValue();
     if (Tag == u"DEFAULT") {
+        // A column may give its domain another default.
+        if (FDomain && !FDataTypeDefValues.GetValue(Tag).isEmpty()) return FDataTypeDefValues.GetValue(Tag);
         if (schema && DomainConstraintsApart(schema->FDomainDefaultConstraint)) return QString();
         return GetDataTypeDefValues().GetValue(QStringLiteral("DEFAULT"));
     }
@@ -245,7 +252,8 @@ void TColumn::Assign(const TInterfaceObject& Source) {
 void TColumn::ReadXML(const TXMLNode& Node) {
     TTableObject::ReadXML(Node);
     SetDataTypeDef(Node.ReadString(u"TYPE", QString()));
-    if (const TXMLNode* properties = Node.Find(u"PROPERTIES"); properties && !FDomain) {
+    // A domain column's own values are what it adds to its domain (a default of its own).
+    if (const TXMLNode* properties = Node.Find(u"PROPERTIES")) {
         FDataTypeDefValues.ReadXML(*properties);
         if (FDataTypeDefObject) FDataTypeDefValues.Validate(FDataTypeDefObject->FInputFields);
     }
@@ -264,7 +272,7 @@ void TColumn::WriteXML(TXMLNode& Node) const {
                          FDataTypeDefObject->Format(FDataTypeDefValues, TFormatType::ftScript));
     // A column of a domain that does not exist keeps the values it was read with, as one of a type the
     // schema does not define does: nothing can check them, and dropping them would lose data.
-    if (!FDataTypeDef.startsWith(u'@') || (!FDomain && FDataTypeDefValues.Count() > 0))
+    if (!FDataTypeDef.startsWith(u'@') || FDataTypeDefValues.Count() > 0)
         FDataTypeDefValues.WriteXML(*node.AddChild(QStringLiteral("PROPERTIES")));
     node.WriteString(QStringLiteral("DESCRIPTION"), FDescription);
     node.WriteBoolean(QStringLiteral("PRIMARYKEY"), FPrimaryKey);

@@ -315,8 +315,13 @@ QString TRelationshipData::ScriptValue(const QString& Tag) const {
     if (Tag == u"PKTABLE_COLUMNS") return QuotedColumns(FSourceColumns);
     if (Tag == u"FKTABLE_NAME") return child ? formatted(child->Name()) : QString();
     if (Tag == u"FKTABLE_COLUMNS") return QuotedColumns(FTargetColumns);
-    if (Tag == u"UPDATE_RULE") return FUpdateRule;
-    if (Tag == u"DELETE_RULE") return FDeleteRule;
+    if (Tag == u"UPDATE_RULE" || Tag == u"DELETE_RULE") {
+        const QString& rule = Tag == u"UPDATE_RULE" ? FUpdateRule : FDeleteRule;
+        const TSchema* schema = FDesigner ? FDesigner->Schema() : nullptr;
+        if (rule.isEmpty() && schema && FDesigner->DesignerState().testFlag(TDesignerState::dsComparing))
+            return schema->FRefIntDefault;
+        return rule;
+    }
     if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     return TObjectData::ScriptValue(Tag);
 }
@@ -337,6 +342,7 @@ void TRelationshipData::ReadXML(const TXMLNode& Node, bool ReadID) {
     FSourceColumns = FromCommaText(Node.ReadString(u"COLUMNS1", QString()));
     FTargetColumns = FromCommaText(Node.ReadString(u"COLUMNS2", QString()));
     ReadFields<TRelationshipData>(*this, Node, kTail);
+    FSystemNamed = Node.ReadBoolean(u"SYSTEMNAME", false);
     while (FTargetColumns.size() < FSourceColumns.size())
         FTargetColumns << QString();
     FTargetColumns.resize(FSourceColumns.size());
@@ -356,6 +362,7 @@ void TRelationshipData::WriteXML(TXMLNode& Node) const {
     node.WriteString(QStringLiteral("COLUMNS1"), ToCommaText(FSourceColumns));
     node.WriteString(QStringLiteral("COLUMNS2"), ToCommaText(FTargetColumns));
     WriteFields<TRelationshipData>(*this, node, kTail);
+    if (FSystemNamed) node.WriteBoolean(QStringLiteral("SYSTEMNAME"), true);
 }
 
 // ---------------------------------------------------------------------------------------------------

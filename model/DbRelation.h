@@ -85,6 +85,9 @@ public:
     QString FParentKey;
     QString FParentRole;
     QString FChildRole;
+    bool FSystemNamed = false; // element SYSTEMNAME, written only where set
+
+    bool SystemNamed() const override { return FSystemNamed; }
 
 private:
     TTableData* LocateTable(std::int64_t ID) const;

@@ -60,6 +60,7 @@ QString TDomain::ScriptValue(const QString& Tag) const {
     // own name in its place (the column's CHECK).
     if (Tag == u"CHECK") return FDataTypeDefValues.GetValue(Tag);
     if (Tag == u"AUTO_INCREMENT") return QString();
+    if (Tag == u"NOTNULL") return FRequired ? QStringLiteral("NOT NULL") : QString();
     if (Tag == u"COMMENTS") return TrimTrailing(FComments);
     if (FDataTypeDefValues.IndexOfName(Tag) >= 0) return FDataTypeDefValues.GetValue(Tag);
     return TDataObject::ScriptValue(Tag);
@@ -77,6 +78,7 @@ void TDomain::ReadXML(const TXMLNode& Node) {
         if (const TDataTypeDef* def = DataTypeDefObject()) FDataTypeDefValues.Validate(def->FInputFields);
     }
     FComments = Node.ReadString(kComments, QString());
+    FRequired = Node.ReadBoolean(u"REQUIRED", false);
 }
 
 void TDomain::WriteXML(TXMLNode& Node) const {
@@ -89,6 +91,7 @@ void TDomain::WriteXML(TXMLNode& Node) const {
         element->WriteString(kFullType, def->Format(FDataTypeDefValues, TFormatType::ftScript));
     FDataTypeDefValues.WriteXML(*element->AddChild(kProperties));
     element->WriteString(kComments, FComments);
+    if (FRequired) element->WriteBoolean(QStringLiteral("REQUIRED"), true);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -38,6 +38,7 @@ public:
     QString FDescription;
     QString FComments;
     bool FGenerateDB = true;
+    bool FRequired = false; // NOT NULL; element REQUIRED, written only where set
 
 protected:
     std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TDomain>(); }

@@ -136,13 +136,22 @@ QString TIndexKey::GetIndexOrderType() const {
 // ---------------------------------------------------------------------------------------------------
 // TIndexKey: script values
 
+bool TIndexKey::IsExpression(const QString& Item) const {
+    const TTableData* table = TableData();
+    if (table && table->Columns()->ColumnByName(Item)) return false;
+    return std::any_of(Item.begin(), Item.end(), [](QChar c) {
+        return !(c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u' ' || c == u'#');
+    });
+}
+
 QString TIndexKey::KeyColumnList() const {
     const TInterfaceControl* designer = Designer();
     const TSchema* schema = designer ? designer->Schema() : nullptr;
     const bool quote = designer ? designer->QuoteNames() : true;
     QStringList parts;
     for (int i = 0; i < FColumns.size(); ++i) {
-        QString part = schema ? schema->NameQuote(FColumns[i], quote) : FColumns[i];
+        QString part =
+            !schema || IsExpression(FColumns[i]) ? FColumns[i] : schema->NameQuote(FColumns[i], quote);
         if (schema && schema->FIndexKeyLength && !FKeyLength[i].isEmpty())
             part += u'(' + FKeyLength[i] + u')';
         if (schema && schema->FIndexKeyOrder && SameText(FKeyOrder[i], kDesc))
@@ -216,7 +225,7 @@ void TIndexKey::ReadXML(const TXMLNode& Node) {
 void TIndexKey::WriteXML(TXMLNode& Node) const {
     TXMLNode& node = *Node.AddChild(QStringLiteral("INDEXKEY"));
     TTableObject::WriteXML(node);
-    node.WriteString(QStringLiteral("NAMEMASK"), FNameMask);
+    WriteNameMask(node);
     WriteFields<TIndexKey>(*this, node, kHead);
     node.WriteString(QStringLiteral("COLUMNS"), ToCommaText(FColumns));
     node.WriteString(QStringLiteral("KEYORDER"), ToCommaText(FKeyOrder));

@@ -57,6 +57,10 @@ public:
 protected:
     std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TIndexKey>(); }
 
+    // A key item that is no column of the table and no name (a computed key, "lower(name)"): written as
+    // it stands.
+    bool IsExpression(const QString& Item) const;
+
 private:
     QString KeyColumnList() const;
 

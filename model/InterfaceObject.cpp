@@ -156,7 +156,7 @@ QString TInterfaceObject::ScriptSchemaName() const {
 QString TInterfaceObject::ParseDDL(const QString& Script, bool Optional) const {
     const TInterfaceControl* designer = Designer();
     return ExpandDDLTemplate(
-        Script, designer ? designer->Schema() : nullptr,
+        SystemNamed() ? WithoutConstraintName(Script) : Script, designer ? designer->Schema() : nullptr,
         [this](const QString& tag) { return ScriptValue(tag); }, Optional);
 }
 

@@ -31,6 +31,9 @@ enum class TDesignerState : std::uint8_t {
     dsClipboard = 0x1,  // objects are being read from or written to the clipboard
     dsSaveToFile = 0x2, // the model is being written to its file
     dsRestoreXML = 0x4, // objects are being restored from an in-memory snapshot (undo, redo, cancel)
+    // Texts are expanded to be compared: what a database reads back for what the model leaves unsaid
+    // (a foreign key's rule) stands in for it.
+    dsComparing = 0x8,
 };
 Q_DECLARE_FLAGS(TDesignerStates, TDesignerState)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TDesignerStates)
@@ -40,6 +43,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TDesignerStates)
 // reference cycle), and the unknown macros met so far, which the run reports.
 struct TGenerateRun {
     const TGenerateDatabaseConfig* Options = nullptr;
+    bool ObjectsOnly = false; // no free-text scripts of the model or its tables
     std::set<const TRelationshipData*> SeparateForeignKeys;
     QStringList UnknownMacros;
 };
@@ -165,6 +169,9 @@ public:
     // whether scripts include its object; plain model objects are not drawn and always generated.
     virtual bool OnMainPage() const { return false; }
     virtual bool GenerateFlag() const { return true; }
+    // A constraint declared without a name, whose name the database made up: the scripts that create
+    // it leave the name out, so that the server names it again and no made-up name collides.
+    virtual bool SystemNamed() const { return false; }
     // Given the object's own element; reads every value with the current one as default.
     virtual void ReadXML(const TXMLNode& Node);
     // Given the object's own element (a leaf class appends it under the parent first).

@@ -93,7 +93,7 @@ QString TObjectData::ScriptValue(const QString& Tag) const {
 QString TObjectData::ParseDDL(const QString& Script, bool Optional) const {
     const TInterfaceControl* designer = Designer();
     return ExpandDDLTemplate(
-        Script, designer ? designer->Schema() : nullptr,
+        SystemNamed() ? WithoutConstraintName(Script) : Script, designer ? designer->Schema() : nullptr,
         [this](const QString& tag) { return ScriptValue(tag); }, Optional);
 }
 

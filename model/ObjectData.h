@@ -70,6 +70,8 @@ public:
 
     // DDL macros: NAME, TERM, else the tag in question marks; kinds answer their own first.
     virtual QString ScriptValue(const QString& Tag) const;
+    // As TInterfaceObject::SystemNamed.
+    virtual bool SystemNamed() const { return false; }
     // Expands a template with this data's macros.
     QString ParseDDL(const QString& Script, bool Optional) const;
     // The name, its object part and its schema part as scripts write them (quoted as the document says).

@@ -126,6 +126,7 @@ std::optional<QString> TRelationshipEdit::Check() const {
 
 void TRelationshipEdit::Store() {
     TRelationshipData& r = FRelationship;
+    if (Name.trimmed() != r.Name()) r.FSystemNamed = false;
     r.SetName(Name.trimmed());
     r.FCaptionText = Caption;
     r.FCardinality = TCardinality(Cardinality);

@@ -36,8 +36,11 @@ QString TTableData::ScriptValue(const QString& Tag) const {
     if (Tag == u"TABLE_COMMENT") return GetTableCommentDDL();
     if (Tag == u"TABLE_COLUMN_COMMENTS") return GetTableColumnCommentsDDL();
     if (Tag == u"STORAGE") return FormatScriptText(FStorage);
-    if (Tag == u"BEFORECREATESCRIPT") return FormatScriptText(FScriptBeforeCreate);
-    if (Tag == u"AFTERCREATESCRIPT") return FormatScriptText(FScriptAfterCreate);
+    if (Tag == u"BEFORECREATESCRIPT" || Tag == u"AFTERCREATESCRIPT") {
+        const TGenerateRun* run = FDesigner->GenerateRun();
+        if (run && run->ObjectsOnly) return QString();
+        return FormatScriptText(Tag == u"BEFORECREATESCRIPT" ? FScriptBeforeCreate : FScriptAfterCreate);
+    }
     if (Tag == u"COMMENTS") return TrimTrailing(FComment);
     if (const std::optional<QString> variable = GetVariable(Tag)) return *variable;
     return TObjectData::ScriptValue(Tag);

@@ -5,6 +5,7 @@
 #include "Model.h"
 #include "dbms/Schema.h"
 #include "dbms/UserTypes.h"
+#include "foundation/QualifiedName.h"
 #include "foundation/StrUtils.h"
 
 #include <QHash>
@@ -65,15 +66,12 @@ TTableEditSession::TTableEditSession(TTableData& ATable) : FTable(ATable) {
 }
 
 void TTableEditSession::SplitName(const QString& Full, QString& Schema, QString& Name) {
-    const int dot = Full.indexOf(u'.');
-    Schema = dot < 0 ? QString() : Full.left(dot);
-    Name = dot < 0 ? Full : Full.mid(dot + 1);
+    Schema = NameSchemaPart(Full);
+    Name = NameObjectPart(Full);
 }
 
 QString TTableEditSession::JoinedName() const {
-    const QString schema = SchemaText.trimmed();
-    const QString name = NameText.trimmed();
-    return schema.isEmpty() ? name : schema + u'.' + name;
+    return QualifiedName(SchemaText.trimmed(), NameText.trimmed());
 }
 
 QString TTableEditSession::Title() const {

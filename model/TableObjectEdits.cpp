@@ -132,6 +132,7 @@ std::optional<QString> TIndexKeyEdit::Check() const {
 }
 
 void TIndexKeyEdit::Store() {
+    if (Mask.trimmed() != FKey.NameMask()) FKey.FSystemNamed = false;
     FKey.SetNameMask(Mask.trimmed());
     FKey.FPrimary = Primary;
     FKey.FUnique = Unique || Primary;
@@ -170,6 +171,7 @@ std::optional<QString> TCheckConstraintEdit::Check() const {
 }
 
 void TCheckConstraintEdit::Store() {
+    if (Mask.trimmed() != FCheck.NameMask()) FCheck.FSystemNamed = false;
     FCheck.SetNameMask(Mask.trimmed());
     FCheck.FDescription = Description;
     FCheck.FCondition = Condition;

@@ -14,6 +14,7 @@
 namespace {
 
 const QString kNameMask = QStringLiteral("NAMEMASK");
+const QString kSystemName = QStringLiteral("SYSTEMNAME");
 constexpr TXMLFieldKind kPlain = TXMLFieldKind::Plain;
 constexpr TXMLMissing kTakeDefault = TXMLMissing::TakeDefault;
 
@@ -169,7 +170,13 @@ QString TTableObject::FormatObjectName() const {
 
 void TTableObject::ReadNameMask(const TXMLNode& Node) {
     FNameMask = Node.ReadString(kNameMask, FName);
+    FSystemNamed = Node.ReadBoolean(kSystemName, false);
     ParentNameChanged();
+}
+
+void TTableObject::WriteNameMask(TXMLNode& Node) const {
+    Node.WriteString(kNameMask, FNameMask);
+    if (FSystemNamed) Node.WriteBoolean(kSystemName, true);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -263,7 +270,7 @@ void TTrigger::ReadXML(const TXMLNode& Node) {
 void TTrigger::WriteXML(TXMLNode& Node) const {
     TXMLNode& node = *Node.AddChild(QStringLiteral("TRIGGER"));
     TTableObject::WriteXML(node);
-    node.WriteString(kNameMask, FNameMask);
+    WriteNameMask(node);
     WriteFields<TTrigger>(*this, node, kTriggerFields);
 }
 
@@ -335,7 +342,7 @@ void TCheckConstraint::ReadXML(const TXMLNode& Node) {
 void TCheckConstraint::WriteXML(TXMLNode& Node) const {
     TXMLNode& node = *Node.AddChild(QStringLiteral("CHECKCONSTRAINT"));
     TTableObject::WriteXML(node);
-    node.WriteString(kNameMask, FNameMask);
+    WriteNameMask(node);
     WriteFields<TCheckConstraint>(*this, node, kCheckConstraintFields);
 }
 

@@ -36,8 +36,11 @@ public:
     // A new mask also gives the object its derived name.
     void SetNameMask(const QString& Value);
 
+    bool SystemNamed() const override { return FSystemNamed; }
+
     QString FOldName;
     const void* FData = nullptr; // scratch reference for tools, never owned
+    bool FSystemNamed = false;   // see TInterfaceObject::SystemNamed; a name given in an editor clears it
 
 protected:
     // The TABLE_NAME, U_TABLE_SP and U_TABLE_NP macros shared by every part of a table, then the base.
@@ -45,8 +48,10 @@ protected:
     // The table's own text form of a script (storage, create scripts, trigger code, conditions).
     QString FormatTableScript(const QString& Script) const;
     QString FormatObjectName() const;
-    // NAMEMASK defaults to the name just read; the name is then derived from it.
+    // NAMEMASK defaults to the name just read; the name is then derived from it. SYSTEMNAME is written
+    // only where set.
     void ReadNameMask(const TXMLNode& Node);
+    void WriteNameMask(TXMLNode& Node) const;
 
     QString FNameMask;
 };

@@ -5,6 +5,7 @@
 #include "database/SqlText.h"
 #include "dbms/DataTypeDefs.h"
 #include "dbms/Schema.h"
+#include "foundation/QualifiedName.h"
 #include "foundation/StrUtils.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
@@ -17,6 +18,7 @@
 #include "model/Sequence.h"
 #include "model/TableObjects.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <optional>
 
@@ -86,7 +88,11 @@ void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString&
     // A type that decides auto-increment itself (serial) has set it; others keep the catalog's.
     if (!Column.SerialType() && Column.AllowAutoIncrement()) Column.SetAutoIncrement(Catalog.FAutoIncrement);
     Column.SetPrimaryKey(Catalog.FPrimaryKey);
-    Column.SetRequired(!Catalog.FNullable);
+    Column.SetRequired(!Catalog.FNullable || Catalog.FPrimaryKey);
+    if (Catalog.FPrimaryKey && Catalog.FNullable)
+        Log(QStringLiteral(
+                "%1: a key column that the database lets hold NULL; the model declares it NOT NULL")
+                .arg(Where));
     if (!Column.Domain() && !Column.GetDataTypeDefObject() && !Catalog.FDataType.isEmpty())
         Log(QStringLiteral("%1: data type %2 is not defined for this database system, kept as declared")
                 .arg(Where, Column.DataTypeDef()));
@@ -127,7 +133,8 @@ void ImportColumns(TTableData& Table, const TCatalogTable& Catalog, const TImpor
     columns.OrderPrimaryKeys();
 }
 
-void ImportIndexes(TTableData& Table, const TCatalogTable& Catalog) {
+void ImportIndexes(TTableData& Table, const TCatalogTable& Catalog, const TImportLog& Log) {
+    const TSchema* schema = Table.Designer()->Schema();
     TIndexKeys& keys = *Table.IndexKeys();
     std::vector<const TIndexKey*> kept;
     for (const TCatalogIndex& i : Catalog.FIndexes) {
@@ -141,11 +148,20 @@ void ImportIndexes(TTableData& Table, const TCatalogTable& Catalog) {
         key->FUnique = i.FUnique;
         key->FConstraint = i.FConstraint;
         key->FIndexType = i.FIndexType;
+        key->FSystemNamed = i.FSystemNamed;
         key->ClearColumns();
         const bool ordered = i.FKeyOrder.size() == i.FColumns.size();
         for (qsizetype c = 0; c < i.FColumns.size(); ++c)
             key->AddColumn(i.FColumns[c], ordered && SameText(i.FKeyOrder[c], u"DESC"));
-        key->FOptions = i.FOptions;
+        key->FOptions.clear();
+        for (const QString& option : i.FOptions) {
+            const QString name = option.section(u'=', 0, 0);
+            if (schema && schema->IsIndexOption(name))
+                key->FOptions << option;
+            else
+                Log(QStringLiteral("[index] %1.%2: %3 cannot be said in this database system, left out")
+                        .arg(Table.Name(), i.FName, name + u' ' + option.section(u'=', 1)));
+        }
         kept.push_back(key);
     }
     for (int i = keys.Count() - 1; i >= 0; --i)
@@ -154,7 +170,10 @@ void ImportIndexes(TTableData& Table, const TCatalogTable& Catalog) {
     // Key columns without an index read (indexes left out): the model still has its primary key.
     if (!keys.LocatePrimaryKey() && Table.Columns()->PrimaryKeyCount() > 0) {
         TIndexKey* primary = keys.CreatePrimaryKeyConstraint();
-        if (const TCatalogIndex* read = Catalog.GetPrimaryKey()) primary->SetNameMask(read->FName);
+        if (const TCatalogIndex* read = Catalog.GetPrimaryKey()) {
+            primary->SetNameMask(read->FName);
+            primary->FSystemNamed = read->FSystemNamed;
+        }
         Table.UpdatePrimaryKeyConstraint();
     }
     keys.SortItems();
@@ -241,16 +260,24 @@ void ImportCatalogTable(TTableData& Table, const TCatalogTable& Source, const TT
                 keysOnly.FIndexes.Add(primary->FName) = *primary;
             source = &keysOnly;
         }
-        ImportIndexes(Table, *source);
+        ImportIndexes(Table, *source, Log);
     } else {
-        ImportIndexes(Table, TCatalogTable());
+        ImportIndexes(Table, TCatalogTable(), Log);
     }
     const TSchema* schema = Table.Designer()->Schema();
+    if (schema && !schema->FUseCheckConstraints && Options.CheckConstraints)
+        for (const TCatalogCheckConstraint& check : Catalog.FCheckConstraints)
+            Log(QStringLiteral("[check] %1.%2 (%3): the model's database system takes no check constraints, "
+                               "left out")
+                    .arg(Table.Name(), check.FName, check.FDefinition));
     if (schema && schema->FUseCheckConstraints && Options.CheckConstraints)
         ImportNamed<TCheckConstraint>(
             *Table.CheckConstraints(), Catalog.FCheckConstraints,
             [&] { return Table.CheckConstraints()->CreateCheckConstraint(); },
-            [](TCheckConstraint& c, const TCatalogCheckConstraint& s) { c.FCondition = s.FDefinition; });
+            [](TCheckConstraint& c, const TCatalogCheckConstraint& s) {
+                c.FCondition = s.FDefinition;
+                c.FSystemNamed = s.FSystemNamed;
+            });
     if (schema && schema->FUseTriggers && Options.Triggers)
         ImportNamed<TTrigger>(
             *Table.Triggers(), Catalog.FTriggers, [&] { return Table.Triggers()->CreateTrigger(); },
@@ -264,6 +291,7 @@ void ImportCatalogTable(TTableData& Table, const TCatalogTable& Source, const TT
 void ImportCatalogForeignKey(TRelationshipData& Relation, const TCatalogForeignKey& Catalog,
                              const TSchema* Schema) {
     Relation.SetName(Catalog.FName);
+    Relation.FSystemNamed = Catalog.FSystemNamed;
     Relation.FParentKey = Catalog.FParentKey;
     Relation.ClearKeys();
     for (qsizetype i = 0; i < Catalog.FSourceCols.size() && i < Catalog.FTargetCols.size(); ++i)
@@ -332,7 +360,19 @@ void ImportCatalogView(TViewData& View, const TCatalogView& Catalog, bool Extrac
     View.SetName(Catalog.FName.Qualified());
     View.FSQL = ViewQueryOfScript(Catalog.FScript);
     View.SetComment(Catalog.FDescription);
-    if (ExtractColumns && !View.FSQL.trimmed().isEmpty()) View.SQLExtractColumns();
+    // The columns the database lists; those of the query's select list where it lists none, or where
+    // the user asked for them.
+    if ((ExtractColumns || Catalog.FColumns.isEmpty()) && !View.FSQL.trimmed().isEmpty()) {
+        View.SQLExtractColumns();
+        return;
+    }
+    // A view read again keeps the comments written on its columns.
+    QHash<QString, QString> comments;
+    for (int i = 0; i < View.FColumns.Count(); ++i)
+        comments.insert(View.FColumns.Item(i)->GetName().toLower(), View.FColumns.Item(i)->FComment);
+    View.FColumns.Clear();
+    for (const QString& column : Catalog.FColumns)
+        View.FColumns.AddColumn(column, comments.value(column.toLower()));
 }
 
 void ImportCatalogRoutine(TRoutineGroupData& Group, const TCatalogRoutine& Catalog) {
@@ -366,6 +406,7 @@ void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const T
     Domain.SetDataTypeDef(Catalog.FDataType);
     Domain.FDescription = Catalog.FDescription;
     Domain.FComments = Catalog.FDescription;
+    Domain.FRequired = !Catalog.FNullable;
     const TDataTypeDef* def = Domain.DataTypeDefObject();
     const QString where = QStringLiteral("[domain] ") + Domain.GetName();
     if (!def)
@@ -379,7 +420,7 @@ namespace {
 
 // Whether Script names Routine (without its schema) as a whole word.
 bool UsesRoutine(const QString& Script, const TRoutine& Routine) {
-    const QString name = Routine.GetName().mid(Routine.GetName().lastIndexOf(u'.') + 1);
+    const QString name = NameObjectPart(Routine.GetName());
     const QRegularExpression call(QStringLiteral("(?<![\\w$])") + QRegularExpression::escape(name) +
                                       QStringLiteral("(?![\\w$])"),
                                   QRegularExpression::CaseInsensitiveOption);

@@ -22,6 +22,7 @@
 #include "model/DbTable.h"
 #include "model/DbView.h"
 #include "model/Domain.h"
+#include "model/Model.h"
 #include "model/Routine.h"
 #include "model/Sequence.h"
 
@@ -32,6 +33,14 @@ namespace {
 
 const QString kRoutineGroupName = QStringLiteral("RE_ROUTINEGROUP");
 const QString kUndoCaption = QStringLiteral("Reverse Engineering");
+
+// The letters a schema identifier starts with name its database system ("POSTGRESQL9": POSTGRESQL).
+QString SystemFamily(const QString& SchemaId) {
+    qsizetype end = 0;
+    while (end < SchemaId.size() && SchemaId[end].isLetter())
+        ++end;
+    return SchemaId.left(end).toUpper();
+}
 
 QString Key(const QString& Name) {
     return Name.toLower();
@@ -67,6 +76,7 @@ struct TReverseSession::TStaged {
     std::vector<const TCatalogRoutine*> Routines;
     std::vector<const TCatalogSequence*> Sequences;
     std::vector<const TCatalogSequence*> Generators;
+    QStringList Requirements; // statements for the model's begin script
 };
 
 TReverseSession::TReverseSession(TDbDesigner& Designer, TConnection& Connection,
@@ -271,6 +281,7 @@ void TReverseSession::Stage(const TCatalogRunResult& Result) {
         StageRoutines();
         if (FSchema->FUseSequences) StageCounters(TReverseKind::Sequence);
         if (FSchema->FUseGenerators) StageCounters(TReverseKind::Generator);
+        StageRequirements();
     } catch (const EntivaError& e) {
         AddLog(e.message(), true);
         ++FFailures;
@@ -364,6 +375,27 @@ void TReverseSession::StageRoutines() {
     }
 }
 
+// What the objects need besides themselves goes into the model's begin script, where a model of the
+// database's own system keeps such statements (and once: a second read adds nothing); a model of another
+// system gets a warning instead. What the model cannot say is a warning naming the object.
+void TReverseSession::StageRequirements() {
+    for (const QString& loss : FCatalog->Losses())
+        AddLog(loss, true);
+    const TModel& model = *FDesigner.Model();
+    const bool sameSystem = SystemFamily(FCatalog->SourceSchemaId()) == SystemFamily(FSchema->FSchemaId);
+    for (const TCatalogRequirement& requirement : FCatalog->Requirements()) {
+        const QString where = u'[' + requirement.FKind + QStringLiteral("] ") + requirement.FName.Qualified();
+        if (!sameSystem) {
+            AddLog(where + QStringLiteral(": the model's database system has no place for it, left out"),
+                   true);
+            continue;
+        }
+        if (model.FBeginScript.contains(requirement.FScript, Qt::CaseInsensitive)) continue;
+        FStaged->Requirements << requirement.FScript;
+        AddLog(where + QStringLiteral(": kept in the model's begin script"), true);
+    }
+}
+
 void TReverseSession::StageCounters(TReverseKind Kind) {
     const bool generator = Kind == TReverseKind::Generator;
     const QString word = generator ? QStringLiteral("[generator] ") : QStringLiteral("[sequence] ");
@@ -422,9 +454,9 @@ int TReverseSession::NewObjectCount() const {
 }
 
 bool TReverseSession::HasImports() const {
-    return FStaged &&
-           (NewObjectCount() > 0 || !FStaged->UpdatedViews.empty() || !FStaged->Routines.empty() ||
-            !FStaged->Sequences.empty() || !FStaged->Generators.empty() || !FStaged->Domains.empty());
+    return FStaged && (NewObjectCount() > 0 || !FStaged->UpdatedViews.empty() || !FStaged->Routines.empty() ||
+                       !FStaged->Requirements.empty() || !FStaged->Sequences.empty() ||
+                       !FStaged->Generators.empty() || !FStaged->Domains.empty());
 }
 
 QStringList TReverseSession::LogText() const {
@@ -451,6 +483,14 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
     const QRect origin = PageOrigin(page);
     std::vector<TDesignObject*> imported;
 
+    if (!FStaged->Requirements.empty()) {
+        TModel& model = *FDesigner.Model();
+        const QString term = FSchema->ScriptTermChar();
+        QString script = model.FBeginScript.trimmed();
+        for (const QString& statement : FStaged->Requirements)
+            script += (script.isEmpty() ? QString() : QStringLiteral("\r\n")) + statement + term;
+        model.FBeginScript = script;
+    }
     for (const TCatalogDomain* catalog : FStaged->Domains)
         ImportCatalogDomain(*static_cast<TDomain*>(FDesigner.Domains()->CreateItem()), *catalog, log);
     for (const TCatalogSequence* catalog : FStaged->Sequences)

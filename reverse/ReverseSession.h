@@ -94,6 +94,7 @@ private:
     void StageRoutines();
     void StageCounters(TReverseKind Kind);
     void StageDomains();
+    void StageRequirements();
     void ReportTotals(const TCatalogRunResult& Result);
 
     TDbDesigner& FDesigner;

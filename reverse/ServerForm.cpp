@@ -14,8 +14,10 @@
 #include "model/Sequence.h"
 #include "sqlgen/Scripter.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -38,11 +40,44 @@ QString Head(const QString& Statement) {
     return line.size() > 120 ? line.left(117) + QStringLiteral("...") : line;
 }
 
+// One name, plain or quoted, optionally qualified.
+const QString kName = QStringLiteral("(?:\"(?:[^\"]|\"\")+\"|[A-Za-z_][A-Za-z0-9_$]*)");
+const QString kQualified = kName + QStringLiteral("(?:\\s*\\.\\s*") + kName + u')' + u'?';
+const QString kLiteral = QStringLiteral("'(?:[^']|'')*'");
+
 } // namespace
+
+QStringList RequirementStatements(const QString& BeginScript, const QString& Driver) {
+    static const QList<QRegularExpression> forms = [] {
+        QList<QRegularExpression> list;
+        for (const QString& form : QStringList{
+                 QStringLiteral("CREATE\\s+EXTENSION\\s+(IF\\s+NOT\\s+EXISTS\\s+)?") + kName +
+                     QStringLiteral("(\\s+WITH)?(\\s+SCHEMA\\s+") + kName +
+                     QStringLiteral(")?(\\s+VERSION\\s+(") + kName + u'|' + kLiteral +
+                     QStringLiteral("))?(\\s+CASCADE)?"),
+                 QStringLiteral("CREATE\\s+TYPE\\s+") + kQualified +
+                     QStringLiteral("\\s+AS\\s+ENUM\\s*\\(\\s*(") + kLiteral + QStringLiteral("(\\s*,\\s*") +
+                     kLiteral + QStringLiteral(")*)?\\s*\\)"),
+                 QStringLiteral("CREATE\\s+TYPE\\s+") + kQualified +
+                     QStringLiteral("\\s+AS\\s*\\([^;'$]*\\)"),
+                 QStringLiteral("CREATE\\s+EXCEPTION\\s+") + kName + QStringLiteral("\\s+") + kLiteral,
+                 QStringLiteral("CREATE\\s+SCHEMA\\s+(IF\\s+NOT\\s+EXISTS\\s+)?") + kName})
+            list << QRegularExpression(QStringLiteral("^\\s*") + form + QStringLiteral("\\s*;?\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+        return list;
+    }();
+    QStringList kept;
+    for (const QString& statement : SplitScriptStatements(BeginScript, ScriptDialectOf(Driver)))
+        if (std::any_of(forms.begin(), forms.end(),
+                        [&](const QRegularExpression& form) { return form.match(statement).hasMatch(); }))
+            kept << statement;
+    return kept;
+}
 
 TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, const TSchemaRegistry& Registry,
                                  const QStringList& Schemas, const TReverseEngineeringConfig& Options,
-                                 const TTextMeasurer& Measurer) {
+                                 const TTextMeasurer& Measurer,
+                                 const std::function<void(const QString&)>& Note) {
     TDbSession* session = Connection.Session();
     if (!session || !session->IsOpen()) throw EntivaError(QStringLiteral("The connection is not open"));
     const QString driver = session->DriverName();
@@ -53,14 +88,25 @@ TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, co
 
     TGenerateDatabaseConfig generate;
     generate.DropScript = false;
+    generate.ModelScript = false;
     TScripter scripter(Model, generate);
+    scripter.FObjectsOnly = true;
     scripter.SelectPage(*Model.DesignPages()->MainPage());
     scripter.Generate();
-    const QStringList statements = SplitScriptStatements(scripter.CreateSQL(), ScriptDialectOf(driver));
+    const QStringList statements = RequirementStatements(Model.Model()->FBeginScript, driver) +
+                                   SplitScriptStatements(scripter.CreateSQL(), ScriptDialectOf(driver));
 
+    try {
+        for (const QString& name : TScratchDatabase::DropLeftOver(*session))
+            if (Note)
+                Note(QStringLiteral("dropped the scratch database %1 that an earlier run left").arg(name));
+    } catch (const EntivaError& e) {
+        if (Note)
+            Note(QStringLiteral("left-over scratch databases could not be looked for: %1").arg(e.message()));
+    }
     std::unique_ptr<TScratchDatabase> scratch;
     try {
-        scratch = std::make_unique<TScratchDatabase>(Connection);
+        scratch = std::make_unique<TScratchDatabase>(Connection, Note);
     } catch (const EntivaError& e) {
         return {nullptr, QStringLiteral("no scratch database could be made: %1").arg(e.message())};
     }
@@ -68,6 +114,7 @@ TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, co
     try {
         scratch->Session().Run([&statements](TDbContext& Context) {
             for (const QString& statement : statements) {
+                Context.CancelToken().Check();
                 QSqlQuery query(Context.Database());
                 if (!query.exec(statement))
                     throw EntivaError(QStringLiteral("the model's script fails on the server at \"%1\": %2")

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TConnection;
@@ -29,6 +30,16 @@ struct TServerFormResult {
 // The scratch database gets the encoding and collation of the connected one and is dropped again on
 // every path. A MySQL model that names databases of its own gets no reading: its script would reach
 // beyond the scratch database. Schemas and Options are those of the database's reading.
+// The scratch copy runs only what creates the model's objects: never the model's begin and end scripts
+// nor a table's scripts before and after it, which may do anything with the user's rights (create a
+// role, drop a database); of the begin script only the statements that declare what the objects need
+// (see RequirementStatements). Note hears about the scratch database and left-over ones dropped.
 TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, const TSchemaRegistry& Registry,
                                  const QStringList& Schemas, const TReverseEngineeringConfig& Options,
-                                 const TTextMeasurer& Measurer);
+                                 const TTextMeasurer& Measurer,
+                                 const std::function<void(const QString&)>& Note = {});
+
+// The statements of a model's begin script that only declare what its objects need, in one of the forms
+// reverse engineering writes there: CREATE EXTENSION, CREATE TYPE ... AS ENUM (...) or AS (...), CREATE
+// EXCEPTION name 'message', CREATE SCHEMA [IF NOT EXISTS] name. Anything else in the script is left out.
+QStringList RequirementStatements(const QString& BeginScript, const QString& Driver);

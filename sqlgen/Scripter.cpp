@@ -8,6 +8,7 @@
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/ERObject.h"
+#include "foundation/QualifiedName.h"
 #include "foundation/StrUtils.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
@@ -19,8 +20,10 @@
 #include "model/TableObjects.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -129,6 +132,45 @@ void TScripter::Clear() {
 // name, so the script is the same for the same model. Self references do not count; the foreign keys
 // of a reference cycle cannot follow any order and are written after all tables (or, where the system
 // has no separate foreign-key statement, stay in CREATE TABLE); both with a warning.
+// Views in the order handed over, except that a view comes after the views its query names (a view
+// of a view fails before the view it reads). A cycle keeps the given order.
+std::vector<const TDbView*> TScripter::OrderViews() const {
+    const size_t n = FViews.size();
+    QHash<QString, std::vector<size_t>> byName;
+    for (size_t i = 0; i < n; ++i)
+        byName[FViews[i]->ViewData()->ObjectName().toLower()].push_back(i);
+    // Kahn's order, always taking the first ready view of the given order.
+    std::vector<std::vector<size_t>> readers(n);
+    std::vector<int> waiting(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        std::set<size_t> reads;
+        for (const QString& name : NamesInQuery(FViews[i]->ViewData()->FSQL))
+            for (size_t j : byName.value(name))
+                if (j != i) reads.insert(j);
+        for (size_t j : reads) {
+            readers[j].push_back(i);
+            ++waiting[i];
+        }
+    }
+    std::set<size_t> ready;
+    for (size_t i = 0; i < n; ++i)
+        if (waiting[i] == 0) ready.insert(i);
+    std::vector<bool> placed(n, false);
+    std::vector<const TDbView*> ordered;
+    while (ordered.size() < n) {
+        // A cycle: its first view goes first.
+        const size_t next = ready.empty()
+                                ? size_t(std::find(placed.begin(), placed.end(), false) - placed.begin())
+                                : *ready.begin();
+        ready.erase(next);
+        placed[next] = true;
+        ordered.push_back(FViews[next]);
+        for (size_t reader : readers[next])
+            if (!placed[reader] && --waiting[reader] == 0) ready.insert(reader);
+    }
+    return ordered;
+}
+
 std::vector<TDbTable*> TScripter::OrderTables() {
     std::vector<TDbTable*> sorted = FTables;
     std::stable_sort(sorted.begin(), sorted.end(), [](const TDbTable* a, const TDbTable* b) {
@@ -210,6 +252,12 @@ void TScripter::AddObject(TDDL& Section, const TDDL& Object, const QString& Obje
 // A type the schema does not define, or a domain that does not exist, is written as the model holds
 // it: the script would fail on the server or mean something else there.
 void TScripter::CheckDataTypes(const TTableData& Table) {
+    const TSchema* schema = FDesigner.Schema();
+    if (schema && !schema->FUseCheckConstraints && Table.CheckConstraints()->Count() > 0)
+        FWarnings << QStringLiteral("%1: %2 check constraint(s) not written: %3 takes none")
+                         .arg(Table.Name())
+                         .arg(Table.CheckConstraints()->Count())
+                         .arg(SchemaName());
     const TColumns& columns = *Table.Columns();
     for (int i = 0; i < columns.Count(); ++i) {
         const TColumn& column = *columns.Item(i);
@@ -237,6 +285,7 @@ void TScripter::Generate() {
     Clear();
     TGenerateRun run;
     run.Options = &FOptions;
+    run.ObjectsOnly = FObjectsOnly;
     TGenerateRunGuard guard(FDesigner, run);
     FRun = &run;
     struct TEndRun {
@@ -303,7 +352,7 @@ void TScripter::Generate() {
                     r->GenerateDDL(FDDL);
                     AddObject(FForeignKeyDDL, FDDL, r->Name());
                 }
-    for (const TDbView* view : FViews) {
+    for (const TDbView* view : OrderViews()) {
         view->GenerateDDL(FDDL);
         AddObject(FViewDDL, FDDL, view->GetName());
     }
@@ -320,7 +369,7 @@ void TScripter::Generate() {
     // Without the drop script there is no drop text at all, not even its header.
     if (FOptions.DropScript) {
         FDropSQL = header;
-        if (FOptions.ModelScript)
+        if (FOptions.ModelScript && !FObjectsOnly)
             AppendSection(FDropSQL, QStringLiteral("MODEL SCRIPT BEGIN"),
                           FinishStatement(model.FBeginScriptDrop));
         AppendSection(FDropSQL, QStringLiteral("DROP TRIGGERS"), FTriggerDDL.DropDDL);
@@ -333,11 +382,11 @@ void TScripter::Generate() {
         AppendSection(FDropSQL, QStringLiteral("DROP SEQUENCES"), FSequenceDDL.DropDDL);
         AppendSection(FDropSQL, QStringLiteral("DROP GENERATORS"), FGeneratorDDL.DropDDL);
         AppendSection(FDropSQL, QStringLiteral("DROP GLOBAL ROUTINES"), FGlobalRoutineDDL.DropDDL);
-        if (FOptions.ModelScript)
+        if (FOptions.ModelScript && !FObjectsOnly)
             AppendSection(FDropSQL, QStringLiteral("MODEL SCRIPT END"),
                           FinishStatement(model.FEndScriptDrop));
     }
-    if (FOptions.ModelScript)
+    if (FOptions.ModelScript && !FObjectsOnly)
         AppendSection(FCreateSQL, QStringLiteral("MODEL SCRIPT BEGIN"), FinishStatement(model.FBeginScript));
     AppendSection(FCreateSQL, QStringLiteral("CREATE SCHEMAS"), CreateSchemasDDL(tables));
     AppendSection(FCreateSQL, QStringLiteral("CREATE GLOBAL ROUTINES"), FGlobalRoutineDDL.CreateDDL);
@@ -350,7 +399,7 @@ void TScripter::Generate() {
     AppendSection(FCreateSQL, QStringLiteral("CREATE VIEWS"), FViewDDL.CreateDDL);
     AppendSection(FCreateSQL, QStringLiteral("CREATE ROUTINES"), FRoutineDDL.CreateDDL);
     AppendSection(FCreateSQL, QStringLiteral("CREATE TRIGGERS"), FTriggerDDL.CreateDDL);
-    if (FOptions.ModelScript)
+    if (FOptions.ModelScript && !FObjectsOnly)
         AppendSection(FCreateSQL, QStringLiteral("MODEL SCRIPT END"), FinishStatement(model.FEndScript));
     ApplyPostScriptMacros();
 }
@@ -412,8 +461,8 @@ QString TScripter::CreateSchemasDDL(const std::vector<TDbTable*>& Tables) const 
     if (!schema || !schema->FUseSchemas || !HasTemplate(*schema, QStringLiteral("CREATE_SCHEMA"))) return {};
     QStringList owners;
     const auto add = [&owners](const QString& Name) {
-        const qsizetype dot = Name.indexOf(u'.');
-        if (dot > 0 && !owners.contains(Name.left(dot))) owners << Name.left(dot);
+        const QString owner = NameSchemaPart(Name);
+        if (!owner.isEmpty() && !owners.contains(owner)) owners << owner;
     };
     for (const TDbTable* table : Tables)
         add(table->GetName());
@@ -467,9 +516,9 @@ void TScripter::ApplyPostScriptMacros() {
 QString TScripter::TableSQLName(const QString& Name) const {
     const TSchema* schema = FDesigner.Schema();
     if (!FOptions.QuoteNames || !schema) return Name;
-    const qsizetype dot = Name.indexOf(u'.');
-    if (dot < 0) return schema->NameQuote(Name, true);
-    return schema->NameQuote(Name.left(dot), true) + u'.' + schema->NameQuote(Name.mid(dot + 1), true);
+    const QString owner = NameSchemaPart(Name);
+    const QString object = schema->NameQuote(NameObjectPart(Name), true);
+    return owner.isEmpty() ? object : schema->NameQuote(owner, true) + u'.' + object;
 }
 
 namespace {

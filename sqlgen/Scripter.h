@@ -61,9 +61,13 @@ public:
     std::vector<TSequence*> FSequences;
     // The time the header shows.
     QDateTime FDate = QDateTime::currentDateTime();
+    // Only the statements that create the model's objects: no model scripts and no tables' own scripts
+    // before and after CREATE TABLE (a copy of the model built for comparing runs no free text).
+    bool FObjectsOnly = false;
 
 private:
     std::vector<TDbTable*> OrderTables();
+    std::vector<const TDbView*> OrderViews() const;
     void AddObject(TDDL& Section, const TDDL& Object, const QString& ObjectName);
     void CheckDataTypes(const TTableData& Table);
     QString SchemaName() const; // the target system's display name

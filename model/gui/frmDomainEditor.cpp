@@ -37,6 +37,8 @@ TfrmDomainEditor::TfrmDomainEditor(TDomain& Domain, const TEditorOptions& Option
         for (const TDataTypeDef* def : schema->GetDataTypeDefs())
             cbDataType->addItem(def->FName);
     cbDataType->setCurrentText(Domain.DataTypeDef());
+    cbNotNull = new QCheckBox(QStringLiteral("&Not null"), page);
+    cbNotNull->setChecked(Domain.FRequired);
     cbGenerate = new QCheckBox(QStringLiteral("Generate"), page);
     cbGenerate->setChecked(Domain.FGenerateDB);
     FParameters = new TParameterList(page);
@@ -48,6 +50,7 @@ TfrmDomainEditor::TfrmDomainEditor(TDomain& Domain, const TEditorOptions& Option
     form->addRow(QStringLiteral("Description"), edDescription);
     form->addRow(QStringLiteral("Datatype"), cbDataType);
     form->addRow(QStringLiteral("Parameters"), FParameters);
+    form->addRow(cbNotNull);
     form->addRow(cbGenerate);
     FPages->addTab(page, QStringLiteral("General"));
     edComments = AddCommentsPage(FPages, Domain.FComments);
@@ -88,5 +91,6 @@ void TfrmDomainEditor::WriteBack() {
     FDomain.FDescription = edDescription->text();
     FDomain.FComments = edComments->toPlainText();
     FDomain.FGenerateDB = cbGenerate->isChecked();
+    FDomain.FRequired = cbNotNull->isChecked();
     FParameters->Store(FDomain.DataTypeDefValues());
 }

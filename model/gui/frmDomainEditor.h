@@ -34,6 +34,7 @@ private:
     QLineEdit* edDescription;
     QComboBox* cbDataType;
     QCheckBox* cbGenerate;
+    QCheckBox* cbNotNull;
     TParameterList* FParameters;
     QPlainTextEdit* edComments;
 };

@@ -1,6 +1,7 @@
 #include "frmRoutineEditor.h"
 
 #include "dbms/Schema.h"
+#include "foundation/QualifiedName.h"
 #include "model/DbRoutineGroup.h"
 #include "model/Routine.h"
 #include "model/TableEditSession.h"
@@ -81,9 +82,7 @@ TfrmRoutineEditor::TfrmRoutineEditor(TRoutine& Routine, QStringList Schemata,
 }
 
 QString TfrmRoutineEditor::JoinedName() const {
-    const QString schema = cbSchema->currentText().trimmed();
-    const QString name = edName->text().trimmed();
-    return schema.isEmpty() ? name : schema + u'.' + name;
+    return QualifiedName(cbSchema->currentText().trimmed(), edName->text().trimmed());
 }
 
 bool TfrmRoutineEditor::CheckInput() {

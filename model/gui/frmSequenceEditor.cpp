@@ -1,5 +1,6 @@
 #include "frmSequenceEditor.h"
 
+#include "foundation/QualifiedName.h"
 #include "model/Model.h"
 #include "model/Sequence.h"
 #include "ui/ParameterList.h"
@@ -63,9 +64,7 @@ TfrmSequenceEditor::TfrmSequenceEditor(TSequence& Sequence, const TEditorOptions
 }
 
 QString TfrmSequenceEditor::JoinedName() const {
-    const QString schema = cbSchema->currentText().trimmed();
-    const QString name = edName->text().trimmed();
-    return schema.isEmpty() ? name : schema + u'.' + name;
+    return QualifiedName(cbSchema->currentText().trimmed(), edName->text().trimmed());
 }
 
 bool TfrmSequenceEditor::CheckInput() {

@@ -1,6 +1,7 @@
 #include "frmViewEditor.h"
 
 #include "StylePage.h"
+#include "foundation/QualifiedName.h"
 #include "model/DbView.h"
 #include "model/TableEditSession.h"
 #include "ui/EditGrid.h"
@@ -136,9 +137,7 @@ void TfrmViewEditor::ClearColumns() {
 }
 
 QString TfrmViewEditor::JoinedName() const {
-    const QString schema = cbSchema->currentText().trimmed();
-    const QString name = edName->text().trimmed();
-    return schema.isEmpty() ? name : schema + u'.' + name;
+    return QualifiedName(cbSchema->currentText().trimmed(), edName->text().trimmed());
 }
 
 // Checked before the name is given to the view: a failed OK leaves it as it was.

@@ -331,7 +331,8 @@ TEST(Compare, RenamedPrimaryKeyIsDroppedByTheTargetsName) {
 }
 
 // A changed column keeps its data where the schema alters columns in place; elsewhere it is dropped and
-// added again behind a warning.
+// added again behind a warning. Either way the views that read the table are dropped before and created
+// again after it: servers refuse to change or drop a column a view reads.
 TEST(Compare, ChangedColumnIsAlteredInPlaceOrDroppedWithAWarning) {
     for (const char* schema : {"POSTGRESQL9", "SQLITE3"}) {
         TDoc a(schema), b(schema);
@@ -345,9 +346,12 @@ TEST(Compare, ChangedColumnIsAlteredInPlaceOrDroppedWithAWarning) {
         list.Compare(false);
         ASSERT_EQ(Lines(list), QStringList(QStringLiteral("<>\tTable Column\tORDERS.TOTAL"))) << schema;
         const QString script = AlterScript(list);
+        EXPECT_EQ(Sections(script),
+                  QStringList({QStringLiteral("Drop Views"), QStringLiteral("Drop Table Columns"),
+                               QStringLiteral("Create Table Columns"), QStringLiteral("Create Views")}));
+        EXPECT_TRUE(
+            Section(script, QStringLiteral("Create Views")).startsWith(QStringLiteral("CREATE VIEW")));
         if (QString::fromLatin1(schema) == u"POSTGRESQL9") {
-            EXPECT_EQ(Sections(script), QStringList({QStringLiteral("Drop Table Columns"),
-                                                     QStringLiteral("Create Table Columns")}));
             EXPECT_EQ(Section(script, QStringLiteral("Drop Table Columns")), QString());
             EXPECT_EQ(
                 Section(script, QStringLiteral("Create Table Columns")),

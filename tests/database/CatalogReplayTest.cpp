@@ -257,6 +257,10 @@ TEST(InterbaseReplay, ReadsColumnsThroughTheirIdsAndTableComments) {
     catalog->FExtractForeignKeys = false;
     const TCatalogRunResult result = catalog->Execute();
     EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
+    // The exceptions its procedures raise come as statements for the model's begin script.
+    ASSERT_EQ(catalog->Requirements().size(), 1u);
+    EXPECT_EQ(catalog->Requirements().front().FScript,
+              QStringLiteral("CREATE EXCEPTION \"NO_STOCK\" 'Out of stock'"));
     QStringList expected = {
         QStringLiteral("TABLE CUSTOMER|Who buys"),
         QStringLiteral("COLUMN CUSTOMER.ID|INTEGER|NOT NULL||"),

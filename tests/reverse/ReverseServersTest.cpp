@@ -87,10 +87,9 @@ protected:
 };
 
 TEST_F(PostgresRoundTrip, Sakila) {
-    // Enumerated types are no kind of the model: the copy gets Sakila's one before the script runs.
+    // Its enumerated type comes with the model, in the begin script.
     RoundTrip(QStringLiteral("rev_sakila"),
-              ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR "/postgres-sakila-schema.sql")), {},
-              QStringLiteral("CREATE TYPE public.mpaa_rating AS ENUM ('G', 'PG', 'PG-13', 'R', 'NC-17');\n"));
+              ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR "/postgres-sakila-schema.sql")), {});
 }
 
 TEST_F(PostgresRoundTrip, ShopExample) {

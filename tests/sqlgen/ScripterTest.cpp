@@ -368,7 +368,7 @@ TEST(Scripter, UnknownMacrosAndFailedTypesAreWarnings) {
     t->TableData()->Columns()->CreateColumn(QStringLiteral("X"))->SetDataTypeDef(QStringLiteral("*Error*"));
     const TScripter& s = m.Generate();
     EXPECT_TRUE(s.CreateSQL().contains(
-        QStringLiteral("CREATE TABLE \"T\" (\"ID\" INTEGER ?BAR?,\"X\" *ERROR* ?BAR? ?FOO?);")))
+        QStringLiteral("CREATE TABLE \"T\" (\"ID\" INTEGER ?BAR?,\"X\" *Error* ?BAR? ?FOO?);")))
         << s.CreateSQL().toStdString();
     EXPECT_EQ(s.Warnings(),
               (QStringList{QStringLiteral("T.X: the data type could not be translated (*Error*)"),
