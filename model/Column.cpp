@@ -207,12 +207,12 @@ QString TColumn::ScriptValue(const QString& Tag) const {
     if (Tag == u"ALTER_NOTNULL") return AlterNotNullValue();
     if (Tag == u"DEFAULT") {
         if (schema && DomainConstraintsApart(schema->FDomainDefaultConstraint)) return QString();
-        return GetDataTypeDefValues().GetValue(QStringLiteral("DEFAULT"));
+        return EndLineComment(GetDataTypeDefValues().GetValue(QStringLiteral("DEFAULT")));
     }
     if (Tag == u"CHECK") {
         if (schema && DomainConstraintsApart(schema->FDomainCheckConstraint)) return QString();
-        return ReplaceWord(QStringLiteral("VALUE"), quotedName,
-                           GetDataTypeDefValues().GetValue(QStringLiteral("CHECK")));
+        return EndLineComment(ReplaceWord(QStringLiteral("VALUE"), quotedName,
+                                          GetDataTypeDefValues().GetValue(QStringLiteral("CHECK"))));
     }
     if (Tag == u"AUTO_INCREMENT") {
         const TDataTypeDef* def = GetDataTypeDefObject();
