@@ -282,7 +282,9 @@ void TRelationshipData::CreateForeignKeyColumns(TTableData& Parent, TTableData& 
                                  : ExpandTableMacros(model.FFKConstraintKeyNameTPL, Parent, Child);
         TColumn* column = Child.Columns()->CreateForeignKey(*parentColumn, mask, model.FConvertDomainFK,
                                                             model.FReuseExistingFK);
-        if (FIdentifying && !column->PrimaryKey()) {
+        // A relationship of a table to itself never puts its columns into the key they refer to: the
+        // key would grow by a column on every synchronisation (every load) without end.
+        if (FIdentifying && &Parent != &Child && !column->PrimaryKey()) {
             column->SetPrimaryKey(true);
             keyChanged = true;
         }
