@@ -189,7 +189,7 @@ int InfoCommand(const QStringList& argList) {
     const QString fileName = args.Positional().front();
     const auto designer = LoadModel(args, fileName);
     if (args.Has(QStringLiteral("--json")))
-        Out(QString::fromUtf8(QJsonDocument(ModelJson(*designer)).toJson(QJsonDocument::Indented)).trimmed());
+        OutJson(QJsonDocument(ModelJson(*designer)).toJson(QJsonDocument::Indented));
     else
         PrintSummary(*designer, fileName);
     return ExitOk;
