@@ -218,10 +218,12 @@ void TRelationshipData::UpdateParentKey() {
 void TRelationshipData::UpdateMandatoryFlag() {
     const TTableData* child = TargetTable();
     if (!child || KeyCount() == 0) return;
-    const bool any = std::any_of(FTargetColumns.begin(), FTargetColumns.end(), [child](const QString& n) {
-        return child->Columns()->ColumnByName(n) != nullptr;
-    });
-    if (any) FParentMandatory = child->Columns()->GetMandatoryFlag(FTargetColumns);
+    // Only the columns that exist say it: a pair whose child column is missing (its parent column
+    // is gone, say) must not turn the flag off, or every load would clear it on the others.
+    QStringList existing;
+    for (const QString& name : FTargetColumns)
+        if (child->Columns()->ColumnByName(name)) existing << name;
+    if (!existing.isEmpty()) FParentMandatory = child->Columns()->GetMandatoryFlag(existing);
 }
 
 void TRelationshipData::ApplyMandatoryFlag() {
