@@ -60,7 +60,7 @@ int CatalogCommand(const QStringList& argList) {
         OutJson(QJsonDocument(CatalogToJson(*catalog)).toJson(QJsonDocument::Indented));
     } else {
         for (const QString& line : CatalogToText(*catalog))
-            Out(line);
+            Out(Printable(line)); // a listing, not fields: a tab in a name is shown too
     }
     return result.Ok() ? ExitOk : ExitProblems;
 }

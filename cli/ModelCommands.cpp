@@ -168,7 +168,7 @@ void PrintSummary(const TDbDesigner& d, const QString& fileName) {
                            (c.PrimaryKey() ? QStringLiteral(" PK") : QString()) +
                            (c.Required() && !c.PrimaryKey() ? QStringLiteral(" NOT NULL") : QString());
         }
-        Out(QStringLiteral("  table %1 (%2)").arg(t.Name(), columns.join(QStringLiteral(", "))));
+        Out(Printable(QStringLiteral("  table %1 (%2)").arg(t.Name(), columns.join(QStringLiteral(", ")))));
     }
 }
 

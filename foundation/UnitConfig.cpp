@@ -302,6 +302,7 @@ void TConfig::ReadIni() {
     } catch (const EntivaError& e) {
         // The defaults serve this run; the file stays as it is for its owner to mend.
         const QString message = KeepUnread(GetFileName(), e.message());
+        FIni = TNTMIni();
         ReadValues();
         ReadDefaultModelXML();
         throw EntivaError(message);
