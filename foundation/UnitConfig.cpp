@@ -202,11 +202,13 @@ QString NormalPath(const QString& fileName) {
 }
 
 // The path lists hold one path per line of the file. A path with a line break or another control
-// character would break the file, so it is stored as a file URL (percent-encoded); a plain absolute
-// path never starts with "file:", so both forms read back.
+// character would break the file, and blanks at either end would be lost on reading, so such a path
+// is stored as a file URL (percent-encoded); a plain absolute path never starts with "file:", so both
+// forms read back.
 bool NeedsUrlForm(const QString& path) {
-    return std::any_of(path.begin(), path.end(),
-                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return path != path.trimmed() || std::any_of(path.begin(), path.end(), [](QChar c) {
+               return c.unicode() < 0x20 || c.unicode() == 0x7F;
+           });
 }
 
 QStringList ReadPaths(const TNTMIni& ini, const QString& section) {

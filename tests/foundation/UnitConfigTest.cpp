@@ -461,7 +461,8 @@ TEST_F(ConfigTest, PathsWithLineBreaksKeepTheListsWhole) {
         config.ClearRecent();
         config.AddRecent(plain);
         config.AddRecent(odd);
-        config.DesktopFiles = {odd, plain, QStringLiteral("/tmp/cr\rand\ttab.ntm")};
+        config.DesktopFiles = {odd, plain, QStringLiteral("/tmp/cr\rand\ttab.ntm"),
+                               QStringLiteral("/tmp/blank.ntm ")};
         config.WriteIni();
     }
     const QString text = ReadText(ConfigFile(QStringLiteral("Config.ini")));
@@ -471,5 +472,6 @@ TEST_F(ConfigTest, PathsWithLineBreaksKeepTheListsWhole) {
     TConfig back;
     back.ReadIni();
     EXPECT_EQ(back.RecentFiles(), (QStringList{odd, plain}));
-    EXPECT_EQ(back.DesktopFiles, (QStringList{odd, plain, QStringLiteral("/tmp/cr\rand\ttab.ntm")}));
+    EXPECT_EQ(back.DesktopFiles, (QStringList{odd, plain, QStringLiteral("/tmp/cr\rand\ttab.ntm"),
+                                              QStringLiteral("/tmp/blank.ntm ")}));
 }
