@@ -10,17 +10,23 @@
 
 TFormSettings::TFormSettings(QString FileName) : FFileName(std::move(FileName)) {}
 
-void TFormSettings::Load() {
-    if (!QFileInfo::exists(FFileName)) return;
+std::optional<QString> TFormSettings::Load() {
+    FUnread = false;
+    if (!QFileInfo::exists(FFileName)) return std::nullopt;
     try {
         FDocument.LoadFromFile(FFileName);
-    } catch (const EntivaError&) {
+        return std::nullopt;
+    } catch (const EntivaError& e) {
         FDocument.Clear();
+        FUnread = true;
+        return QStringLiteral("The window settings file \"%1\" could not be read: %2\nIt is kept as it is "
+                              "and not written.")
+            .arg(FFileName, e.message());
     }
 }
 
 void TFormSettings::Save() {
-    FDocument.SaveToFile(FFileName);
+    if (!FUnread) FDocument.SaveToFile(FFileName);
 }
 
 TXMLNode* TFormSettings::Entry(const QString& Id) const {

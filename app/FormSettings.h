@@ -8,6 +8,7 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 
 class QDockWidget;
 class QWidget;
@@ -16,8 +17,9 @@ class TFormSettings {
 public:
     explicit TFormSettings(QString FileName);
 
-    // A missing or unreadable file leaves the settings empty.
-    void Load();
+    // A missing file leaves the settings empty. So does one that cannot be read, and then the message
+    // saying so is returned and Save leaves the file alone (it is kept for its owner to mend).
+    std::optional<QString> Load();
     // Raises EntivaError when the file cannot be written.
     void Save();
     void Clear() { FDocument.Clear(); }
@@ -43,6 +45,7 @@ private:
     static QRect DesktopOf(const QWidget& Window);
 
     QString FFileName;
+    bool FUnread = false; // the file exists but could not be read
     TXMLDocument FDocument{QStringLiteral("SETTINGS")};
     static inline TFormSettings* FCurrent = nullptr;
 };

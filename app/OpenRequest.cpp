@@ -41,3 +41,31 @@ QStringList ParseOpenRequest(QStringView Request) {
     }
     return paths;
 }
+
+QStringList TMissingFileReports::Fresh(const QStringList& Missing, qint64 NowMs) {
+    // Bounded however many different names a flood brings: old entries go first, and past the
+    // limit the memory of what was reported starts afresh.
+    constexpr qsizetype kMaxRemembered = 4096;
+    if (FLastAsked.size() > kMaxRemembered) {
+        FLastAsked.removeIf([NowMs](const auto& entry) { return NowMs - entry.value() >= QuietMs; });
+        if (FLastAsked.size() > kMaxRemembered) FLastAsked.clear();
+    }
+    QStringList fresh;
+    for (const QString& file : Missing) {
+        const auto it = FLastAsked.find(file);
+        const bool reported = it != FLastAsked.end() && NowMs - it.value() < QuietMs;
+        FLastAsked.insert(file, NowMs);
+        if (!reported && !fresh.contains(file)) fresh << file;
+    }
+    return fresh;
+}
+
+QString MissingFilesMessage(const QStringList& Missing) {
+    constexpr qsizetype kNamed = 10;
+    if (Missing.size() == 1) return QStringLiteral("The file \"%1\" does not exist.").arg(Missing.front());
+    QString text = QStringLiteral("These files do not exist:");
+    for (qsizetype i = 0; i < Missing.size() && i < kNamed; ++i)
+        text += QStringLiteral("\n") + Missing[i];
+    if (Missing.size() > kNamed) text += QStringLiteral("\n... and %1 more").arg(Missing.size() - kNamed);
+    return text;
+}

@@ -24,6 +24,24 @@ void TDialogPrompts::ShowError(QWidget* Parent, const QString& Message) {
     QMessageBox::critical(Parent, QStringLiteral("Entiva 6"), Message);
 }
 
+void TDialogPrompts::Notify(QWidget* Parent, const QString& Message) {
+    // The newest notices stay in view however many come while the box is open.
+    constexpr qsizetype kMaxLines = 40;
+    if (FNotice) {
+        const QString text = FNotice->text() + QStringLiteral("\n\n") + Message;
+        QStringList lines = text.split(u'\n');
+        if (lines.size() > kMaxLines) lines = lines.mid(lines.size() - kMaxLines);
+        FNotice->setText(lines.join(u'\n'));
+        FNotice->raise();
+        return;
+    }
+    FNotice =
+        new QMessageBox(QMessageBox::Warning, QStringLiteral("Entiva 6"), Message, QMessageBox::Ok, Parent);
+    FNotice->setAttribute(Qt::WA_DeleteOnClose);
+    FNotice->setWindowModality(Qt::NonModal);
+    FNotice->show();
+}
+
 QString TDialogPrompts::OpenFileName(QWidget* Parent, const QString& Folder) {
     return QFileDialog::getOpenFileName(Parent, QStringLiteral("Open"), Folder,
                                         QStringLiteral("Entiva (*.ntm);;All Files (*)"));

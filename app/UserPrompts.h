@@ -2,6 +2,8 @@
 // answer them without modal boxes. The main window holds one; TDialogPrompts asks with real dialogs.
 #pragma once
 
+#include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <optional>
 
@@ -17,6 +19,9 @@ public:
     // A Yes/No question, or Yes/No/Cancel when WithCancel.
     virtual TAnswer Ask(QWidget* Parent, const QString& Question, bool WithCancel) = 0;
     virtual void ShowError(QWidget* Parent, const QString& Message) = 0;
+    // A message that needs no answer and must not hold the program up (it comes from outside, not
+    // from what the user is doing): shown without waiting, in one box that later notices join.
+    virtual void Notify(QWidget* Parent, const QString& Message) = 0;
     // A model file to open, starting in Folder; empty when cancelled.
     virtual QString OpenFileName(QWidget* Parent, const QString& Folder) = 0;
     // The path to save a document under (Title as the dialog's title, Proposed as the first choice);
@@ -35,6 +40,7 @@ public:
 
     TAnswer Ask(QWidget* Parent, const QString& Question, bool WithCancel) override;
     void ShowError(QWidget* Parent, const QString& Message) override;
+    void Notify(QWidget* Parent, const QString& Message) override;
     QString OpenFileName(QWidget* Parent, const QString& Folder) override;
     QString SaveFileName(QWidget* Parent, const QString& Title, const QString& Proposed) override;
     std::optional<QString> ChooseSchema(QWidget* Parent, const QString& Caption,
@@ -44,4 +50,5 @@ private:
     const TSchemaRegistry& FRegistry;
     QString FSchemaFolder;
     bool FDefaultFolder;
+    QPointer<QMessageBox> FNotice; // the notice box while it is open
 };

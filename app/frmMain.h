@@ -3,6 +3,9 @@
 // windows; the configuration, schemas, measurer and prompts belong to the program and outlive it.
 #pragma once
 
+#include "OpenRequest.h"
+
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -68,7 +71,8 @@ public:
     bool CloseAll();
     // At start: the desktop list of the last run (when configured), unless files were named.
     void ReloadDesktop();
-    // A request of the single-instance channel (OpenRequest.h): opens its files in order.
+    // A request of the single-instance channel (OpenRequest.h): opens its files in order; missing
+    // ones are named in a notice (once while requests for them keep coming).
     void ExecuteMacro(const QString& Request);
 
     // The command of that object name ("actFileNew" ...), for tests and the accessibility tree.
@@ -174,4 +178,6 @@ private:
     QList<std::pair<QAction*, bool TModel::*>> FModelOptions;
     QList<std::pair<QAction*, TNotation>> FNotationActions;
     QList<std::pair<QAction*, TDisplayLevel>> FLevelActions;
+    TMissingFileReports FMissingReports;
+    QElapsedTimer FRequestClock;
 };

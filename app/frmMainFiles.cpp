@@ -270,7 +270,18 @@ void TfrmMain::StoreDesktop() {
 }
 
 void TfrmMain::ExecuteMacro(const QString& Request) {
-    OpenFiles(ParseOpenRequest(Request));
+    // A missing file is said in a notice, once however many requests name it: a box that waited
+    // for an answer per request would let a flood of them stack up.
+    QStringList missing;
+    for (const QString& f : ParseOpenRequest(Request)) {
+        if (QFileInfo::exists(f))
+            OpenFile(f);
+        else
+            missing << f;
+    }
+    if (!FRequestClock.isValid()) FRequestClock.start();
+    if (const QStringList fresh = FMissingReports.Fresh(missing, FRequestClock.elapsed()); !fresh.isEmpty())
+        FPrompts.Notify(this, MissingFilesMessage(fresh));
     if (isMinimized()) showNormal();
     raise();
     activateWindow();

@@ -87,18 +87,23 @@ int main(int argc, char* argv[]) {
     splash.show();
     app.processEvents();
 
+    // Settings files that could not be read are kept as they are and named once, with the window up.
+    QStringList unreadSettings;
     TConfig config;
     try {
         config.ReadIni();
     } catch (const EntivaError& e) {
-        QMessageBox::critical(nullptr, QStringLiteral("Entiva 6"), e.message());
+        unreadSettings << e.message();
     }
     for (const QString& problem : SchemaRegistry().LoadSchemas(config.GetSchemaPath()))
         Report(problem);
     config.ReadSearchHistory();
+    unreadSettings << config.ReadProblems();
     const TQtTextMeasurer measurer;
     TFormSettings forms(config.GetUserConfigPath() + QStringLiteral("/Forms.wfx"));
-    forms.Load();
+    if (const std::optional<QString> problem = forms.Load()) unreadSettings << *problem;
+    for (const QString& problem : unreadSettings)
+        Report(problem);
     forms.Enabled = config.SaveFormSettings;
     TFormSettings::SetCurrent(&forms);
     TDialogPrompts prompts(SchemaRegistry(), config.GetSchemaPath(), config.IsDefaultSchemaPath());
@@ -126,6 +131,10 @@ int main(int argc, char* argv[]) {
             std::printf("%s\n", qUtf8Printable(main.windowTitle()));
             return 0;
         }
+        // From inside the event loop, where a dialog's loop is nested and holds open requests back.
+        if (!unreadSettings.isEmpty())
+            QTimer::singleShot(
+                0, &main, [&] { prompts.ShowError(&main, unreadSettings.join(QStringLiteral("\n\n"))); });
         result = app.exec();
     }
 

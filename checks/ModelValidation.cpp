@@ -22,7 +22,8 @@ namespace {
 class TValidator {
 public:
     TValidator(TDbDesigner& ADesigner, TValidate& AWriter)
-        : FDesigner(ADesigner), FWriter(AWriter), FSchema(*ADesigner.Schema()) {}
+        : FDesigner(ADesigner), FWriter(AWriter), FSchema(*ADesigner.Schema()),
+          FNameCounts(ADesigner.UniqueNameCounts()) {}
 
     void Run();
 
@@ -34,9 +35,12 @@ private:
             FWriter.Fmt(kNameTooLong, {QString::number(FSchema.FMaxNameLength)});
         if (FSchema.ReservedWord(objectName)) FWriter.Fmt(711, {objectName});
     }
+    // As TDbDesigner::NameIsUnique, from the counts taken once: a model of n objects checks its
+    // names in time proportional to n, not n squared.
     void UniqueCheck(const QString& CheckName) {
-        int count = 0;
-        if (!FDesigner.NameIsUnique(CheckName, count)) FWriter.Fmt(710, {QString::number(count)});
+        if (CheckName.trimmed().isEmpty()) return;
+        const int count = FNameCounts.value(TDbDesigner::NameKey(CheckName));
+        if (count > 1) FWriter.Fmt(710, {QString::number(count)});
     }
     void SchemaNameCheck(const QString& Name) {
         if (!FSchema.FUseSchemas && Name.contains(u'.')) FWriter.Fmt(kNoSchemaNames);
@@ -56,6 +60,7 @@ private:
     TDbDesigner& FDesigner;
     TValidate& FWriter;
     const TSchema& FSchema;
+    const QHash<QString, int> FNameCounts;
 };
 
 void TValidator::Run() {

@@ -57,11 +57,10 @@ int CatalogCommand(const QStringList& argList) {
     for (const QString& error : result.Errors)
         Err(QStringLiteral("entiva-cli catalog: %1").arg(error));
     if (args.Has(QStringLiteral("--json"))) {
-        const QByteArray json = QJsonDocument(CatalogToJson(*catalog)).toJson(QJsonDocument::Indented);
-        std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
+        OutJson(QJsonDocument(CatalogToJson(*catalog)).toJson(QJsonDocument::Indented));
     } else {
         for (const QString& line : CatalogToText(*catalog))
-            Out(line);
+            Out(Printable(line)); // a listing, not fields: a tab in a name is shown too
     }
     return result.Ok() ? ExitOk : ExitProblems;
 }

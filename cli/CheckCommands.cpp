@@ -35,8 +35,7 @@ TValidateFilter Filter(const CliArgs& args) {
 }
 
 QString MessageLine(const TWriterItem& item) {
-    return SeverityWord(item.Category) + u'\t' + QString::number(item.MessageID) + u'\t' + item.ID + u'\t' +
-           item.Argument;
+    return Fields({SeverityWord(item.Category), QString::number(item.MessageID), item.ID, item.Argument});
 }
 
 QString OneModel(const CliArgs& args, const char* command) {
@@ -79,7 +78,7 @@ int ValidateCommand(const QStringList& argList) {
     TValidate writer(filter);
     ValidateObjects(*designer, writer);
     if (args.Has(QStringLiteral("--json"))) {
-        Out(QString::fromUtf8(QJsonDocument(ValidateJson(writer)).toJson(QJsonDocument::Indented)).trimmed());
+        OutJson(QJsonDocument(ValidateJson(writer)).toJson(QJsonDocument::Indented));
     } else {
         for (const TWriterItem& item : writer.Items())
             Out(MessageLine(item));
@@ -120,7 +119,7 @@ int SearchCommand(const QStringList& argList) {
     search.FWholeWordsOnly = args.Has(QStringLiteral("--word"));
     SearchObjects(*designer, search);
     for (const TWriterItem& item : search.Items())
-        Out(item.Category + u'\t' + item.ID + u'\t' + item.PageName + u'\t' + item.Argument);
+        Out(Fields({item.Category, item.ID, item.PageName, item.Argument}));
     Out(search.DisplayCaption().trimmed());
     return ExitOk;
 }
@@ -164,7 +163,7 @@ int RenameCommand(const QStringList& argList) {
         return ExitProblems;
     }
     for (const TRenameCandidate& c : planner.Candidates())
-        Out(c.Display + QStringLiteral("\t") + c.NewName);
+        Out(Fields({c.Display, c.NewName}));
     planner.Apply();
     designer->SaveToFile(args.Value(kOut));
     return ExitOk;

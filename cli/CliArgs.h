@@ -29,6 +29,16 @@ struct UsageError {
     QString Message;
 };
 
-// Output helpers: stdout and stderr in UTF-8.
+// Text for the terminal: control characters shown as \n, \r, \t, \e or \xHH, so that a name,
+// comment or text from a model or a database can neither split a line nor drive the terminal (an
+// escape sequence could set its title or clear the screen). The JSON forms keep the exact text.
+QString Printable(QStringView text);
+// Tab-separated fields, each Printable, so that a tab inside a field cannot make another field.
+QString Fields(const QStringList& fields);
+
+// Output helpers: stdout and stderr in UTF-8, one line each. Out shows every control character but
+// the tab as Printable does; Err keeps line breaks too (messages may run over several lines). OutJson
+// writes a JSON text as it is: JSON escapes control characters itself.
 void Out(const QString& line);
 void Err(const QString& line);
+void OutJson(const QByteArray& json);

@@ -112,11 +112,11 @@ int CompareCommand(const QStringList& argList) {
         QJsonArray items;
         for (int i = 0; i < list.Count(); ++i)
             items.append(ItemJson(*list.Item(i)));
-        Out(QString::fromUtf8(QJsonDocument(items).toJson(QJsonDocument::Indented)).trimmed());
+        OutJson(QJsonDocument(items).toJson(QJsonDocument::Indented));
     } else {
         for (int i = 0; i < list.Count(); ++i) {
             const TCompareObject& item = *list.Item(i);
-            Out(item.FDirection + u'\t' + item.GetTypeName() + u'\t' + item.QualifiedName());
+            Out(Fields({item.FDirection, item.GetTypeName(), item.QualifiedName()}));
         }
     }
     return list.Count() == 0 ? ExitOk : ExitProblems;

@@ -2,6 +2,7 @@
 #include "ConnectionArgs.h"
 
 #include "database/ConnectionUrl.h"
+#include "database/SecretMemory.h"
 #include "foundation/Errors.h"
 #include "foundation/Paths.h"
 
@@ -67,7 +68,10 @@ TOpenOptions OpenOptionsOf(const CliArgs& args) {
     TOpenOptions open;
     // A record saved with a password in the secret store answers before the prompt; a URL has none.
     open.UseSecretStore = args.Has(QStringLiteral("--connection"));
-    if (qEnvironmentVariableIsSet(kPasswordVariable)) open.Password = qEnvironmentVariable(kPasswordVariable);
+    if (qEnvironmentVariableIsSet(kPasswordVariable)) {
+        open.Password = qEnvironmentVariable(kPasswordVariable);
+        HoldingSecret(*open.Password);
+    }
     open.Prompt = [](const TLogin& Login) -> std::optional<TLogin> {
         const std::optional<QString> password =
             AskPassword(QStringLiteral("Password for %1: ")

@@ -168,7 +168,7 @@ void PrintSummary(const TDbDesigner& d, const QString& fileName) {
                            (c.PrimaryKey() ? QStringLiteral(" PK") : QString()) +
                            (c.Required() && !c.PrimaryKey() ? QStringLiteral(" NOT NULL") : QString());
         }
-        Out(QStringLiteral("  table %1 (%2)").arg(t.Name(), columns.join(QStringLiteral(", "))));
+        Out(Printable(QStringLiteral("  table %1 (%2)").arg(t.Name(), columns.join(QStringLiteral(", ")))));
     }
 }
 
@@ -189,7 +189,7 @@ int InfoCommand(const QStringList& argList) {
     const QString fileName = args.Positional().front();
     const auto designer = LoadModel(args, fileName);
     if (args.Has(QStringLiteral("--json")))
-        Out(QString::fromUtf8(QJsonDocument(ModelJson(*designer)).toJson(QJsonDocument::Indented)).trimmed());
+        OutJson(QJsonDocument(ModelJson(*designer)).toJson(QJsonDocument::Indented));
     else
         PrintSummary(*designer, fileName);
     return ExitOk;

@@ -38,7 +38,7 @@ int SchemasCommand(const QStringList& argList) {
     for (const QString& e : errors)
         Err(e);
     for (const TSchema* s : SchemaRegistry().ListSchemas())
-        Out(s->FSchemaId + u'\t' + s->FSchemaName + u'\t' + QString::number(s->FDataTypeDefs.Count()));
+        Out(Fields({s->FSchemaId, s->FSchemaName, QString::number(s->FDataTypeDefs.Count())}));
     return errors.isEmpty() ? ExitOk : ExitProblems;
 }
 
@@ -56,6 +56,6 @@ int DataTypesCommand(const QStringList& argList) {
         return ExitUsage;
     }
     for (const TDataTypeDef* def : schema->GetDataTypeDefs())
-        Out(def->FName + u'\t' + def->AsTemplate());
+        Out(Fields({def->FName, def->AsTemplate()}));
     return ExitOk;
 }

@@ -2,6 +2,7 @@
 
 #include "ConnectionString.h"
 #include "DbSession.h"
+#include "SecretMemory.h"
 #include "SecretStore.h"
 
 #include "foundation/Errors.h"
@@ -152,7 +153,9 @@ TLogin TConnection::ResolveLogin(const TConnectionString& Text, const TOpenOptio
 TConnectParams TConnection::PrepareOpen(const TOpenOptions& Options) const {
     const TResult<TConnectionString> text = TConnectionString::Parse(FText);
     if (!text) throw EntivaError(text.Message());
-    return ConnectParams(ResolveLogin(*text, Options));
+    const TLogin login = ResolveLogin(*text, Options);
+    HoldingSecret(login.Password);
+    return ConnectParams(login);
 }
 
 void TConnection::Attach(std::unique_ptr<TDbSession> Session) {

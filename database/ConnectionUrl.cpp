@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -86,6 +87,41 @@ TTargetResult ParseServerUrl(const TScheme& Scheme, QStringView Rest) {
     return target;
 }
 
+// The key of an ODBC connection string that carries a password, if any. Drivers take it under
+// several names (PWD, Password, SSLPassword, ...), in any case: every key that holds "pwd" or
+// "password" counts. Values in braces may hold ";" and "=".
+std::optional<QString> OdbcPasswordKey(QStringView Text) {
+    qsizetype i = 0;
+    const qsizetype n = Text.size();
+    while (i < n) {
+        const qsizetype keyStart = i;
+        while (i < n && Text[i] != u'=' && Text[i] != u';')
+            ++i;
+        const QString key = Text.mid(keyStart, i - keyStart).trimmed().toString();
+        if (i < n && Text[i] == u'=') {
+            if (key.contains(QLatin1String("pwd"), Qt::CaseInsensitive) ||
+                key.contains(QLatin1String("password"), Qt::CaseInsensitive))
+                return key;
+            ++i;
+            while (i < n && Text[i].isSpace())
+                ++i;
+            if (i < n && Text[i] == u'{') {
+                for (++i; i < n; ++i)
+                    if (Text[i] == u'}') {
+                        if (i + 1 < n && Text[i + 1] == u'}')
+                            ++i;
+                        else
+                            break;
+                    }
+            }
+            while (i < n && Text[i] != u';')
+                ++i;
+        }
+        ++i; // past the ";"
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 TResult<TConnectionTarget> ParseConnectionUrl(const QString& Url) {
@@ -110,9 +146,10 @@ TResult<TConnectionTarget> ParseConnectionUrl(const QString& Url) {
     if (scheme == u"odbc") {
         if (rest.isEmpty() || rest.startsWith(u'/'))
             return Fail(QStringLiteral("An ODBC URL names a data source: odbc:DSN"));
-        if (rest.contains(QStringLiteral("PWD="), Qt::CaseInsensitive))
-            return Fail(QStringLiteral("The connection URL holds a password (PWD=); leave it out and set "
-                                       "ENTIVA_PASSWORD, use a saved connection, or type it when asked."));
+        if (const std::optional<QString> key = OdbcPasswordKey(rest))
+            return Fail(QStringLiteral("The connection URL holds a password (%1=); leave it out and set "
+                                       "ENTIVA_PASSWORD, use a saved connection, or type it when asked.")
+                            .arg(*key));
         TConnectionTarget target;
         target.Text.Append(ConnectionKey::Driver, QStringLiteral("QODBC"));
         target.Text.Append(ConnectionKey::Database, rest.toString());

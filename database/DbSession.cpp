@@ -1,5 +1,7 @@
 #include "DbSession.h"
 
+#include "SecretMemory.h"
+
 #include "foundation/StrUtils.h"
 
 #include <QSqlDatabase>
@@ -120,6 +122,7 @@ void TDbSession::Open(const TConnectParams& Params) {
 }
 
 QFuture<void> TDbSession::OpenAsync(const TConnectParams& Params) {
+    HoldingSecret(Params.Password);
     FOpen = false;
     FDriver = Params.Driver;
     FDatabase = Params.Database;

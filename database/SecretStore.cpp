@@ -1,5 +1,7 @@
 #include "SecretStore.h"
 
+#include "SecretMemory.h"
+
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
 
@@ -28,10 +30,12 @@ std::optional<QString> ReadPassword(const QString& Key) {
     QKeychain::ReadPasswordJob job(ServiceName);
     job.setKey(Key);
     if (!RunJob(job)) return std::nullopt;
+    HoldingSecret(job.textData());
     return job.textData();
 }
 
 bool WritePassword(const QString& Key, const QString& Password) {
+    HoldingSecret(Password);
     if (!Available() || Key.isEmpty()) return false;
     QKeychain::WritePasswordJob job(ServiceName);
     job.setKey(Key);

@@ -135,6 +135,25 @@ QString TrimTrailing(const QString& Text) {
     return Text.left(end);
 }
 
+QString EndLineComment(const QString& Text) {
+    QChar quote; // the open quote, or none
+    bool comment = false;
+    for (qsizetype i = 0; i < Text.size(); ++i) {
+        const QChar c = Text[i];
+        if (comment) {
+            comment = c != u'\n' && c != u'\r';
+        } else if (!quote.isNull()) {
+            if (c == quote) quote = QChar(); // a doubled quote closes and opens again
+        } else if (c == u'\'' || c == u'"' || c == u'`') {
+            quote = c;
+        } else if (c == u'-' && i + 1 < Text.size() && Text[i + 1] == u'-') {
+            comment = true;
+            ++i;
+        }
+    }
+    return comment ? Text + QStringLiteral("\r\n") : Text;
+}
+
 QString FormatScript(const QString& Script, const TSchema& Schema, const QString& TableName,
                      const QStringList& ColumnNames, bool Quote) {
     QString result = TrimBlanksAndControls(Script);

@@ -31,6 +31,10 @@ QString WithoutConstraintName(const QString& Template);
 
 // Comment and code texts taken from the model lose trailing blanks and control characters.
 QString TrimTrailing(const QString& Text);
+// A user's text set into a statement's line (a DEFAULT value, a CHECK condition): when it ends inside a
+// "--" line comment (outside quotes), a line break is added after it, so that the comment cannot
+// swallow the rest of the statement. Other texts are returned as they are.
+QString EndLineComment(const QString& Text);
 // User-written table texts (storage, create scripts, trigger code, check conditions): trimmed, then
 // %TABLE_NAME%, %TABLE_NP%, %TABLE_SP% and every "[column]" replaced by the quoted names.
 QString FormatScript(const QString& Script, const TSchema& Schema, const QString& TableName,

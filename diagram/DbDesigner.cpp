@@ -110,12 +110,22 @@ void TDbDesigner::FreeContent(TContent& Content) {
 bool TDbDesigner::NameIsUnique(const QString& CheckName, int& Count) {
     Count = 0;
     if (CheckName.trimmed().isEmpty()) return true;
-    DesignPages()->MainPage()->CountUnique(CheckName, Count);
-    if (const TSchema* schema = Schema()) {
-        if (schema->FUseDomains) Domains()->CountUnique(CheckName, Count);
-        if (schema->FUseSequences || schema->FUseGenerators) Sequences()->CountUnique(CheckName, Count);
-    }
+    VisitUniqueNames(NameCounter(CheckName, Count));
     return Count <= 1; // a free name (no object bears it) is unique too
+}
+
+void TDbDesigner::VisitUniqueNames(const TNameVisitor& Visit) const {
+    DesignPages()->MainPage()->VisitUniqueNames(Visit);
+    if (const TSchema* schema = Schema()) {
+        if (schema->FUseDomains) Domains()->VisitUniqueNames(Visit);
+        if (schema->FUseSequences || schema->FUseGenerators) Sequences()->VisitUniqueNames(Visit);
+    }
+}
+
+QHash<QString, int> TDbDesigner::UniqueNameCounts() const {
+    QHash<QString, int> counts;
+    VisitUniqueNames([&counts](const QString& Name) { ++counts[NameKey(Name)]; });
+    return counts;
 }
 
 TDesignPage* TDbDesigner::ActivePage() const {

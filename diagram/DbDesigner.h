@@ -8,6 +8,7 @@
 #include "DocumentEdit.h"
 #include "TodoList.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -71,6 +72,12 @@ public:
 
     std::int64_t GenerateID() override { return ++FLastObjectID; }
     bool NameIsUnique(const QString& CheckName, int& Count) override;
+    // Every name that NameIsUnique counts, once for each object that holds it.
+    void VisitUniqueNames(const TNameVisitor& Visit) const;
+    // How many objects hold each name, under NameKey: one pass for a check of many names.
+    QHash<QString, int> UniqueNameCounts() const;
+    // The key of UniqueNameCounts for a name: names equal ignoring case have one key.
+    static QString NameKey(const QString& Name) { return Name.toCaseFolded(); }
 
     // The page shown; the main page unless another was selected.
     TDesignPage* ActivePage() const;

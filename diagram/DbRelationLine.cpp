@@ -87,8 +87,8 @@ QString TDbRelation::CheckName() const {
     return data ? data->CheckName() : GetName();
 }
 
-void TDbRelation::CountUnique(const QString& AName, int& Count) const {
-    if (SameText(AName, CheckName())) ++Count;
+void TDbRelation::VisitUniqueNames(const TNameVisitor& Visit) const {
+    Visit(CheckName());
 }
 
 bool TDbRelation::CompareName(const TDesignObject& AObject) const {

@@ -25,7 +25,7 @@ public:
     // The name qualified with the child table's schema part.
     QString CheckName() const override;
     QString BrowserText() const override { return CheckName(); }
-    void CountUnique(const QString& AName, int& Count) const override;
+    void VisitUniqueNames(const TNameVisitor& Visit) const override;
     // Relationships share one name space with tables and views.
     bool CompareName(const TDesignObject& AObject) const override;
     QString ScriptValue(const QString& Tag) const override;

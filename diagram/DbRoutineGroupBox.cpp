@@ -35,10 +35,10 @@ QString TDbRoutineGroup::BrowserText() const {
     return GetName() + QStringLiteral(": ") + QLocale::c().toString(data ? data->FExportIndex : 0);
 }
 
-void TDbRoutineGroup::CountUnique(const QString& AName, int& Count) const {
+void TDbRoutineGroup::VisitUniqueNames(const TNameVisitor& Visit) const {
     if (const TRoutineGroupData* data = RoutineGroupData())
         for (int i = 0; i < data->FRoutines.Count(); ++i)
-            data->FRoutines.Item(i)->CountUnique(AName, Count);
+            data->FRoutines.Item(i)->VisitUniqueNames(Visit);
 }
 
 bool TDbRoutineGroup::CompareName(const TDesignObject& AObject) const {

@@ -18,7 +18,7 @@ public:
     // The name, ": " and the export index.
     QString BrowserText() const override;
     // Only the group's routines count: the group's own name is no model-wide name.
-    void CountUnique(const QString& AName, int& Count) const override;
+    void VisitUniqueNames(const TNameVisitor& Visit) const override;
     // Against tables, relationships and views: a routine carries that object's name.
     bool CompareName(const TDesignObject& AObject) const override;
 

@@ -66,11 +66,11 @@ bool TDbTable::CompareName(const TDesignObject& AObject) const {
     return InTableNameSpace(AObject) && SameText(AObject.CheckName(), CheckName());
 }
 
-void TDbTable::CountUnique(const QString& AName, int& Count) const {
+void TDbTable::VisitUniqueNames(const TNameVisitor& Visit) const {
     if (const TTableData* data = TableData())
-        data->CountUnique(AName, Count);
+        data->VisitUniqueNames(Visit);
     else
-        TBoxObject::CountUnique(AName, Count);
+        TBoxObject::VisitUniqueNames(Visit);
 }
 
 QString TDbTable::ScriptValue(const QString& Tag) const {

@@ -16,7 +16,7 @@ public:
     // Tables share one name space with relationships and views.
     bool CompareName(const TDesignObject& AObject) const override;
     // The table's name, then the names of its keys, triggers and check constraints.
-    void CountUnique(const QString& AName, int& Count) const override;
+    void VisitUniqueNames(const TNameVisitor& Visit) const override;
     QString ScriptValue(const QString& Tag) const override;
     void GenerateDDL(TDDL& Target) const override;
     // The child side of foreign-key propagation.

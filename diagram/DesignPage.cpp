@@ -171,9 +171,9 @@ QStringList TDesignPage::GetSchemata() const {
     return schemata;
 }
 
-void TDesignPage::CountUnique(const QString& AName, int& Count) const {
+void TDesignPage::VisitUniqueNames(const TNameVisitor& Visit) const {
     for (const TDesignObject* object : FObjectList->GetObjectType(dotsModelObjects))
-        object->CountUnique(AName, Count);
+        object->VisitUniqueNames(Visit);
 }
 
 // ---------------------------------------------------------------------------------------------------

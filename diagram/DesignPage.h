@@ -84,7 +84,9 @@ public:
     std::vector<std::pair<QString, TDesignObject*>> GetViews() const;
     // Distinct non-empty trimmed schema names of the tables, then views, then routine groups.
     QStringList GetSchemata() const;
-    void CountUnique(const QString& AName, int& Count) const;
+    // The model-wide names of the page's model objects.
+    void VisitUniqueNames(const TNameVisitor& Visit) const;
+    void CountUnique(const QString& AName, int& Count) const { VisitUniqueNames(NameCounter(AName, Count)); }
 
     // --- z-order
     void BringToFront(TDesignObject* AObject);

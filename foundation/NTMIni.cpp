@@ -43,8 +43,10 @@ QString TNTMIni::GetText() const {
     QString out;
     for (const Section& s : FSections) {
         out += u'[' + s.Name + QLatin1String("]\n");
+        // A line break in a value would end it early and start a stray line (a key, or even a
+        // section, of its own): it is written in the file's escaped form.
         for (const Entry& e : s.Entries)
-            out += e.Key + u'=' + e.Value + u'\n';
+            out += e.Key + u'=' + CRLF2Text(e.Value) + u'\n';
         out += u'\n';
     }
     return out;

@@ -1,6 +1,7 @@
 // The ordered in-memory INI document behind "Config.ini" and the DBMS schema definition files.
 // Sections and keys keep their file order and are matched without regard to case; saving writes the
-// whole document at once (temporary file renamed over the target).
+// whole document at once (temporary file renamed over the target). A value is one line: line breaks
+// in a value are written as the "#13"/"#10" escapes (Text2CRLF reads them back).
 #pragma once
 
 #include "StrUtils.h"

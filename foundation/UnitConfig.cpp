@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUrl>
 #include <algorithm>
 #include <vector>
 
@@ -200,6 +201,30 @@ QString NormalPath(const QString& fileName) {
     return QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
 }
 
+// The path lists hold one path per line of the file. A path with a line break or another control
+// character would break the file, and blanks at either end would be lost on reading, so such a path
+// is stored as a file URL (percent-encoded); a plain absolute path never starts with "file:", so both
+// forms read back.
+bool NeedsUrlForm(const QString& path) {
+    return path != path.trimmed() || std::any_of(path.begin(), path.end(), [](QChar c) {
+               return c.unicode() < 0x20 || c.unicode() == 0x7F;
+           });
+}
+
+QStringList ReadPaths(const TNTMIni& ini, const QString& section) {
+    QStringList paths;
+    for (const QString& value : ini.ReadStrings(section, LIST_PREFIX))
+        paths << (value.startsWith(QLatin1String("file:")) ? QUrl(value).toLocalFile() : value);
+    return paths;
+}
+
+void WritePaths(TNTMIni& ini, const QString& section, const QStringList& paths) {
+    QStringList values;
+    for (const QString& path : paths)
+        values << (NeedsUrlForm(path) ? QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded()) : path);
+    ini.WriteStrings(section, LIST_PREFIX, values);
+}
+
 void ReplaceFile(const QString& from, const QString& to, bool copy) {
     QFile::remove(to);
     if (!(copy ? QFile::copy(from, to) : QFile::rename(from, to)))
@@ -262,14 +287,27 @@ std::array<TObjectConfig*, 6> TConfig::Blocks() {
 void TConfig::ReadIni() {
     if (!QDir().mkpath(FConfigDir))
         throw EntivaError(QStringLiteral("Cannot create the configuration folder \"%1\".").arg(FConfigDir));
-    TNTMIni ini(GetFileName());
-    ini.SetFileName(GetFileName());
-    const QString version = ini.ReadString(SETUP, u"version", QString());
-    const bool reset =
-        version != CurrentVersion && CompareVersions(version, CurrentVersion).value_or(-1) <= 0;
-    if (reset) {
-        KeepBackups();
-        ini.Clear();
+    FUnread.clear();
+    FReadProblems.clear();
+    TNTMIni ini;
+    QString version;
+    bool reset = false;
+    try {
+        ini = TNTMIni(GetFileName());
+        ini.SetFileName(GetFileName());
+        version = ini.ReadString(SETUP, u"version", QString());
+        reset = version != CurrentVersion && CompareVersions(version, CurrentVersion).value_or(-1) <= 0;
+        if (reset) {
+            KeepBackups();
+            ini.Clear();
+        }
+    } catch (const EntivaError& e) {
+        // The defaults serve this run; the file stays as it is for its owner to mend.
+        const QString message = KeepUnread(GetFileName(), e.message());
+        FIni = TNTMIni();
+        ReadValues();
+        ReadDefaultModelXML();
+        throw EntivaError(message);
     }
     FFirstRun = reset;
     FVersion = FFirstRun ? CurrentVersion : version;
@@ -303,10 +341,10 @@ void TConfig::ReadValues() {
     ValidateMessages = FromCommaText(FIni.ReadString(VALIDATION, u"hidemsg", QString()));
 
     FRecentFiles.clear();
-    for (const QString& file : FIni.ReadStrings(RECENT, LIST_PREFIX))
+    for (const QString& file : ReadPaths(FIni, RECENT))
         if (QFileInfo(file).isFile() && !FRecentFiles.contains(file) && FRecentFiles.size() < MaxRecentFiles)
             FRecentFiles << file;
-    DesktopFiles = FIni.ReadStrings(DESKTOP, LIST_PREFIX);
+    DesktopFiles = ReadPaths(FIni, DESKTOP);
 }
 
 void TConfig::FirstRunActions() {
@@ -321,12 +359,21 @@ void TConfig::FirstRunActions() {
 
 void TConfig::WriteIni() {
     QDir().mkpath(FConfigDir);
-    FIni.SetFileName(GetFileName());
-    WriteValues();
-    for (TObjectConfig* block : Blocks())
-        block->WriteIni(FIni);
-    FIni.UpdateFile();
+    if (!Unread(GetFileName())) {
+        FIni.SetFileName(GetFileName());
+        WriteValues();
+        for (TObjectConfig* block : Blocks())
+            block->WriteIni(FIni);
+        FIni.UpdateFile();
+    }
     WriteDefaultModelXML();
+}
+
+QString TConfig::KeepUnread(const QString& FileName, const QString& Reason) {
+    if (!FUnread.contains(FileName)) FUnread << FileName;
+    return QStringLiteral(
+               "The settings file \"%1\" could not be read: %2\nIt is kept as it is and not written.")
+        .arg(FileName, Reason);
 }
 
 void TConfig::WriteValues() {
@@ -339,8 +386,8 @@ void TConfig::WriteValues() {
         FIni.WriteString(QString::fromUtf16(k.Section), QString::fromUtf16(k.Key), this->*k.Member);
     FIni.WriteInteger(VALIDATION, QStringLiteral("showval"), TopLeft);
     FIni.WriteString(VALIDATION, QStringLiteral("hidemsg"), JoinDelimited(ValidateMessages, u','));
-    FIni.WriteStrings(RECENT, LIST_PREFIX, FRecentFiles);
-    FIni.WriteStrings(DESKTOP, LIST_PREFIX, DesktopFiles);
+    WritePaths(FIni, RECENT, FRecentFiles);
+    WritePaths(FIni, DESKTOP, DesktopFiles);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -381,12 +428,14 @@ void TConfig::ReadSearchHistory() {
     try {
         for (const QString& line : ReadTextLines(file))
             if (!line.isEmpty()) SearchHistory << line;
-    } catch (const EntivaError&) {
-        // The history is a convenience; an unreadable file just starts it afresh.
+    } catch (const EntivaError& e) {
+        // The history is a convenience: this run starts it afresh, and the file stays.
+        FReadProblems << KeepUnread(file, e.message());
     }
 }
 
 void TConfig::WriteSearchHistory() const {
+    if (Unread(ConfigFile(QStringLiteral("Search.his")))) return;
     QString text;
     for (const QString& line : SearchHistory)
         text += line + u'\n';
@@ -401,15 +450,21 @@ void TConfig::ReadDefaultModelXML() {
     const QString rootName = QStringLiteral("DEFAULTS");
     TXMLDocument doc(rootName);
     const QString file = ConfigFile(QStringLiteral("Model.xml"));
+    FUnread.removeAll(file);
     try {
         if (QFileInfo::exists(file)) doc.LoadFromFile(file);
-    } catch (const EntivaError&) {
-        // An unreadable default model only costs the user's model defaults; the load left doc empty.
+        if (!SameText(doc.Root()->Name(), rootName))
+            throw EntivaError(
+                QStringLiteral("its root element is \"%1\", not \"%2\"").arg(doc.Root()->Name(), rootName));
+    } catch (const EntivaError& e) {
+        // An unreadable default model costs this run the user's model defaults, never the file.
+        FReadProblems << KeepUnread(file, e.message());
+        doc = TXMLDocument(rootName);
     }
-    if (!SameText(doc.Root()->Name(), rootName)) doc = TXMLDocument(rootName);
     FDefaultModel = std::move(doc);
 }
 
 void TConfig::WriteDefaultModelXML() {
-    FDefaultModel.SaveToFile(ConfigFile(QStringLiteral("Model.xml")));
+    const QString file = ConfigFile(QStringLiteral("Model.xml"));
+    if (!Unread(file)) FDefaultModel.SaveToFile(file);
 }

@@ -216,11 +216,16 @@ public:
     // Reads "Config.ini" (creating the folder) and "Model.xml". A version older than the current one,
     // or a missing or unreadable version, resets every setting (FirstRun) after keeping backups of the
     // old files. A newer version is read as it is; see ReadIni in the source for why. Raises
-    // EntivaError when "Config.ini" cannot be read or a backup cannot be made (nothing is reset then).
+    // EntivaError when "Config.ini" cannot be read or a backup cannot be made: nothing is reset then,
+    // the settings are the defaults, "Model.xml" is still read, and the file is kept as it is.
     void ReadIni();
     // Writes "Config.ini" whole (keys this version does not know survive from the file read), then
-    // "Model.xml". Raises EntivaError when a file cannot be written.
+    // "Model.xml". Raises EntivaError when a file cannot be written. A settings file that exists but
+    // could not be read is never written over: the user's file stays for them to mend.
     void WriteIni();
+    // The settings files besides "Config.ini" (whose failure ReadIni raises) that exist but could not
+    // be read, one message each, to be shown once.
+    const QStringList& ReadProblems() const { return FReadProblems; }
 
     QString GetFileName() const;       // the path of "Config.ini"
     QString GetUserConfigPath() const; // the user configuration folder
@@ -247,8 +252,8 @@ public:
     QStringList ValidateMessages; // identifiers of hidden validation messages
     bool ShowMessage(const QString& Id) const;
 
-    // "Search.his", one text per line. Read after ReadIni, which may have moved an old file aside;
-    // unreadable or unwritable files are ignored.
+    // "Search.his", one text per line. Read after ReadIni, which may have moved an old file aside; an
+    // unreadable file is kept (and named in ReadProblems), an unwritable one ignored.
     QStringList SearchHistory;
     void ReadSearchHistory();
     void WriteSearchHistory() const;
@@ -276,12 +281,18 @@ private:
     void ReadValues();
     void WriteValues();
     void FirstRunActions();
+    // Notes a settings file that exists but could not be read (it is kept, not written at exit) and
+    // returns the message that says so.
+    QString KeepUnread(const QString& FileName, const QString& Reason);
+    bool Unread(const QString& FileName) const { return FUnread.contains(FileName); }
 
     QString FConfigDir;
     QString FVersion = CurrentVersion;
     bool FFirstRun = false;
     QStringList FRecentFiles;
-    TNTMIni FIni; // the document last read; written back with our keys updated
+    TNTMIni FIni;        // the document last read; written back with our keys updated
+    QStringList FUnread; // settings files that exist but could not be read
+    QStringList FReadProblems;
     TXMLDocument FDefaultModel{QStringLiteral("DEFAULTS")};
 };
 

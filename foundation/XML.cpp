@@ -341,6 +341,14 @@ public:
         while (pos < n) {
             const qsizetype lt = FText.indexOf(u'<', pos);
             const qsizetype textEnd = lt < 0 ? n : lt;
+            if (FRootClosed) {
+                const QChar* text =
+                    std::find_if(data + pos, data + textEnd, [](QChar c) { return !c.isSpace(); });
+                if (text != data + textEnd) {
+                    FLine += int(std::count(data + pos, text, QChar(u'\n')));
+                    AfterRoot();
+                }
+            }
             FLine += int(std::count(data + pos, data + textEnd, QChar(u'\n')));
             if (lt < 0) break;
             const qsizetype gt = FText.indexOf(u'>', lt + 1);
@@ -384,15 +392,18 @@ private:
             KeepGathered();
         }
         FCurrent = FCurrent->Owner() ? FCurrent->Owner() : &FRoot;
-        --FDepth;
+        FRootClosed = --FDepth == 0;
     }
 
     void EmptyElement(QStringView name) {
-        // An empty element outside any element has no owner to keep it: it is dropped.
-        if (FCurrent)
+        if (FRootClosed) AfterRoot();
+        // An empty root element has no owner to keep its name: the document keeps its own.
+        if (FCurrent) {
             FCurrent->AppendNew(Intern(name));
-        else
+        } else {
             FCurrent = &FRoot;
+            FRootClosed = true;
+        }
         FLastOpened = FCurrent->Name();
         FGathered.resize(0);
     }
@@ -400,6 +411,7 @@ private:
     void OpenTag(QStringView name) {
         if (FDepth >= kMaxXMLDepth) [[unlikely]]
             TooDeep();
+        if (FRootClosed) AfterRoot();
         FGathered.resize(0);
         if (!FCurrent) {
             FCurrent = &FRoot;
@@ -409,6 +421,13 @@ private:
         }
         FLastOpened = FCurrent->Name();
         ++FDepth;
+    }
+
+    // A document has one root: a second element (a file written twice into one, a record appended after
+    // the end) would otherwise be read into the first or lost without a word.
+    [[noreturn]] Q_NEVER_INLINE void AfterRoot() const {
+        throw EntivaError(
+            QStringLiteral("Content after the root element \"%1\" at line %2").arg(FRoot.Name()).arg(FLine));
     }
 
     [[noreturn]] Q_NEVER_INLINE void TooDeep() const {
@@ -445,6 +464,7 @@ private:
     qsizetype FGatherEnd = 0;
     int FLine = 1;
     int FDepth = 0;
+    bool FRootClosed = false;
     std::unordered_multimap<size_t, QString> FNames;
 };
 
@@ -511,7 +531,9 @@ TXMLDocument::TXMLDocument(const QString& AName) : FRoot(std::make_unique<TXMLNo
 
 void TXMLDocument::Clear() {
     FXML.clear();
-    FRoot = std::make_unique<TXMLNode>();
+    auto root = std::make_unique<TXMLNode>();
+    root->SetName(FRoot->Name()); // a cleared document still writes its root element
+    FRoot = std::move(root);
 }
 
 QString TXMLDocument::GetXML() {

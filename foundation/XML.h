@@ -80,12 +80,12 @@ public:
     explicit TXMLDocument(const QString& AName);
 
     TXMLNode* Root() const { return FRoot.get(); }
-    void Clear();
+    void Clear(); // an empty root of the same name
     QString GetXML();
     // Parses Value into the tree; on failure the tree is left as it was and the error is raised.
     void SetXML(const QString& Value);
     // Raises EntivaError for a file that cannot be read (see ReadFileBytes), that is empty or holds no
-    // element, or whose text does not parse.
+    // element, or whose text does not parse (also text or elements after the root element).
     void LoadFromFile(const QString& FileName);
     void SaveToFile(const QString& FileName);
 

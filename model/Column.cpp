@@ -214,12 +214,12 @@ QString TColumn::ScriptValue(const QString& Tag) const {
         // A column may give its domain another default.
         if (FDomain && !FDataTypeDefValues.GetValue(Tag).isEmpty()) return FDataTypeDefValues.GetValue(Tag);
         if (schema && DomainConstraintsApart(schema->FDomainDefaultConstraint)) return QString();
-        return GetDataTypeDefValues().GetValue(QStringLiteral("DEFAULT"));
+        return EndLineComment(GetDataTypeDefValues().GetValue(QStringLiteral("DEFAULT")));
     }
     if (Tag == u"CHECK") {
         if (schema && DomainConstraintsApart(schema->FDomainCheckConstraint)) return QString();
-        return ReplaceWord(QStringLiteral("VALUE"), quotedName,
-                           GetDataTypeDefValues().GetValue(QStringLiteral("CHECK")));
+        return EndLineComment(ReplaceWord(QStringLiteral("VALUE"), quotedName,
+                                          GetDataTypeDefValues().GetValue(QStringLiteral("CHECK"))));
     }
     if (Tag == u"AUTO_INCREMENT") {
         const TDataTypeDef* def = GetDataTypeDefObject();

@@ -218,10 +218,12 @@ void TRelationshipData::UpdateParentKey() {
 void TRelationshipData::UpdateMandatoryFlag() {
     const TTableData* child = TargetTable();
     if (!child || KeyCount() == 0) return;
-    const bool any = std::any_of(FTargetColumns.begin(), FTargetColumns.end(), [child](const QString& n) {
-        return child->Columns()->ColumnByName(n) != nullptr;
-    });
-    if (any) FParentMandatory = child->Columns()->GetMandatoryFlag(FTargetColumns);
+    // Only the columns that exist say it: a pair whose child column is missing (its parent column
+    // is gone, say) must not turn the flag off, or every load would clear it on the others.
+    QStringList existing;
+    for (const QString& name : FTargetColumns)
+        if (child->Columns()->ColumnByName(name)) existing << name;
+    if (!existing.isEmpty()) FParentMandatory = child->Columns()->GetMandatoryFlag(existing);
 }
 
 void TRelationshipData::ApplyMandatoryFlag() {
@@ -282,7 +284,9 @@ void TRelationshipData::CreateForeignKeyColumns(TTableData& Parent, TTableData& 
                                  : ExpandTableMacros(model.FFKConstraintKeyNameTPL, Parent, Child);
         TColumn* column = Child.Columns()->CreateForeignKey(*parentColumn, mask, model.FConvertDomainFK,
                                                             model.FReuseExistingFK);
-        if (FIdentifying && !column->PrimaryKey()) {
+        // A relationship of a table to itself never puts its columns into the key they refer to: the
+        // key would grow by a column on every synchronisation (every load) without end.
+        if (FIdentifying && &Parent != &Child && !column->PrimaryKey()) {
             column->SetPrimaryKey(true);
             keyChanged = true;
         }

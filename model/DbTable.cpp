@@ -68,15 +68,15 @@ QString TTableData::GetValue(const QString& Tag) const {
     throw EntivaError(QStringLiteral("Invalid tag in TableData.GetValue"));
 }
 
-void TTableData::CountUnique(const QString& AName, int& Count) const {
-    if (SameText(AName, FName)) ++Count;
-    const auto count = [&](const TTableCollection& items) {
+void TTableData::VisitUniqueNames(const TNameVisitor& Visit) const {
+    Visit(FName);
+    const auto visit = [&](const TTableCollection& items) {
         for (int i = 0; i < items.Count(); ++i)
-            if (SameText(AName, items.Item(i)->UniqueName())) ++Count;
+            Visit(items.Item(i)->UniqueName());
     };
-    count(*FIndexKeys);
-    count(*FTriggers);
-    count(*FCheckConstraints);
+    visit(*FIndexKeys);
+    visit(*FTriggers);
+    visit(*FCheckConstraints);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -64,7 +64,8 @@ public:
     void Update();
 
     // Names of keys, triggers and check constraints take part in the model's name checks.
-    void CountUnique(const QString& AName, int& Count) const;
+    void VisitUniqueNames(const TNameVisitor& Visit) const;
+    void CountUnique(const QString& AName, int& Count) const { VisitUniqueNames(NameCounter(AName, Count)); }
 
     void RemoveDomain(const TDomain& ADomain) { FColumns->RemoveDomain(ADomain); }
     bool ContainsDomain(const TDomain& ADomain) const;

@@ -55,10 +55,10 @@ QString TDomain::BrowserText() const {
 QString TDomain::ScriptValue(const QString& Tag) const {
     if (Tag == u"DOMAIN_NAME") return ScriptName();
     if (Tag == u"DATA_TYPE") return ScriptDataType();
-    if (Tag == u"DEFAULT") return FDataTypeDefValues.GetValue(Tag);
+    if (Tag == u"DEFAULT") return EndLineComment(FDataTypeDefValues.GetValue(Tag));
     // CREATE DOMAIN checks its value under the name VALUE; columns that take the check over put their
     // own name in its place (the column's CHECK).
-    if (Tag == u"CHECK") return FDataTypeDefValues.GetValue(Tag);
+    if (Tag == u"CHECK") return EndLineComment(FDataTypeDefValues.GetValue(Tag));
     if (Tag == u"AUTO_INCREMENT") return QString();
     if (Tag == u"NOTNULL") return FRequired ? QStringLiteral("NOT NULL") : QString();
     if (Tag == u"COMMENTS") return TrimTrailing(FComments);

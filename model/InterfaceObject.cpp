@@ -94,8 +94,14 @@ QString TInterfaceObject::Object_Name() const {
     return NameObjectPart(GetName());
 }
 
-void TInterfaceObject::CountUnique(const QString& AName, int& Count) const {
-    if (SameText(AName, GetName())) ++Count;
+TNameVisitor NameCounter(const QString& Name, int& Count) {
+    return [&Name, &Count](const QString& Other) {
+        if (SameText(Name, Other)) ++Count;
+    };
+}
+
+void TInterfaceObject::VisitUniqueNames(const TNameVisitor& Visit) const {
+    Visit(GetName());
 }
 
 // Session identifiers go into snapshots and clipboard text, never into model files; they are read
@@ -305,9 +311,9 @@ void TInterfaceCollection::Translate(const TSchema& Source, const TSchema& Dest,
         object->Translate(Source, Dest, Writer);
 }
 
-void TInterfaceCollection::CountUnique(const QString& AName, int& Count) const {
+void TInterfaceCollection::VisitUniqueNames(const TNameVisitor& Visit) const {
     for (const auto& object : FItems)
-        object->CountUnique(AName, Count);
+        object->VisitUniqueNames(Visit);
 }
 
 // ---------------------------------------------------------------------------------------------------

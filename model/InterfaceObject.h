@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <utility>
@@ -141,6 +142,12 @@ QString UnknownMacro(const TInterfaceControl* Designer, const QString& Tag);
 // Base of every model object: owning collection, session identity, virtual name, XML persistence and
 // the hooks of DDL generation, validation, search and translation. Created through a collection
 // (which owns it) or held alone in a std::unique_ptr.
+// Receives each name of the model's one name space that an object holds (a table's own name and its
+// keys', triggers' and checks' names, a relationship's name, ...), for the name checks.
+using TNameVisitor = std::function<void(const QString& Name)>;
+// A visitor that adds to Count each name equal to Name (ignoring case).
+TNameVisitor NameCounter(const QString& Name, int& Count);
+
 class TInterfaceObject {
 public:
     TInterfaceObject() = default;
@@ -163,7 +170,8 @@ public:
     virtual void Search(TSearchObject&) {}
     virtual void Validate(TValidate&) {}
     virtual void Translate(const TSchema&, const TSchema&, TValidate&) {}
-    virtual void CountUnique(const QString& AName, int& Count) const;
+    virtual void VisitUniqueNames(const TNameVisitor& Visit) const;
+    void CountUnique(const QString& AName, int& Count) const { VisitUniqueNames(NameCounter(AName, Count)); }
     virtual void GenerateDDL(TDDL&) const {}
     // A drawing of shared model data answers whether it stands on the document's main page and
     // whether scripts include its object; plain model objects are not drawn and always generated.
@@ -247,7 +255,8 @@ public:
     virtual void Search(TSearchObject& SearchObject);
     virtual void Validate(TValidate& Writer);
     virtual void Translate(const TSchema& Source, const TSchema& Dest, TValidate& Writer);
-    virtual void CountUnique(const QString& AName, int& Count) const;
+    void VisitUniqueNames(const TNameVisitor& Visit) const;
+    void CountUnique(const QString& AName, int& Count) const { VisitUniqueNames(NameCounter(AName, Count)); }
     virtual QString BrowserText() const { return QString(); }
     virtual int ImageIndex() const { return 0; }
 

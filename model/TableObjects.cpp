@@ -324,7 +324,7 @@ TTrigger* TTriggers::GetAutoIncrementTrigger(const QString& AColumn) const {
 
 QString TCheckConstraint::ScriptValue(const QString& Tag) const {
     if (Tag == u"CONSTRAINT_NAME") return FormatObjectName();
-    if (Tag == u"CHECK") return FormatTableScript(FCondition);
+    if (Tag == u"CHECK") return EndLineComment(FormatTableScript(FCondition));
     if (Tag == u"COMMENTS") return TrimTrailing(FComments);
     return TableScriptValue(Tag);
 }

@@ -29,6 +29,7 @@ public:
     std::optional<QString> Schema = QStringLiteral("SQLITE3");
     QStringList Questions;
     QStringList Errors;
+    QStringList Notices;
     QStringList SaveTitles;
 
     TAnswer Ask(QWidget*, const QString& Question, bool) override {
@@ -42,6 +43,7 @@ public:
         return a;
     }
     void ShowError(QWidget*, const QString& Message) override { Errors << Message; }
+    void Notify(QWidget*, const QString& Message) override { Notices << Message; }
     QString OpenFileName(QWidget*, const QString&) override { return OpenName; }
     QString SaveFileName(QWidget*, const QString& Title, const QString& Proposed) override {
         SaveTitles << Title + QStringLiteral(" | ") + Proposed;

@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -383,4 +384,26 @@ TEST_F(DialogTest, ModelPropertiesAreOneUndoStepAndCanBecomeTheDefaults) {
     EXPECT_EQ(Main->NewDocument()->Document().Model()->FTitle, QStringLiteral("Shop of the year"));
     D->Document().RestoreUndo();
     EXPECT_NE(D->Document().Model()->FTitle, QStringLiteral("Shop of the year"));
+}
+
+// A notice waits for nothing: it shows at once, a later notice joins the open box, and the box keeps
+// the newest lines however many notices come.
+TEST_F(AppTest, NoticesShowWithoutWaitingInOneBox) {
+    TDialogPrompts prompts(SchemaRegistry(), QString(), true);
+    Main->show();
+    prompts.Notify(Main.get(), QStringLiteral("The file \"/gone/a.ntm\" does not exist."));
+    prompts.Notify(Main.get(), QStringLiteral("The file \"/gone/b.ntm\" does not exist."));
+    QList<QMessageBox*> boxes;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) boxes << box;
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_FALSE(boxes.front()->isModal());
+    EXPECT_TRUE(boxes.front()->text().contains(QStringLiteral("/gone/a.ntm")));
+    EXPECT_TRUE(boxes.front()->text().contains(QStringLiteral("/gone/b.ntm")));
+    SavePicture(*boxes.front(), QStringLiteral("app_notice"));
+    for (int i = 0; i < 100; ++i)
+        prompts.Notify(Main.get(), QStringLiteral("notice %1").arg(i));
+    EXPECT_LE(boxes.front()->text().count(u'\n'), 40);
+    EXPECT_TRUE(boxes.front()->text().endsWith(QStringLiteral("notice 99")));
+    boxes.front()->close();
 }

@@ -226,3 +226,20 @@ TEST(ModelValidation, TablesWithoutColumnsOrKeysAndRelationshipsWithoutPairs) {
     EXPECT_TRUE(
         Texts(w, r.Name()).contains(QStringLiteral("Foreign key column for parent column \"ID\" undefined")));
 }
+
+// The name counts are taken once for the whole model; names equal but for case (also outside ASCII)
+// are one name, and a key's name shares the space with the tables.
+TEST(ModelValidation, NamesEqualButForCaseAreOneName) {
+    TModelBuilder m(QStringLiteral("POSTGRESQL9"));
+    m.Table(QStringLiteral("Ärger"), {QStringLiteral("ID")});
+    m.Table(QStringLiteral("ÄRGER"), {QStringLiteral("ID")});
+    m.Table(QStringLiteral("pk_other"), {QStringLiteral("ID")});
+    m.Table(QStringLiteral("OTHER"), {QStringLiteral("ID")}); // its key is PK_OTHER
+    const TValidate w = Validated(m);
+    const QString two = QStringLiteral("Object name not unique (found instances 2)");
+    EXPECT_TRUE(Texts(w, QStringLiteral("Ärger")).contains(two));
+    EXPECT_TRUE(Texts(w, QStringLiteral("ÄRGER")).contains(two));
+    EXPECT_TRUE(Texts(w, QStringLiteral("pk_other")).contains(two));
+    EXPECT_TRUE(Texts(w, QStringLiteral("OTHER.PK_OTHER")).contains(two));
+    EXPECT_FALSE(Texts(w, QStringLiteral("OTHER")).contains(two));
+}

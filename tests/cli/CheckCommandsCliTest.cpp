@@ -157,3 +157,30 @@ TEST_F(CheckCli, RenameWritesTheRenamedModelOrRefusesWithTheReason) {
                   .ExitCode,
               2);
 }
+
+// Names and texts of a model reach the terminal with their control characters shown, not obeyed: a
+// line break cannot split a line, a tab cannot make a field, an escape sequence cannot drive the
+// terminal. The JSON form keeps the exact text.
+TEST_F(CheckCli, ControlCharactersInNamesAndTextsAreShownNotWritten) {
+    const QString model = QStringLiteral(ENTIVA_FIXTURES_DIR "/models/control_characters.ntm");
+    const CliResult validate = Run({QStringLiteral("validate"), model});
+    EXPECT_EQ(validate.ExitCode, 1) << validate.Err.toStdString();
+    for (const QString& line : validate.Out.split(u'\n', Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QStringLiteral("Validate:"))) {
+            EXPECT_EQ(line.count(u'\t'), 3) << line.toStdString();
+        }
+    }
+    EXPECT_TRUE(validate.Out.contains(QStringLiteral("\tEVIL\\nNAME\t"))) << validate.Out.toStdString();
+    EXPECT_TRUE(validate.Out.contains(QStringLiteral("\tT2.TAB\\tCOL\t"))) << validate.Out.toStdString();
+    const CliResult search = Run({QStringLiteral("search"), model, QStringLiteral("owned")});
+    EXPECT_TRUE(search.Out.contains(QStringLiteral("title \\e]0;owned\\x07 and \\e[2J clear")))
+        << search.Out.toStdString();
+    const CliResult info = Run({QStringLiteral("info"), model});
+    EXPECT_TRUE(info.Out.contains(QStringLiteral("  table EVIL\\nNAME ()\n"))) << info.Out.toStdString();
+    for (const CliResult* r : {&validate, &search, &info}) {
+        EXPECT_FALSE(r->Out.contains(QChar(0x1B))) << r->Out.toStdString();
+        EXPECT_FALSE(r->Out.contains(QChar(0x07))) << r->Out.toStdString();
+    }
+    const CliResult json = Run({QStringLiteral("info"), model, QStringLiteral("--json")});
+    EXPECT_TRUE(json.Out.contains(QStringLiteral("\"EVIL\\nNAME\""))) << json.Out.toStdString();
+}

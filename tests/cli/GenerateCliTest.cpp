@@ -212,3 +212,25 @@ TEST_F(GenerateCli, SchemaTemplatesThatLeadBackToTheirMacroAreInputErrors) {
         EXPECT_EQ(r.Err.trimmed(), c.message);
     }
 }
+
+// A line comment at the end of a DEFAULT or CHECK text is ended by a line break, so it swallows
+// nothing of the statement: the script builds a database that keeps the default and the checks.
+TEST_F(GenerateCli, LineCommentsInDefaultsAndChecksEndWhereTheyEnd) {
+    const CliResult r =
+        RunCli({QStringLiteral("generate"), QStringLiteral(ENTIVA_FIXTURES_DIR "/models/line_comments.ntm"),
+                QStringLiteral("-o"), Path("create.sql")},
+               FConfig.path());
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), Path("stock.db")});
+    sqlite.write(ReadTextFile(Path("create.sql")).toUtf8());
+    sqlite.write("INSERT INTO STOCK (ID) VALUES (1);\nSELECT QTY || '/' || NOTE FROM STOCK;\n"
+                 "INSERT INTO STOCK (ID, QTY) VALUES (2, -1);\n");
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    const QString out = QString::fromUtf8(sqlite.readAllStandardOutput());
+    const QString err = QString::fromUtf8(sqlite.readAllStandardError());
+    EXPECT_EQ(out, QStringLiteral("5/a -- b\n"))
+        << err.toStdString() << ReadTextFile(Path("create.sql")).toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("CHECK constraint failed"))) << err.toStdString();
+}

@@ -6,6 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 using namespace catalogtest;
@@ -135,3 +138,33 @@ TEST(CatalogCliErrors, RefusesBadArgumentsAndPasswordsInUrlsAndReportsFailedConn
 }
 
 } // namespace
+
+// Names and texts read from a database reach the terminal with their control characters shown, not
+// obeyed (an escape sequence in a default once set the terminal's title); JSON keeps them exact.
+TEST(CatalogCliText, ShowsControlCharactersOfNamesAndTextsInsteadOfWritingThem) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("evil.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("evil"));
+        db.setDatabaseName(file);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE \"evil\nname\" (x TEXT DEFAULT 'a\x1b]0;owned\x07z', "
+                                          "\"tab\tcol\" INTEGER)")))
+            << q.lastError().text().toStdString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("evil"));
+    const TCli text =
+        RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"), QStringLiteral("sqlite:") + file});
+    ASSERT_EQ(text.ExitCode, 0) << text.Err.toStdString();
+    EXPECT_FALSE(text.Out.contains(QChar(0x1B))) << text.Out.toStdString();
+    EXPECT_FALSE(text.Out.contains(QChar(0x07))) << text.Out.toStdString();
+    EXPECT_TRUE(text.Out.contains(QStringLiteral("table evil\\nname\n"))) << text.Out.toStdString();
+    EXPECT_TRUE(text.Out.contains(QStringLiteral("'a\\e]0;owned\\x07z'"))) << text.Out.toStdString();
+    EXPECT_TRUE(text.Out.contains(QStringLiteral("  tab\\tcol INTEGER"))) << text.Out.toStdString();
+    const TCli json = RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"),
+                              QStringLiteral("sqlite:") + file, QStringLiteral("--json")});
+    const QJsonObject table =
+        QJsonDocument::fromJson(json.Out.toUtf8())[QStringLiteral("tables")][0].toObject();
+    EXPECT_EQ(table[QStringLiteral("name")].toString(), QStringLiteral("evil\nname"));
+}

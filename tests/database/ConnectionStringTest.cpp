@@ -99,11 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
                  TCatalogId::Firebird2},
         TUrlCase{"firebird://u@h/employee", "Driver=QIBASE;Host=h;Port=3050;Database=employee;User ID=u;",
                  TCatalogId::Firebird2},
-        TUrlCase{"odbc:My DSN", "Driver=QODBC;Database=My DSN;", TCatalogId::AdoFramework}));
+        TUrlCase{"odbc:My DSN", "Driver=QODBC;Database=My DSN;", TCatalogId::AdoFramework},
+        // A value that only mentions a password is no password.
+        TUrlCase{"odbc:DSN=x;Description={no PWD=here}",
+                 "Driver=QODBC;Database=\"DSN=x;Description={no PWD=here}\";", TCatalogId::AdoFramework}));
 
 TEST(ConnectionUrl, RefusesAPasswordWithoutRepeatingIt) {
+    // ODBC drivers take the password under several keys, in any case, with blanks around the key.
     for (const char* url : {"postgresql://me:s3cret-pw@h/db", "mariadb://me:s3cret-pw@h/db",
-                            "firebird://SYSDBA:s3cret-pw@h//x.fdb", "odbc:DSN=x;UID=u;PWD=s3cret-pw"}) {
+                            "firebird://SYSDBA:s3cret-pw@h//x.fdb", "odbc:DSN=x;UID=u;PWD=s3cret-pw",
+                            "odbc:DSN=x;UID=u;Password=s3cret-pw", "odbc:DSN=x;password = s3cret-pw",
+                            "odbc:DRIVER={PostgreSQL Unicode};Server=h;Database={a;b};pWd={s3cret-pw}",
+                            "odbc:DSN=x; SSLPassword=s3cret-pw", "odbc:Pwd=s3cret-pw"}) {
         const TResult<TConnectionTarget> target = ParseConnectionUrl(QString::fromUtf8(url));
         ASSERT_FALSE(target.Ok()) << url;
         EXPECT_TRUE(target.Message().contains(QStringLiteral("password"))) << target.Message().toStdString();

@@ -89,18 +89,28 @@ TEST_F(ConnectionFile, AMissingFileIsAnEmptyListAndTheLastDeleteLeavesAnEmptyRoo
     EXPECT_TRUE(ReadTextFile(File()).contains(QStringLiteral("<SETUP/>")));
 }
 
+// Damaged files: one cut short, and one with a second root whose records would otherwise be lost
+// without a word (the message names its line).
 TEST_F(ConnectionFile, AnUnreadableFileIsReportedAndNeverReplacedByAPartialList) {
-    const QString damaged = QStringLiteral("<SETUP><CONNECTION><NAME>kept</NAME></CONNECTION><CONNECTION>");
-    WriteTextFile(File(), damaged);
-    TConnections list;
-    const TResult<bool> loaded = list.LoadFromFile(File());
-    ASSERT_FALSE(loaded.Ok());
-    EXPECT_TRUE(loaded.Message().contains(File()));
-    list.Add()->FName = QStringLiteral("new");
-    EXPECT_THROW(list.SaveToFile(File()), EntivaError);
-    EXPECT_EQ(ReadTextFile(File()), damaged);
-    // Another file is written as usual.
-    list.SaveToFile(FDir.filePath(QStringLiteral("other.xml")));
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("<SETUP><CONNECTION><NAME>kept</NAME></CONNECTION><CONNECTION>"), QString()},
+        {QStringLiteral("<SETUP><CONNECTION><NAME>a</NAME></CONNECTION></SETUP>\r\n"
+                        "<SETUP><CONNECTION><NAME>b</NAME></CONNECTION></SETUP>\r\n"),
+         QStringLiteral("Content after the root element \"SETUP\" at line 2")},
+    };
+    for (const auto& [damaged, says] : cases) {
+        WriteTextFile(File(), damaged);
+        TConnections list;
+        const TResult<bool> loaded = list.LoadFromFile(File());
+        ASSERT_FALSE(loaded.Ok());
+        EXPECT_TRUE(loaded.Message().contains(File()));
+        EXPECT_TRUE(loaded.Message().contains(says)) << loaded.Message().toStdString();
+        list.Add()->FName = QStringLiteral("new");
+        EXPECT_THROW(list.SaveToFile(File()), EntivaError);
+        EXPECT_EQ(ReadTextFile(File()), damaged);
+        // Another file is written as usual.
+        list.SaveToFile(FDir.filePath(QStringLiteral("other.xml")));
+    }
 }
 
 TEST_F(ConnectionFile, StoredPasswordsAreDroppedOnReading) {

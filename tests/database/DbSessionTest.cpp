@@ -2,11 +2,13 @@
 // caller's thread, and stop when cancelled.
 #include "CatalogTestUtils.h"
 #include "database/Rowset.h"
+#include "database/SecretMemory.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <unistd.h>
 
 using namespace catalogtest;
 
@@ -72,3 +74,23 @@ TEST_F(Session, AJobsErrorReachesTheCaller) {
 }
 
 } // namespace
+
+// A crash dump of a process that held a password would hold it: from the first password on, the
+// process is not dumpable (which also stops core files). Run in a child process, as the mark stays.
+TEST(SessionSecrets, AProcessThatHeldAPasswordIsNotDumpable) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = ProcessDumpable();
+            TDbSession session;
+            TConnectParams p;
+            p.Driver = QStringLiteral("QSQLITE");
+            p.Database = QStringLiteral(":memory:");
+            session.Open(p);
+            const bool withoutPassword = ProcessDumpable();
+            p.Password = QStringLiteral("s3cret");
+            session.Open(p);
+            _exit(before && withoutPassword && !ProcessDumpable() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

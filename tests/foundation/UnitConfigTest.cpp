@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -401,4 +402,76 @@ TEST_F(ConfigTest, WriteFailuresAreReported) {
     EXPECT_THROW(config.ReadIni(), EntivaError);
     config.SearchHistory = {QStringLiteral("x")};
     config.WriteSearchHistory(); // ignored
+}
+
+// A settings file that exists but cannot be read (a parse error, not a regular file) is named once and
+// kept as it is: the exit never writes defaults over it.
+TEST_F(ConfigTest, UnreadableSettingsFilesAreKeptAndNamed) {
+    WriteIniText(QStringLiteral("[SETUP]\nversion=6.0.0\n[EDITOR]\ngridsizex=50\n"));
+    const QString truncated = QStringLiteral("<DEFAULTS><NAMETEMPLATE>T%d</NAMETEMPLATE>");
+    WriteText(ConfigFile(QStringLiteral("Model.xml")), truncated);
+    const QByteArray history = ConfigFile(QStringLiteral("Search.his")).toLocal8Bit();
+    ASSERT_EQ(mkfifo(history.constData(), 0600), 0);
+
+    TConfig config;
+    config.ReadIni();
+    config.ReadSearchHistory();
+    EXPECT_EQ(config.GridSizeX, 50);
+    ASSERT_EQ(config.ReadProblems().size(), 2) << config.ReadProblems().join(u'\n').toStdString();
+    EXPECT_TRUE(config.ReadProblems()[0].contains(ConfigFile(QStringLiteral("Model.xml"))));
+    EXPECT_TRUE(config.ReadProblems()[0].contains(QStringLiteral("is not closed")));
+    EXPECT_TRUE(config.ReadProblems()[1].contains(ConfigFile(QStringLiteral("Search.his"))));
+    config.SearchHistory = {QStringLiteral("new")};
+    config.WriteIni();
+    config.WriteSearchHistory();
+    EXPECT_EQ(ReadText(ConfigFile(QStringLiteral("Model.xml"))), truncated);
+    EXPECT_FALSE(QFileInfo(ConfigFile(QStringLiteral("Search.his"))).isFile());
+    EXPECT_TRUE(ReadText(config.GetFileName()).contains(QStringLiteral("gridsizex=50")));
+
+    // Config.ini itself: the defaults serve the run, the error says the file is kept, and the exit
+    // leaves it (and the other files) alone.
+    QFile::remove(config.GetFileName());
+    const QByteArray ini = config.GetFileName().toLocal8Bit();
+    ASSERT_EQ(mkfifo(ini.constData(), 0600), 0);
+    WriteText(ConfigFile(QStringLiteral("Model.xml")), QStringLiteral("<DEFAULTS><A>1</A></DEFAULTS>"));
+    TConfig unreadable;
+    try {
+        unreadable.ReadIni();
+        ADD_FAILURE() << "an unreadable Config.ini is an error";
+    } catch (const EntivaError& e) {
+        EXPECT_TRUE(e.message().contains(config.GetFileName())) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("kept as it is"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(unreadable.FirstRun());
+    EXPECT_EQ(unreadable.GridSizeX, 20);
+    EXPECT_EQ(unreadable.DefaultModelNode().ReadString(u"A", {}), QStringLiteral("1"));
+    unreadable.WriteIni();
+    EXPECT_FALSE(QFileInfo(config.GetFileName()).isFile());
+    EXPECT_FALSE(QFileInfo::exists(config.GetFileName() + QStringLiteral(".bak")));
+}
+
+// A path with a line break (a file can be named so) must neither break Config.ini nor get lost: the
+// lists read back exactly, so the next start opens what the last one had open.
+TEST_F(ConfigTest, PathsWithLineBreaksKeepTheListsWhole) {
+    const QString odd = Touch(QStringLiteral("two\nlines [SETUP] 100%.ntm"));
+    const QString plain = Touch(QStringLiteral("plain.ntm"));
+    {
+        TConfig config;
+        config.ReadIni();
+        config.ClearRecent();
+        config.AddRecent(plain);
+        config.AddRecent(odd);
+        config.DesktopFiles = {odd, plain, QStringLiteral("/tmp/cr\rand\ttab.ntm"),
+                               QStringLiteral("/tmp/blank.ntm ")};
+        config.WriteIni();
+    }
+    const QString text = ReadText(ConfigFile(QStringLiteral("Config.ini")));
+    for (const QString& line : text.split(u'\n'))
+        EXPECT_TRUE(line.isEmpty() || line.startsWith(u'[') || line.contains(u'=')) << line.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\nN1=") + plain + u'\n')) << "plain paths stay plain";
+    TConfig back;
+    back.ReadIni();
+    EXPECT_EQ(back.RecentFiles(), (QStringList{odd, plain}));
+    EXPECT_EQ(back.DesktopFiles, (QStringList{odd, plain, QStringLiteral("/tmp/cr\rand\ttab.ntm"),
+                                              QStringLiteral("/tmp/blank.ntm ")}));
 }

@@ -144,7 +144,13 @@ TEST(XMLDocument, ParseErrors) {
         {"<A><B", "Closing bracket expected >"},
         {"<A>\r\n<B>1</B>\r\n", "Unexpected end of document: element \"A\" is not closed at line 3"},
         {"<A><!-- x --><B>1</B></A>", "Token \"A\" expected at line 1"},
-        {"<A></A>\r\n<!-- c -->", "Unexpected end of document: element \"!-- c --\" is not closed at line 2"},
+        // One root only: a second element or text after it is an error naming its line.
+        {"<A></A>\r\n<!-- c -->", "Content after the root element \"A\" at line 2"},
+        {"<SETUP><R>1</R></SETUP>\n\n<SETUP><R>2</R></SETUP>",
+         "Content after the root element \"SETUP\" at line 3"},
+        {"<A><B>1</B></A>\n<C/>", "Content after the root element \"A\" at line 2"},
+        {"<A></A>\ntrailing", "Content after the root element \"A\" at line 2"},
+        {"<A/><B></B>", "Content after the root element \"R\" at line 1"},
     };
     for (auto [text, message] : cases) {
         TXMLDocument doc(QStringLiteral("R"));
@@ -262,6 +268,7 @@ TEST(XMLNode, DeepTreesBuiltByCodeWriteCopyAndFree) {
     again.Root()->AddCopy(*copy);
     EXPECT_TRUE(again.GetXML() == QStringLiteral("<R>\r\n") + xml + QStringLiteral("</R>\r\n"));
     doc.Clear();
+    EXPECT_EQ(doc.GetXML(), QStringLiteral("<R/>\r\n")); // a cleared document keeps its root
 }
 
 TEST(XMLNode, CopyKeepsNamesValuesAndOrder) {
