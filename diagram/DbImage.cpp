@@ -12,6 +12,7 @@ namespace {
 const QString kImageData = QStringLiteral("IMAGEDATA");
 constexpr int kMinSide = 24;
 constexpr int kEmptySide = 100;
+constexpr int kHatch = 8; // pixels between the hatching lines
 
 int HexDigit(QChar C) {
     const char16_t c = C.unicode();
@@ -87,8 +88,13 @@ void TDbImage::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
     Painter.setBrush(Render::ToQColor(RGBColor(192, 192, 192)));
     Painter.drawRect(r.adjusted(0, 0, -1, -1));
     if (!thumbnail) {
-        Painter.setBrush(QBrush(grey, Qt::BDiagPattern));
-        Painter.drawRect(r.adjusted(0, 0, -1, -1));
+        // Back-diagonal hatching as lines, which vector pictures keep (they drop pattern brushes).
+        Painter.setPen(QPen(grey, 1));
+        const int w = r.width() - 1, h = r.height() - 1;
+        for (int c = kHatch; c < w + h; c += kHatch) {
+            const int u1 = std::max(0, c - h), u2 = std::min(w, c);
+            Painter.drawLine(r.left() + u1, r.top() + c - u1, r.left() + u2, r.top() + c - u2);
+        }
     }
     Painter.restore();
 }

@@ -660,7 +660,7 @@ void TDesignerCanvas::CreateAt(QPoint P) {
 
 void TDesignerCanvas::CreateFromRegion(const QRect& Region) {
     const QPoint tl = ClientToPage(Region.topLeft(), FSettings.SnapToGrid);
-    const QPoint br = ClientToPage(QPoint(Right(Region), Bottom(Region)));
+    const QPoint br = ClientToPage(Region.bottomRight());
     TDesignObject* object = nullptr;
     {
         TDocumentEdit edit(FDocument, CreateCaption(FMode));
