@@ -224,8 +224,8 @@ bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& B
 
 // The annotation kinds' editors work on the object's values and write them only on OK: a cancelled
 // one leaves the object untouched, and its edit keeps no step.
-std::unique_ptr<TfrmEditorBase> AnnotationEditor(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object,
-                                                 const TEditorOptions& Options) {
+std::unique_ptr<TfrmEditorBase> AnnotationEditor(QWidget* Parent, TDbDesigner& Document,
+                                                 TDesignObject& Object, const TEditorOptions& Options) {
     if (auto* box = dynamic_cast<TTextBox*>(&Object)) {
         const auto unique = [&Document, box](const QString& Name) {
             const QString present = box->GetName();
@@ -237,9 +237,12 @@ std::unique_ptr<TfrmEditorBase> AnnotationEditor(QWidget* Parent, TDbDesigner& D
         };
         return std::make_unique<TfrmTextBoxEditor>(*box, unique, Options, Parent);
     }
-    if (auto* stamp = dynamic_cast<TDbStamp*>(&Object)) return std::make_unique<TfrmStampEditor>(*stamp, Options, Parent);
-    if (auto* image = dynamic_cast<TDbImage*>(&Object)) return std::make_unique<TfrmImageEditor>(*image, Options, Parent);
-    if (auto* shape = dynamic_cast<TDbShape*>(&Object)) return std::make_unique<TfrmShapeEditor>(*shape, Options, Parent);
+    if (auto* stamp = dynamic_cast<TDbStamp*>(&Object))
+        return std::make_unique<TfrmStampEditor>(*stamp, Options, Parent);
+    if (auto* image = dynamic_cast<TDbImage*>(&Object))
+        return std::make_unique<TfrmImageEditor>(*image, Options, Parent);
+    if (auto* shape = dynamic_cast<TDbShape*>(&Object))
+        return std::make_unique<TfrmShapeEditor>(*shape, Options, Parent);
     if (auto* line = dynamic_cast<TDbBezierLine*>(&Object))
         return std::make_unique<TfrmBezierEditor>(*line, Options, Parent);
     return nullptr;
@@ -247,11 +250,13 @@ std::unique_ptr<TfrmEditorBase> AnnotationEditor(QWidget* Parent, TDbDesigner& D
 
 bool EditAnnotation(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
                     bool StylePage) {
-    std::unique_ptr<TfrmEditorBase> dialog = AnnotationEditor(Parent, Document, Object, EditorOptions(Config));
+    std::unique_ptr<TfrmEditorBase> dialog =
+        AnnotationEditor(Parent, Document, Object, EditorOptions(Config));
     if (!dialog) return false;
     if (StylePage) dialog->ShowPage(QStringLiteral("Style"));
     // An object of the page shown changes alone: its page is the snapshot.
-    const TEditScope scope = Object.Page() == Document.ActivePage() ? TEditScope::ActivePage : TEditScope::Document;
+    const TEditScope scope =
+        Object.Page() == Document.ActivePage() ? TEditScope::ActivePage : TEditScope::Document;
     TDocumentEdit edit(Document, QStringLiteral("Edit ") + Object.TypeName(), scope);
     TFormPlacement placement(*dialog);
     if (dialog->exec() != QDialog::Accepted) {

@@ -322,7 +322,8 @@ void TfrmMain::CreateMenus() {
         add(edit, n);
     add(edit, "actEditObject");
     edit->addSeparator();
-    for (const char* n : {"actEditAlign", "actEditAlignGrid", "actEditResize", "actEditAutoSize", "actEditAutoLayout"})
+    for (const char* n :
+         {"actEditAlign", "actEditAlignGrid", "actEditResize", "actEditAutoSize", "actEditAutoLayout"})
         add(edit, n);
     QMenu* completion = edit->addMenu(QStringLiteral("Page Completion"));
     for (const char* n : {"actCopyToPage", "actAddModelObjects", "actAddRelatedTables",

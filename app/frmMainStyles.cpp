@@ -41,7 +41,8 @@ void TfrmMain::CreateStyleActions() {
     AddAction(QStringLiteral("actEditResize"), QStringLiteral("&Resize..."), {}, [this] {
         TfrmResize dialog(this);
         TFormPlacement placement(dialog);
-        if (dialog.exec() == QDialog::Accepted) CurrentDesigner()->Canvas().ResizeObjects(dialog.ResizeInfo());
+        if (dialog.exec() == QDialog::Accepted)
+            CurrentDesigner()->Canvas().ResizeObjects(dialog.ResizeInfo());
     });
     AddAction(QStringLiteral("actStraightenBezier"), QStringLiteral("Straighten Bezier"), {},
               [this] { CurrentDesigner()->Canvas().SelectStraightenBeziers(); });

@@ -241,8 +241,8 @@ void TSearchRun::RoutineGroup(TDbRoutineGroup& Box) {
 void TSearchRun::Annotation(TTextBox& Box) {
     FS.FId = Box.GetName();
     FS.RegisterObject(&Box, TWriterObjectType::wtDesignObject);
-    const QString kind = Box.ObjectType() == TDesignObjectType::dotNote ? QStringLiteral("Note")
-                                                                          : QStringLiteral("Groupbox");
+    const QString kind =
+        Box.ObjectType() == TDesignObjectType::dotNote ? QStringLiteral("Note") : QStringLiteral("Groupbox");
     FS.Find(kind + QStringLiteral(".name"), Box.GetName());
     FS.Find(kind + QStringLiteral(".text"), Box.Text());
 }

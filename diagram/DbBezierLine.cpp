@@ -134,8 +134,8 @@ void TDbBezierLine::Flatten() {
 }
 
 QRect TDbBezierLine::GetBoundsRect() const {
-    const QRect r = UnionRect(UnionRect(FBezierRect, HandleSquare(Point(ptSourceB))),
-                              HandleSquare(Point(ptTargetB)));
+    const QRect r =
+        UnionRect(UnionRect(FBezierRect, HandleSquare(Point(ptSourceB))), HandleSquare(Point(ptTargetB)));
     return r.adjusted(-1, -1, 1, 1);
 }
 

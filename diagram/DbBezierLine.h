@@ -76,7 +76,9 @@ public:
     int FLineWidth = 1;
 
 protected:
-    std::unique_ptr<TInterfaceObject> NewInstance() const override { return std::make_unique<TDbBezierLine>(); }
+    std::unique_ptr<TInterfaceObject> NewInstance() const override {
+        return std::make_unique<TDbBezierLine>();
+    }
 
 private:
     // The grabbed draw point (TCanvasController), -1 for none.

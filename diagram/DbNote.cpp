@@ -58,7 +58,9 @@ void TDbNote::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
         Painter.setBrush(FTransparent ? QBrush(Qt::NoBrush) : QBrush(Render::ToQColor(FFillColor)));
         Painter.drawPolygon(
             QPolygon({QPoint(L, T), QPoint(R - fold, T), QPoint(R, T + fold), QPoint(R, B), QPoint(L, B)}));
-        if (fold > 0) Painter.drawPolyline(QPolygon({QPoint(R - fold, T), QPoint(R - fold, T + fold), QPoint(R, T + fold)}));
+        if (fold > 0)
+            Painter.drawPolyline(
+                QPolygon({QPoint(R - fold, T), QPoint(R - fold, T + fold), QPoint(R, T + fold)}));
         Painter.restore();
     }
     DrawText(Painter, r, Info);

@@ -50,7 +50,8 @@ void TDbStamp::CalcBounds(const TTextMeasurer& Measurer) {
         QStringLiteral("Author") + tab + fields.Author,
         QStringLiteral("Copyright") + tab + fields.Copyright,
         QStringLiteral("Database") + tab + fields.Dbms,
-        QStringLiteral("Modified") + tab + fields.DateModified + QStringLiteral(" Version: ") + fields.Version,
+        QStringLiteral("Modified") + tab + fields.DateModified + QStringLiteral(" Version: ") +
+            fields.Version,
     };
     for (const QString& text : rows) {
         DbUtils::TTextItem* row = FTextList.AddItem(text);

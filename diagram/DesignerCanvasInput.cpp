@@ -8,9 +8,9 @@
 #include "DbNote.h"
 #include "DbRelationLine.h"
 #include "DbRoutineGroupBox.h"
-#include "DbTableBox.h"
 #include "DbShape.h"
 #include "DbStamp.h"
+#include "DbTableBox.h"
 #include "DbViewBox.h"
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
@@ -604,7 +604,8 @@ TDesignObject* TDesignerCanvas::NewToolObject() {
     case TDesignMode::RoutineGroup: {
         auto* group = objects.CreateObject<TDbRoutineGroup>();
         group->GenerateObjectID();
-        group->RoutineGroupData()->FExportIndex = GenerateRoutineGroupIndex(*FDocument.RoutineGroupDataList());
+        group->RoutineGroupData()->FExportIndex =
+            GenerateRoutineGroupIndex(*FDocument.RoutineGroupDataList());
         object = group;
         break;
     }

@@ -32,10 +32,11 @@ TStyleSchemas::TStyleSchemas(const QString& FileName, QObject* Parent)
         } catch (const std::exception& e) {
             FDocument = std::make_unique<TXMLDocument>(kRoot);
             FKeepAs = FreeBackupName(FFileName);
-            FLoadError = QStringLiteral("The style schemas in \"%1\" cannot be read: %2\nThe file is left as it "
-                                        "is and the standard style is used. When styles are saved, the file "
-                                        "is kept as \"%3\".")
-                             .arg(FFileName, QString::fromUtf8(e.what()), FKeepAs);
+            FLoadError =
+                QStringLiteral("The style schemas in \"%1\" cannot be read: %2\nThe file is left as it "
+                               "is and the standard style is used. When styles are saved, the file "
+                               "is kept as \"%3\".")
+                    .arg(FFileName, QString::fromUtf8(e.what()), FKeepAs);
         }
     }
     Fill();

@@ -17,8 +17,8 @@ public:
     void SetChoice(int Group, int Item);
 
 protected:
-    TfrmAxisChoice(const QString& Title, const QString& First, const QString& Second, const QStringList& Items1,
-                   const QStringList& Items2, QWidget* Parent);
+    TfrmAxisChoice(const QString& Title, const QString& First, const QString& Second,
+                   const QStringList& Items1, const QStringList& Items2, QWidget* Parent);
 
 private:
     QButtonGroup* FGroups[2];

@@ -41,6 +41,7 @@ QCheckBox* Check(const QString& Caption, bool Checked, QWidget* Parent) {
 
 QSpinBox* Spin(int Minimum, int Maximum, int Value, QWidget* Parent) {
     auto* spin = new QSpinBox(Parent);
+    spin->setMaximumWidth(96);
     spin->setRange(Minimum, Maximum);
     spin->setValue(std::clamp(Value, Minimum, Maximum));
     return spin;
@@ -74,10 +75,13 @@ TfrmTextBoxEditor::TfrmTextBoxEditor(TTextBox& Box, std::function<QString(const 
     layout->addLayout(form);
     layout->addWidget(new QLabel(QStringLiteral("Text"), general));
     layout->addWidget(edText, 1);
-    if (FNote)
-        layout->addWidget(new QLabel(QStringLiteral("Fields: %TITLE% %AUTHOR% %DBMS% %COPYRIGHT% %VERSION% "
-                                                    "%DATECREATED% %DATEMODIFIED% %PAGENAME%"),
-                                     general));
+    if (FNote) {
+        auto* fields = new QLabel(QStringLiteral("Fields: %TITLE% %AUTHOR% %DBMS% %COPYRIGHT% %VERSION% "
+                                                 "%DATECREATED% %DATEMODIFIED% %PAGENAME%"),
+                                  general);
+        fields->setWordWrap(true);
+        layout->addWidget(fields);
+    }
     FPages->addTab(general, Box.TypeName());
 
     FStyle = new TStylePage(FPages);
@@ -186,8 +190,9 @@ TfrmImageEditor::TfrmImageEditor(TDbImage& Image, const TEditorOptions& Options,
     ChooseFile = [this] {
         return QFileDialog::getOpenFileName(
             this, QStringLiteral("Open"), QString(),
-            QStringLiteral("All Supported (*.jpg *.jpeg *.bmp *.png);;JPEG Image File (*.jpg);;JPEG Image File "
-                           "(*.jpeg);;Bitmaps (*.bmp);;PNG Image File (*.png)"));
+            QStringLiteral(
+                "All Supported (*.jpg *.jpeg *.bmp *.png);;JPEG Image File (*.jpg);;JPEG Image File "
+                "(*.jpeg);;Bitmaps (*.bmp);;PNG Image File (*.png)"));
     };
     auto* pages = new QTabWidget(this);
     auto* page = new QWidget(pages);
@@ -229,10 +234,9 @@ void TfrmImageEditor::ShowPreview() {
         return;
     }
     const QSize room = FPreview->minimumSize() - QSize(8, 8);
-    const QImage shown =
-        picture.width() > room.width() || picture.height() > room.height()
-            ? picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
-            : picture;
+    const QImage shown = picture.width() > room.width() || picture.height() > room.height()
+                             ? picture.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                             : picture;
     FPreview->setPixmap(QPixmap::fromImage(shown));
 }
 

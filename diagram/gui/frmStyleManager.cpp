@@ -16,7 +16,8 @@ TfrmStyleManager::TfrmStyleManager(TStyleSchemas& Schemas, QWidget* Parent)
     setObjectName(QStringLiteral("STYLE_MANAGER"));
     setWindowTitle(QStringLiteral("Style Manager"));
     setAccessibleName(windowTitle());
-    AskText = [this](const QString& Title, const QString& Prompt, const QString& Text) -> std::optional<QString> {
+    AskText = [this](const QString& Title, const QString& Prompt,
+                     const QString& Text) -> std::optional<QString> {
         bool ok = false;
         const QString value = QInputDialog::getText(this, Title, Prompt, QLineEdit::Normal, Text, &ok);
         return ok ? std::optional<QString>(value) : std::nullopt;

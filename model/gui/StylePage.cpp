@@ -128,8 +128,9 @@ void TStylePage::ShowFont(const QString& FontData) {
 }
 
 void TStylePage::AddGradient(int& Gradient) {
-    AddChoice(QStringLiteral("Gradient"), Gradient,
-              {QStringLiteral("-- NONE --"), QStringLiteral("Left to right"), QStringLiteral("Top to bottom")});
+    AddChoice(
+        QStringLiteral("Gradient"), Gradient,
+        {QStringLiteral("-- NONE --"), QStringLiteral("Left to right"), QStringLiteral("Top to bottom")});
 }
 
 void TStylePage::AddChoice(const QString& Caption, int& Field, const QStringList& Items) {

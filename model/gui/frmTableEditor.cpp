@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -367,7 +368,12 @@ QWidget* TfrmTableEditor::BuildStyle() {
     FStyle->AddColor(QStringLiteral("Index Text"), FBox.IndexKeyTextColor);
     FStyle->AddTextStyle(QStringLiteral("Index Font"), FBox.IndexKeyTextStyle, styles);
     FStyle->AddFont(FBox.FontData);
-    return FStyle;
+    // The whole format is taller than the other pages: it scrolls rather than enlarging the dialog.
+    auto* scroll = new QScrollArea(FPages);
+    scroll->setWidget(FStyle);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 // ---------------------------------------------------------------------------------------------------

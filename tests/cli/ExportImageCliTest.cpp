@@ -29,7 +29,8 @@ TEST(ExportImage, EveryFormatOfAPageWithEveryAnnotationKind) {
     QDir().mkpath(QStringLiteral(ENTIVA_PICTURES_DIR));
     for (const char* ext : {"png", "jpg", "bmp", "gif", "wmf", "svg", "pdf"}) {
         const QString out = dir.filePath(QStringLiteral("page.") + QLatin1String(ext));
-        const CliResult r = RunCli({QStringLiteral("export-image"), kModel, QStringLiteral("-o"), out}, dir.path());
+        const CliResult r =
+            RunCli({QStringLiteral("export-image"), kModel, QStringLiteral("-o"), out}, dir.path());
         ASSERT_EQ(r.ExitCode, 0) << ext << ": " << r.Err.toStdString();
         EXPECT_GT(QFileInfo(out).size(), 0) << ext;
         if (QLatin1String(ext) == u"png" || QLatin1String(ext) == u"svg") {
@@ -60,8 +61,8 @@ TEST(ExportImage, SaveKeepsTheAnnotationsAsTheyWereRead) {
     const CliResult r = RunCli({QStringLiteral("save"), kModel, QStringLiteral("-o"), saved}, dir.path());
     ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
     const QString text = ReadTextFile(saved);
-    for (const char* kept : {"<IMAGEDATA>FFD8FFE000104A464946</IMAGEDATA>",
-                             "<POINTS>480;480;480;560;680;480;680;420</POINTS>", "<SHAPETYPE>2</SHAPETYPE>",
-                             "<BACKCOLOR>255,255,225</BACKCOLOR>", "%TITLE% by %author%"})
+    for (const char* kept :
+         {"<IMAGEDATA>FFD8FFE000104A464946</IMAGEDATA>", "<POINTS>480;480;480;560;680;480;680;420</POINTS>",
+          "<SHAPETYPE>2</SHAPETYPE>", "<BACKCOLOR>255,255,225</BACKCOLOR>", "%TITLE% by %author%"})
         EXPECT_TRUE(text.contains(QLatin1String(kept))) << kept;
 }

@@ -188,9 +188,7 @@ TEST_F(Annotations, AJpegInUpperCaseHexIsReadIntoAtLeast24By24) {
 }
 
 TEST_F(Annotations, ImageDataThatDoesNotDecodeIsKeptAndWrittenBack) {
-    const struct {
-        const char* data;
-    } cases[] = {{"FFD8FFE000104A464946"}, {"not hex at all"}, {"FFD8ff"}};
+    const struct { const char* data; } cases[] = {{"FFD8FFE000104A464946"}, {"not hex at all"}, {"FFD8ff"}};
     for (const auto& c : cases) {
         const QString data = QString::fromLatin1(c.data);
         TXMLDocument doc(u"ENTIVA"_s);
@@ -235,7 +233,8 @@ TEST_F(Annotations, ShapesAreAtLeast100SquareAndAStyleNeverChangesTheirKind) {
     TXMLDocument doc(u"ENTIVA"_s);
     doc.SetXML(u"<ENTIVA><SHAPE><X>0</X></SHAPE></ENTIVA>"_s);
     shape->ReadXML(*doc.Root()->Child(0));
-    EXPECT_EQ(shape->FShapeType, TShapeType::stRoundRect) << "a file without a kind reads a rounded rectangle";
+    EXPECT_EQ(shape->FShapeType, TShapeType::stRoundRect)
+        << "a file without a kind reads a rounded rectangle";
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -344,12 +343,13 @@ TEST_F(Annotations, PointsAreReadAndWrittenIdentically) {
 TEST_F(Annotations, TheLastSchemaMarkedAsDefaultIsCurrentAndAMissingKindResetsToDefault) {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"Styles.xml"_s);
-    WriteTextFile(file, u"<STYLES>"
-                        "<ITEM><NAME>Blue</NAME><USERDEFAULT>1</USERDEFAULT>"
-                        "<NOTE><BACKCOLOR>0,0,255</BACKCOLOR></NOTE></ITEM>"
-                        "<ITEM><NAME>Print</NAME><USERDEFAULT>1</USERDEFAULT>"
-                        "<NOTE><BACKCOLOR>255,255,0</BACKCOLOR><FONTDATA>Arial,9,,0,0,-12,clBlack</FONTDATA></NOTE>"
-                        "</ITEM><ITEM><USERDEFAULT>0</USERDEFAULT></ITEM></STYLES>"_s);
+    WriteTextFile(file,
+                  u"<STYLES>"
+                  "<ITEM><NAME>Blue</NAME><USERDEFAULT>1</USERDEFAULT>"
+                  "<NOTE><BACKCOLOR>0,0,255</BACKCOLOR></NOTE></ITEM>"
+                  "<ITEM><NAME>Print</NAME><USERDEFAULT>1</USERDEFAULT>"
+                  "<NOTE><BACKCOLOR>255,255,0</BACKCOLOR><FONTDATA>Arial,9,,0,0,-12,clBlack</FONTDATA></NOTE>"
+                  "</ITEM><ITEM><USERDEFAULT>0</USERDEFAULT></ITEM></STYLES>"_s);
     TStyleSchemas styles(file);
     EXPECT_TRUE(styles.LoadError().isEmpty());
     ASSERT_EQ(styles.Count(), 3);

@@ -642,13 +642,14 @@ TEST_F(PagesTest, NewAnnotationsWriteTheirDefaults) {
         TDesignerStateGuard saving(D, TDesignerState::dsSaveToFile);
         D.Main().ObjectList().WriteXML(*doc.Root());
     }
-    EXPECT_EQ(doc.GetXML(),
-              Canonical(u"<ENTIVA><NOTE><NAME>Note</NAME><X>1</X><Y>2</Y><WIDTH>3</WIDTH><HEIGHT>4</HEIGHT>"
-                        "<TEXT>Enter your comments here...</TEXT><FONTDATA></FONTDATA><TRANSPARENT>0</TRANSPARENT>"
-                        "<BACKCOLOR>255,255,255</BACKCOLOR><TEXTCOLOR>0,0,0</TEXTCOLOR>"
-                        "<BORDERCOLOR>192,192,192</BORDERCOLOR><LAYOUT>1</LAYOUT><ALIGNMENT>2</ALIGNMENT>"
-                        "<BORDERVISIBLE>1</BORDERVISIBLE></NOTE><IMAGE><IMAGEDATA></IMAGEDATA><X>0</X><Y>0</Y>"
-                        "<WIDTH>100</WIDTH><HEIGHT>100</HEIGHT><FONTDATA></FONTDATA></IMAGE></ENTIVA>"_s));
+    EXPECT_EQ(
+        doc.GetXML(),
+        Canonical(u"<ENTIVA><NOTE><NAME>Note</NAME><X>1</X><Y>2</Y><WIDTH>3</WIDTH><HEIGHT>4</HEIGHT>"
+                  "<TEXT>Enter your comments here...</TEXT><FONTDATA></FONTDATA><TRANSPARENT>0</TRANSPARENT>"
+                  "<BACKCOLOR>255,255,255</BACKCOLOR><TEXTCOLOR>0,0,0</TEXTCOLOR>"
+                  "<BORDERCOLOR>192,192,192</BORDERCOLOR><LAYOUT>1</LAYOUT><ALIGNMENT>2</ALIGNMENT>"
+                  "<BORDERVISIBLE>1</BORDERVISIBLE></NOTE><IMAGE><IMAGEDATA></IMAGEDATA><X>0</X><Y>0</Y>"
+                  "<WIDTH>100</WIDTH><HEIGHT>100</HEIGHT><FONTDATA></FONTDATA></IMAGE></ENTIVA>"_s));
 }
 
 TEST_F(PagesTest, PrintScaleOutOfRangeReadsAsOne) {

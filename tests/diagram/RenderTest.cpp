@@ -559,8 +559,8 @@ TEST(Pictures, EveryKindInEveryNotation) {
     for (const auto& n : notations) {
         designer.Model()->FNotation = n.notation;
         for (const char* ext : {"png", "svg"}) {
-            const QString file = u"%1/annotations_%2.%3"_s.arg(PicturesDir(), QLatin1String(n.name),
-                                                                  QLatin1String(ext));
+            const QString file =
+                u"%1/annotations_%2.%3"_s.arg(PicturesDir(), QLatin1String(n.name), QLatin1String(ext));
             PageExport::SavePagePicture(*designer.DesignPages()->MainPage(), measurer, 100, file);
             EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
         }
@@ -582,8 +582,11 @@ TEST(Pictures, EveryKindInEveryNotation) {
     TDesignPage& page = *designer.DesignPages()->MainPage();
     QRect notes;
     for (const TDesignObject* object : added)
-        if (object->ObjectType() != TDesignObjectType::dotGroupBox) notes = notes.united(object->BoundsRect());
-    rendered.copy(notes.adjusted(-20, -20, 20, 20).translated(-PageExport::PictureArea(page, measurer, 100, true).topLeft()))
+        if (object->ObjectType() != TDesignObjectType::dotGroupBox)
+            notes = notes.united(object->BoundsRect());
+    rendered
+        .copy(notes.adjusted(-20, -20, 20, 20)
+                  .translated(-PageExport::PictureArea(page, measurer, 100, true).topLeft()))
         .save(PicturesDir() + u"/annotations_detail_svg.png"_s);
     for (const int zoom : {100, 200}) {
         const QImage picture = PageExport::PaintPageToBitmap(page, measurer, zoom, true);
