@@ -297,6 +297,7 @@ void TfrmMain::closeEvent(QCloseEvent* Event) {
     }
     if (FFormSettings) {
         FFormSettings->Store(*this);
+        FFormSettings->Store(*FStyleManager);
         for (QDockWidget* dock :
              {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),
               static_cast<QDockWidget*>(FCommentWindow)})

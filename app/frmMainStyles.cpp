@@ -19,6 +19,7 @@ void TfrmMain::CreateStyleManager() {
                                               TStyleSchemas::StylesFileName);
     FStyleManager = new TfrmStyleManager(*FStyles, this);
     FStyleManager->ShowError = [this](const QString& Message) { FPrompts.ShowError(FStyleManager, Message); };
+    if (FFormSettings) FFormSettings->Restore(*FStyleManager, FFormSettings->Enabled);
     connect(FStyles.get(), &TStyleSchemas::styleChanged, this, &TfrmMain::RefreshStatusBar);
     if (!FStyles->LoadError().isEmpty())
         QTimer::singleShot(0, this, [this] { FPrompts.ShowError(this, FStyles->LoadError()); });

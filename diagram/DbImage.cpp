@@ -4,6 +4,8 @@
 #include "foundation/XML.h"
 
 #include <QBuffer>
+#include <QCache>
+#include <QMutex>
 #include <QPainter>
 #include <algorithm>
 
@@ -20,6 +22,21 @@ int HexDigit(QChar C) {
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     return -1;
+}
+
+// The picture of a model's image data, decoded once: the canvas copies a page's objects for every drag
+// and undo reads them anew, and a JPEG of a few hundred kilobytes takes milliseconds to decode. Null
+// for data that does not decode.
+QImage DecodeImageData(const QString& Data) {
+    constexpr int kCacheKilobytes = 64 * 1024;
+    static QMutex mutex;
+    static QCache<QString, QImage> cache(kCacheKilobytes);
+    const QMutexLocker lock(&mutex);
+    if (const QImage* known = cache.object(Data)) return *known;
+    auto picture = std::make_unique<QImage>(QImage::fromData(TDbImage::HexToBytes(Data), "JPEG"));
+    const QImage result = *picture;
+    cache.insert(Data, picture.release(), std::max<qsizetype>(1, result.sizeInBytes() / 1024));
+    return result;
 }
 
 } // namespace
@@ -114,7 +131,7 @@ void TDbImage::ReadXML(const TXMLNode& Node) {
         FJPEGImage = QImage();
     } else if (data != FImageData || FJPEGImage.isNull()) {
         FImageData = data;
-        FJPEGImage = QImage::fromData(HexToBytes(data), "JPEG");
+        FJPEGImage = DecodeImageData(data);
     }
     TBoxObject::ReadXML(Node);
     ReadFormatXML(Node);

@@ -739,6 +739,7 @@ void TDesignerCanvas::Connect(TBoxObject& Parent, TBoxObject& Child) {
     TObjectDataList& relations = *FDocument.RelationshipDataList();
     const auto line = [&](TBoxObject& From, TBoxObject& To, TRelationshipData& Data) {
         auto* relation = page.ObjectList().CreateObject<TDbRelation>();
+        if (FStyles) FStyles->ApplyFormatXML(*relation);
         relation->SetObjectID(Data.ID());
         relation->Link(From, To);
         relation->SyncForeignKey();
@@ -754,6 +755,7 @@ void TDesignerCanvas::Connect(TBoxObject& Parent, TBoxObject& Child) {
         TTableData* data = CreateManyToMany(*FDocument.TableDataList(), relations, *parentTable->TableData(),
                                             *childTable->TableData());
         auto* table = page.ObjectList().CreateObject<TDbTable>();
+        if (FStyles) FStyles->ApplyFormatXML(*table);
         table->SetObjectID(data->ID());
         table->CalcBounds(FMeasurer);
         const QPoint mid((Parent.CenterX() + Child.CenterX()) / 2, (Parent.CenterY() + Child.CenterY()) / 2);
