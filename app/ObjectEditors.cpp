@@ -2,13 +2,19 @@
 
 #include "FormSettings.h"
 
+#include "diagram/DbBezierLine.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbImage.h"
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbShape.h"
+#include "diagram/DbStamp.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
+#include "diagram/TextBox.h"
+#include "diagram/gui/frmAnnotationEditors.h"
 #include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
 #include "model/DbRoutineGroup.h"
@@ -28,9 +34,20 @@ TTableBoxValues BoxValues(const TDbTable& Box) {
     values.Generate = Box.FGenerateDB;
     values.CaptionTextColor = Box.FCaptionTextColor;
     values.CaptionFillColor = Box.FCaptionFillColor;
+    values.CaptionGradient = int(Box.FCaptionGradient);
+    values.CaptionGradientColor = Box.FCaptionGradientColor;
+    values.CaptionAlignment = int(Box.FCaptionAlignment);
     values.BackgroundColor = Box.FBackgroundColor;
     values.BorderColor = Box.FBorderColor;
+    values.DividerColor = Box.FDividerColor;
+    values.ColumnTextColor = Box.FColumnTextColor;
+    values.PrimaryKeyTextColor = Box.FPrimaryKeyTextColor;
+    values.ForeignKeyTextColor = Box.FForeignkeyTextColor;
+    values.IndexKeyTextColor = Box.FIndexKeyTextColor;
     values.HeaderTextStyle = Box.FHeaderTextStyle;
+    values.PrimaryKeyTextStyle = Box.FPrimaryKeyTextStyle;
+    values.ForeignKeyTextStyle = Box.FForeignKeyTextStyle;
+    values.IndexKeyTextStyle = Box.FIndexKeyTextStyle;
     values.FontData = Box.FontData();
     return values;
 }
@@ -39,9 +56,20 @@ void StoreBoxValues(const TTableBoxValues& Values, TDbTable& Box) {
     Box.FGenerateDB = Values.Generate;
     Box.FCaptionTextColor = Values.CaptionTextColor;
     Box.FCaptionFillColor = Values.CaptionFillColor;
+    Box.FCaptionGradient = DbUtils::TGradient(Values.CaptionGradient);
+    Box.FCaptionGradientColor = Values.CaptionGradientColor;
+    Box.FCaptionAlignment = DbUtils::TTextAlign(Values.CaptionAlignment);
     Box.FBackgroundColor = Values.BackgroundColor;
     Box.FBorderColor = Values.BorderColor;
+    Box.FDividerColor = Values.DividerColor;
+    Box.FColumnTextColor = Values.ColumnTextColor;
+    Box.FPrimaryKeyTextColor = Values.PrimaryKeyTextColor;
+    Box.FForeignkeyTextColor = Values.ForeignKeyTextColor;
+    Box.FIndexKeyTextColor = Values.IndexKeyTextColor;
     Box.FHeaderTextStyle = Values.HeaderTextStyle;
+    Box.FPrimaryKeyTextStyle = Values.PrimaryKeyTextStyle;
+    Box.FForeignKeyTextStyle = Values.ForeignKeyTextStyle;
+    Box.FIndexKeyTextStyle = Values.IndexKeyTextStyle;
     Box.SetFontData(Values.FontData);
 }
 
@@ -194,6 +222,51 @@ bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& B
     return true;
 }
 
+// The annotation kinds' editors work on the object's values and write them only on OK: a cancelled
+// one leaves the object untouched, and its edit keeps no step.
+std::unique_ptr<TfrmEditorBase> AnnotationEditor(QWidget* Parent, TDbDesigner& Document,
+                                                 TDesignObject& Object, const TEditorOptions& Options) {
+    if (auto* box = dynamic_cast<TTextBox*>(&Object)) {
+        const auto unique = [&Document, box](const QString& Name) {
+            const QString present = box->GetName();
+            box->SetName(Name);
+            Document.DesignPages()->GenerateObjectName(*box);
+            const QString made = box->GetName();
+            box->SetName(present);
+            return made;
+        };
+        return std::make_unique<TfrmTextBoxEditor>(*box, unique, Options, Parent);
+    }
+    if (auto* stamp = dynamic_cast<TDbStamp*>(&Object))
+        return std::make_unique<TfrmStampEditor>(*stamp, Options, Parent);
+    if (auto* image = dynamic_cast<TDbImage*>(&Object))
+        return std::make_unique<TfrmImageEditor>(*image, Options, Parent);
+    if (auto* shape = dynamic_cast<TDbShape*>(&Object))
+        return std::make_unique<TfrmShapeEditor>(*shape, Options, Parent);
+    if (auto* line = dynamic_cast<TDbBezierLine*>(&Object))
+        return std::make_unique<TfrmBezierEditor>(*line, Options, Parent);
+    return nullptr;
+}
+
+bool EditAnnotation(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                    bool StylePage) {
+    std::unique_ptr<TfrmEditorBase> dialog =
+        AnnotationEditor(Parent, Document, Object, EditorOptions(Config));
+    if (!dialog) return false;
+    if (StylePage) dialog->ShowPage(QStringLiteral("Style"));
+    // An object of the page shown changes alone: its page is the snapshot.
+    const TEditScope scope =
+        Object.Page() == Document.ActivePage() ? TEditScope::ActivePage : TEditScope::Document;
+    TDocumentEdit edit(Document, QStringLiteral("Edit ") + Object.TypeName(), scope);
+    TFormPlacement placement(*dialog);
+    if (dialog->exec() != QDialog::Accepted) {
+        edit.Discard();
+        return false;
+    }
+    edit.Commit();
+    return true;
+}
+
 } // namespace
 
 TEditorOptions EditorOptions(const TConfig& Config) {
@@ -207,7 +280,10 @@ TEditorOptions EditorOptions(const TConfig& Config) {
 
 bool CanEditObject(const TDesignObject& Object) {
     return dynamic_cast<const TDbTable*>(&Object) || dynamic_cast<const TDbRelation*>(&Object) ||
-           dynamic_cast<const TDbView*>(&Object) || dynamic_cast<const TDbRoutineGroup*>(&Object);
+           dynamic_cast<const TDbView*>(&Object) || dynamic_cast<const TDbRoutineGroup*>(&Object) ||
+           dynamic_cast<const TTextBox*>(&Object) || dynamic_cast<const TDbStamp*>(&Object) ||
+           dynamic_cast<const TDbImage*>(&Object) || dynamic_cast<const TDbShape*>(&Object) ||
+           dynamic_cast<const TDbBezierLine*>(&Object);
 }
 
 namespace {
@@ -222,7 +298,7 @@ bool RunEditorOf(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, 
         return EditView(Parent, Document, *view, Config, StylePage);
     if (auto* group = dynamic_cast<TDbRoutineGroup*>(&Object))
         return EditRoutineGroup(Parent, Document, *group, Config, StylePage);
-    return false;
+    return EditAnnotation(Parent, Document, Object, Config, StylePage);
 }
 
 } // namespace

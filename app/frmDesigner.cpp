@@ -32,8 +32,7 @@ struct TToolButton {
     const char* Hint;
 };
 
-// The tool buttons in their order; the keys of Space, Z and W belong to the canvas itself. The
-// annotation tools (note, stamp, group box, image, Bezier line, shape) join when annotations can be made.
+// The tool buttons in their order; the keys of Space, Z and W belong to the canvas itself.
 constexpr TToolButton kTools[] = {
     {TDesignMode::Browse, false, 0, "Select", "Select"},
     {TDesignMode::Table, false, Qt::Key_T, "Table", "New Table (T)"},
@@ -41,6 +40,12 @@ constexpr TToolButton kTools[] = {
     {TDesignMode::Connect, false, Qt::Key_R, "Relation", "New Relationship (R)"},
     {TDesignMode::Connect, true, Qt::Key_M, "M:N", "New Many-To-Many Relationship (M)"},
     {TDesignMode::RoutineGroup, false, Qt::Key_B, "Routines", "New Routine Group (B)"},
+    {TDesignMode::Note, false, Qt::Key_N, "Note", "New Note (N)"},
+    {TDesignMode::Stamp, false, Qt::Key_S, "Stamp", "New Stamp (S)"},
+    {TDesignMode::GroupBox, false, Qt::Key_G, "Group", "New Groupbox (G)"},
+    {TDesignMode::Image, false, Qt::Key_I, "Image", "New Image (I)"},
+    {TDesignMode::BezierLine, false, Qt::Key_L, "Bezier", "New Bezier (L)"},
+    {TDesignMode::Shape, false, Qt::Key_P, "Shape", "New Shape (P)"},
     {TDesignMode::Panning, false, 0, "Pan", "Panning (Space)"},
     {TDesignMode::Zoom, false, 0, "Zoom", "Zoom Area (Z)"},
     {TDesignMode::Satellite, false, 0, "Satellites", "Satellites (W)"},

@@ -13,7 +13,9 @@
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
+#include "diagram/StyleSchemas.h"
 #include "diagram/gui/CanvasWidget.h"
+#include "diagram/gui/frmStyleManager.h"
 #include "foundation/Errors.h"
 #include "foundation/GuardedCall.h"
 #include "foundation/UnitConfig.h"
@@ -42,8 +44,10 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     setWindowTitle(AppTitle);
     setAccessibleName(AppTitle);
     CreateWorkspace();
+    CreateStyleManager();
     CreateActions();
     CreateCheckActions();
+    CreateStyleActions();
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
@@ -156,6 +160,7 @@ void TfrmMain::TabChanged() {
         FObjectBrowser->Bind(current);
         FNavigator->Bind(current);
         FCommentWindow->Bind(current);
+        FStyleManager->SetDesigner(current ? &current->Canvas() : nullptr);
         if (current) current->CanvasWindow().setFocus();
     }
     RefreshCommands();
@@ -189,7 +194,7 @@ void TfrmMain::RefreshStatusBar() {
     }
     const TSchema* schema = d->Document().Schema();
     FStatus[0]->setText(schema ? QLatin1Char(' ') + schema->FSchemaName : QString());
-    FStatus[1]->clear();
+    FStatus[1]->setText(FStyles->CurrentStyle());
     const TDesignPage& page = d->Canvas().ActivePage();
     FStatus[2]->setText(QStringLiteral("%1 x %2").arg(page.PageWidth()).arg(page.PageHeight()));
     FStatus[3]->setText(QLatin1Char(' ') + d->Provider());
@@ -292,6 +297,7 @@ void TfrmMain::closeEvent(QCloseEvent* Event) {
     }
     if (FFormSettings) {
         FFormSettings->Store(*this);
+        FFormSettings->Store(*FStyleManager);
         for (QDockWidget* dock :
              {static_cast<QDockWidget*>(FNavigator), static_cast<QDockWidget*>(FObjectBrowser),
               static_cast<QDockWidget*>(FCommentWindow)})

@@ -31,11 +31,13 @@ class TModel;
 class TNavigator;
 class TObjectBrowser;
 class TSchemaRegistry;
+class TStyleSchemas;
 class TTextMeasurer;
 class TUserPrompts;
 class TDbDesigner;
 class TfrmDesigner;
 class TfrmResult;
+class TfrmStyleManager;
 enum class TNotation;
 enum class TDisplayLevel;
 
@@ -81,6 +83,9 @@ public:
     TObjectBrowser* ObjectBrowser() const { return FObjectBrowser; }
     TNavigator* Navigator() const { return FNavigator; }
     TCommentWindow* CommentWindow() const { return FCommentWindow; }
+    // The style schemas of the program's run (Styles.xml) and their tool window.
+    TStyleSchemas& Styles() const { return *FStyles; }
+    TfrmStyleManager* StyleManager() const { return FStyleManager; }
     QComboBox* ZoomBox() const { return FZoomBox; }
     QTabWidget* DocumentTabs() const { return FTabs; }
     TConfig& Config() const { return FConfig; }
@@ -121,6 +126,10 @@ private:
     // Shows "Generators..." and "Sequences..." as the document's schema has them.
     void RefreshEditorCommands(const TDbDesigner& Document);
     void RunCommand(const char* Where, const std::function<void()>& Work);
+
+    // frmMainStyles.cpp
+    void CreateStyleManager();
+    void CreateStyleActions();
 
     // frmMainFiles.cpp
     TfrmDesigner* CreateDesigner();
@@ -169,6 +178,8 @@ private:
     TObjectBrowser* FObjectBrowser = nullptr;
     TNavigator* FNavigator = nullptr;
     TCommentWindow* FCommentWindow = nullptr;
+    std::unique_ptr<TStyleSchemas> FStyles;
+    TfrmStyleManager* FStyleManager = nullptr;
     QPointer<TfrmDesigner> FBound;
     QSystemTrayIcon* FTray = nullptr;
     QByteArray FToolBars;          // the toolbar layout as created, for "Reset"

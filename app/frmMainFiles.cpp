@@ -66,6 +66,7 @@ TfrmDesigner* TfrmMain::CreateDesigner() {
     ++FDesignerId;
     auto* designer = new TfrmDesigner(FRegistry, FMeasurer, FConfig);
     designer->setObjectName(QStringLiteral("DESIGNER%1").arg(FDesignerId));
+    designer->Canvas().SetStyles(FStyles.get());
     connect(designer, &TfrmDesigner::modifiedChanged, this, [this, designer] {
         RefreshTab(designer);
         if (designer == CurrentDesigner()) RefreshStatusBar();

@@ -322,7 +322,8 @@ void TfrmMain::CreateMenus() {
         add(edit, n);
     add(edit, "actEditObject");
     edit->addSeparator();
-    for (const char* n : {"actEditAlignGrid", "actEditAutoSize", "actEditAutoLayout"})
+    for (const char* n :
+         {"actEditAlign", "actEditAlignGrid", "actEditResize", "actEditAutoSize", "actEditAutoLayout"})
         add(edit, n);
     QMenu* completion = edit->addMenu(QStringLiteral("Page Completion"));
     for (const char* n : {"actCopyToPage", "actAddModelObjects", "actAddRelatedTables",
@@ -342,6 +343,7 @@ void TfrmMain::CreateMenus() {
     add(view, "actSearch");
     add(view, "actPageList");
     add(view, "actTodoList");
+    add(view, "actStyleManager");
 
     QMenu* bookmark = menuBar()->addMenu(QStringLiteral("&Bookmark"));
     for (int i = 1; i <= 5; ++i)
@@ -563,8 +565,10 @@ void TfrmMain::RefreshCommands() {
         RefreshEditorCommands(doc);
         Action(QStringLiteral("actEditObject"))
             ->setEnabled(page.SelCount() == 1 && CanEditObject(*page.GetSelectedObject()));
-        for (const char* n : {"actEditAlignGrid", "actEditAutoSize"})
+        for (const char* n : {"actEditAlign", "actEditAlignGrid", "actEditResize", "actEditAutoSize"})
             Action(QString::fromLatin1(n))->setEnabled(selection);
+        Action(QStringLiteral("actStraightenBezier"))
+            ->setEnabled(page.ObjectTypeSelected(TDesignObjectType::dotBezier));
         bool modelObjectSelected = false;
         for (const TDesignObject* o : page.Selected())
             modelObjectSelected = modelObjectSelected || o->DataList() != nullptr;
@@ -612,6 +616,7 @@ void TfrmMain::ShowContextMenu(TDesignObject* Object, QPoint GlobalPos) {
             menu.addAction(QStringLiteral("Reset Labels"), this, [this] {
                 RunCommand("labels", [this] { CurrentDesigner()->Canvas().SelectResetLabels(); });
             });
+        if (Object->ObjectType() == TDesignObjectType::dotBezier) add("actStraightenBezier");
         if (Object->ObjectType() == TDesignObjectType::dotGroupBox)
             menu.addAction(QStringLiteral("Select Contents"), this, [this] {
                 RunCommand("group", [this] { CurrentDesigner()->Canvas().GroupBoxAutoSelect(); });

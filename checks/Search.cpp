@@ -6,6 +6,7 @@
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/TextBox.h"
 #include "foundation/StrUtils.h"
 #include "model/DbRelation.h"
 #include "model/DbRoutineGroup.h"
@@ -61,7 +62,7 @@ private:
     void Relationship(TDbRelation& Line);
     void View(TDbView& Box);
     void RoutineGroup(TDbRoutineGroup& Box);
-    void Annotation(TDesignObject& Object);
+    void Annotation(TTextBox& Box);
 
     TDbDesigner& FDesigner;
     TSearchObject& FS;
@@ -137,9 +138,8 @@ void TSearchRun::Page(const TDesignPage& Page) {
             View(*view);
         else if (auto* group = dynamic_cast<TDbRoutineGroup*>(object); group && group->RoutineGroupData())
             RoutineGroup(*group);
-        else if (object->ObjectType() == TDesignObjectType::dotNote ||
-                 object->ObjectType() == TDesignObjectType::dotGroupBox)
-            Annotation(*object);
+        else if (auto* box = dynamic_cast<TTextBox*>(object))
+            Annotation(*box);
     }
 }
 
@@ -237,12 +237,14 @@ void TSearchRun::RoutineGroup(TDbRoutineGroup& Box) {
     }
 }
 
-// Notes and group boxes are searched by name; their text is not modelled yet.
-void TSearchRun::Annotation(TDesignObject& Object) {
-    FS.FId = Object.GetName();
-    FS.RegisterObject(&Object, TWriterObjectType::wtDesignObject);
-    const bool note = Object.ObjectType() == TDesignObjectType::dotNote;
-    FS.Find(note ? QStringLiteral("Note.name") : QStringLiteral("Groupbox.name"), Object.GetName());
+// Notes and group boxes: their name, then their text as entered.
+void TSearchRun::Annotation(TTextBox& Box) {
+    FS.FId = Box.GetName();
+    FS.RegisterObject(&Box, TWriterObjectType::wtDesignObject);
+    const QString kind =
+        Box.ObjectType() == TDesignObjectType::dotNote ? QStringLiteral("Note") : QStringLiteral("Groupbox");
+    FS.Find(kind + QStringLiteral(".name"), Box.GetName());
+    FS.Find(kind + QStringLiteral(".text"), Box.Text());
 }
 
 } // namespace

@@ -1,90 +1,38 @@
-// Stand-ins for the kinds whose own classes do not exist yet: the annotation kinds (note,
-// group box, stamp, image, shape, Bezier line) and, until their Parts register theirs, the model
-// kinds. A stand-in models the common part (name, SID, bounds or points, FONTDATA) and keeps every
-// other child of its element verbatim, in its place, so a page reads and writes back unchanged.
+// What the annotation kinds (notes, group boxes, stamps, images, shapes, Bezier lines) share: the
+// model's fields that notes and stamps show, the note's field macros, and the format elements that
+// several kinds write alike. Each kind has its own unit (DbNote.h, DbGroupBox.h, DbStamp.h, DbImage.h,
+// DbShape.h, DbBezierLine.h).
 #pragma once
 
-#include "ERObject.h"
-#include "foundation/XML.h"
+#include "foundation/StrUtils.h"
 
-// The children of one object element in their order: modelled elements by name (written from the
-// object's fields), all others as verbatim copies.
-class TVerbatimElement {
-public:
-    TVerbatimElement();
-    ~TVerbatimElement();
-    TVerbatimElement(const TVerbatimElement&) = delete;
-    TVerbatimElement& operator=(const TVerbatimElement&) = delete;
+#include <QString>
 
-    // Remembers the order of Node's children: those named in Modelled by name (the object writes them
-    // itself), the others as copies. A name of DefaultOrder missing from Node is inserted after its
-    // predecessor there.
-    void Read(const TXMLNode& Node, const QStringList& Modelled, const QStringList& DefaultOrder);
-    // Appends the children in order; Write(Node, Name) writes a modelled element (or nothing).
-    template <class F> void Write(TXMLNode& Node, F WriteModelled) const {
-        for (const TEntry& entry : FEntries)
-            if (entry.Copy)
-                CopyNode(*entry.Copy->Child(0), Node);
-            else
-                WriteModelled(Node, entry.Name);
-    }
-    // The order of an object that was not read: the modelled names of DefaultOrder.
-    void SetDefaultOrder(const QStringList& DefaultOrder);
+class TDesignObject;
 
-    // Deep copy of Source appended under Dest (names, values and empty elements as they are).
-    static void CopyNode(const TXMLNode& Source, TXMLNode& Dest);
+namespace Annotations {
 
-private:
-    struct TEntry {
-        QString Name;
-        std::unique_ptr<TXMLNode> Copy; // a nameless holder of the copy
-    };
-    std::vector<TEntry> FEntries;
+// The model's fields as a note or stamp on a page shows them; empty outside a document.
+struct TModelFields {
+    QString Title;
+    QString Author;
+    QString Dbms; // the name of the document's database system
+    QString Copyright;
+    QString Version;
+    QString DateCreated; // short date format
+    QString DateModified;
+    QString PageName; // the page the object stands on: the one being shown whenever it is seen
 };
+TModelFields ModelFields(const TDesignObject& Object);
 
-// A rectangular kind kept verbatim: notes, group boxes, stamps, images, shapes, and the model kinds'
-// boxes until their classes are registered (those keep their OID as ID, without data).
-class TVerbatimBox : public TBoxObject {
-public:
-    explicit TVerbatimBox(TDesignObjectType AType);
-    ~TVerbatimBox() override;
+// Text with %TITLE%, %AUTHOR%, %DBMS%, %COPYRIGHT%, %VERSION%, %DATECREATED%, %DATEMODIFIED% and
+// %PAGENAME% replaced, in that order, each everywhere and without regard to case.
+QString ExpandMacros(const QString& Text, const TModelFields& Fields);
 
-    QString TypeName() const override { return DesignObjectTypeName(ObjectType()); }
-    QString GetName() const override { return FName; }
-    void SetName(const QString& Value) override { FName = Value; }
-    void SetDefaultStyle() override;
-    void WriteXML(TXMLNode& Node) const override;
-    void ReadXML(const TXMLNode& Node) override;
+// The colours the kinds' defaults use besides the StrUtils ones.
+constexpr TColor clSilver = RGBColor(192, 192, 192);
+constexpr TColor clRed = RGBColor(255, 0, 0);
+// The system colour of tooltip backgrounds (a system colour reference, resolved when drawn and written).
+constexpr TColor clInfoBk = TColor(0x80000018u);
 
-protected:
-    std::unique_ptr<TInterfaceObject> NewInstance() const override;
-
-private:
-    QString FName;
-    TVerbatimElement FElement;
-};
-
-// A Bezier line kept verbatim: S, SB, T, TB as its four draw points (POINTS), bounds from them.
-class TVerbatimLine : public TDesignObject {
-public:
-    TVerbatimLine();
-    ~TVerbatimLine() override;
-
-    QString TypeName() const override { return DesignObjectTypeName(ObjectType()); }
-    QString GetName() const override { return FName; }
-    void SetName(const QString& Value) override { FName = Value; }
-    void SetDefaultStyle() override;
-    QRect GetBoundsRect() const override;
-    void MoveDelta(int X, int Y) override;
-    void MoveOffset(int X, int Y) override;
-    bool Intersect(const QRect& R) const override;
-    void WriteXML(TXMLNode& Node) const override;
-    void ReadXML(const TXMLNode& Node) override;
-
-protected:
-    std::unique_ptr<TInterfaceObject> NewInstance() const override;
-
-private:
-    QString FName = QStringLiteral("Bezier");
-    TVerbatimElement FElement;
-};
+} // namespace Annotations

@@ -37,6 +37,7 @@ void TCanvasController::Select(TDesignPage& Page, TDesignObject* AObject, bool S
         std::erase(selection, AObject);
         FSelected.erase(AObject);
     }
+    if (FGrab.Object && !FSelected.contains(FGrab.Object)) FGrab = TGrab();
 }
 
 void TCanvasController::ClearSelection(const TDesignPage& Page) {
@@ -45,6 +46,7 @@ void TCanvasController::ClearSelection(const TDesignPage& Page) {
     for (const TDesignObject* object : it->second)
         FSelected.erase(object);
     FSelection.erase(it);
+    if (FGrab.Object && !FSelected.contains(FGrab.Object)) FGrab = TGrab();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -84,7 +86,12 @@ TDesignObjectList* TCanvasController::StaticObjectList(const TDesignPage& Page) 
 
 TDesignObject* TCanvasController::ObjectAt(const TDesignPage& Page, int X, int Y, double ZoomFact) {
     const std::vector<TDesignObject*>& selection = Selection(Page);
-    if (selection.size() == 1 && selection.front()->HandleClicked(X, Y, ZoomFact)) return selection.front();
+    FGrab = TGrab();
+    if (selection.size() == 1)
+        if (const int point = selection.front()->HandleAt(X, Y, ZoomFact); point >= 0) {
+            FGrab = TGrab{selection.front(), point};
+            return selection.front();
+        }
     const TDesignObjectList& objects = Page.ObjectList();
     for (int level = 1; level >= 0; --level)
         for (int i = objects.Count() - 1; i >= 0; --i) {
@@ -127,6 +134,7 @@ void TCanvasController::ObjectFreed(const TDesignObject* AObject) {
     FDragged.erase(AObject);
     FHits.erase(AObject);
     if (FCurrent == AObject) FCurrent = nullptr;
+    if (FGrab.Object == AObject) FGrab = TGrab();
 }
 
 void TCanvasController::PageFreed(const TDesignPage* APage) {

@@ -43,9 +43,14 @@ public:
     TDesignObjectList* StaticObjectList(const TDesignPage& Page) const;
 
     // --- hit testing, with (X, Y) in device pixels relative to the page origin at ZoomFact percent
-    // The single selected object when one of its handles is hit, else the topmost object hit (the
-    // upper layer first); a box that is hit keeps the point as its click point.
+    // The single selected object when one of its handles is hit (that draw point is grabbed), else the
+    // topmost object hit (the upper layer first); a box that is hit keeps the point as its click point.
     TDesignObject* ObjectAt(const TDesignPage& Page, int X, int Y, double ZoomFact);
+    // The draw point of AObject grabbed by the last handle hit, until the next hit test or until the
+    // object is deselected; -1 for none.
+    int GrabbedPoint(const TDesignObject& AObject) const {
+        return FGrab.Object == &AObject ? FGrab.Point : -1;
+    }
     // Whether AObject is hit; the hit is kept (the point for a box, the segment and label for a
     // relationship) until the next one.
     bool HitTest(TDesignObject& AObject, int X, int Y, double ZoomFact);
@@ -76,4 +81,8 @@ private:
     std::map<const TDesignPage*, TDrag> FDrags;
     std::map<const TDesignObject*, THit> FHits;
     TDesignObject* FCurrent = nullptr;
+    struct TGrab {
+        const TDesignObject* Object = nullptr;
+        int Point = -1;
+    } FGrab;
 };

@@ -1,8 +1,12 @@
-// The class that reading creates for each kind's XML element. Each kind starts with its verbatim
-// stand-in; the owner of a kind's own class registers it in RegisterStandardDesignObjectClasses.
-#include "Annotations.h"
+// The class that reading creates for each kind's XML element.
+#include "DbBezierLine.h"
+#include "DbGroupBox.h"
+#include "DbImage.h"
+#include "DbNote.h"
 #include "DbRelationLine.h"
 #include "DbRoutineGroupBox.h"
+#include "DbShape.h"
+#include "DbStamp.h"
 #include "DbTableBox.h"
 #include "DbViewBox.h"
 #include "ERObject.h"
@@ -11,18 +15,6 @@
 #include <array>
 
 namespace {
-template <TDesignObjectType T> std::unique_ptr<TDesignObject> NewVerbatimBox() {
-    return std::make_unique<TVerbatimBox>(T);
-}
-
-// The kinds' own classes. Add a line here when a kind's class exists, e.g.
-//     Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
-void RegisterStandardDesignObjectClasses(std::array<TDesignObjectFactory, DesignObjectTypeCount>& Classes) {
-    Classes[size_t(TDesignObjectType::dotTable)] = &NewDesignObject<TDbTable>;
-    Classes[size_t(TDesignObjectType::dotView)] = &NewDesignObject<TDbView>;
-    Classes[size_t(TDesignObjectType::dotRelationship)] = &NewDesignObject<TDbRelation>;
-    Classes[size_t(TDesignObjectType::dotRoutineGroup)] = &NewDesignObject<TDbRoutineGroup>;
-}
 
 struct TRegistry {
     QMutex Mutex;
@@ -30,17 +22,16 @@ struct TRegistry {
 
     TRegistry() {
         using enum TDesignObjectType;
-        Classes[size_t(dotTable)] = &NewVerbatimBox<dotTable>;
-        Classes[size_t(dotNote)] = &NewVerbatimBox<dotNote>;
-        Classes[size_t(dotGroupBox)] = &NewVerbatimBox<dotGroupBox>;
-        Classes[size_t(dotRelationship)] = &NewVerbatimBox<dotRelationship>;
-        Classes[size_t(dotStamp)] = &NewVerbatimBox<dotStamp>;
-        Classes[size_t(dotView)] = &NewVerbatimBox<dotView>;
-        Classes[size_t(dotImage)] = &NewVerbatimBox<dotImage>;
-        Classes[size_t(dotRoutineGroup)] = &NewVerbatimBox<dotRoutineGroup>;
-        Classes[size_t(dotBezier)] = &NewDesignObject<TVerbatimLine>;
-        Classes[size_t(dotShape)] = &NewVerbatimBox<dotShape>;
-        RegisterStandardDesignObjectClasses(Classes);
+        Classes[size_t(dotTable)] = &NewDesignObject<TDbTable>;
+        Classes[size_t(dotNote)] = &NewDesignObject<TDbNote>;
+        Classes[size_t(dotGroupBox)] = &NewDesignObject<TDbGroupBox>;
+        Classes[size_t(dotRelationship)] = &NewDesignObject<TDbRelation>;
+        Classes[size_t(dotStamp)] = &NewDesignObject<TDbStamp>;
+        Classes[size_t(dotView)] = &NewDesignObject<TDbView>;
+        Classes[size_t(dotImage)] = &NewDesignObject<TDbImage>;
+        Classes[size_t(dotRoutineGroup)] = &NewDesignObject<TDbRoutineGroup>;
+        Classes[size_t(dotBezier)] = &NewDesignObject<TDbBezierLine>;
+        Classes[size_t(dotShape)] = &NewDesignObject<TDbShape>;
     }
 };
 
@@ -48,6 +39,7 @@ TRegistry& Registry() {
     static TRegistry registry;
     return registry;
 }
+
 } // namespace
 
 TDesignObjectFactory RegisterDesignObjectClass(TDesignObjectType AType, TDesignObjectFactory AFactory) {

@@ -24,6 +24,7 @@ class TDbDesigner;
 class TDbTable;
 class TDesignPage;
 class TDocumentEdit;
+class TStyleSchemas;
 class TTextMeasurer;
 struct TConfigValues;
 
@@ -144,6 +145,10 @@ public:
     // Scrolls so that page point (X, Y) is at the client's centre.
     void MoveToOrigin(int X, int Y);
 
+    // --- the style schemas whose current format new objects take; none: each kind's default style
+    TStyleSchemas* Styles() const { return FStyles; }
+    void SetStyles(TStyleSchemas* Value) { FStyles = Value; }
+
     // --- tools
     TDesignMode Mode() const { return FMode; }
     void SetMode(TDesignMode Value);
@@ -179,6 +184,13 @@ public:
     void SelectToBack();
     void SelectDelete(bool RemoveAll);
     void SelectResetLabels();
+    // The selected Bezier lines become straight ("Straighten bezier").
+    void SelectStraightenBeziers();
+    // The current style schema applied to the selected objects, in selection order ("Change style").
+    void SelectApplyStyle();
+    // The selected objects' formats saved into the current style schema: no undo step, the document
+    // unchanged. Raises EntivaError when the schemas cannot be written.
+    void SelectSaveStyle();
     void AlignObjects(TAlignInfo AlignInfo);
     void ResizeObjects(TResizeInfo ResizeInfo);
     void AutoLayout();
@@ -258,8 +270,18 @@ private:
     void DragStep(QPoint P);
     void EndDrag(bool Commit);
     void EndMarking(Qt::KeyboardModifiers Modifiers, QPoint P);
+    // The click tools (table, view, routine group, note, stamp, image) at a client point; the marking
+    // tools (group box, shape) over a client region; the Bezier line from one client point to another.
     void CreateAt(QPoint P);
     void CreateFromRegion(const QRect& Region);
+    void CreateBezier(QPoint From, QPoint To);
+    // The object of the present tool, new in the active page inside the open edit, with the current
+    // style's format.
+    TDesignObject* NewToolObject();
+    // Registers the new object, measures it and commits the edit.
+    void PlaceNewObject(TDesignObject* AObject, TDocumentEdit& Edit);
+    // After the creation: the new object selected, the tool back to browsing.
+    void Created(TDesignObject* AObject);
     void PickForConnect(TDesignObject* AObject, QPoint P);
     void Connect(TBoxObject& Parent, TBoxObject& Child);
     void ResizeBy(TSizeMode Mode, QPoint P);
@@ -274,6 +296,7 @@ private:
 
     TDbDesigner& FDocument;
     const TTextMeasurer& FMeasurer;
+    TStyleSchemas* FStyles = nullptr;
     TCanvasSettings FSettings;
     QSize FClientSize{200, 200};
     qreal FDevicePixelRatio = 1.0;

@@ -5,6 +5,7 @@
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
 #include "DocumentEdit.h"
+#include "StyleSchemas.h"
 #include "model/Model.h"
 
 #include <algorithm>
@@ -75,6 +76,29 @@ void TDesignerCanvas::SelectResetLabels() {
     TDocumentEdit edit(FDocument, QStringLiteral("Reset labels"), TEditScope::ActivePage);
     ActivePage().SelectResetLabels();
     edit.Commit();
+}
+
+void TDesignerCanvas::SelectStraightenBeziers() {
+    if (!ActivePage().ObjectTypeSelected(TDesignObjectType::dotBezier)) return;
+    TDocumentEdit edit(FDocument, QStringLiteral("Straighten bezier"), TEditScope::ActivePage);
+    ActivePage().SelectStraightenBezier();
+    edit.Commit();
+}
+
+void TDesignerCanvas::SelectApplyStyle() {
+    TDesignPage& page = ActivePage();
+    if (page.SelCount() == 0) return;
+    TDocumentEdit edit(FDocument, QStringLiteral("Change style"), TEditScope::ActivePage);
+    for (TDesignObject* object : page.Selected())
+        if (FStyles)
+            FStyles->ApplyFormatXML(*object);
+        else
+            object->SetDefaultStyle();
+    edit.Commit();
+}
+
+void TDesignerCanvas::SelectSaveStyle() {
+    if (FStyles) FStyles->SaveFormats(ActivePage().Selected());
 }
 
 void TDesignerCanvas::AlignObjects(TAlignInfo AlignInfo) {

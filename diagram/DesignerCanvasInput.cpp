@@ -1,15 +1,22 @@
 // The canvas: mouse and keyboard. A press picks, selects or starts a tool; moves drag, mark, pan or
 // size; a release ends what the press began. A drag is one document edit from its first step to the
 // release, and Escape or the right button rolls it back.
+#include "DbBezierLine.h"
 #include "DbDesigner.h"
+#include "DbGroupBox.h"
+#include "DbImage.h"
+#include "DbNote.h"
 #include "DbRelationLine.h"
 #include "DbRoutineGroupBox.h"
+#include "DbShape.h"
+#include "DbStamp.h"
 #include "DbTableBox.h"
 #include "DbViewBox.h"
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
 #include "DocumentEdit.h"
 #include "Render.h"
+#include "StyleSchemas.h"
 #include "model/DbRoutineGroup.h"
 #include "model/Model.h"
 
@@ -44,6 +51,32 @@ bool IsCreationTool(TDesignMode Mode) {
 
 bool MarksRegion(TDesignMode Mode) {
     return Mode == TDesignMode::GroupBox || Mode == TDesignMode::BezierLine || Mode == TDesignMode::Shape;
+}
+
+// The undo caption of each creation tool.
+QString CreateCaption(TDesignMode Mode) {
+    switch (Mode) {
+    case TDesignMode::Table:
+        return QStringLiteral("Create table");
+    case TDesignMode::View:
+        return QStringLiteral("Create view");
+    case TDesignMode::RoutineGroup:
+        return QStringLiteral("Create routine group");
+    case TDesignMode::Note:
+        return QStringLiteral("Create note");
+    case TDesignMode::Stamp:
+        return QStringLiteral("Create stamp");
+    case TDesignMode::Image:
+        return QStringLiteral("Create image");
+    case TDesignMode::GroupBox:
+        return QStringLiteral("Create groupbox");
+    case TDesignMode::Shape:
+        return QStringLiteral("Create shape");
+    case TDesignMode::BezierLine:
+        return QStringLiteral("Create bezier");
+    default:
+        return QString();
+    }
 }
 
 } // namespace
@@ -517,10 +550,12 @@ void TDesignerCanvas::EndDrag(bool Commit) {
 void TDesignerCanvas::EndMarking(Qt::KeyboardModifiers Modifiers, QPoint P) {
     FMarking = false;
     const QRect region = FRegion.normalized();
+    if (FMode == TDesignMode::BezierLine) {
+        CreateBezier(FMousePointDown, P);
+        return;
+    }
     if (MarksRegion(FMode)) {
-        // Group boxes, shapes and Bezier lines are annotation kinds, which this canvas does not create.
-        Q_UNUSED(P);
-        Invalidate();
+        CreateFromRegion(region);
         return;
     }
     if (region.width() < 2 || region.height() < 2) {
@@ -547,48 +582,121 @@ void TDesignerCanvas::EndMarking(Qt::KeyboardModifiers Modifiers, QPoint P) {
 // ---------------------------------------------------------------------------------------------------
 // Creating objects
 
+TDesignObject* TDesignerCanvas::NewToolObject() {
+    const TModel& model = *FDocument.Model();
+    TDesignObjectList& objects = ActivePage().ObjectList();
+    TDesignObject* object = nullptr;
+    switch (FMode) {
+    case TDesignMode::Table: {
+        auto* table = objects.CreateObject<TDbTable>();
+        table->GenerateObjectID();
+        table->SetName(model.FTableNameTPL);
+        object = table;
+        break;
+    }
+    case TDesignMode::View: {
+        auto* view = objects.CreateObject<TDbView>();
+        view->GenerateObjectID();
+        view->SetName(model.FViewNameTPL);
+        object = view;
+        break;
+    }
+    case TDesignMode::RoutineGroup: {
+        auto* group = objects.CreateObject<TDbRoutineGroup>();
+        group->GenerateObjectID();
+        group->RoutineGroupData()->FExportIndex =
+            GenerateRoutineGroupIndex(*FDocument.RoutineGroupDataList());
+        object = group;
+        break;
+    }
+    case TDesignMode::Note:
+        object = objects.CreateObject<TDbNote>();
+        break;
+    case TDesignMode::Stamp:
+        object = objects.CreateObject<TDbStamp>();
+        break;
+    case TDesignMode::Image:
+        object = objects.CreateObject<TDbImage>();
+        break;
+    case TDesignMode::GroupBox:
+        object = objects.CreateObject<TDbGroupBox>();
+        break;
+    case TDesignMode::Shape:
+        object = objects.CreateObject<TDbShape>();
+        break;
+    case TDesignMode::BezierLine:
+        object = objects.CreateObject<TDbBezierLine>();
+        break;
+    default:
+        return nullptr;
+    }
+    if (FStyles) FStyles->ApplyFormatXML(*object);
+    return object;
+}
+
+void TDesignerCanvas::PlaceNewObject(TDesignObject* AObject, TDocumentEdit& Edit) {
+    TDesignPage& page = ActivePage();
+    page.RegisterObject(AObject);
+    AObject->CalcBounds(FMeasurer);
+    Edit.Commit();
+}
+
 void TDesignerCanvas::CreateAt(QPoint P) {
     if (!PtInRect(FPageRect, P)) return;
-    const TModel& model = *FDocument.Model();
-    TDesignPage& page = ActivePage();
     const QPoint at = ClientToPage(P, FSettings.SnapToGrid);
-    const QString caption = FMode == TDesignMode::Table          ? QStringLiteral("Create table")
-                            : FMode == TDesignMode::View         ? QStringLiteral("Create view")
-                            : FMode == TDesignMode::RoutineGroup ? QStringLiteral("Create routine group")
-                                                                 : QString();
-    if (caption.isEmpty()) { // the annotation kinds are not created here
-        SetMode(TDesignMode::Browse);
-        return;
-    }
     TDesignObject* object = nullptr;
     {
-        TDocumentEdit edit(FDocument, caption);
-        if (FMode == TDesignMode::Table) {
-            auto* table = page.ObjectList().CreateObject<TDbTable>();
-            table->GenerateObjectID();
-            table->SetName(model.FTableNameTPL);
-            object = table;
-        } else if (FMode == TDesignMode::View) {
-            auto* view = page.ObjectList().CreateObject<TDbView>();
-            view->GenerateObjectID();
-            view->SetName(model.FViewNameTPL);
-            object = view;
-        } else {
-            auto* group = page.ObjectList().CreateObject<TDbRoutineGroup>();
-            group->GenerateObjectID();
-            group->RoutineGroupData()->FExportIndex =
-                GenerateRoutineGroupIndex(*FDocument.RoutineGroupDataList());
-            object = group;
+        TDocumentEdit edit(FDocument, CreateCaption(FMode));
+        object = NewToolObject();
+        if (!object) {
+            edit.Discard();
+            SetMode(TDesignMode::Browse);
+            return;
         }
         object->MoveOffset(at.x() - object->BoundsRect().left(), at.y() - object->BoundsRect().top());
-        page.RegisterObject(object);
-        object->CalcBounds(FMeasurer);
-        edit.Commit();
+        PlaceNewObject(object, edit);
     }
+    Created(object);
+}
+
+void TDesignerCanvas::CreateFromRegion(const QRect& Region) {
+    const QPoint tl = ClientToPage(Region.topLeft(), FSettings.SnapToGrid);
+    const QPoint br = ClientToPage(Region.bottomRight());
+    TDesignObject* object = nullptr;
+    {
+        TDocumentEdit edit(FDocument, CreateCaption(FMode));
+        object = NewToolObject();
+        if (!object) {
+            edit.Discard();
+            return;
+        }
+        object->SetBoundsRect(FromEdges(tl.x(), tl.y(), std::max(br.x(), tl.x()), std::max(br.y(), tl.y())));
+        PlaceNewObject(object, edit);
+    }
+    Created(object);
+}
+
+void TDesignerCanvas::CreateBezier(QPoint From, QPoint To) {
+    const QPoint from = ClientToPage(From);
+    QPoint to = ClientToPage(To);
+    // A line drawn straight down (or a mere click) gets a length to show.
+    if (std::abs(to.x() - from.x()) < 3) to.setX(from.x() + 60);
+    TDbBezierLine* line = nullptr;
+    {
+        TDocumentEdit edit(FDocument, CreateCaption(FMode));
+        line = static_cast<TDbBezierLine*>(NewToolObject());
+        line->Link(from, to);
+        PlaceNewObject(line, edit);
+    }
+    Created(line);
+}
+
+void TDesignerCanvas::Created(TDesignObject* AObject) {
+    TDesignPage& page = ActivePage();
     FMode = TDesignMode::Browse;
     Q_EMIT modeChanged(FMode);
     SetSelection(nullptr, false, false);
-    SetSelection(page.LocateObject(object), true, false);
+    SetSelection(page.LocateObject(AObject), true, false);
     RecalcPage();
     Invalidate();
 }
@@ -631,6 +739,7 @@ void TDesignerCanvas::Connect(TBoxObject& Parent, TBoxObject& Child) {
     TObjectDataList& relations = *FDocument.RelationshipDataList();
     const auto line = [&](TBoxObject& From, TBoxObject& To, TRelationshipData& Data) {
         auto* relation = page.ObjectList().CreateObject<TDbRelation>();
+        if (FStyles) FStyles->ApplyFormatXML(*relation);
         relation->SetObjectID(Data.ID());
         relation->Link(From, To);
         relation->SyncForeignKey();
@@ -646,6 +755,7 @@ void TDesignerCanvas::Connect(TBoxObject& Parent, TBoxObject& Child) {
         TTableData* data = CreateManyToMany(*FDocument.TableDataList(), relations, *parentTable->TableData(),
                                             *childTable->TableData());
         auto* table = page.ObjectList().CreateObject<TDbTable>();
+        if (FStyles) FStyles->ApplyFormatXML(*table);
         table->SetObjectID(data->ID());
         table->CalcBounds(FMeasurer);
         const QPoint mid((Parent.CenterX() + Child.CenterX()) / 2, (Parent.CenterY() + Child.CenterY()) / 2);

@@ -269,14 +269,14 @@ bool TDesignObject::Clicked(int, int, double) const {
     return false;
 }
 
-bool TDesignObject::HandleClicked(int X, int Y, double ZoomFact) const {
+int TDesignObject::HandleAt(int X, int Y, double ZoomFact) const {
     for (int i = 0; i < FDrawPoints.Count(); ++i) {
         const TDrawPoint* p = FDrawPoints.Item(i);
         const int px = Zoom(p->X, ZoomFact);
         const int py = Zoom(p->Y, ZoomFact);
-        if (PtInRect(FromEdges(px - 3, py - 3, px + 3, py + 3), QPoint(X, Y))) return true;
+        if (PtInRect(FromEdges(px - 3, py - 3, px + 3, py + 3), QPoint(X, Y))) return i;
     }
-    return false;
+    return -1;
 }
 
 void TDesignObject::NotifyMove(TDesignObject&, TMoveInfo&) {}

@@ -270,8 +270,10 @@ public:
     virtual void MoveOffset(int X, int Y) = 0;
     // Whether (X, Y), in device pixels relative to the page origin at ZoomFact percent, hits the object.
     virtual bool Clicked(int X, int Y, double ZoomFact) const;
-    // The first draw point whose zoomed position lies within +-3 device pixels (half-open).
-    virtual bool HandleClicked(int X, int Y, double ZoomFact) const;
+    // The index of the first draw point whose zoomed position lies within +-3 device pixels
+    // (half-open); -1 for none.
+    virtual int HandleAt(int X, int Y, double ZoomFact) const;
+    bool HandleClicked(int X, int Y, double ZoomFact) const { return HandleAt(X, Y, ZoomFact) >= 0; }
     // The part of the object at (X, Y): nothing for most kinds.
     virtual THitPart HitPart(int, int, double) const { return {}; }
     virtual void DoResize() {}
@@ -481,9 +483,7 @@ template <class T> std::unique_ptr<TDesignObject> NewDesignObject() {
     return std::unique_ptr<TDesignObject>(new T());
 }
 
-// The class that reading creates for each kind's XML element. Every kind starts with the placeholder
-// that keeps its element verbatim (Annotations.h); the box classes replace theirs through
-// RegisterStandardDesignObjectClasses (DesignObjectClasses.cpp), tests through this function.
-// Returns the factory it replaces.
+// The class that reading creates for each kind's XML element (DesignObjectClasses.cpp); tests replace
+// one through this function, which returns the factory it replaces.
 TDesignObjectFactory RegisterDesignObjectClass(TDesignObjectType AType, TDesignObjectFactory AFactory);
 TDesignObjectFactory DesignObjectClass(TDesignObjectType AType);

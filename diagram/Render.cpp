@@ -97,7 +97,8 @@ int Zoomed(int Length, double ZoomFact) {
 
 QColor ToQColor(TColor Color) {
     if (Color == clNone) return Qt::transparent;
-    return QColor(Color & 0xFF, (Color >> 8) & 0xFF, (Color >> 16) & 0xFF);
+    const TColor c = ResolveSystemColor(Color);
+    return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
 QFont RealFont(const TFontData& Font) {

@@ -18,7 +18,7 @@ namespace Render {
 
 // A length of the page drawn at ZoomFact percent: trunc(Length * ZoomFact / 100).
 int Zoomed(int Length, double ZoomFact);
-// The colour of a TColor (red in the low byte); clNone is transparent.
+// The colour of a TColor (red in the low byte); system colours resolved, clNone transparent.
 QColor ToQColor(TColor Color);
 // The font that painting and measuring realise for Font, at Font's pixel height.
 QFont RealFont(const TFontData& Font);

@@ -15,6 +15,7 @@
 #include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
 #include "diagram/DocumentEdit.h"
+#include "diagram/StyleSchemas.h"
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
 #include "model/DbRelation.h"
@@ -570,6 +571,10 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
                 viewScripts << view->FScript;
         MarkRoutinesUsedByViews(routines, viewScripts);
     }
+    // The new boxes and lines take the current style, as those of the designer's tools do.
+    if (const TStyleSchemas* styles = Canvas.Styles())
+        for (TDesignObject* object : imported)
+            styles->ApplyFormatXML(*object);
     Canvas.PositionObjects(page, imported, origin);
     edit.Commit();
     FStaged.reset();

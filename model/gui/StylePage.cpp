@@ -128,13 +128,18 @@ void TStylePage::ShowFont(const QString& FontData) {
 }
 
 void TStylePage::AddGradient(int& Gradient) {
-    auto* combo = new QComboBox(this);
-    combo->setAccessibleName(QStringLiteral("Gradient"));
-    combo->addItems(
+    AddChoice(
+        QStringLiteral("Gradient"), Gradient,
         {QStringLiteral("-- NONE --"), QStringLiteral("Left to right"), QStringLiteral("Top to bottom")});
-    combo->setCurrentIndex(std::clamp(Gradient, 0, 2));
-    connect(combo, &QComboBox::currentIndexChanged, this, [&Gradient](int Index) { Gradient = Index; });
-    FForm->addRow(QStringLiteral("Gradient"), combo);
+}
+
+void TStylePage::AddChoice(const QString& Caption, int& Field, const QStringList& Items) {
+    auto* combo = new QComboBox(this);
+    combo->setAccessibleName(Caption);
+    combo->addItems(Items);
+    combo->setCurrentIndex(std::clamp(Field, 0, int(Items.size()) - 1));
+    connect(combo, &QComboBox::currentIndexChanged, this, [&Field](int Index) { Field = Index; });
+    FForm->addRow(Caption, combo);
 }
 
 void TStylePage::AddTextStyle(const QString& Caption, QString& Field, const QString& Letters) {
@@ -160,6 +165,12 @@ void TStylePage::AddTextStyle(const QString& Caption, QString& Field, const QStr
 void TStylePage::AddWidget(QWidget* Widget) {
     Widget->setParent(this);
     FForm->addRow(Widget);
+}
+
+void TStylePage::AddRow(const QString& Caption, QWidget* Widget) {
+    Widget->setParent(this);
+    if (Widget->accessibleName().isEmpty()) Widget->setAccessibleName(Caption);
+    FForm->addRow(Caption, Widget);
 }
 
 void AddCaptionBoxStyle(TStylePage& Page, TCaptionBoxStyle& Style, bool Footer) {

@@ -43,9 +43,13 @@ public:
     void AddFont(QString& FontData);
     // "Gradient": "-- NONE --", "Left to right", "Top to bottom".
     void AddGradient(int& Gradient);
+    // A drop-down of Items whose index is kept in Field.
+    void AddChoice(const QString& Caption, int& Field, const QStringList& Items);
     // One check box per letter of Letters ("B" Bold, "I" Italic, "U" Underline), kept in Field.
     void AddTextStyle(const QString& Caption, QString& Field, const QString& Letters);
     void AddWidget(QWidget* Widget);
+    // A captioned row of the page's form.
+    void AddRow(const QString& Caption, QWidget* Widget);
     // The colour button of Caption (tests and keyboard users).
     QPushButton* ColorButton(const QString& Caption) const;
 

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -348,13 +349,31 @@ QWidget* TfrmTableEditor::BuildScript() {
 
 QWidget* TfrmTableEditor::BuildStyle() {
     FStyle = new TStylePage(FPages);
+    const QString styles = QStringLiteral("BIU");
     FStyle->AddColor(QStringLiteral("Caption Text"), FBox.CaptionTextColor);
     FStyle->AddColor(QStringLiteral("Caption Fill"), FBox.CaptionFillColor);
+    FStyle->AddGradient(FBox.CaptionGradient);
+    FStyle->AddColor(QStringLiteral("Gradient Color"), FBox.CaptionGradientColor);
+    FStyle->AddChoice(QStringLiteral("Caption Alignment"), FBox.CaptionAlignment,
+                      {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
+    FStyle->AddTextStyle(QStringLiteral("Caption Font"), FBox.HeaderTextStyle, styles);
     FStyle->AddColor(QStringLiteral("Background"), FBox.BackgroundColor);
     FStyle->AddColor(QStringLiteral("Border"), FBox.BorderColor);
-    FStyle->AddTextStyle(QStringLiteral("Caption Font"), FBox.HeaderTextStyle, QStringLiteral("BIU"));
+    FStyle->AddColor(QStringLiteral("Divider"), FBox.DividerColor);
+    FStyle->AddColor(QStringLiteral("Column Text"), FBox.ColumnTextColor);
+    FStyle->AddColor(QStringLiteral("Primary Key Text"), FBox.PrimaryKeyTextColor);
+    FStyle->AddTextStyle(QStringLiteral("Primary Key Font"), FBox.PrimaryKeyTextStyle, styles);
+    FStyle->AddColor(QStringLiteral("Foreign Key Text"), FBox.ForeignKeyTextColor);
+    FStyle->AddTextStyle(QStringLiteral("Foreign Key Font"), FBox.ForeignKeyTextStyle, styles);
+    FStyle->AddColor(QStringLiteral("Index Text"), FBox.IndexKeyTextColor);
+    FStyle->AddTextStyle(QStringLiteral("Index Font"), FBox.IndexKeyTextStyle, styles);
     FStyle->AddFont(FBox.FontData);
-    return FStyle;
+    // The whole format is taller than the other pages: it scrolls rather than enlarging the dialog.
+    auto* scroll = new QScrollArea(FPages);
+    scroll->setWidget(FStyle);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    return scroll;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -37,10 +37,21 @@ struct TTableBoxValues {
     bool Generate = true;
     TColor CaptionTextColor = 0;
     TColor CaptionFillColor = 0;
+    int CaptionGradient = 0; // 0 none, 1 left to right, 2 top to bottom
+    TColor CaptionGradientColor = 0;
+    int CaptionAlignment = 0; // 0 left, 1 right, 2 centre
     TColor BackgroundColor = 0;
     TColor BorderColor = 0;
+    TColor DividerColor = 0;
+    TColor ColumnTextColor = 0;
+    TColor PrimaryKeyTextColor = 0;
+    TColor ForeignKeyTextColor = 0;
+    TColor IndexKeyTextColor = 0;
     QString HeaderTextStyle; // letters B, I, U
-    QString FontData;        // empty: the page's font
+    QString PrimaryKeyTextStyle;
+    QString ForeignKeyTextStyle;
+    QString IndexKeyTextStyle;
+    QString FontData; // empty: the page's font
 };
 
 // What the editor needs from the document around the table.

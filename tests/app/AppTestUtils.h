@@ -5,6 +5,7 @@
 #include "TestUtils.h"
 
 #include "app/FormSettings.h"
+#include "app/ObjectEditors.h"
 #include "app/UserPrompts.h"
 #include "app/frmDesigner.h"
 #include "app/frmMain.h"
@@ -16,8 +17,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -57,6 +60,33 @@ public:
         return Schema;
     }
 };
+
+// Runs the editor of Object (a dialog of class T) with Drive working in it once it shows; the editor's
+// messages and questions go to Messages (questions answered yes). Answers whether OK closed it.
+template <class T>
+bool RunObjectEditor(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
+                     QStringList& Messages, const std::function<void(T&)>& Drive, bool StylePage = false) {
+    bool driven = false;
+    QTimer::singleShot(0, [&] {
+        auto* editor = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!editor) {
+            ADD_FAILURE() << "no editor of the kind";
+            QApplication::activeModalWidget()->close();
+            return;
+        }
+        driven = true;
+        editor->ShowMessage = [&Messages](const QString& Message) { Messages << Message; };
+        editor->Confirm = [&Messages](const QString& Question) {
+            Messages << Question;
+            return true;
+        };
+        Drive(*editor);
+        if (editor->isVisible()) editor->reject();
+    });
+    const bool confirmed = EditDesignObject(Parent, Document, Object, Config, StylePage);
+    EXPECT_TRUE(driven);
+    return confirmed;
+}
 
 class AppTest : public ::testing::Test {
 protected:

@@ -74,26 +74,7 @@ protected:
     // Runs the editor of Object with Drive working in it (a dialog of class T); answers whether OK closed it.
     template <class T>
     bool EditObject(TDesignObject& Object, const std::function<void(T&)>& Drive, bool StylePage = false) {
-        bool driven = false;
-        QTimer::singleShot(0, [&] {
-            auto* editor = qobject_cast<T*>(QApplication::activeModalWidget());
-            if (!editor) {
-                ADD_FAILURE() << "no editor of the kind";
-                QApplication::activeModalWidget()->close();
-                return;
-            }
-            driven = true;
-            editor->ShowMessage = [this](const QString& Message) { Messages << Message; };
-            editor->Confirm = [this](const QString& Question) {
-                Messages << Question;
-                return true;
-            };
-            Drive(*editor);
-            if (editor->isVisible()) editor->reject();
-        });
-        const bool confirmed = EditDesignObject(Main.get(), Doc(), Object, *Config, StylePage);
-        EXPECT_TRUE(driven);
-        return confirmed;
+        return RunObjectEditor<T>(Main.get(), Doc(), Object, *Config, Messages, Drive, StylePage);
     }
     TDesignObject& Object(const QString& Name, TDesignObjectType Type) const {
         TDesignObject* object = D->Canvas().ActivePage().GetObjectByName(Name, Type);

@@ -312,6 +312,9 @@ TEST_F(AppTest, CommandsCarryTheirCaptionsShortcutsAndStates) {
         {"actPageList", "Page-List", QKeySequence(QStringLiteral("Ctrl+L")), false},
         {"actTodoList", "To-Do List...", QKeySequence(QStringLiteral("Ctrl+T")), false},
         {"actPageProperties", "Page Properties...", QKeySequence(QStringLiteral("Ctrl+F3")), false},
+        {"actStyleManager", "Style Manager...", QKeySequence(Qt::Key_F4), true},
+        {"actEditAlign", "&Align...", QKeySequence(), false},
+        {"actEditResize", "&Resize...", QKeySequence(), false},
         {"actHelpIndex", "Help &Index...", QKeySequence(Qt::Key_F1), true},
     };
     for (const TCommand& c : commands) {
@@ -344,11 +347,12 @@ TEST_F(AppTest, LetterKeysOnTheCanvasChooseTools) {
     TfrmDesigner* d = Main->OpenFile(Example());
     ASSERT_TRUE(d);
     const std::pair<int, TDesignMode> keys[] = {
-        {Qt::Key_T, TDesignMode::Table},
-        {Qt::Key_V, TDesignMode::View},
-        {Qt::Key_B, TDesignMode::RoutineGroup},
-        {Qt::Key_M, TDesignMode::Connect},
-        {Qt::Key_N, TDesignMode::Connect}}; // an annotation tool's letter does nothing yet
+        {Qt::Key_T, TDesignMode::Table},        {Qt::Key_V, TDesignMode::View},
+        {Qt::Key_B, TDesignMode::RoutineGroup}, {Qt::Key_N, TDesignMode::Note},
+        {Qt::Key_G, TDesignMode::GroupBox},     {Qt::Key_S, TDesignMode::Stamp},
+        {Qt::Key_I, TDesignMode::Image},        {Qt::Key_P, TDesignMode::Shape},
+        {Qt::Key_L, TDesignMode::BezierLine},   {Qt::Key_M, TDesignMode::Connect},
+        {Qt::Key_Q, TDesignMode::Connect}}; // a letter of no tool changes nothing
     for (const auto& [key, mode] : keys) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(&d->CanvasWindow(), &press);

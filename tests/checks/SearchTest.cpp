@@ -3,6 +3,9 @@
 #include "ChecksFixture.h"
 
 #include "checks/Search.h"
+#include "diagram/DbGroupBox.h"
+#include "diagram/DbNote.h"
+#include "diagram/DesignPage.h"
 
 namespace {
 
@@ -72,6 +75,18 @@ TEST_F(SearchModel, AKindMaskSkipsTheModelDomainsAndSequences) {
     const TSearchObject views = Run(QStringLiteral("id"), false, false, dotsViews);
     EXPECT_EQ(Lines(views), (QStringList{QStringLiteral("View.script V_CUSTOMER SELECT id FROM Customer"),
                                          QStringLiteral("View.column.name V_CUSTOMER id")}));
+}
+
+TEST_F(SearchModel, NotesAndGroupBoxesAreFoundByNameAndText) {
+    TDesignPage& page = *m.D.DesignPages()->MainPage();
+    auto* note = page.ObjectList().CreateObject<TDbNote>();
+    note->SetText(QStringLiteral("Totals are kept\nper customer"));
+    auto* group = page.ObjectList().CreateObject<TDbGroupBox>();
+    group->SetName(QStringLiteral("Customers"));
+    EXPECT_EQ(Lines(Run(QStringLiteral("customer"), false, false,
+                        TypeBit(TDesignObjectType::dotNote) | TypeBit(TDesignObjectType::dotGroupBox))),
+              (QStringList{QStringLiteral("Note.text Note per customer"),
+                           QStringLiteral("Groupbox.name Customers Customers")}));
 }
 
 TEST(SearchHistory, KeepsFifteenNewestFirstWithoutRepeats) {

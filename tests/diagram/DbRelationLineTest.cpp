@@ -1,7 +1,6 @@
 #include "diagram/DbRelationLine.h"
 #include "TestDesigner.h"
 #include "TestUtils.h"
-#include "diagram/Annotations.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "foundation/Errors.h"
@@ -48,7 +47,7 @@ QString PagesSection(const QString& XML) {
     TXMLDocument doc(QStringLiteral("ENTIVA"));
     doc.SetXML(XML);
     TXMLDocument pages(QStringLiteral("ENTIVA"));
-    TVerbatimElement::CopyNode(*doc.Root()->Find(u"PAGES"), *pages.Root());
+    pages.Root()->AddCopy(*doc.Root()->Find(u"PAGES"));
     return pages.GetXML();
 }
 

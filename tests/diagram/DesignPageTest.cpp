@@ -1,5 +1,4 @@
 #include "DiagramTestKinds.h"
-#include "diagram/Annotations.h"
 
 using namespace ERGeometry;
 using namespace Qt::Literals::StringLiterals;
@@ -557,7 +556,7 @@ QString PagesSection(const QString& XML) {
     TXMLDocument doc(u"ENTIVA"_s);
     doc.SetXML(XML);
     TXMLDocument pages(u"ENTIVA"_s);
-    TVerbatimElement::CopyNode(*doc.Root()->Find(u"PAGES"), *pages.Root());
+    pages.Root()->AddCopy(*doc.Root()->Find(u"PAGES"));
     return pages.GetXML();
 }
 } // namespace
@@ -633,7 +632,7 @@ TEST_F(PagesTest, AnnotationsMoveAndCopyWithTheirXML) {
     EXPECT_EQ(lineDoc.Root()->Child(0)->ReadString(u"POINTS", QString()), "1;2;26;12;101;42;76;32");
 }
 
-TEST_F(PagesTest, NewAnnotationsWriteTheirCommonPart) {
+TEST_F(PagesTest, NewAnnotationsWriteTheirDefaults) {
     TDesignObject* note = D.Main().ObjectList().CreateObjectOfTag(u"NOTE");
     note->SetBoundsRect(QRect(1, 2, 3, 4));
     TDesignObject* image = D.Main().ObjectList().CreateObjectOfTag(u"IMAGE");
@@ -643,10 +642,14 @@ TEST_F(PagesTest, NewAnnotationsWriteTheirCommonPart) {
         TDesignerStateGuard saving(D, TDesignerState::dsSaveToFile);
         D.Main().ObjectList().WriteXML(*doc.Root());
     }
-    EXPECT_EQ(doc.GetXML(),
-              Canonical(u"<ENTIVA><NOTE><NAME>Note</NAME><X>1</X><Y>2</Y><WIDTH>3</WIDTH><HEIGHT>4</HEIGHT>"
-                        "<FONTDATA></FONTDATA></NOTE><IMAGE><X>0</X><Y>0</Y><WIDTH>100</WIDTH>"
-                        "<HEIGHT>100</HEIGHT><FONTDATA></FONTDATA></IMAGE></ENTIVA>"_s));
+    EXPECT_EQ(
+        doc.GetXML(),
+        Canonical(u"<ENTIVA><NOTE><NAME>Note</NAME><X>1</X><Y>2</Y><WIDTH>3</WIDTH><HEIGHT>4</HEIGHT>"
+                  "<TEXT>Enter your comments here...</TEXT><FONTDATA></FONTDATA><TRANSPARENT>0</TRANSPARENT>"
+                  "<BACKCOLOR>255,255,255</BACKCOLOR><TEXTCOLOR>0,0,0</TEXTCOLOR>"
+                  "<BORDERCOLOR>192,192,192</BORDERCOLOR><LAYOUT>1</LAYOUT><ALIGNMENT>2</ALIGNMENT>"
+                  "<BORDERVISIBLE>1</BORDERVISIBLE></NOTE><IMAGE><IMAGEDATA></IMAGEDATA><X>0</X><Y>0</Y>"
+                  "<WIDTH>100</WIDTH><HEIGHT>100</HEIGHT><FONTDATA></FONTDATA></IMAGE></ENTIVA>"_s));
 }
 
 TEST_F(PagesTest, PrintScaleOutOfRangeReadsAsOne) {

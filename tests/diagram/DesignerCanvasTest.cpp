@@ -4,10 +4,13 @@
 #include "PageTables.h"
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
+#include "diagram/DbBezierLine.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbNote.h"
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/StyleSchemas.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/UnitConfig.h"
 #include "model/Column.h"
@@ -204,6 +207,109 @@ TEST_F(Canvas, ConnectToolCreatesTheRelationshipWithItsKeyAndReturnsToBrowse) {
     EXPECT_EQ(D.RelationshipDataList()->Count(), 3);
     D.RestoreUndo();
     EXPECT_EQ(D.TableDataList()->Count(), 2);
+}
+
+// Each annotation tool makes its object where it was clicked or marked, as one undo step under its
+// caption, and hands back to browsing with the new object selected.
+TEST_F(Canvas, AnnotationToolsCreateTheirObjectsAsOneUndoStepEach) {
+    const struct {
+        TDesignMode mode;
+        TDesignObjectType type;
+        const char* caption;
+        bool marks;
+        QSize size; // of the new object
+    } cases[] = {
+        {TDesignMode::Note, TDesignObjectType::dotNote, "Create note", false, QSize()},
+        {TDesignMode::Stamp, TDesignObjectType::dotStamp, "Create stamp", false, QSize()},
+        {TDesignMode::Image, TDesignObjectType::dotImage, "Create image", false, QSize(100, 100)},
+        {TDesignMode::GroupBox, TDesignObjectType::dotGroupBox, "Create groupbox", true, QSize(180, 150)},
+        {TDesignMode::Shape, TDesignObjectType::dotShape, "Create shape", true, QSize(180, 100)},
+        {TDesignMode::BezierLine, TDesignObjectType::dotBezier, "Create bezier", true, QSize()},
+    };
+    int y = 100;
+    for (const auto& c : cases) {
+        const QString before = D.GetModelXML();
+        const int undo = D.UndoCount();
+        C->SetMode(c.mode);
+        const QPoint from = C->PageToClient(QPoint(100, y)), to = from + QPoint(180, 60);
+        c.marks ? Drag(from, to) : Click(from);
+        ASSERT_EQ(Page().SelCount(), 1) << c.caption;
+        TDesignObject* object = Page().GetSelectedObject();
+        EXPECT_EQ(object->ObjectType(), c.type) << c.caption;
+        EXPECT_EQ(D.UndoCount(), undo + 1) << c.caption;
+        EXPECT_EQ(D.UndoAction(), QString::fromLatin1(c.caption));
+        EXPECT_EQ(C->Mode(), TDesignMode::Browse) << c.caption;
+        if (c.type == TDesignObjectType::dotBezier) {
+            auto* line = static_cast<TDbBezierLine*>(object);
+            EXPECT_EQ(line->Point(TDbBezierLine::ptSource), QPoint(100, y));
+            EXPECT_EQ(line->Point(TDbBezierLine::ptTarget), QPoint(280, y + 60));
+            EXPECT_EQ(line->Point(TDbBezierLine::ptSourceB), QPoint(145, y + 15));
+        } else {
+            EXPECT_EQ(object->BoundsRect().topLeft(), QPoint(100, y)) << c.caption;
+            if (c.size.isValid()) {
+                EXPECT_EQ(object->BoundsRect().size(), c.size) << c.caption;
+            }
+        }
+        D.RestoreUndo();
+        EXPECT_EQ(D.GetModelXML(), before) << c.caption;
+        C->SetMode(c.mode);
+        c.marks ? Drag(from, to) : Click(from);
+        y += 200;
+    }
+    EXPECT_EQ(Page().ObjectList().Count(), 6);
+}
+
+// A line clicked straight down gets a length; its end point is dragged alone, the control points
+// following when curves are off; "Straighten bezier" is one undo step.
+TEST_F(Canvas, BezierLinesDragTheirEndsAndStraighten) {
+    C->SetMode(TDesignMode::BezierLine);
+    const QPoint at = C->PageToClient(QPoint(100, 100));
+    Drag(at, at + QPoint(1, 80));
+    auto* line = static_cast<TDbBezierLine*>(Page().GetSelectedObject());
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->Point(TDbBezierLine::ptTarget), QPoint(160, 180));
+    Drag(C->PageToClient(QPoint(160, 180)), C->PageToClient(QPoint(260, 180)));
+    line = static_cast<TDbBezierLine*>(Page().GetSelectedObject());
+    EXPECT_EQ(line->Point(TDbBezierLine::ptSource), QPoint(100, 100));
+    EXPECT_EQ(line->Point(TDbBezierLine::ptTarget), QPoint(260, 180));
+    EXPECT_EQ(line->Point(TDbBezierLine::ptTargetB), QPoint(220, 160));
+    EXPECT_EQ(D.UndoAction(), u"Move"_s);
+
+    line->SetDisableCurves(false);
+    line->SetPoint(TDbBezierLine::ptSourceB, QPoint(100, 300));
+    const int undo = D.UndoCount();
+    C->SelectStraightenBeziers();
+    EXPECT_EQ(D.UndoCount(), undo + 1);
+    EXPECT_EQ(D.UndoAction(), u"Straighten bezier"_s);
+    line = static_cast<TDbBezierLine*>(Page().ObjectList().Item(0));
+    EXPECT_EQ(line->Point(TDbBezierLine::ptSourceB), QPoint(140, 120));
+}
+
+// New objects take the current style; Apply gives it to the selection as one undo step, Save takes the
+// selection's formats into it without one.
+TEST_F(Canvas, NewObjectsTakeTheCurrentStyleWhichIsSavedAndApplied) {
+    TStyleSchemas styles;
+    C->SetStyles(&styles);
+    TDbNote* pattern = Page().ObjectList().CreateObject<TDbNote>();
+    pattern->FFillColor = RGBColor(255, 255, 0);
+    Page().Select(pattern, true);
+    const int undo = D.UndoCount();
+    C->SelectSaveStyle();
+    EXPECT_EQ(D.UndoCount(), undo);
+    EXPECT_FALSE(D.Modified());
+
+    C->SetMode(TDesignMode::Note);
+    Click(C->PageToClient(QPoint(300, 300)));
+    auto* note = static_cast<TDbNote*>(Page().GetSelectedObject());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->FFillColor, RGBColor(255, 255, 0));
+
+    note->FFillColor = RGBColor(255, 0, 0);
+    styles.AddSchema(u"Plain"_s);
+    C->SelectApplyStyle();
+    EXPECT_EQ(D.UndoAction(), u"Change style"_s);
+    note = static_cast<TDbNote*>(Page().GetSelectedObject());
+    EXPECT_EQ(note->FFillColor, clWhite) << "a schema without notes gives them their default";
 }
 
 TEST_F(Canvas, SelectionByClickShiftAndSatellite) {

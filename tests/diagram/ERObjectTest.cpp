@@ -1,5 +1,4 @@
 #include "DiagramTestKinds.h"
-#include "diagram/Annotations.h"
 
 using namespace ERGeometry;
 using namespace Qt::Literals::StringLiterals;
@@ -347,13 +346,4 @@ TEST_F(BoxTest, RemoveInvalidObjects) {
     EXPECT_EQ(D.Main().ObjectList().Count(), 2); // a and the relationship of a to a
     EXPECT_EQ(D.Main().ObjectList().IndexOf(good), -1);
     EXPECT_EQ(D.Main().ObjectList().IndexOf(bad), 1);
-}
-
-TEST(VerbatimElement, CopiesEmptyAndValuedElements) {
-    TXMLDocument doc(u"ROOT"_s);
-    doc.SetXML(u"<ROOT><A>1</A><B/><C></C><D><E>x</E><F/></D></ROOT>"_s);
-    TXMLDocument copy(u"ROOT"_s);
-    for (const auto& child : *doc.Root())
-        TVerbatimElement::CopyNode(*child, *copy.Root());
-    EXPECT_EQ(copy.GetXML(), doc.GetXML());
 }

@@ -4,9 +4,16 @@
 #include "diagram/Render.h"
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
+#include "dbms/Schema.h"
+#include "diagram/DbBezierLine.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbGroupBox.h"
+#include "diagram/DbImage.h"
+#include "diagram/DbNote.h"
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbRoutineGroupBox.h"
+#include "diagram/DbShape.h"
+#include "diagram/DbStamp.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
@@ -19,6 +26,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -458,4 +466,172 @@ TEST(Pictures, ExampleModelsInEachNotation) {
         }
     }
     EXPECT_GE(written, 15);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Annotations on the page
+
+namespace {
+
+// The shop example with every annotation kind beside its tables: a group box behind two of them, a note
+// with the model's fields, a stamp, a picture, the three shapes and two Bezier lines.
+std::vector<TDesignObject*> AddAnnotations(TDbDesigner& Designer, const TTextMeasurer& Measurer) {
+    TDesignPage& page = *Designer.DesignPages()->MainPage();
+    TDesignObjectList& objects = page.ObjectList();
+    page.InitObjectBounds(Measurer);
+    const QRect all = page.GetObjectOrigin();
+    std::vector<TDesignObject*> added;
+    const auto place = [&](TDesignObject* Object, QRect Bounds) {
+        Object->SetBoundsRect(Bounds);
+        page.RegisterObject(Object);
+        added.push_back(Object);
+    };
+
+    const std::vector<TDesignObject*> tables = objects.GetObjectType(dotsTables);
+    auto* group = objects.CreateObject<TDbGroupBox>();
+    group->SetText(u"Customers"_s);
+    group->SetName(u"Customers"_s);
+    place(group, tables[0]->BoundsRect().united(tables[1]->BoundsRect()).adjusted(-30, -40, 30, 30));
+    objects.SendToBack(group);
+
+    const int x = all.left() + all.width() + 60, y = all.top();
+    auto* note = objects.CreateObject<TDbNote>();
+    note->SetText(u"%TITLE% by %author%\nPage: %PAGENAME%\nDatabase: %DBMS%"_s);
+    place(note, QRect(x, y, 0, 0));
+    auto* stamp = objects.CreateObject<TDbStamp>();
+    stamp->FRowLineVisible = true;
+    place(stamp, QRect(x, y + 120, 0, 0));
+    auto* image = objects.CreateObject<TDbImage>();
+    QImage picture(120, 80, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 120, 80);
+        gradient.setColorAt(0, QColor(30, 90, 200));
+        gradient.setColorAt(1, QColor(250, 200, 40));
+        painter.fillRect(picture.rect(), gradient);
+    }
+    image->SetPicture(picture);
+    place(image, QRect(x, y + 300, 120, 80));
+    auto* broken = objects.CreateObject<TDbImage>();
+    place(broken, QRect(x + 160, y + 300, 0, 0));
+    for (const TShapeType type : {TShapeType::stRectangle, TShapeType::stRoundRect, TShapeType::stEllipse}) {
+        auto* shape = objects.CreateObject<TDbShape>();
+        shape->FShapeType = type;
+        shape->FFillColor = RGBColor(255, 240, 200);
+        shape->FLineWidth = 1 + int(type);
+        place(shape, QRect(x + 130 * int(type), y + 440, 110, 100));
+    }
+    auto* straight = objects.CreateObject<TDbBezierLine>();
+    straight->Link(QPoint(x, y + 600), QPoint(x + 200, y + 640));
+    straight->FArrow2 = true;
+    place(straight, straight->BoundsRect());
+    auto* curve = objects.CreateObject<TDbBezierLine>();
+    curve->SetDisableCurves(false);
+    curve->Link(QPoint(x + 240, y + 600), QPoint(x + 400, y + 600));
+    curve->SetPoint(TDbBezierLine::ptSourceB, QPoint(x + 240, y + 700));
+    curve->SetPoint(TDbBezierLine::ptTargetB, QPoint(x + 400, y + 520));
+    curve->FLineColor = RGBColor(200, 0, 0);
+    curve->FLineWidth = 2;
+    place(curve, curve->BoundsRect());
+    page.InitObjectBounds(Measurer);
+    return added;
+}
+
+} // namespace
+
+// Every kind on a page, in every notation, as PNG and SVG in the build folder for people to look at;
+// the model itself is kept there too.
+TEST(Pictures, EveryKindInEveryNotation) {
+    const TQtTextMeasurer measurer;
+    TDbDesigner designer(ShippedSchemas());
+    designer.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm"));
+    designer.SetMeasurer(&measurer);
+    const std::vector<TDesignObject*> added = AddAnnotations(designer, measurer);
+    designer.SaveToFile(PicturesDir() + u"/annotations.ntm"_s);
+    const struct {
+        TNotation notation;
+        const char* name;
+    } notations[] = {{TNotation::None, "none"},
+                     {TNotation::Crowsfeet, "crowsfeet"},
+                     {TNotation::Cardinality, "cardinality"},
+                     {TNotation::ReferentialIntegrity, "ri"},
+                     {TNotation::IDEF1X, "idef1x"}};
+    for (const auto& n : notations) {
+        designer.Model()->FNotation = n.notation;
+        for (const char* ext : {"png", "svg"}) {
+            const QString file =
+                u"%1/annotations_%2.%3"_s.arg(PicturesDir(), QLatin1String(n.name), QLatin1String(ext));
+            PageExport::SavePagePicture(*designer.DesignPages()->MainPage(), measurer, 100, file);
+            EXPECT_TRUE(QFileInfo(file).size() > 0) << file.toStdString();
+        }
+    }
+    PageExport::SavePagePicture(*designer.DesignPages()->MainPage(), measurer, 50,
+                                PicturesDir() + u"/annotations_50.png"_s);
+    // The SVG picture as a viewer shows it.
+    QSvgRenderer svg(PicturesDir() + u"/annotations_idef1x.svg"_s);
+    ASSERT_TRUE(svg.isValid());
+    QImage rendered(PageExport::PictureArea(*designer.DesignPages()->MainPage(), measurer, 100, true).size(),
+                    QImage::Format_RGB32);
+    rendered.fill(Qt::white);
+    {
+        QPainter painter(&rendered);
+        svg.render(&painter, QRectF(rendered.rect()));
+    }
+    rendered.save(PicturesDir() + u"/annotations_idef1x_svg.png"_s);
+    // The annotations alone at 100 % and 200 %, to look at closely.
+    TDesignPage& page = *designer.DesignPages()->MainPage();
+    QRect notes;
+    for (const TDesignObject* object : added)
+        if (object->ObjectType() != TDesignObjectType::dotGroupBox)
+            notes = notes.united(object->BoundsRect());
+    rendered
+        .copy(notes.adjusted(-20, -20, 20, 20)
+                  .translated(-PageExport::PictureArea(page, measurer, 100, true).topLeft()))
+        .save(PicturesDir() + u"/annotations_detail_svg.png"_s);
+    for (const int zoom : {100, 200}) {
+        const QImage picture = PageExport::PaintPageToBitmap(page, measurer, zoom, true);
+        const QRect area = PageExport::PictureArea(page, measurer, zoom, true);
+        TCanvasInfo info;
+        info.ZoomFact = zoom;
+        picture.copy(info.ToDevice(notes.adjusted(-20, -20, 20, 20)).translated(-area.topLeft()))
+            .save(u"%1/annotations_detail_%2.png"_s.arg(PicturesDir()).arg(zoom));
+    }
+}
+
+// What export-image draws: each kind inside its bounds (not just the page colour there), the text of
+// notes and stamps as text in SVG and PDF, with the note's fields filled in.
+TEST(Pictures, EveryKindIsDrawnInsideItsBoundsAndItsTextStaysText) {
+    const TQtTextMeasurer measurer;
+    TDbDesigner designer(ShippedSchemas());
+    designer.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm"));
+    designer.SetMeasurer(&measurer);
+    const std::vector<TDesignObject*> added = AddAnnotations(designer, measurer);
+    TDesignPage& page = *designer.DesignPages()->MainPage();
+    const QImage picture = PageExport::PaintPageToBitmap(page, measurer, 100, true);
+    const QRect area = PageExport::PictureArea(page, measurer, 100, true);
+    const QColor background = Render::ToQColor(page.PageColor());
+    for (const TDesignObject* object : added) {
+        const QRect r = object->BoundsRect().translated(-area.topLeft());
+        int drawn = 0;
+        for (int yy = r.top(); yy < r.top() + r.height(); ++yy)
+            for (int xx = r.left(); xx < r.left() + r.width(); ++xx)
+                if (picture.rect().contains(xx, yy) && picture.pixelColor(xx, yy) != background) ++drawn;
+        EXPECT_GT(drawn, r.width() * r.height() / 50) << object->TypeName().toStdString();
+    }
+
+    QTemporaryDir dir;
+    const QString svg = dir.filePath(u"page.svg"_s), pdf = dir.filePath(u"page.pdf"_s);
+    PageExport::SavePagePicture(page, measurer, 100, svg);
+    PageExport::SavePagePicture(page, measurer, 100, pdf);
+    const QString svgText = QString::fromUtf8(ReadFileBytes(svg));
+    for (const QString& text : {u"Shop by Entiva examples"_s, u"Page: Main Page"_s, u"Customers"_s})
+        EXPECT_TRUE(svgText.contains(u'>' + text + u'<')) << text.toStdString();
+    QProcess p;
+    p.start(QStandardPaths::findExecutable(u"pdftotext"_s), {pdf, u"-"_s});
+    p.waitForFinished();
+    const QString pdfText = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(pdfText.contains(u"Shop by Entiva examples"_s));
+    EXPECT_TRUE(pdfText.contains(u"Page: Main Page"_s));
+    EXPECT_TRUE(pdfText.contains(u"Database: "_s + designer.Schema()->FSchemaName));
+    EXPECT_TRUE(pdfText.contains(u"Copyright"_s)) << "the stamp's rows";
 }
