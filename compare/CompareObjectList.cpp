@@ -418,7 +418,17 @@ std::vector<std::unique_ptr<TCompareObject>> TCompareObjectList::ViewsAroundColu
             around.push_back(std::move(item));
         }
     }
-    return around;
+    // In the order to create them: a view after the views it reads.
+    QStringList own;
+    std::vector<QSet<QString>> reads;
+    for (const auto& item : around) {
+        own << item->FObject2.Data()->ObjectName().toLower();
+        reads.push_back(NamesInQuery(static_cast<const TViewData*>(item->FObject2.Data())->FSQL));
+    }
+    std::vector<std::unique_ptr<TCompareObject>> ordered;
+    for (size_t i : OrderByReads(own, reads))
+        ordered.push_back(std::move(around[i]));
+    return ordered;
 }
 
 void TCompareObjectList::GetAlterScript(QString& Script) {

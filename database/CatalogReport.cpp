@@ -134,8 +134,15 @@ QJsonObject CatalogToJson(const TCatalogAdo& Catalog) {
                                     {"returns", r->FReturns},
                                     {"comment", r->FDescription},
                                     {"definition", r->FScript}});
-    return {{"tables", tables},   {"views", views},       {"sequences", sequences},
-            {"domains", domains}, {"triggers", triggers}, {"routines", routines}};
+    QJsonArray requirements;
+    for (const TCatalogRequirement& r : Catalog.Requirements())
+        requirements.append(QJsonObject{{"kind", r.FKind},
+                                        {"schema", SchemaValue(Catalog, r.FName.Schema)},
+                                        {"name", r.FName.Name},
+                                        {"definition", r.FScript}});
+    return {
+        {"tables", tables},     {"views", views},       {"sequences", sequences},      {"domains", domains},
+        {"triggers", triggers}, {"routines", routines}, {"requirements", requirements}};
 }
 
 QStringList CatalogToText(const TCatalogAdo& Catalog) {
@@ -186,5 +193,7 @@ QStringList CatalogToText(const TCatalogAdo& Catalog) {
         lines << QStringLiteral("domain ") + d->FName.Qualified() + u' ' + d->FDeclaredType;
     for (const auto& r : Catalog.Routines())
         lines << r->FRoutineType.toLower() + u' ' + r->FName.Qualified() + u'(' + r->FName.Signature + u')';
+    for (const TCatalogRequirement& r : Catalog.Requirements())
+        lines << r.FKind + u' ' + r.FName.Qualified();
     return lines;
 }

@@ -1,7 +1,10 @@
 #include "StrUtils.h"
 
+#include <QHash>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <set>
 
 bool SameText(QStringView a, QStringView b) {
     if (a.size() != b.size()) return false;
@@ -216,4 +219,41 @@ QSet<QString> NamesInQuery(const QString& Text) {
     }
     flush();
     return names;
+}
+
+std::vector<size_t> OrderByReads(const QStringList& Own, const std::vector<QSet<QString>>& Reads) {
+    const size_t n = size_t(Own.size());
+    QHash<QString, std::vector<size_t>> byName;
+    for (size_t i = 0; i < n; ++i)
+        byName[Own[qsizetype(i)]].push_back(i);
+    // Kahn's order, always taking the first ready item of the given order.
+    std::vector<std::vector<size_t>> readers(n);
+    std::vector<int> waiting(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        std::set<size_t> read;
+        for (const QString& name : Reads[i])
+            for (size_t j : byName.value(name))
+                if (j != i) read.insert(j);
+        for (size_t j : read) {
+            readers[j].push_back(i);
+            ++waiting[i];
+        }
+    }
+    std::set<size_t> ready;
+    for (size_t i = 0; i < n; ++i)
+        if (waiting[i] == 0) ready.insert(i);
+    std::vector<bool> placed(n, false);
+    std::vector<size_t> order;
+    while (order.size() < n) {
+        // A cycle: its first item goes first.
+        const size_t next = ready.empty()
+                                ? size_t(std::find(placed.begin(), placed.end(), false) - placed.begin())
+                                : *ready.begin();
+        ready.erase(next);
+        placed[next] = true;
+        order.push_back(next);
+        for (size_t reader : readers[next])
+            if (!placed[reader] && --waiting[reader] == 0) ready.insert(reader);
+    }
+    return order;
 }

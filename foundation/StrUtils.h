@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <cstdint>
+#include <vector>
 
 using TColor = std::int32_t; // red in the low byte, then green, then blue; negative values are special
 
@@ -52,4 +53,8 @@ QStringList SplitDelimited(QStringView text, QChar separator);
 // in lower case, string literals left out; a qualified name gives its parts. What a view or routine
 // reads is found among them.
 QSet<QString> NamesInQuery(const QString& text);
+// The order of items that read one another by name (views, routines): each after the items whose names
+// it reads, otherwise as given; a cycle keeps the given order. own[i] is item i's lower-case name,
+// reads[i] the lower-case names it reads (NamesInQuery).
+std::vector<size_t> OrderByReads(const QStringList& own, const std::vector<QSet<QString>>& reads);
 QString JoinDelimited(const QStringList& items, QChar separator);

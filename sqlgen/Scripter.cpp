@@ -135,39 +135,15 @@ void TScripter::Clear() {
 // Views in the order handed over, except that a view comes after the views its query names (a view
 // of a view fails before the view it reads). A cycle keeps the given order.
 std::vector<const TDbView*> TScripter::OrderViews() const {
-    const size_t n = FViews.size();
-    QHash<QString, std::vector<size_t>> byName;
-    for (size_t i = 0; i < n; ++i)
-        byName[FViews[i]->ViewData()->ObjectName().toLower()].push_back(i);
-    // Kahn's order, always taking the first ready view of the given order.
-    std::vector<std::vector<size_t>> readers(n);
-    std::vector<int> waiting(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        std::set<size_t> reads;
-        for (const QString& name : NamesInQuery(FViews[i]->ViewData()->FSQL))
-            for (size_t j : byName.value(name))
-                if (j != i) reads.insert(j);
-        for (size_t j : reads) {
-            readers[j].push_back(i);
-            ++waiting[i];
-        }
+    QStringList own;
+    std::vector<QSet<QString>> reads;
+    for (const TDbView* view : FViews) {
+        own << view->ViewData()->ObjectName().toLower();
+        reads.push_back(NamesInQuery(view->ViewData()->FSQL));
     }
-    std::set<size_t> ready;
-    for (size_t i = 0; i < n; ++i)
-        if (waiting[i] == 0) ready.insert(i);
-    std::vector<bool> placed(n, false);
     std::vector<const TDbView*> ordered;
-    while (ordered.size() < n) {
-        // A cycle: its first view goes first.
-        const size_t next = ready.empty()
-                                ? size_t(std::find(placed.begin(), placed.end(), false) - placed.begin())
-                                : *ready.begin();
-        ready.erase(next);
-        placed[next] = true;
-        ordered.push_back(FViews[next]);
-        for (size_t reader : readers[next])
-            if (!placed[reader] && --waiting[reader] == 0) ready.insert(reader);
-    }
+    for (size_t i : OrderByReads(own, reads))
+        ordered.push_back(FViews[i]);
     return ordered;
 }
 

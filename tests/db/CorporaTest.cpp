@@ -1,0 +1,163 @@
+// Public sample schemas that nobody here wrote, on the real servers: each is loaded with the system's own
+// client and read into a model, and then
+//   1. the model compares equal with its database;
+//   2. the model's script builds a database whose catalog holds the same facts (CatalogFacts.h);
+//   3. the model compares equal with that copy too;
+//   4. after a column is added on either side, the alter script run with the client makes the next
+//      comparison empty.
+#include "CatalogFacts.h"
+#include "ScratchDatabases.h"
+
+#include "ReverseTestUtils.h"
+#include "foundation/StrUtils.h"
+#include "foundation/TextFile.h"
+#include "model/Column.h"
+#include "model/DbTable.h"
+#include "model/DbView.h"
+
+using namespace examples;
+using namespace reversetest;
+
+namespace {
+
+struct TCorpus {
+    const char* SchemaId;
+    const char* File; // under the corpora folder, or sakila/ of the catalog fixtures
+    const char* Host; // the server's environment variable
+};
+
+std::ostream& operator<<(std::ostream& Out, const TCorpus& C) {
+    return Out << C.SchemaId << ' ' << C.File;
+}
+
+QString CorpusText(const TCorpus& C) {
+    const QString file = QString::fromLatin1(C.File);
+    QString text = file.startsWith(u"sakila/") ? ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR) + file.mid(6))
+                                               : ReadTextFile(QStringLiteral(ENTIVA_CORPORA_DIR "/") + file);
+    // A script that makes and enters its own database runs in the test's instead.
+    static const QRegularExpression ownDatabase(
+        QStringLiteral("^\\s*((DROP|CREATE)\\s+(SCHEMA|DATABASE)\\b[^;]*|USE\\s+\\w+\\s*);\\s*$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    if (QString::fromLatin1(C.SchemaId).startsWith(u"MYSQL")) text.remove(ownDatabase);
+    return text;
+}
+
+// isql keeps the carriage returns of CR LF lines in stored sources.
+QString ClientText(const TCorpus& C, const QString& Script) {
+    if (!QString::fromLatin1(C.SchemaId).startsWith(u"FIREBIRD")) return Script;
+    return QString(Script).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+           QStringLiteral("\nCOMMIT;\n");
+}
+
+QString QuotedName(const TCorpus& C, const QString& Name) {
+    if (QString::fromLatin1(C.SchemaId).startsWith(u"MYSQL")) return u'`' + Name + u'`';
+    return u'"' + QString(Name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QJsonObject CatalogJson(TConnection& Connection) {
+    std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(Connection.FCatalog);
+    const TCatalogRunResult result =
+        ReadCatalog(*Connection.Session(), *catalog, ShippedSchemas(), nullptr, {});
+    EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
+    return CatalogToJson(*catalog);
+}
+
+facts::TFacts Facts(const TCorpus& C, TConnection& Connection) {
+    facts::TFactOptions options;
+    options.Database = Connection.Session()->DatabaseName();
+    const bool sqlite = QString::fromLatin1(C.SchemaId).startsWith(u"SQLITE");
+    options.IdentifierQuotes = options.NullableKeys = sqlite;
+    return facts::TFacts(CatalogJson(Connection), options);
+}
+
+// The table that the most views read (the one whose change touches most), else the first.
+TTableData* BusiestTable(TDbDesigner& Model) {
+    TTableData* busiest = nullptr;
+    int most = -1;
+    const TObjectDataList& tables = *Model.TableDataList();
+    for (int i = 0; i < tables.Count(); ++i) {
+        auto* table = static_cast<TTableData*>(tables.Item(i));
+        int readers = 0;
+        const TObjectDataList& views = *Model.ViewDataList();
+        for (int v = 0; v < views.Count(); ++v)
+            readers += NamesInQuery(static_cast<TViewData*>(views.Item(v))->FSQL)
+                           .contains(table->ObjectName().toLower());
+        if (readers > most) {
+            most = readers;
+            busiest = table;
+        }
+    }
+    return busiest;
+}
+
+class Corpora : public ::testing::TestWithParam<TCorpus> {
+protected:
+    void SetUp() override {
+        const char* host = GetParam().Host;
+        if (QString::fromLatin1(host) == u"-" || !qEnvironmentVariableIsEmpty(host)) return;
+        RequireServer(host, GetParam().SchemaId);
+        GTEST_SKIP() << "no server";
+    }
+};
+
+TEST_P(Corpora, SurviveTheRoundTrip) {
+    const TCorpus& corpus = GetParam();
+    const QString schemaId = QString::fromLatin1(corpus.SchemaId);
+    const std::unique_ptr<TScratch> original = CreateScratch(schemaId);
+    const TRunResult load = original->Run(CorpusText(corpus));
+    ASSERT_EQ(load.ExitCode, 0) << load.Err.toStdString();
+    auto source = Connect(original->Url(), original->Password());
+
+    const TReversed reversed = Reverse(*source, schemaId);
+    ASSERT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+    ExpectNoDifference(*reversed.Model, *source);
+
+    const std::unique_ptr<TScratch> copy = CreateScratch(schemaId);
+    const TRunResult build = copy->Run(ClientText(corpus, reversed.Create));
+    ASSERT_EQ(build.ExitCode, 0) << build.Err.toStdString() << build.Out.left(2000).toStdString();
+    auto target = Connect(copy->Url(), copy->Password());
+    const QString lost = facts::Difference(Facts(corpus, *target), Facts(corpus, *source));
+    EXPECT_TRUE(lost.isEmpty()) << "catalog facts differ:\n" << lost.toStdString();
+    ExpectNoDifference(*reversed.Model, *target);
+
+    // A column more on each side: the script adds the model's and drops the database's.
+    TTableData* table = BusiestTable(*reversed.Model);
+    ASSERT_TRUE(table);
+    TColumn* added = table->Columns()->CreateColumn(QStringLiteral("entiva_note"));
+    added->SetDataTypeDef(reversed.Model->Schema()->FDefaultDataType);
+    const TRunResult extra = copy->Run(ClientText(
+        corpus,
+        QStringLiteral("ALTER TABLE %1 ADD entiva_extra INTEGER;").arg(QuotedName(corpus, table->Name()))));
+    ASSERT_EQ(extra.ExitCode, 0) << extra.Err.toStdString();
+    static const TFixedTextMeasurer measurer;
+    TReverseEngineeringConfig options;
+    options.AppendScriptTerm = true;
+    QString script;
+    {
+        TDatabaseComparison comparison(*reversed.Model, *target, ShippedSchemas(), {}, options, measurer);
+        ASSERT_GE(comparison.List().Count(), 2);
+        comparison.List().CheckAll();
+        comparison.List().GetAlterScript(script);
+    }
+    const TRunResult alter = copy->Run(ClientText(corpus, script));
+    ASSERT_EQ(alter.ExitCode, 0) << alter.Err.toStdString() << script.toStdString();
+    ExpectNoDifference(*reversed.Model, *target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PublicSchemas, Corpora,
+    ::testing::Values(TCorpus{"POSTGRESQL9", "sakila/postgres-sakila-schema.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL9", "chinook/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL9", "northwind/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL9", "pagila/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"MYSQL5", "sakila/mysql-sakila-schema.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"MYSQL5", "chinook/mariadb.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"MYSQL5", "employees/mariadb.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"SQLITE3", "sakila/sqlite-sakila-schema.sql", "-"},
+                      TCorpus{"SQLITE3", "chinook/sqlite.sql", "-"},
+                      TCorpus{"SQLITE3", "northwind/sqlite.sql", "-"},
+                      TCorpus{"SQLITE3", "gravity/sqlite.sql", "-"},
+                      TCorpus{"FIREBIRD2", "chinook/firebird.sql", "ENTIVA_FB_HOST"},
+                      TCorpus{"FIREBIRD2", "firebird-employee/firebird.sql", "ENTIVA_FB_HOST"}));
+
+} // namespace
