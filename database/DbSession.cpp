@@ -1,5 +1,7 @@
 #include "DbSession.h"
 
+#include "DbInterrupt.h"
+
 #include "foundation/StrUtils.h"
 
 #include <QSqlDatabase>
@@ -68,9 +70,25 @@ public:
         }
         // The driver keeps what it needs; the copy in the handle is not needed any more.
         FDatabase.setPassword(QString());
+        std::unique_ptr<TDbInterrupt> interrupt = TDbInterrupt::Create(FDatabase, P);
+        const std::lock_guard lock(FInterruptLock);
+        FInterrupt = std::move(interrupt);
+    }
+
+    bool Interrupt(QString* Error) {
+        const std::lock_guard lock(FInterruptLock);
+        if (!FInterrupt) {
+            if (Error) *Error = QStringLiteral("The statement cannot be stopped on this connection");
+            return false;
+        }
+        return FInterrupt->Interrupt(Error);
     }
 
     void Close() {
+        {
+            const std::lock_guard lock(FInterruptLock);
+            FInterrupt.reset();
+        }
         if (!FDatabase.isValid()) return;
         FDatabase.close();
         FDatabase = QSqlDatabase();
@@ -83,6 +101,8 @@ private:
     TDbSession& FSession;
     QString FName;
     QSqlDatabase FDatabase;
+    std::mutex FInterruptLock; // Interrupt comes from other threads
+    std::unique_ptr<TDbInterrupt> FInterrupt;
 };
 
 TDbSession::TDbSession() : FWorker(std::make_unique<TWorker>(*this)) {
@@ -117,6 +137,10 @@ void TDbSession::Cancel() {
     const std::lock_guard lock(FPendingLock);
     for (const std::shared_ptr<TCancelToken>& token : FPending)
         token->Cancel();
+}
+
+bool TDbSession::Interrupt(QString* Error) {
+    return FWorker->Interrupt(Error);
 }
 
 void TDbSession::Post(std::function<void(TDbContext&)> Job) {

@@ -105,6 +105,9 @@ public:
 
     // Asks every job started so far to stop at its next check; later jobs are not affected.
     void Cancel();
+    // Stops the statement that runs on the session now, from any thread: it fails with the server's
+    // message. False when nothing is open or the driver offers no way (ODBC); see DbInterrupt.h.
+    bool Interrupt(QString* Error = nullptr);
 
 Q_SIGNALS:
     // Emitted on the worker thread; connect with a queued connection to show it.
