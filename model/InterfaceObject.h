@@ -37,10 +37,12 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TDesignerStates)
 
 // What one script generation run tells the objects it expands: the options of the run, the
 // relationships written as separate statements although foreign keys go into CREATE TABLE (those in a
-// reference cycle), and the unknown macros met so far, which the run reports.
+// reference cycle), those left out because their parent table is not in the script, and the unknown
+// macros met so far, which the run reports.
 struct TGenerateRun {
     const TGenerateDatabaseConfig* Options = nullptr;
     std::set<const TRelationshipData*> SeparateForeignKeys;
+    std::set<const TRelationshipData*> OmittedForeignKeys;
     QStringList UnknownMacros;
 };
 

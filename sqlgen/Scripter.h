@@ -35,7 +35,8 @@ public:
 
     // The objects of a page as the generate window offers them, all selected: its tables and views
     // with the generate flag in page order, the routines of its generated routine groups in export
-    // order, and the model's generators and sequences.
+    // order, and the model's generators and sequences (each list holding its own kind only). Foreign
+    // keys to tables outside the script are then left out (FOnlyInnerForeignKeys).
     void SelectPage(const TDesignPage& Page);
 
     void Clear();
@@ -61,6 +62,15 @@ public:
     std::vector<TSequence*> FSequences;
     // The time the header shows.
     QDateTime FDate = QDateTime::currentDateTime();
+    // Leaves out the foreign keys whose parent table is not among FTables, with a warning each: a
+    // script of part of a model then runs on a fresh database. Off, a single table's script shows all
+    // of its foreign keys.
+    bool FOnlyInnerForeignKeys = false;
+
+    // The foreign keys of Tables (generated ones, with foreign keys on) whose parent table is not
+    // among them: "NAME (CHILD -> PARENT)" each, in table order.
+    static QStringList ForeignKeysOutside(const std::vector<TDbTable*>& Tables,
+                                          const TGenerateDatabaseConfig& Options);
 
 private:
     std::vector<TDbTable*> OrderTables();
