@@ -8,16 +8,21 @@
 #include <QSqlQuery>
 #include <atomic>
 #include <ibase.h>
+#include <initializer_list>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace {
 
-// The driver's native handle when it is of the type the driver names it.
-template <class T> T NativeHandle(const QSqlDatabase& Database, const char* TypeName) {
+// The driver's native handle when it has one of the type names the driver gives it (the name of the
+// structure behind a typedef, or the integer behind a handle type).
+template <class T>
+T NativeHandle(const QSqlDatabase& Database, std::initializer_list<const char*> TypeNames) {
     const QVariant handle = Database.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), TypeName) != 0) return T{};
-    return *static_cast<const T*>(handle.constData());
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(T)) return T{};
+    for (const char* name : TypeNames)
+        if (qstrcmp(handle.typeName(), name) == 0) return *static_cast<const T*>(handle.constData());
+    return T{};
 }
 
 class TPgInterrupt : public TDbInterrupt {
@@ -105,13 +110,14 @@ private:
 std::unique_ptr<TDbInterrupt> TDbInterrupt::Create(QSqlDatabase& Database, const TConnectParams& Params) {
     const QString driver = Database.driverName();
     if (driver == u"QPSQL") {
-        if (PGconn* connection = NativeHandle<PGconn*>(Database, "PGconn*"))
+        if (PGconn* connection = NativeHandle<PGconn*>(Database, {"PGconn*", "pg_conn*"}))
             if (PGcancel* cancel = PQgetCancel(connection)) return std::make_unique<TPgInterrupt>(cancel);
     } else if (driver == u"QSQLITE") {
-        if (sqlite3* handle = NativeHandle<sqlite3*>(Database, "sqlite3*"))
+        if (sqlite3* handle = NativeHandle<sqlite3*>(Database, {"sqlite3*"}))
             return std::make_unique<TSqliteInterrupt>(handle);
     } else if (driver == u"QIBASE") {
-        if (const isc_db_handle handle = NativeHandle<isc_db_handle>(Database, "isc_db_handle"))
+        if (const isc_db_handle handle =
+                NativeHandle<isc_db_handle>(Database, {"isc_db_handle", "uint", "unsigned int"}))
             return std::make_unique<TFirebirdInterrupt>(handle);
     } else if (driver == u"QMYSQL" || driver == u"QMARIADB") {
         QSqlQuery id(Database);
