@@ -44,6 +44,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateWorkspace();
     CreateActions();
     CreateCheckActions();
+    CreateDatabaseActions();
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();

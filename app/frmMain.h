@@ -3,6 +3,9 @@
 // windows; the configuration, schemas, measurer and prompts belong to the program and outlive it.
 #pragma once
 
+#include "ui/WindowPrompts.h"
+
+#include <QDialog>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -88,6 +91,12 @@ public:
     void ApplyToolBarLayout(const QString& Layout);
     // After the Options dialog: canvas settings, tool window side, object browser, recent list.
     void ApplyOptions();
+    // Shows the modal windows of the database commands (Generate Database, the DDL Viewer, Table SQL,
+    // the SQL console); tests drive them through another function.
+    std::function<int(QDialog& Window)> ExecModal = [](QDialog& Window) { return Window.exec(); };
+    // Execute SQL on the current document: it connects first when it has no connection; Script goes
+    // into the console, and runs at once (stopping at its first failure) when Run says so.
+    void RunSQL(const QString& Script, bool Run);
     // Refreshes every command's enabled and checked state, the captions and the status bar.
     void RefreshCommands();
 
@@ -117,6 +126,13 @@ private:
     // Shows "Generators..." and "Sequences..." as the document's schema has them.
     void RefreshEditorCommands(const TDbDesigner& Document);
     void RunCommand(const char* Where, const std::function<void()>& Work);
+
+    // frmMainDatabase.cpp
+    void CreateDatabaseActions();
+    void GenerateDatabaseClick();
+    void TableSQLClick();
+    // The window prompts of the database windows, asking through the main window's prompts.
+    TWindowPrompts WindowPrompts();
 
     // frmMainFiles.cpp
     TfrmDesigner* CreateDesigner();
