@@ -200,18 +200,18 @@ TEST_F(Console, TitlesSortThreeWaysAndThePreviewShowsWholeValues) {
 
 // The rows wait in the store (most of them in its file); the grid takes a page at a time.
 TEST_F(Console, ALargeResultFillsAsTheUserScrolls) {
-    TSCfrmQuery* query =
-        Run(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
-                           "SELECT i, 'row ' || i AS label, i * 0.5 AS half FROM n"));
+    TSCfrmQuery* query = Run(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+                       "SELECT i, 'row ' || i AS label, i * 0.5 AS half FROM n"));
     TSCfrmResultset& page = *query->ResultPages().value(0);
     ASSERT_TRUE(WaitFor([&] { return page.Model().Store().Finished(); }));
-    EXPECT_EQ(query->Pages()->tabText(1), QStringLiteral("Result (300000 rows)"));
+    EXPECT_EQ(query->Pages()->tabText(1), QStringLiteral("Result (1000000 rows)"));
     EXPECT_TRUE(page.Model().Store().Spilled());
     EXPECT_EQ(page.Model().rowCount(), TResultModel::kPageRows);
     page.Grid()->scrollToBottom();
     QApplication::processEvents();
     EXPECT_GT(page.Model().rowCount(), TResultModel::kPageRows);
-    EXPECT_LT(page.Model().rowCount(), 300000);
+    EXPECT_LT(page.Model().rowCount(), 1000000);
     const int last = page.Model().rowCount() - 1;
     EXPECT_EQ(page.Model().data(page.Model().index(last, 1), Qt::DisplayRole).toString(),
               QStringLiteral("row %1").arg(last + 1));
