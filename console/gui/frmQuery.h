@@ -39,7 +39,6 @@ public:
     void Cancel();
     bool Executing() const { return FExecuting; }
     int Errors() const { return FErrors; }
-    TSqlExecutor& Executor() const { return *FExecutor; }
 
     // Files.
     QString FileName() const { return FFileName; }

@@ -397,10 +397,6 @@ QString TSCfrmMain::StatusText(int Panel) const {
     return FStatus[size_t(Panel)]->text();
 }
 
-QWidget* TSCfrmMain::RecentPanel() const {
-    return FRecentPanel;
-}
-
 void TSCfrmMain::RefreshState() {
     TSCfrmQuery* query = CurrentQuery();
     const bool idle = query && !query->Executing();
@@ -519,20 +515,4 @@ void TSCfrmMain::reject() {
 void TSCfrmMain::closeEvent(QCloseEvent* Event) {
     Event->ignore();
     reject();
-}
-
-void ExecuteSQLConsole(QWidget* Parent, const QString& Caption, TDbSession& Session, const TSchema* Schema,
-                       const QString& ConfigFolder, const QString& ScriptFolder, const QString& Script,
-                       bool RunScript, const QString& Terminator) {
-    TSCfrmMain console(Caption, Session, Schema, ConfigFolder, ScriptFolder, Parent);
-    if (!Script.trimmed().isEmpty()) {
-        if (RunScript) {
-            console.RunScript(Script, Terminator);
-        } else {
-            TSCfrmQuery* query = console.NewQuery();
-            query->SetText(Script);
-            query->SetModified(false);
-        }
-    }
-    console.exec();
 }

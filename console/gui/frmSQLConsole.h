@@ -65,8 +65,6 @@ public:
     TSCfrmHistory* HistoryPanel() const { return FHistoryPanel; }
     TSqlHistory& History() { return FHistory; }
     TSCConfig& Config() { return FConfig; }
-    QTabWidget* QueryTabs() const { return FTabs; }
-    QWidget* RecentPanel() const;
 
     // Closing asks about modified tabs and an open transaction; it stays open when the user cancels.
     void reject() override;
@@ -104,9 +102,3 @@ private:
     QTabWidget* FTabs;
     std::array<QLabel*, 4> FStatus{};
 };
-
-// Opens the console modally over Session (the document's connection) with Script in a first tab when
-// it is not blank; RunScript runs it at once with Terminator (the DDL viewer's Execute).
-void ExecuteSQLConsole(QWidget* Parent, const QString& Caption, TDbSession& Session, const TSchema* Schema,
-                       const QString& ConfigFolder, const QString& ScriptFolder, const QString& Script = {},
-                       bool RunScript = false, const QString& Terminator = QStringLiteral(";"));

@@ -326,6 +326,18 @@ TEST_F(Console, OptionsRefuseBadValuesAndTheFailingFieldTakesTheFocus) {
     EXPECT_EQ(Window->StatusText(2), QStringLiteral("Term: $$"));
 }
 
+// A bookmark keeps the text while empty and gives it back (and empties) when filled.
+TEST_F(Console, BookmarksKeepAndGiveBackTexts) {
+    TSCfrmQuery* query = Window->NewQuery();
+    query->SetText(QStringLiteral("select 1"));
+    query->BookmarkClick(2);
+    EXPECT_EQ(query->Bookmark(2), QStringLiteral("select 1"));
+    query->SetText(QStringLiteral("select 2"));
+    query->BookmarkClick(2);
+    EXPECT_EQ(query->Text(), QStringLiteral("select 1"));
+    EXPECT_TRUE(query->Bookmark(2).isEmpty());
+}
+
 TEST_F(Console, ClosingAsksAboutModifiedTabsAndCancelKeepsThem) {
     TSCfrmQuery* query = Window->NewQuery();
     query->SetText(QStringLiteral("select 1"));
