@@ -48,6 +48,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateActions();
     CreateCheckActions();
     CreateStyleActions();
+    CreateDatabaseActions();
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();

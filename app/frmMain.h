@@ -6,6 +6,9 @@
 #include "OpenRequest.h"
 
 #include <QElapsedTimer>
+#include "ui/WindowPrompts.h"
+
+#include <QDialog>
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -97,6 +100,12 @@ public:
     void ApplyToolBarLayout(const QString& Layout);
     // After the Options dialog: canvas settings, tool window side, object browser, recent list.
     void ApplyOptions();
+    // Shows the modal windows of the database commands (Generate Database, the DDL Viewer, Table SQL,
+    // the SQL console); tests drive them through another function.
+    std::function<int(QDialog& Window)> ExecModal = [](QDialog& Window) { return Window.exec(); };
+    // Execute SQL on the current document: it connects first when it has no connection; Script goes
+    // into the console, and runs at once (stopping at its first failure) when Run says so.
+    void RunSQL(const QString& Script, bool Run);
     // Refreshes every command's enabled and checked state, the captions and the status bar.
     void RefreshCommands();
 
@@ -130,6 +139,12 @@ private:
     // frmMainStyles.cpp
     void CreateStyleManager();
     void CreateStyleActions();
+    // frmMainDatabase.cpp
+    void CreateDatabaseActions();
+    void GenerateDatabaseClick();
+    void TableSQLClick();
+    // The window prompts of the database windows, asking through the main window's prompts.
+    TWindowPrompts WindowPrompts();
 
     // frmMainFiles.cpp
     TfrmDesigner* CreateDesigner();

@@ -19,6 +19,7 @@
 #include "diagram/DocumentEdit.h"
 #include "diagram/PageExport.h"
 #include "diagram/gui/CanvasWidget.h"
+#include "foundation/Assert.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
 #include "reverse/gui/frmReverseEngineering.h"
@@ -296,8 +297,10 @@ void TfrmMain::AddModelOption(QMenu* Menu, const QString& Name, const QString& T
 }
 
 void TfrmMain::CreateMenus() {
+    // A menu entry without its command is a mistake of this file, never an empty entry.
     auto add = [this](QMenu* Menu, const char* Name) {
-        Menu->addAction(FActions.value(QString::fromLatin1(Name)));
+        if (QAction* action = FActions.value(QString::fromLatin1(Name)); ENTIVA_ASSERT(action))
+            Menu->addAction(action);
     };
 
     FFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
@@ -423,7 +426,11 @@ void TfrmMain::CreateMenus() {
 
     QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
     add(database, "actConnect");
+    database->addSeparator();
+    add(database, "actExecuteSQL");
     add(database, "actReverseEngineering");
+    database->addSeparator();
+    add(database, "actGenerateDatabase");
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
     tools->addSeparator();
@@ -459,7 +466,10 @@ void TfrmMain::CreateToolBars() {
                                  {"actFileSave", "Save"},
                                  {"actFileSaveAll", "Save All"},
                                  {"actFileSaveImage", "Save as image"}});
-    bar(QStringLiteral("Database"), {{"actConnect", "Connect to Database..."}, {"actSearch", "Search Text"}});
+    bar(QStringLiteral("Database"), {{"actConnect", "Connect to Database..."},
+                                     {"actSearch", "Search Text"},
+                                     {"actExecuteSQL", "Execute SQL"},
+                                     {"actGenerateDatabase", "Generate Database"}});
     QToolBar* zoom =
         bar(QStringLiteral("Zoom"),
             {{"actZoomIn", "Zoom In"}, {"actZoomOut", "Zoom Out"}, {"actZoom100", "Back to 100%"}});
@@ -585,6 +595,10 @@ void TfrmMain::RefreshCommands() {
         }
         FZoomBox->setCurrentIndex(canvas.ZoomIndex());
         Action(QStringLiteral("actReverseEngineering"))->setEnabled(d->Connected());
+        Action(QStringLiteral("actExecuteSQL"))->setEnabled(d->Connected());
+        Action(QStringLiteral("actTableSQL"))
+            ->setEnabled(page.SelCount() == 1 &&
+                         page.GetSelectedObject()->ObjectType() == TDesignObjectType::dotTable);
         QAction* connect = Action(QStringLiteral("actConnect"));
         connect->setText(d->Connected() ? QStringLiteral("Disconnect") : QStringLiteral("&Connect..."));
         connect->setToolTip(d->Connected() ? QStringLiteral("Disconnect")
@@ -625,6 +639,10 @@ void TfrmMain::ShowContextMenu(TDesignObject* Object, QPoint GlobalPos) {
         for (const char* n :
              {"actCopyToPage", "actAddRelatedTables", "actAddRelatedTablesDialog", "actRemoveFromModel"})
             add(n);
+        if (Object->ObjectType() == TDesignObjectType::dotTable) {
+            menu.addSeparator();
+            add("actTableSQL");
+        }
     } else {
         for (const char* n : {"actEditPaste", "actEditSelectAll"})
             add(n);

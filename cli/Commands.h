@@ -17,3 +17,4 @@ int TranslateCommand(const QStringList& args);
 int SearchCommand(const QStringList& args);
 int RenameCommand(const QStringList& args);
 int CompareCommand(const QStringList& args);
+int SqlCommand(const QStringList& args);

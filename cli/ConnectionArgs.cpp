@@ -39,7 +39,7 @@ std::optional<QString> AskPassword(const QString& Prompt) {
 
 } // namespace
 
-std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args) {
+std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args, bool Writable) {
     auto connection = std::make_unique<TConnection>();
     if (Args.Has(QStringLiteral("--connect"))) {
         const TResult<TConnectionTarget> target = ParseConnectionUrl(Args.Value(QStringLiteral("--connect")));
@@ -47,7 +47,7 @@ std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args) {
         connection->FName = QStringLiteral("command line");
         TConnectionString text = target->Text;
         // Reading a catalog never creates a database: a missing SQLite file is an error, not a new file.
-        if (target->Catalog == TCatalogId::SQLite3)
+        if (target->Catalog == TCatalogId::SQLite3 && !Writable)
             text.SetValue(ConnectionKey::Options, QStringLiteral("QSQLITE_OPEN_READONLY"));
         connection->FText = text.Join();
         connection->FCatalog = target->Catalog;

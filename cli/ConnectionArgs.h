@@ -9,6 +9,7 @@
 
 #include <memory>
 
-// The connection the arguments name, not yet open; a SQLite file is opened read-only.
-std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args);
+// The connection the arguments name, not yet open; a SQLite file is opened read-only unless Writable
+// (a missing file is then made).
+std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args, bool Writable = false);
 TOpenOptions OpenOptionsOf(const CliArgs& Args);

@@ -1,8 +1,13 @@
-// entiva-cli generate: the create (and drop) DDL script of a model or of one of its pages.
+// entiva-cli generate: the create (and drop) DDL script of a model or of one of its pages, written out
+// or (--connect) run on a database.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "ConnectionArgs.h"
 #include "SchemaFolder.h"
+#include "SqlRun.h"
 
+#include "database/DbSession.h"
+#include "database/ScriptStatements.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
@@ -18,9 +23,10 @@
 
 namespace {
 
-const QSet<QString> kGenerateOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
-                                        QStringLiteral("-o"),           QStringLiteral("--drop"),
-                                        QStringLiteral("--set"),        QStringLiteral("--page")};
+const QSet<QString> kGenerateOptions = {
+    QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"), QStringLiteral("-o"),
+    QStringLiteral("--drop"),       QStringLiteral("--set"),        QStringLiteral("--page"),
+    QStringLiteral("--connect"),    QStringLiteral("--connection"), QStringLiteral("--timeout")};
 const QSet<QString> kGenerateFlags = {QStringLiteral("--strict")};
 
 // The configured options (Config.ini is read only when it exists), then each --set KEY=0|1.
@@ -63,11 +69,45 @@ const TDesignPage& FindPage(const TDbDesigner& designer, const CliArgs& args) {
     throw UsageError{QStringLiteral("the model has no page \"%1\"").arg(name)};
 }
 
+// Runs the create script on the database the arguments name, statement by statement, stopping at the
+// first failure.
+int RunOnDatabase(const CliArgs& args, const TDbDesigner& designer, const QString& script) {
+    std::unique_ptr<TConnection> connection = ConnectionOf(args, true);
+    try {
+        connection->Open(OpenOptionsOf(args));
+    } catch (const EntivaError& e) {
+        Err(QStringLiteral("entiva-cli generate: cannot connect: %1").arg(e.message()));
+        return ExitUsage;
+    }
+    TDbSession& session = *connection->Session();
+    TScriptDialect dialect = ScriptDialectOf(session.DriverName());
+    if (const TSchema* schema = designer.Schema(); schema && !schema->ScriptTermChar().trimmed().isEmpty())
+        dialect.Terminator = schema->ScriptTermChar().trimmed();
+    const QStringList statements = SplitScriptStatements(script, dialect);
+    TRunOptions options;
+    if (args.Has(QStringLiteral("--timeout"))) {
+        bool ok = false;
+        options.TimeoutSeconds = args.Value(QStringLiteral("--timeout")).toInt(&ok);
+        if (!ok || options.TimeoutSeconds < 0)
+            throw UsageError{QStringLiteral("--timeout takes a whole number of seconds (0: no limit)")};
+    }
+    const int code =
+        RunSqlStatements(session, statements, options, TSqlOutput::Quiet, QStringLiteral("generate"));
+    if (code == ExitOk)
+        Err(QStringLiteral("entiva-cli generate: %1 statement(s) ran").arg(statements.size()));
+    return code;
+}
+
 } // namespace
 
 int GenerateCommand(const QStringList& argList) {
     const CliArgs args(argList, kGenerateOptions, kGenerateFlags);
     if (args.Positional().size() != 1) throw UsageError{QStringLiteral("generate needs one model file")};
+    const bool connect = args.Has(QStringLiteral("--connect")) || args.Has(QStringLiteral("--connection"));
+    if (args.Has(QStringLiteral("--connect")) && args.Has(QStringLiteral("--connection")))
+        throw UsageError{QStringLiteral("give either --connect URL or --connection NAME")};
+    if (args.Has(QStringLiteral("--timeout")) && !connect)
+        throw UsageError{QStringLiteral("--timeout applies to --connect only")};
     const TGenerateDatabaseConfig options = GenerateOptions(args);
     if (args.Has(QStringLiteral("--drop")) && !options.DropScript)
         throw UsageError{
@@ -100,6 +140,7 @@ int GenerateCommand(const QStringList& argList) {
     if (args.Has(QStringLiteral("--drop")))
         files.Add(args.Value(QStringLiteral("--drop")), scripter.DropSQL().toUtf8());
     files.Commit();
+    if (connect) return RunOnDatabase(args, designer, scripter.CreateSQL());
     if (!createFile) {
         const QByteArray bytes = scripter.CreateSQL().toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);

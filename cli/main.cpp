@@ -22,8 +22,11 @@ const char* const kUsage =
     "  info MODEL.ntm [--json]               summarise a model\n"
     "  save MODEL.ntm -o OUT.ntm             write a model again in the current format\n"
     "  generate MODEL.ntm [-o CREATE.sql] [--drop DROP.sql] [--set KEY=0|1 ...] [--page NAME] [--strict]\n"
+    "           [--connect URL | --connection NAME] [--timeout SECONDS]\n"
     "                                        the DDL script (stdout without -o); KEY is a\n"
-    "                                        [GENERATE DATABASE] key of Config.ini\n"
+    "                                        [GENERATE DATABASE] key of Config.ini; with --connect the\n"
+    "                                        create script runs on that database, stopping at the first\n"
+    "                                        statement that fails\n"
     "  export-image MODEL.ntm -o OUT.png|.jpg|.bmp|.gif|.wmf|.svg|.pdf [--page NAME] [--zoom PERCENT]\n"
     "                                        a picture of a page (the main page at 100 % by default)\n"
     "  catalog (--connect URL | --connection NAME) [--json] [--schema NAME ...] [--progress]\n"
@@ -52,6 +55,12 @@ const char* const kUsage =
     "                                        database) in line with MODEL; exit 1 when there are\n"
     "                                        differences; --no-scratch compares the model's own texts\n"
     "                                        without building them in a scratch database\n"
+    "  sql (--connect URL | --connection NAME) [FILE.sql | -c TEXT] [--terminator TEXT]\n"
+    "      [--continue-on-error] [--timeout SECONDS] [--json]\n"
+    "                                        run statements (from FILE, TEXT or stdin) in order: result\n"
+    "                                        sets as tab-separated lines under a header line, other\n"
+    "                                        statements as \"N row(s) affected\"; stops at the first\n"
+    "                                        error; exit 1 when a statement failed\n"
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
@@ -61,7 +70,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("catalog"), CatalogCommand},     {QStringLiteral("validate"), ValidateCommand},
     {QStringLiteral("translate"), TranslateCommand}, {QStringLiteral("search"), SearchCommand},
     {QStringLiteral("rename"), RenameCommand},       {QStringLiteral("compare"), CompareCommand},
-    {QStringLiteral("reverse"), ReverseCommand},
+    {QStringLiteral("reverse"), ReverseCommand},     {QStringLiteral("sql"), SqlCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

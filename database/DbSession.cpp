@@ -1,6 +1,7 @@
 #include "DbSession.h"
 
 #include "SecretMemory.h"
+#include "DbInterrupt.h"
 
 #include "foundation/StrUtils.h"
 
@@ -81,9 +82,25 @@ public:
         }
         // The driver keeps what it needs; the copy in the handle is not needed any more.
         FDatabase.setPassword(QString());
+        std::unique_ptr<TDbInterrupt> interrupt = TDbInterrupt::Create(FDatabase, P);
+        const std::lock_guard lock(FInterruptLock);
+        FInterrupt = std::move(interrupt);
+    }
+
+    bool Interrupt(QString* Error) {
+        const std::lock_guard lock(FInterruptLock);
+        if (!FInterrupt) {
+            if (Error) *Error = QStringLiteral("The statement cannot be stopped on this connection");
+            return false;
+        }
+        return FInterrupt->Interrupt(Error);
     }
 
     void Close() {
+        {
+            const std::lock_guard lock(FInterruptLock);
+            FInterrupt.reset();
+        }
         if (!FDatabase.isValid()) return;
         FDatabase.close();
         FDatabase = QSqlDatabase();
@@ -96,6 +113,8 @@ private:
     TDbSession& FSession;
     QString FName;
     QSqlDatabase FDatabase;
+    std::mutex FInterruptLock; // Interrupt comes from other threads
+    std::unique_ptr<TDbInterrupt> FInterrupt;
 };
 
 TDbSession::TDbSession() : FWorker(std::make_unique<TWorker>(*this)) {
@@ -142,12 +161,18 @@ void TDbSession::Cancel() {
 void TDbSession::InterruptAll() {
     gInterrupted = true;
     const std::lock_guard lock(SessionsLock());
-    for (TDbSession* session : Sessions())
+    for (TDbSession* session : Sessions()) {
         session->Cancel();
+        session->Interrupt(); // a long statement stops on the server too
+    }
 }
 
 bool TDbSession::Interrupted() {
     return gInterrupted.load();
+}
+
+bool TDbSession::Interrupt(QString* Error) {
+    return FWorker->Interrupt(Error);
 }
 
 void TDbSession::Post(std::function<void(TDbContext&)> Job) {

@@ -105,11 +105,15 @@ public:
 
     // Asks every job started so far to stop at its next check; later jobs are not affected.
     void Cancel();
-    // The program was told to end (Ctrl+C, SIGTERM): every job of every session, started or still to
-    // come, stops at its next check, so that the work unwinds and cleans up behind itself (jobs that
-    // clean up check nothing). Safe to call from any thread.
+    // The program was told to end (Ctrl+C, SIGTERM): the statement each session runs is stopped, and
+    // every job of every session, started or still to come, stops at its next check, so that the work
+    // unwinds and cleans up behind itself (jobs that clean up check nothing). Safe to call from any
+    // thread.
     static void InterruptAll();
     static bool Interrupted();
+    // Stops the statement that runs on the session now, from any thread: it fails with the server's
+    // message. False when nothing is open or the driver offers no way (ODBC); see DbInterrupt.h.
+    bool Interrupt(QString* Error = nullptr);
 
 Q_SIGNALS:
     // Emitted on the worker thread; connect with a queued connection to show it.

@@ -41,11 +41,13 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TDesignerStates)
 
 // What one script generation run tells the objects it expands: the options of the run, the
 // relationships written as separate statements although foreign keys go into CREATE TABLE (those in a
-// reference cycle), and the unknown macros met so far, which the run reports.
+// reference cycle), those left out because their parent table is not in the script, and the unknown
+// macros met so far, which the run reports.
 struct TGenerateRun {
     const TGenerateDatabaseConfig* Options = nullptr;
     bool ObjectsOnly = false; // no free-text scripts of the model or its tables
     std::set<const TRelationshipData*> SeparateForeignKeys;
+    std::set<const TRelationshipData*> OmittedForeignKeys;
     QStringList UnknownMacros;
 };
 

@@ -125,7 +125,8 @@ QString TTableData::GetTableForeignKeyConstraintsDDL() const {
     QString list;
     const TGenerateRun* run = FDesigner->GenerateRun();
     for (const TRelationshipData* r : GetForeignKeyConstraints())
-        if (r->GenerateDB() && !(run && run->SeparateForeignKeys.contains(r)))
+        if (r->GenerateDB() &&
+            !(run && (run->SeparateForeignKeys.contains(r) || run->OmittedForeignKeys.contains(r))))
             AppendPiece(list, r->ParseDDL(script, false));
     return list;
 }

@@ -114,9 +114,39 @@ void TScripter::SelectPage(const TDesignPage& Page) {
             if (routines.Item(i)->FExportScript) FRoutines.push_back(routines.Item(i));
     }
     FGenerators = FDesigner.Sequences()->GetGenerators();
-    FSequences.clear();
-    for (int i = 0; i < FDesigner.Sequences()->Count(); ++i)
-        FSequences.push_back(FDesigner.Sequences()->Item(i));
+    FSequences = FDesigner.Sequences()->GetSequences();
+    FOnlyInnerForeignKeys = true;
+}
+
+namespace {
+
+// The generated foreign keys of Tables whose parent is not among them, with each one's child table.
+std::vector<std::pair<const TDbTable*, const TRelationshipData*>>
+OutsideReferences(const std::vector<TDbTable*>& Tables) {
+    std::set<const TTableData*> inside;
+    for (const TDbTable* table : Tables)
+        inside.insert(table->TableData());
+    std::vector<std::pair<const TDbTable*, const TRelationshipData*>> outside;
+    for (const TDbTable* table : Tables)
+        for (const TRelationshipData* r : table->TableData()->GetForeignKeyConstraints())
+            if (r->GenerateDB() && !inside.contains(r->SourceTable())) outside.emplace_back(table, r);
+    return outside;
+}
+
+QString ParentName(const TRelationshipData& Relation) {
+    return Relation.SourceTable() ? Relation.SourceTable()->Name() : QStringLiteral("?");
+}
+
+} // namespace
+
+QStringList TScripter::ForeignKeysOutside(const std::vector<TDbTable*>& Tables,
+                                          const TGenerateDatabaseConfig& Options) {
+    QStringList list;
+    if (!Options.ForeignKeys) return list;
+    for (const auto& [table, relation] : OutsideReferences(Tables))
+        list
+            << QStringLiteral("%1 (%2 -> %3)").arg(relation->Name(), table->GetName(), ParentName(*relation));
+    return list;
 }
 
 void TScripter::Clear() {
@@ -269,6 +299,13 @@ void TScripter::Generate() {
         ~TEndRun() { Run = nullptr; }
     } endRun{FRun};
 
+    if (FOnlyInnerForeignKeys && FOptions.ForeignKeys)
+        for (const auto& [table, relation] : OutsideReferences(FTables)) {
+            run.OmittedForeignKeys.insert(relation);
+            FWarnings << QStringLiteral(
+                             "Foreign key %1 of %2 refers to %3, which is not in the script: it is left out")
+                             .arg(relation->Name(), table->GetName(), ParentName(*relation));
+        }
     const std::vector<TDbTable*> tables = OrderTables();
 
     if (!FOptions.NativeDomains && FOptions.Domains) {
@@ -324,7 +361,7 @@ void TScripter::Generate() {
     if (FOptions.ForeignKeys)
         for (const TDbTable* table : tables)
             for (const TRelationshipData* r : table->TableData()->GetForeignKeyConstraints())
-                if (r->GenerateDB()) {
+                if (r->GenerateDB() && !run.OmittedForeignKeys.contains(r)) {
                     r->GenerateDDL(FDDL);
                     AddObject(FForeignKeyDDL, FDDL, r->Name());
                 }

@@ -35,7 +35,8 @@ public:
 
     // The objects of a page as the generate window offers them, all selected: its tables and views
     // with the generate flag in page order, the routines of its generated routine groups in export
-    // order, and the model's generators and sequences.
+    // order, and the model's generators and sequences (each list holding its own kind only). Foreign
+    // keys to tables outside the script are then left out (FOnlyInnerForeignKeys).
     void SelectPage(const TDesignPage& Page);
 
     void Clear();
@@ -64,6 +65,15 @@ public:
     // Only the statements that create the model's objects: no model scripts and no tables' own scripts
     // before and after CREATE TABLE (a copy of the model built for comparing runs no free text).
     bool FObjectsOnly = false;
+    // Leaves out the foreign keys whose parent table is not among FTables, with a warning each: a
+    // script of part of a model then runs on a fresh database. Off, a single table's script shows all
+    // of its foreign keys.
+    bool FOnlyInnerForeignKeys = false;
+
+    // The foreign keys of Tables (generated ones, with foreign keys on) whose parent table is not
+    // among them: "NAME (CHILD -> PARENT)" each, in table order.
+    static QStringList ForeignKeysOutside(const std::vector<TDbTable*>& Tables,
+                                          const TGenerateDatabaseConfig& Options);
 
 private:
     std::vector<TDbTable*> OrderTables();

@@ -95,6 +95,12 @@ TEST_F(GenerateCli, WritesCreateAndDropScripts) {
     ASSERT_EQ(page.ExitCode, 0) << page.Err.toStdString();
     EXPECT_TRUE(page.Out.startsWith(QStringLiteral("CREATE TABLE \"B\"")));
     EXPECT_FALSE(page.Out.contains(QStringLiteral("CREATE TABLE \"A\"")));
+    // B's foreign key to A, which is not on the page, is left out: the script runs on a new database.
+    EXPECT_FALSE(page.Out.contains(QStringLiteral("REFERENCES"))) << page.Out.toStdString();
+    EXPECT_TRUE(
+        page.Err.contains(QStringLiteral("warning: Foreign key FK_B_A of B refers to A, which is not in "
+                                         "the script: it is left out")))
+        << page.Err.toStdString();
     EXPECT_EQ(RunCli(pageArgs, FConfig.path()).Out, page.Out);
 }
 

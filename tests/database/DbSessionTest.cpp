@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -93,4 +95,22 @@ TEST(SessionSecrets, AProcessThatHeldAPasswordIsNotDumpable) {
             _exit(before && withoutPassword && !ProcessDumpable() ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// Another thread stops the statement on the server; the session takes the next job as usual.
+TEST_F(Session, InterruptStopsTheRunningStatement) {
+    QFuture<QString> read = FSession.Start([](TDbContext& Context) {
+        QSqlQuery query(Context.Database());
+        query.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 10000000000) SELECT max(i) FROM n"));
+        return query.lastError().text();
+    });
+    QThread::msleep(200);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(FSession.Interrupt());
+    read.waitForFinished();
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_TRUE(read.result().contains(QStringLiteral("interrupt"))) << read.result().toStdString();
+    EXPECT_EQ(FSession.Run([](TDbContext& Context) { return Context.Database().isOpen(); }), true);
 }

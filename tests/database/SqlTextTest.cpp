@@ -45,6 +45,50 @@ TEST(ScriptStatements, EndAtTheTerminatorOutsideQuotesCommentsAndBodies) {
         EXPECT_EQ(SplitScriptStatements(QString::fromUtf8(script), dialect), statements) << script;
 }
 
+// The console's batches: a terminator of the user's choice, which splits only as a whole word outside
+// quotes and comments; comments left out on request; empty and comment-only statements never sent.
+TEST(ScriptStatements, BatchTerminatorsAndCommentRemoval) {
+    TScriptDialect go;
+    go.Terminator = QStringLiteral("GO");
+    TScriptDialect goClean = go;
+    goClean.RemoveComments = true;
+    TScriptDialect semicolonClean;
+    semicolonClean.RemoveComments = true;
+    const std::tuple<const char*, TScriptDialect, QStringList> cases[] = {
+        {"select 1 GO select 2", go, {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"select 1\ngo\nselect 2\nGo", go, {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"select 'GO' from t", go, {QStringLiteral("select 'GO' from t")}},
+        {"select * from GOODS", go, {QStringLiteral("select * from GOODS")}},
+        {"select * from CARGO", go, {QStringLiteral("select * from CARGO")}},
+        {"select 1 go2", go, {QStringLiteral("select 1 go2")}},
+        {"select \"go\" from t", go, {QStringLiteral("select \"go\" from t")}},
+        {"select 1 -- go\nfrom t", go, {QStringLiteral("select 1 -- go\nfrom t")}},
+        {"select 1 GO GO select 2", go, {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"select 1 GO -- only a comment\nGO select 2",
+         goClean,
+         {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"select 1; -- note\nselect 2;",
+         semicolonClean,
+         {QStringLiteral("select 1"), QStringLiteral("select 2")}},
+        {"select/* a */1; /*!40101 SET x = 1 */;",
+         semicolonClean,
+         {QStringLiteral("select 1"), QStringLiteral("/*!40101 SET x = 1 */")}},
+        {"select 1 -- note\nfrom t;", semicolonClean, {QStringLiteral("select 1 \nfrom t")}},
+        {"DELIMITER $$\nCREATE PROCEDURE p() BEGIN SELECT 1; END$$\nDELIMITER ;",
+         TScriptDialect{},
+         {QStringLiteral("CREATE PROCEDURE p() BEGIN SELECT 1; END")}},
+        // SQLite: a trigger's body keeps its statements; [names] are quotes.
+        {"CREATE TRIGGER t AFTER UPDATE ON x\nBEGIN\n  UPDATE x SET [a;b] = 1;\n  DELETE FROM y; -- "
+         "END;\nEND;\nSELECT [c;d] FROM x;",
+         ScriptDialectOf(QStringLiteral("QSQLITE")),
+         {QStringLiteral("CREATE TRIGGER t AFTER UPDATE ON x\nBEGIN\n  UPDATE x SET [a;b] = 1;\n  DELETE "
+                         "FROM y; -- END;\nEND"),
+          QStringLiteral("SELECT [c;d] FROM x")}},
+    };
+    for (const auto& [script, dialect, statements] : cases)
+        EXPECT_EQ(SplitScriptStatements(QString::fromUtf8(script), dialect), statements) << script;
+}
+
 TEST(SqlText, StripsOnlyParenthesesThatEncloseEverything) {
     const std::pair<const char*, const char*> cases[] = {
         {"((0))", "0"},

@@ -1,0 +1,114 @@
+// The main window's commands from model to database: Generate Database (the script of a page, shown
+// in the DDL Viewer), Table SQL, Execute SQL (the SQL console on the document's connection, which it
+// makes first when there is none), Options and Create SQLite database. The windows live in
+// sqlgen/gui, console/gui and database/gui.
+#include "UserPrompts.h"
+#include "frmDesigner.h"
+#include "frmMain.h"
+
+#include "console/gui/frmQuery.h"
+#include "console/gui/frmSQLConsole.h"
+#include "database/Connection.h"
+#include "database/DbSession.h"
+#include "database/gui/ConnectionDialogs.h"
+#include "dbms/Schema.h"
+#include "diagram/DbDesigner.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
+#include "foundation/UnitConfig.h"
+#include "sqlgen/gui/frmGenerateDatabase.h"
+#include "sqlgen/gui/frmTableSQL.h"
+
+#include <QAction>
+#include <QKeySequence>
+
+void TfrmMain::CreateDatabaseActions() {
+    AddAction(QStringLiteral("actExecuteSQL"), QStringLiteral("E&xecute SQL..."), {}, [this] {
+        RunSQL(QString(), false);
+    })->setIcon(StdIcon("utilities-terminal", QStyle::SP_ComputerIcon));
+    AddAction(QStringLiteral("actGenerateDatabase"), QStringLiteral("&Generate Database..."),
+              QKeySequence(Qt::Key_F10), [this] { GenerateDatabaseClick(); })
+        ->setIcon(StdIcon("document-export", QStyle::SP_ArrowRight));
+    AddAction(QStringLiteral("actTableSQL"), QStringLiteral("Table SQL..."), {}, [this] { TableSQLClick(); });
+    AddAction(
+        QStringLiteral("actOptions"), QStringLiteral("&Options..."), {}, [this] { OptionsClick(); }, false)
+        ->setIcon(StdIcon("preferences-system", QStyle::SP_FileDialogDetailedView));
+    AddAction(
+        QStringLiteral("actCreateSQLite"), QStringLiteral("Create SQLite database..."), {},
+        [this] { CreateSQLiteDatabase(this, *FConnections, TConnections::DefaultFileName()); }, false);
+}
+
+TWindowPrompts TfrmMain::WindowPrompts() {
+    TWindowPrompts prompts = TWindowPrompts::Dialogs();
+    prompts.Ask = [this](QWidget* Parent, const QString& Question, bool WithCancel) {
+        switch (FPrompts.Ask(Parent, Question, WithCancel)) {
+        case TAnswer::Yes:
+            return TWindowPrompts::TAnswer::Yes;
+        case TAnswer::No:
+            return TWindowPrompts::TAnswer::No;
+        case TAnswer::Cancel:
+            return TWindowPrompts::TAnswer::Cancel;
+        }
+        return TWindowPrompts::TAnswer::Cancel;
+    };
+    prompts.ShowError = [this](QWidget* Parent, const QString& Message) {
+        FPrompts.ShowError(Parent, Message);
+    };
+    return prompts;
+}
+
+// Execute SQL of a document window: without a connection it connects first; then the console opens
+// on the connection with Script, which runs at once when Run says so.
+void TfrmMain::RunSQL(const QString& Script, bool Run) {
+    TfrmDesigner* d = CurrentDesigner();
+    if (!d) return;
+    if (!d->Connected()) {
+        if (auto connection = ConnectDatabase(this, *FConnections, TConnections::DefaultFileName()))
+            d->SetConnection(std::move(connection));
+        RefreshCommands();
+    }
+    if (!d->Connected() || !d->Connection()->Session()) return;
+    const TSchema* schema = d->Document().Schema();
+    TSCfrmMain console(QStringLiteral("Execute SQL"), *d->Connection()->Session(), schema,
+                       FConfig.GetUserConfigPath(), FConfig.GetScriptPath(), this);
+    console.Prompts = WindowPrompts();
+    if (!Script.trimmed().isEmpty()) {
+        if (Run) {
+            const QString terminator = schema && !schema->ScriptTermChar().trimmed().isEmpty()
+                                           ? schema->ScriptTermChar().trimmed()
+                                           : QStringLiteral(";");
+            console.RunScript(Script, terminator);
+        } else {
+            TSCfrmQuery* query = console.NewQuery();
+            query->SetText(Script);
+            query->SetModified(false);
+        }
+    }
+    ExecModal(console);
+}
+
+void TfrmMain::GenerateDatabaseClick() {
+    TfrmDesigner* d = CurrentDesigner();
+    if (!d) return;
+    TfrmGenerateDatabase window(d->Document(), d->Canvas().ActivePage(), FConfig.GenerateDatabaseConfig,
+                                d->DesignID(), FConfig.GetScriptPath(), this);
+    window.Prompts = WindowPrompts();
+    window.OnExecuteSQL = [this](const QString& Script) {
+        RunCommand("execute", [&] { RunSQL(Script, true); });
+    };
+    window.ShowViewer = [this](TfrmDDLViewer& Viewer) { ExecModal(Viewer); };
+    ExecModal(window);
+    FConfig.WriteIni();
+}
+
+void TfrmMain::TableSQLClick() {
+    TfrmDesigner* d = CurrentDesigner();
+    if (!d) return;
+    const auto* table = dynamic_cast<const TDbTable*>(d->Canvas().ActivePage().GetSelectedObject());
+    if (!table) return;
+    TfrmTableSQL window(d->Document(), *table, FConfig.GenerateDatabaseConfig, FConfig.GetScriptPath(), this);
+    window.Prompts = WindowPrompts();
+    window.SetExecuteHandler(
+        [this](const QString& Script) { RunCommand("execute", [&] { RunSQL(Script, false); }); });
+    ExecModal(window);
+}

@@ -1,0 +1,124 @@
+// entiva-cli generate --connect and sql on every system here: the example built by its own generated
+// script compares equal with its model; five statements with one failure stop at it or go on; a
+// one-second time-out stops a slow statement on the server.
+#include "ExampleCatalog.h"
+#include "ScratchDatabases.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace examples;
+
+namespace {
+
+struct TSystem {
+    const char* Name;
+    const char* SchemaId;
+    const char* HostVariable; // none for SQLite
+    const char* Slow;         // a statement that keeps the server busy for long
+};
+
+struct TCliRun {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+TCliRun Cli(const QStringList& Args, const QString& Password) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ENTIVA_PASSWORD"), Password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ENTIVA_CLI), Args);
+    p.closeWriteChannel();
+    p.waitForFinished(180000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class SqlConnect : public ::testing::TestWithParam<TSystem> {
+protected:
+    void SetUp() override {
+        if (GetParam().HostVariable) RequireServer(GetParam().HostVariable, GetParam().Name);
+        if (IsSkipped() || HasFatalFailure()) return;
+        Db = CreateScratch(QString::fromLatin1(GetParam().SchemaId));
+    }
+    TCliRun Sql(const QStringList& Args) {
+        return Cli(QStringList{QStringLiteral("sql"), QStringLiteral("--connect"), Db->Url()} + Args,
+                   Db->Password());
+    }
+    std::unique_ptr<TScratch> Db;
+};
+
+const QString kFive =
+    QStringLiteral("CREATE TABLE item (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(20));\n"
+                   "INSERT INTO item VALUES (1, 'one');\n"
+                   "INSERT INTO item VALUES (1, 'again');\n"
+                   "INSERT INTO item VALUES (2, 'two');\n"
+                   "SELECT COUNT(*) AS n FROM item;\n");
+
+} // namespace
+
+TEST_P(SqlConnect, TheGeneratedDatabaseComparesEqualWithItsModel) {
+    if (!Db) return;
+    TExample model(QString::fromLatin1(GetParam().SchemaId));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shop.ntm"));
+    model.Designer.SaveToFile(file);
+    const TCliRun built =
+        Cli({QStringLiteral("generate"), file, QStringLiteral("--connect"), Db->Url()}, Db->Password());
+    ASSERT_EQ(built.ExitCode, 0) << built.Err.toStdString();
+    const TCliRun compared =
+        Cli({QStringLiteral("compare"), file, QStringLiteral("--connect"), Db->Url()}, Db->Password());
+    EXPECT_EQ(compared.ExitCode, 0) << compared.Out.toStdString() << compared.Err.toStdString();
+    EXPECT_EQ(compared.Out, QString());
+}
+
+TEST_P(SqlConnect, FiveStatementsWithOneFailureStopOrGoOn) {
+    if (!Db) return;
+    const TCliRun stopped = Sql({QStringLiteral("-c"), kFive});
+    EXPECT_EQ(stopped.ExitCode, 1);
+    EXPECT_TRUE(
+        stopped.Err.contains(QStringLiteral("statement 3 (INSERT INTO item VALUES (1, 'again')) failed")))
+        << stopped.Err.toStdString();
+    EXPECT_FALSE(stopped.Out.contains(QStringLiteral("\n1\n")));
+
+    const TCliRun rest =
+        Sql({QStringLiteral("--continue-on-error"), QStringLiteral("-c"), kFive.section(u'\n', 1)});
+    EXPECT_EQ(rest.ExitCode, 1);
+    EXPECT_TRUE(rest.Out.endsWith(QStringLiteral("\n2\n")))
+        << rest.Out.toStdString() << rest.Err.toStdString();
+    const TCliRun count = Sql({QStringLiteral("--json"), QStringLiteral("-c"),
+                               QStringLiteral("SELECT name FROM item ORDER BY id")});
+    EXPECT_EQ(count.ExitCode, 0) << count.Err.toStdString();
+    EXPECT_TRUE(count.Out.contains(QStringLiteral("[\"one\"],\n[\"two\"]"))) << count.Out.toStdString();
+}
+
+TEST_P(SqlConnect, AOneSecondTimeOutStopsASlowStatement) {
+    if (!Db) return;
+    QElapsedTimer timer;
+    timer.start();
+    const TCliRun r =
+        Sql({QStringLiteral("--timeout"), QStringLiteral("1"), QStringLiteral("-c"),
+             QString::fromLatin1(GetParam().Slow) + QStringLiteral(";\nSELECT 1 AS one FROM item;")});
+    EXPECT_LT(timer.elapsed(), 15000);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Err.contains(QStringLiteral("statement 1 (")) &&
+                r.Err.contains(QStringLiteral("ran longer than the time-out of 1 s")))
+        << r.Err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Systems, SqlConnect,
+    ::testing::Values(
+        TSystem{"PostgreSQL", "POSTGRESQL9", "ENTIVA_PG_HOST",
+                "SELECT pg_sleep(5) FROM (VALUES (1)) AS item"},
+        TSystem{"MariaDB", "MYSQL5", "ENTIVA_MYSQL_HOST", "SELECT BENCHMARK(4000000000, SHA1('entiva'))"},
+        TSystem{"SQLite", "SQLITE3", nullptr,
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000000000) "
+                "SELECT MAX(i) FROM n"},
+        TSystem{"Firebird", "FIREBIRD2", "ENTIVA_FB_HOST",
+                "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"}),
+    [](const ::testing::TestParamInfo<TSystem>& Info) { return std::string(Info.param.Name); });
