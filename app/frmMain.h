@@ -5,8 +5,8 @@
 
 #include "OpenRequest.h"
 
-#include <QElapsedTimer>
 #include "ui/WindowPrompts.h"
+#include <QElapsedTimer>
 
 #include <QDialog>
 #include <QHash>

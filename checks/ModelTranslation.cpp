@@ -45,22 +45,30 @@ TInputFieldValues CarriedValues(const TInputFieldValues& Old, const TDataTypeDef
     return values;
 }
 
-// The identifiers of a query quoted as Dest quotes them; string literals stay as they are.
+// The identifiers of a query quoted as Dest quotes them; string literals stay as they are. SQLite also
+// takes [names] and `names`, as some of its schemas are written.
 QString RequoteIdentifiers(const QString& SQL, const TSchema& Source, const TSchema& Dest) {
     if (Source.FIdentQuoteStart.size() != 1 || Source.FIdentQuoteEnd.size() != 1 ||
-        Dest.FIdentQuoteStart.isEmpty() ||
-        (Source.FIdentQuoteStart == Dest.FIdentQuoteStart && Source.FIdentQuoteEnd == Dest.FIdentQuoteEnd))
+        Dest.FIdentQuoteStart.isEmpty())
         return SQL;
-    const QChar open = Source.FIdentQuoteStart[0];
-    const QChar close = Source.FIdentQuoteEnd[0];
+    std::vector<std::pair<QChar, QChar>> quotes{{Source.FIdentQuoteStart[0], Source.FIdentQuoteEnd[0]}};
+    if (SystemFamily(Source.FSchemaId) == u"SQLITE")
+        quotes.insert(quotes.end(), {{u'[', u']'}, {u'`', u'`'}});
+    std::erase_if(quotes, [&Dest](const std::pair<QChar, QChar>& Q) {
+        return QString(Q.first) == Dest.FIdentQuoteStart && QString(Q.second) == Dest.FIdentQuoteEnd;
+    });
+    if (quotes.empty()) return SQL;
     QString result;
     bool inLiteral = false;
     for (qsizetype i = 0; i < SQL.size(); ++i) {
         const QChar c = SQL[i];
+        const auto quote =
+            std::find_if(quotes.begin(), quotes.end(), [c](const auto& Q) { return Q.first == c; });
         if (c == u'\'') {
             inLiteral = !inLiteral;
             result += c;
-        } else if (!inLiteral && c == open) {
+        } else if (!inLiteral && quote != quotes.end()) {
+            const QChar close = quote->second;
             qsizetype end = SQL.indexOf(close, i + 1);
             while (end >= 0 && end + 1 < SQL.size() && SQL[end + 1] == close) // a doubled quote inside
                 end = SQL.indexOf(close, end + 2);

@@ -1,7 +1,7 @@
 #include "DbSession.h"
 
-#include "SecretMemory.h"
 #include "DbInterrupt.h"
+#include "SecretMemory.h"
 
 #include "foundation/StrUtils.h"
 

@@ -503,6 +503,9 @@ void TInputFieldValues::CopyFrom(const TInputFields& fields) {
             value = FLines[size_t(at)].second;
             // A Boolean's stored value is its text, not the "0=" / "1=" entry, so it is checked as such.
             if (f.FRequired && f.FReadOnly && !f.AcceptsStoredValue(value)) value = f.FDefaultValue;
+            // A value the field cannot do without (DECIMAL's precision, of a NUMERIC that had none) takes
+            // the field's default rather than writing "DECIMAL()".
+            if (f.FRequired && value.trimmed().isEmpty()) value = f.FDefaultValue;
         }
         result.emplace_back(f.FName, value);
     }

@@ -247,10 +247,10 @@ QString TSchema::GetScriptTag(const QString& Key) const {
     return Text2CRLF(FConfig.ReadString(u"SCRIPT", Key, QString()));
 }
 
+// A quoted name is kept exactly, blanks at either end included: the database may hold it so.
 QString TSchema::NameQuote(const QString& S, bool Quote) const {
-    const QString name = S.trimmed();
-    if (name.isEmpty() || !Quote) return name;
-    QString inner = name;
+    if (S.trimmed().isEmpty() || !Quote) return S.trimmed();
+    QString inner = S;
     if (!FIdentQuoteEnd.isEmpty()) // a closing quote inside the name is doubled
         inner.replace(FIdentQuoteEnd, FIdentQuoteEnd + FIdentQuoteEnd);
     return FIdentQuoteStart + inner + FIdentQuoteEnd;

@@ -85,8 +85,9 @@ QString ExpandNameMask(const QString& Text, const QString& MacroName, const QStr
 }
 
 QString ExpandTableNameMask(const QString& Mask, const QString& TableName) {
+    // A plain name is kept exactly (a key read from a database may begin with a blank).
+    if (!Mask.contains(u'%')) return Mask;
     QString result = Mask.trimmed();
-    if (!result.contains(u'%')) return result;
     result = ExpandNameMask(result, QStringLiteral("TABLE_NP"), NameObjectPart(TableName));
     result = ExpandNameMask(result, QStringLiteral("TABLE_SP"), NameSchemaPart(TableName));
     return ExpandNameMask(result, QStringLiteral("TABLE_NAME"), TableName);

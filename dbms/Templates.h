@@ -17,7 +17,7 @@ class TSchema;
 // characters), Mf,c (c characters from position f), Rn (last n characters).
 QString ExpandNameMask(const QString& Text, const QString& MacroName, const QString& Value);
 // The object name masks of indexes, triggers, check constraints and new columns: TABLE_NP, TABLE_SP
-// and TABLE_NAME of TableName. A mask without "%" is returned trimmed and otherwise as it is.
+// and TABLE_NAME of TableName. A mask without "%" is returned as it is; one with macros trimmed.
 QString ExpandTableNameMask(const QString& Mask, const QString& TableName);
 
 // Every occurrence of Pattern (ignoring case) replaced by Value, without rescanning inserted text.

@@ -4,6 +4,7 @@
 #include "ChecksFixture.h"
 
 #include "checks/ModelTranslation.h"
+#include "checks/ModelValidation.h"
 #include "foundation/TextFile.h"
 #include "sqlgen/Scripter.h"
 
@@ -279,4 +280,35 @@ TEST(ModelTranslation, EveryExampleToEverySystemGeneratesCleanlyWithoutErrors) {
                 << example.toStdString() << " -> " << schema->FSchemaId.toStdString() << "\n"
                 << script.Warnings.join(u'\n').toStdString();
         }
+}
+
+// A key over a large text, which MySQL keys only with a length: a key or foreign-key column becomes a
+// VARCHAR(255), a plain index gets the length, and validation names what is left.
+TEST(ModelTranslation, TextKeysTakeWhatTheTargetCanKey) {
+    TModelBuilder m(QStringLiteral("SQLITE3"));
+    TTableData& parent =
+        m.Table(QStringLiteral("P"), {QStringLiteral("CODE TEXT"), QStringLiteral("NOTE TEXT")});
+    m.Table(QStringLiteral("C"), {QStringLiteral("ID INTEGER")});
+    parent.Columns()->ColumnByName(QStringLiteral("CODE"))->SetPrimaryKey(true);
+    parent.UpdatePrimaryKeyConstraint();
+    m.Relation(QStringLiteral("P"), QStringLiteral("C"));
+    TIndexKey* index = parent.IndexKeys()->CreateIndex();
+    index->AddColumn(QStringLiteral("NOTE"), false);
+
+    const QStringList texts = Texts(Translated(m.D, QStringLiteral("MYSQL5")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(
+        "P.CODE: Key column \"CODE\" of type TEXT cannot be keyed without a length (set to VARCHAR(255))")))
+        << texts.join(u'\n').toStdString();
+    EXPECT_EQ(parent.Columns()->ColumnByName(QStringLiteral("CODE"))->DataTypeText(true),
+              QStringLiteral("VARCHAR(255)"));
+    EXPECT_EQ(index->KeyLength().value(0), QStringLiteral("255"));
+    const TScript script = Generated(m.D);
+    EXPECT_TRUE(script.Create.contains(QStringLiteral("(`NOTE`(255))"))) << script.Create.toStdString();
+
+    // What a user sets up by hand afterwards is named before a server refuses it.
+    parent.Columns()->ColumnByName(QStringLiteral("NOTE"))->SetDataTypeDef(QStringLiteral("TEXT"));
+    index->SetKeyLength(0, QString());
+    TValidate validated;
+    ValidateObjects(m.D, validated);
+    EXPECT_TRUE(HasFinding(validated, QStringLiteral("P.") + index->GetName(), 205));
 }

@@ -2,6 +2,8 @@
 #include "ChecksFixture.h"
 
 #include "checks/ModelValidation.h"
+#include "diagram/DesignPage.h"
+#include "sqlgen/Scripter.h"
 
 namespace {
 
@@ -242,4 +244,19 @@ TEST(ModelValidation, NamesEqualButForCaseAreOneName) {
     EXPECT_TRUE(Texts(w, QStringLiteral("pk_other")).contains(two));
     EXPECT_TRUE(Texts(w, QStringLiteral("OTHER.PK_OTHER")).contains(two));
     EXPECT_FALSE(Texts(w, QStringLiteral("OTHER")).contains(two));
+}
+
+// A system that takes no check constraints leaves them out of its script: validation and the script's
+// warnings say so, so that no check vanishes in silence.
+TEST(ValidateModel, ChecksASystemTakesNoneOfAreNamed) {
+    TModelBuilder m(QStringLiteral("MYSQL5"));
+    TTableData& t = m.Table(QStringLiteral("T"), {QStringLiteral("AMOUNT INT")});
+    t.CheckConstraints()->CreateCheckConstraint()->FCondition = QStringLiteral("[AMOUNT] > 0");
+    EXPECT_TRUE(HasFinding(Validated(m), QStringLiteral("T"), 405));
+    TScripter script(m.D, TGenerateDatabaseConfig());
+    script.SelectPage(*m.D.DesignPages()->MainPage());
+    script.Generate();
+    EXPECT_TRUE(
+        script.Warnings().join(u'\n').contains(QStringLiteral("T: 1 check constraint(s) not written")))
+        << script.Warnings().join(u'\n').toStdString();
 }

@@ -84,24 +84,6 @@ QString Generate(TDbDesigner& D) {
     return s.CreateSQL();
 }
 
-struct TCliRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TCliRun Cli(const QStringList& Args, const QString& Password = QString()) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ENTIVA_PASSWORD"), Password);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ENTIVA_CLI), Args);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QJsonObject Catalog(const TScratch& Db) {
     const TCliRun r =
         Cli({QStringLiteral("catalog"), QStringLiteral("--connect"), Db.Url(), QStringLiteral("--json")},

@@ -9,6 +9,8 @@
 #include "ScratchDatabases.h"
 
 #include "ReverseTestUtils.h"
+#include "checks/ModelTranslation.h"
+#include "checks/Validate.h"
 #include "foundation/StrUtils.h"
 #include "foundation/TextFile.h"
 #include "model/Column.h"
@@ -144,6 +146,32 @@ TEST_P(Corpora, SurviveTheRoundTrip) {
     ExpectNoDifference(*reversed.Model, *target);
 }
 
+// A SQLite schema translated for MariaDB builds there: keys over TEXT columns become what MariaDB can
+// key, which the translation says, instead of failing on the server ("key too long"). Views stay out:
+// their queries are in SQLite's dialect (the translation asks to check their syntax).
+class SQLiteCorpora : public ::testing::TestWithParam<TCorpus> {};
+
+TEST_P(SQLiteCorpora, TranslatedForMariaDBBuildThere) {
+    const TCorpus& corpus = GetParam();
+    RequireServer(corpus.Host, "MariaDB");
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::unique_ptr<TScratch> original = CreateScratch(QStringLiteral("SQLITE3"));
+    ASSERT_EQ(original->Run(CorpusText(corpus)).ExitCode, 0);
+    auto source = Connect(original->Url());
+    const TReversed reversed = Reverse(*source, QStringLiteral("SQLITE3"));
+    TValidate messages;
+    TranslateModel(*reversed.Model, *ShippedSchemas().FindSchema(QStringLiteral("MYSQL5")), messages);
+    TGenerateDatabaseConfig generate;
+    generate.SetOption(QStringLiteral("includeheaders"), false);
+    TScripter scripter(*reversed.Model, generate);
+    scripter.SelectPage(*reversed.Model->DesignPages()->MainPage());
+    scripter.FViews.clear();
+    scripter.Generate();
+    const std::unique_ptr<TScratch> target = CreateScratch(QStringLiteral("MYSQL5"));
+    const TRunResult build = target->Run(scripter.CreateSQL());
+    EXPECT_EQ(build.ExitCode, 0) << build.Err.toStdString() << scripter.CreateSQL().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     PublicSchemas, Corpora,
     ::testing::Values(TCorpus{"POSTGRESQL9", "sakila/postgres-sakila-schema.sql", "ENTIVA_PG_HOST"},
@@ -159,5 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
                       TCorpus{"SQLITE3", "gravity/sqlite.sql", "-"},
                       TCorpus{"FIREBIRD2", "chinook/firebird.sql", "ENTIVA_FB_HOST"},
                       TCorpus{"FIREBIRD2", "firebird-employee/firebird.sql", "ENTIVA_FB_HOST"}));
+
+INSTANTIATE_TEST_SUITE_P(PublicSchemas, SQLiteCorpora,
+                         ::testing::Values(TCorpus{"SQLITE3", "sakila/sqlite-sakila-schema.sql",
+                                                   "ENTIVA_MYSQL_HOST"},
+                                           TCorpus{"SQLITE3", "chinook/sqlite.sql", "ENTIVA_MYSQL_HOST"},
+                                           TCorpus{"SQLITE3", "northwind/sqlite.sql", "ENTIVA_MYSQL_HOST"},
+                                           TCorpus{"SQLITE3", "gravity/sqlite.sql", "ENTIVA_MYSQL_HOST"}));
 
 } // namespace

@@ -122,6 +122,27 @@ private:
     QString FFile;
 };
 
+#ifdef ENTIVA_CLI
+struct TCliRun {
+    int ExitCode = -1;
+    QString Out;
+    QString Err;
+};
+
+// entiva-cli with Args, the password in its environment.
+inline TCliRun Cli(const QStringList& Args, const QString& Password = QString()) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ENTIVA_PASSWORD"), Password);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ENTIVA_CLI), Args);
+    p.closeWriteChannel();
+    p.waitForFinished(180000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+#endif
+
 // A scratch database of the system of SchemaId (SQLite for one without a server here).
 inline std::unique_ptr<TScratch> CreateScratch(const QString& SchemaId) {
     if (SchemaId.startsWith(u"POSTGRESQL")) return std::make_unique<TPgScratch>();

@@ -20,24 +20,6 @@ struct TSystem {
     const char* Slow;         // a statement that keeps the server busy for long
 };
 
-struct TCliRun {
-    int ExitCode = -1;
-    QString Out;
-    QString Err;
-};
-
-TCliRun Cli(const QStringList& Args, const QString& Password) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ENTIVA_PASSWORD"), Password);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ENTIVA_CLI), Args);
-    p.closeWriteChannel();
-    p.waitForFinished(180000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 class SqlConnect : public ::testing::TestWithParam<TSystem> {
 protected:
     void SetUp() override {

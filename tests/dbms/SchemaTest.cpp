@@ -75,11 +75,17 @@ TEST_F(SchemaFiles, NameQuoting) {
                          QString::fromLatin1(kMinimal) + "[CONFIG]\nidentquotestart=[\nidentquoteend=]\n"));
     EXPECT_EQ(s.FormatName(QStringLiteral("dbo.Orders")), QStringLiteral("[dbo].[Orders]"));
     EXPECT_EQ(s.FormatName(QStringLiteral("a.b.c")), QStringLiteral("[a].[b.c]"));
+    // A dot inside a quoted part belongs to the name: no schema is addressed by accident.
+    EXPECT_EQ(s.FormatName(QStringLiteral("\"otherdb.victim\"")), QStringLiteral("[otherdb.victim]"));
+    EXPECT_EQ(s.FormatName(QStringLiteral("dbo.\"a.b\"")), QStringLiteral("[dbo].[a.b]"));
     EXPECT_EQ(s.FormatName(QStringLiteral("Orders"), false), QStringLiteral("Orders"));
-    EXPECT_EQ(s.NameQuote(QStringLiteral(" we]ird ")), QStringLiteral("[we]]ird]"));
+    // A quoted name is kept exactly, blanks at either end included.
+    EXPECT_EQ(s.NameQuote(QStringLiteral(" we]ird ")), QStringLiteral("[ we]]ird ]"));
+    EXPECT_EQ(s.NameQuote(QStringLiteral(" plain "), false), QStringLiteral("plain"));
     EXPECT_EQ(s.NameQuoteStrings({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("[a], [b]"));
     s.FUseSchemas = false;
     EXPECT_EQ(s.FormatName(QStringLiteral("dbo.Orders")), QStringLiteral("[Orders]"));
+    EXPECT_EQ(s.FormatName(QStringLiteral("\"a.b\"")), QStringLiteral("[a.b]"));
 }
 
 // A macro between single quotes of a template gives the body of that literal: the text reads back

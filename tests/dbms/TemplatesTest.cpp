@@ -99,7 +99,8 @@ TEST(ExpandNameMask, TableMasks) {
               QStringLiteral("IX_SALES_SALES.CUSTOMERORDERS"));
     EXPECT_EQ(ExpandTableNameMask(QStringLiteral("%TABLE_SP%X"), QStringLiteral("ORDERS")),
               QStringLiteral("X"));
-    EXPECT_EQ(ExpandTableNameMask(QStringLiteral(" PK_FIXED "), table), QStringLiteral("PK_FIXED"));
+    // A plain name (a key read from a database) is kept exactly.
+    EXPECT_EQ(ExpandTableNameMask(QStringLiteral(" PK_FIXED "), table), QStringLiteral(" PK_FIXED "));
 }
 
 TEST(ReplaceWord, WholeWordsOnly) {
@@ -230,4 +231,22 @@ TEST(SchemaTemplates, LoadsOnFirstUseFindsFileIgnoringCaseAndReloadsAfterClose) 
 
     schema->SetTemplateFolder(dir.filePath(QStringLiteral("nowhere")));
     EXPECT_EQ(schema->GetTemplateManager().Count(), 0);
+}
+
+// A constraint whose name the server made up is created without one; dropping it still names it.
+TEST(WithoutConstraintName, CreateTemplatesLoseTheNameDropTemplatesKeepIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{CONSTRAINT %CONSTRAINT_NAME% }PRIMARY KEY (%CONSTRAINT_COLUMNS%)",
+         "PRIMARY KEY (%CONSTRAINT_COLUMNS%)"},
+        {"#13#10    CONSTRAINT %CONSTRAINT_NAME% CHECK (%CHECK%)", "#13#10    CHECK (%CHECK%)"},
+        {"ALTER TABLE %FKTABLE_NAME% ADD CONSTRAINT %CONSTRAINT_NAME% FOREIGN KEY (%FKTABLE_COLUMNS%)",
+         "ALTER TABLE %FKTABLE_NAME% ADD FOREIGN KEY (%FKTABLE_COLUMNS%)"},
+        {"#13#10    CHECK (%CHECK%) CONSTRAINT %CONSTRAINT_NAME%", "#13#10    CHECK (%CHECK%) "},
+        {"ALTER TABLE %TABLE_NAME% DROP CONSTRAINT %CONSTRAINT_NAME%%TERM%",
+         "ALTER TABLE %TABLE_NAME% DROP CONSTRAINT %CONSTRAINT_NAME%%TERM%"},
+        {"ALTER TABLE %TABLE_NAME% DROP INDEX %CONSTRAINT_NAME%%TERM%",
+         "ALTER TABLE %TABLE_NAME% DROP INDEX %CONSTRAINT_NAME%%TERM%"},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_EQ(WithoutConstraintName(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
 }

@@ -1,5 +1,6 @@
 #include "foundation/StrUtils.h"
 #include "TestUtils.h"
+#include "foundation/QualifiedName.h"
 
 #include <gtest/gtest.h>
 
@@ -57,4 +58,55 @@ TEST(StrUtils, SameTextIgnoresCase) {
         EXPECT_EQ(SameText(QString::fromLatin1(a), QString::fromLatin1(b)), same) << a << " " << b;
     EXPECT_TRUE(SameText(u"Straße", u"STRAßE"));
     EXPECT_TRUE(SameText(u"ÄPFEL", u"äpfel"));
+}
+
+// Model names: a part holding a dot is quoted, so that the dot stays in the name.
+TEST(QualifiedNames, SplitAndJoin) {
+    struct {
+        const char* Name;
+        const char* Schema;
+        const char* Object;
+    } const cases[] = {
+        {"orders", "", "orders"},
+        {"sales.orders", "sales", "orders"},
+        {"sales dept.order line", "sales dept", "order line"},
+        {"\"otherdb.victim\"", "", "otherdb.victim"},
+        {"sales.\"a.b\"", "sales", "a.b"},
+        {"\"x.y\".\"a.b\"", "x.y", "a.b"},
+        {"\"say \"\"hi\"\".\"", "", "say \"hi\"."},
+        {" spaced ", "", " spaced "},
+        {"a.b.c", "a", "b.c"}, // written elsewhere: the first dot separates
+    };
+    for (const auto& c : cases) {
+        const QString name = QString::fromUtf8(c.Name);
+        EXPECT_EQ(NameSchemaPart(name), QString::fromUtf8(c.Schema)) << c.Name;
+        EXPECT_EQ(NameObjectPart(name), QString::fromUtf8(c.Object)) << c.Name;
+    }
+    for (const auto& c : cases) {
+        if (QByteArray(c.Name) == "a.b.c") continue;
+        EXPECT_EQ(QualifiedName(QString::fromUtf8(c.Schema), QString::fromUtf8(c.Object)),
+                  QString::fromUtf8(c.Name));
+    }
+}
+
+TEST(NamesInQuery, WordsAndQuotedNamesButNoLiterals) {
+    const QSet<QString> names = NamesInQuery(
+        QStringLiteral("SELECT a.x FROM \"Order Details\" a JOIN [v w] ON `t`.id = 1 WHERE s = 'hidden'"));
+    for (const char* name : {"select", "a", "x", "order details", "v w", "t", "id", "s"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(names.contains(QStringLiteral("hidden")));
+}
+
+// Each after what it reads, else as given; a cycle keeps the given order.
+TEST(OrderByReads, DependenciesFirstStableAndCycles) {
+    const auto order = [](const QStringList& Own, const std::vector<QSet<QString>>& Reads) {
+        QStringList names;
+        for (size_t i : OrderByReads(Own, Reads))
+            names << Own[qsizetype(i)];
+        return names.join(u' ');
+    };
+    EXPECT_EQ(order({"c", "a", "b"}, {{"a", "b"}, {}, {"a"}}), QStringLiteral("a b c"));
+    EXPECT_EQ(order({"x", "y"}, {{}, {}}), QStringLiteral("x y"));
+    EXPECT_EQ(order({"p", "q", "r"}, {{"q"}, {"p"}, {}}), QStringLiteral("r p q"));
+    EXPECT_EQ(order({"self"}, {{"self"}}), QStringLiteral("self"));
 }

@@ -118,6 +118,28 @@ TEST_F(PostgresRoundTrip, SecondSchemaWithABlankSequencesAndDomains) {
               {QStringLiteral("public"), QStringLiteral("sales dept")});
 }
 
+// What a database's objects need besides themselves (an extension whose function is a column's default,
+// an enumerated type with a default of it) travels in the model's begin script; partial and computed
+// keys, a domain's NOT NULL and a domain column's own default, views of views, and the names the server
+// made up survive the trip.
+TEST_F(PostgresRoundTrip, WhatTheObjectsNeedAndSayComesAlong) {
+    const QString script = QStringLiteral(
+        "CREATE EXTENSION IF NOT EXISTS \"uuid-ossp\";\n"
+        "CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy');\n"
+        "CREATE DOMAIN posint AS integer DEFAULT 1 NOT NULL CHECK (VALUE > 0);\n"
+        "CREATE TABLE person (id serial PRIMARY KEY, uid uuid DEFAULT uuid_generate_v1() NOT NULL,\n"
+        "  name text NOT NULL, feeling mood DEFAULT 'ok'::mood, qty posint DEFAULT 7,\n"
+        "  email varchar(100) UNIQUE, active boolean DEFAULT true, CHECK (qty < 1000));\n"
+        "CREATE INDEX person_active ON person (name) WHERE active;\n"
+        "CREATE INDEX person_lower ON person (lower(name) DESC, id);\n"
+        "CREATE TABLE pet (id int PRIMARY KEY, owner int REFERENCES person ON DELETE CASCADE, name text);\n"
+        // The view read by the other comes after it by name.
+        "CREATE VIEW z_people AS SELECT p.name, count(*) AS n FROM person p JOIN pet ON pet.owner = p.id\n"
+        "  GROUP BY p.name;\n"
+        "CREATE VIEW a_owners AS SELECT name FROM z_people WHERE n > 1;\n");
+    RoundTrip(QStringLiteral("rev_needs"), script, {});
+}
+
 // --- MariaDB
 
 class MariaDBRoundTrip : public ::testing::Test {

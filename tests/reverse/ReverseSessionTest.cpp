@@ -7,6 +7,7 @@
 #include "foundation/TextFile.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
+#include "model/DbView.h"
 #include "model/IndexKey.h"
 #include "reverse/SelectObjectList.h"
 
@@ -346,6 +347,48 @@ TEST_F(ReverseSQLite, TheCommandWritesTheModelOrNothingWithExit2) {
                                     QStringLiteral("-o"), none});
     EXPECT_EQ(missing.ExitCode, 2);
     EXPECT_FALSE(QFileInfo::exists(none));
+}
+
+// What a database says and a model keeps on SQLite: constraints declared without a name stay without
+// one; a partial index keeps its predicate, a computed key its expression; an expression default keeps
+// its parentheses; a view's columns come from the database; a key column the database lets hold NULL is
+// declared NOT NULL with a warning; and rules a model leaves unsaid compare equal with the database.
+TEST_F(ReverseSQLite, TheCatalogsFactsSurviveTheRoundTrip) {
+    const QString script = QStringLiteral(
+        "CREATE TABLE parent (code TEXT PRIMARY KEY, name TEXT UNIQUE, born INTEGER DEFAULT "
+        "(strftime('%s','now')),"
+        " CHECK (length(code) > 1));\n"
+        "CREATE TABLE child (id INTEGER PRIMARY KEY, code TEXT REFERENCES parent, qty INTEGER,"
+        " CONSTRAINT named_check CHECK (qty >= 0));\n"
+        "CREATE INDEX child_open ON child (qty) WHERE qty > 0;\n"
+        "CREATE INDEX parent_lower ON parent (lower(name) DESC);\n"
+        "CREATE VIEW totals AS SELECT code AS parent_code, sum(qty) AS total FROM child GROUP BY code;\n");
+    auto original = Build(QStringLiteral("facts.db"), script);
+    const TReversed reversed = Reverse(*original, QStringLiteral("SQLITE3"));
+    EXPECT_EQ(reversed.Failures, 0);
+    EXPECT_TRUE(reversed.Warnings.join(u'\n').contains(QStringLiteral("parent.code: a key column")))
+        << reversed.Warnings.join(u'\n').toStdString();
+    for (const char* text : {"PRIMARY KEY (\"code\")", "UNIQUE (\"name\")", "CHECK (length(code) > 1)",
+                             "FOREIGN KEY (\"code\") REFERENCES \"parent\"",
+                             "CONSTRAINT \"named_check\" CHECK (qty >= 0)", "DEFAULT (strftime('%s','now'))",
+                             "ON \"child\" (\"qty\") WHERE qty > 0", "ON \"parent\" (lower(name) DESC)"})
+        EXPECT_TRUE(reversed.Create.contains(QString::fromLatin1(text))) << text << '\n'
+                                                                         << reversed.Create.toStdString();
+    EXPECT_FALSE(reversed.Create.contains(QStringLiteral("CONSTRAINT \"PRIMARY_KEY\"")));
+    EXPECT_FALSE(reversed.Create.contains(QStringLiteral("CONSTRAINT \"FK_")));
+    const auto* view = static_cast<TViewData*>(reversed.Model->ViewDataList()->Item(0));
+    ASSERT_EQ(view->FColumns.Count(), 2);
+    EXPECT_EQ(view->FColumns.Item(1)->GetName(), QStringLiteral("total"));
+    auto copy = Build(QStringLiteral("facts_copy.db"), reversed.Create);
+    ExpectNoDifference(*reversed.Model, *copy);
+
+    // Rules left unsaid (a file written elsewhere) are what the database reads back as NO ACTION.
+    for (int i = 0; i < reversed.Model->RelationshipDataList()->Count(); ++i) {
+        auto* r = static_cast<TRelationshipData*>(reversed.Model->RelationshipDataList()->Item(i));
+        r->FUpdateRule.clear();
+        r->FDeleteRule.clear();
+    }
+    ExpectNoDifference(*reversed.Model, *copy);
 }
 
 } // namespace
