@@ -1,5 +1,7 @@
 #include "DesignPage.h"
 
+#include <unordered_set>
+
 #include "DbConnector.h"
 #include "TextMeasurer.h"
 #include "foundation/Errors.h"
@@ -10,6 +12,7 @@
 #include <QSet>
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 namespace {
 const QString kPage = QStringLiteral("PAGE");
@@ -295,15 +298,27 @@ void TDesignPage::Update() {
 // Boxes first: a box that changed its size re-routes its lines, which then place their labels.
 void TDesignPage::InitObjectBounds(const TTextMeasurer& Measurer) {
     std::vector<TDesignObject*> lines;
+    std::unordered_set<std::int64_t> resized;
     for (int i = 0; i < FObjectList->Count(); ++i) {
         TDesignObject* object = FObjectList->Item(i);
-        if (dynamic_cast<TDbConnector*>(object))
+        if (dynamic_cast<TDbConnector*>(object)) {
             lines.push_back(object);
-        else
-            object->CalcBounds(Measurer);
+            continue;
+        }
+        object->CalcBounds(Measurer);
+        if (auto* box = dynamic_cast<TBoxObject*>(object)) {
+            if (box->Resized() && box->ObjectID() != -1) resized.insert(box->ObjectID());
+            box->SetResized(false);
+        } else {
+            object->DoResize();
+        }
     }
-    for (int i = 0; i < FObjectList->Count(); ++i)
-        FObjectList->Item(i)->DoResize();
+    // The lines of the boxes that changed size, found in one pass over the lines rather than one per box
+    // (a page of thousands of tables would take a quadratic time).
+    for (TDesignObject* line : lines)
+        if (line->ObjectType() == TDesignObjectType::dotRelationship &&
+            (resized.contains(line->SourceObjectID()) || resized.contains(line->TargetObjectID())))
+            line->UpdateLines();
     for (TDesignObject* line : lines)
         line->CalcBounds(Measurer);
 }

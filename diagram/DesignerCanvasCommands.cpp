@@ -136,8 +136,6 @@ void TDesignerCanvas::PositionObjects(const TDesignPage& SourcePage, const std::
     std::vector<TDesignObject*> list;
     for (TDesignObject* object : List)
         if (SourcePage.LocateObject(object) == object) list.push_back(object);
-    for (TDesignObject* object : list)
-        object->CalcBounds(FMeasurer);
     const auto moveToFront = [&](auto&& Pred) {
         for (size_t i = 0; i < list.size(); ++i)
             if (Pred(list[i])) {

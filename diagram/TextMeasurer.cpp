@@ -74,12 +74,21 @@ struct TQtTextMeasurer::TImpl {
         Image.setDotsPerMeterY(3780);
     }
 
+    // Boxes measure row after row in one font: the last font's cache is found without building a key.
+    // Only CacheOf inserts into Fonts, so the pointer stays valid until it is set again here.
+    mutable TFontData LastFont;
+    mutable TFontCache* Last = nullptr;
+
     TFontCache& CacheOf(const TFontData& Font) const {
+        if (Last && LastFont == Font) return *Last;
         const QString key = Font.Name + u'|' + QString::number(Font.Size) + u'|' +
                             QString::number(Font.Height) + u'|' + Font.StyleLetters();
         auto it = Fonts.find(key);
-        if (it != Fonts.end()) return *it;
-        return *Fonts.insert(key, TFontCache{QFontMetrics(TQtTextMeasurer::RealFont(Font), &Image), {}});
+        if (it == Fonts.end())
+            it = Fonts.insert(key, TFontCache{QFontMetrics(TQtTextMeasurer::RealFont(Font), &Image), {}});
+        LastFont = Font;
+        Last = &*it;
+        return *Last;
     }
 
     int Width(const TFontData& Font, const QString& Text) const {
