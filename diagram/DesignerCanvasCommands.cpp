@@ -9,6 +9,7 @@
 #include "model/Model.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 using namespace ERGeometry;
 
@@ -144,10 +145,16 @@ void TDesignerCanvas::PositionObjects(const TDesignPage& SourcePage, const std::
                 list.insert(list.begin(), object);
             }
     };
-    moveToFront([](TDesignObject* o) {
-        auto* box = dynamic_cast<TBoxObject*>(o);
-        return o->ObjectType() == TDesignObjectType::dotTable && box &&
-               box->GetRelationCount(TGetRelationshipType::grALL) == 0;
+    // The boxes with lines, from one pass over the model's relationships (asking each box scans them all).
+    std::unordered_set<std::int64_t> related;
+    for (const TDesignObject* relation : FDocument.DesignPages()->MainPage()->ObjectList().GetObjectType(
+             TypeBit(TDesignObjectType::dotRelationship))) {
+        related.insert(relation->SourceObjectID());
+        related.insert(relation->TargetObjectID());
+    }
+    moveToFront([&related](TDesignObject* o) {
+        return o->ObjectType() == TDesignObjectType::dotTable && dynamic_cast<TBoxObject*>(o) &&
+               (o->ObjectID() == -1 || !related.contains(o->ObjectID()));
     });
     moveToFront([](TDesignObject* o) { return o->ObjectType() == TDesignObjectType::dotView; });
     moveToFront([](TDesignObject* o) { return o->ObjectType() == TDesignObjectType::dotRoutineGroup; });
