@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -22,6 +23,8 @@ TfrmSelectTargetDb::TfrmSelectTargetDb(const TSchemaRegistry& Registry, const QS
                                          schema->FSchemaName, lvSchemas);
         item->setData(Qt::UserRole, schema->FSchemaId);
     }
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    lvSchemas->setIconSize(QSize(small, small));
     lvSchemas->sortItems();
     lvSchemas->setCurrentRow(0);
     // Every entry in view at once, the last one too, up to most of the screen's height.
