@@ -51,15 +51,12 @@ void TFormSettings::Store(const QWidget& Window) {
     TXMLNode* entry = FDocument.Root()->AddUnique(Window.objectName());
     const Qt::WindowStates state = Window.windowState();
     const int ws = state & Qt::WindowMaximized ? 2 : state & Qt::WindowMinimized ? 1 : 0;
-    entry->DeleteNode(u"BR");
-    if (ws != 2) {
-        const QRect r = Window.isWindow()
-                            ? Window.normalGeometry().isValid() ? Window.normalGeometry() : Window.geometry()
-                            : Window.geometry();
-        entry->WriteString(
-            QStringLiteral("BR"),
-            QStringLiteral("%1;%2;%3;%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
-    }
+    // The normal bounds are kept for a maximised window too: they are where it goes when restored.
+    const QRect r =
+        Window.isWindow() && Window.normalGeometry().isValid() ? Window.normalGeometry() : Window.geometry();
+    entry->WriteString(
+        QStringLiteral("BR"),
+        QStringLiteral("%1;%2;%3;%4").arg(r.left()).arg(r.top()).arg(r.width()).arg(r.height()));
     entry->WriteInteger(QStringLiteral("WS"), ws);
 }
 
@@ -72,13 +69,44 @@ bool TFormSettings::Restore(QWidget& Window, bool Enabled) {
         bool ok[4];
         const QRect r(br[0].toInt(&ok[0]), br[1].toInt(&ok[1]), br[2].toInt(&ok[2]), br[3].toInt(&ok[3]));
         if (ok[0] && ok[1] && ok[2] && ok[3] && r.width() > 0 && r.height() > 0)
-            Window.setGeometry(ws == 0 ? BringOntoDesktop(r, DesktopOf(Window)) : r);
+            Window.setGeometry(BringOntoDesktop(r, DesktopOf(Window)));
     }
     if (ws == 2)
         Window.setWindowState(Qt::WindowMaximized);
     else
         Window.setWindowState(Qt::WindowNoState); // a minimised window comes back normal
     return true;
+}
+
+void TFormSettings::StoreView(const QString& FileName, const TModelView& View) {
+    TXMLNode* views = FDocument.Root()->AddUnique(QStringLiteral("MODEL_VIEWS"));
+    for (TXMLNode* v : Children(*views))
+        if (v->ReadString(u"FILE", QString()) == FileName) views->DestroyNode(v);
+    TXMLNode* v = views->AddChild(QStringLiteral("VIEW"));
+    v->WriteString(QStringLiteral("FILE"), FileName);
+    v->WriteInteger(QStringLiteral("ZI"), View.ZoomIndex);
+    v->WriteInteger(QStringLiteral("X"), View.TopLeft.x());
+    v->WriteInteger(QStringLiteral("Y"), View.TopLeft.y());
+    // The newest are kept: the list grows by one per model ever closed.
+    while (views->Count() > MaxModelViews)
+        views->DestroyNode(views->Child(0));
+}
+
+std::optional<TModelView> TFormSettings::RestoreView(const QString& FileName) const {
+    const TXMLNode* views = FDocument.Root()->Find(u"MODEL_VIEWS");
+    if (!views) return std::nullopt;
+    for (const TXMLNode* v : Children(*views))
+        if (v->ReadString(u"FILE", QString()) == FileName)
+            return TModelView{v->ReadInteger(u"ZI", -1),
+                              QPoint(v->ReadInteger(u"X", 0), v->ReadInteger(u"Y", 0))};
+    return std::nullopt;
+}
+
+QList<TXMLNode*> TFormSettings::Children(const TXMLNode& Node) {
+    QList<TXMLNode*> result;
+    for (const auto& child : Node)
+        if (!child->Attribute()) result << child.get();
+    return result;
 }
 
 void TFormSettings::StoreDock(const QDockWidget& Dock) {

@@ -1,17 +1,26 @@
-// The window settings file "Forms.wfx": per window identifier (the window's object name) its bounds
-// (BR, not kept for a maximised window) and state (WS: 0 normal, 1 minimised, 2 maximised); tool
+// The window settings file "Forms.wfx": per window identifier (the window's object name) its normal
+// bounds (BR, kept also for a maximised window) and state (WS: 0 normal, 1 minimised, 2 maximised); tool
 // windows add DOCKED and VISIBLE. Restored bounds are brought back onto the desktop. The program owns
-// one, loaded at start and saved at the end; windows reach it through Current().
+// one, loaded at start and saved at the end; windows reach it through Current(). MODEL_VIEWS keeps the
+// zoom step and scroll position a model file was last shown at.
 #pragma once
 
 #include "foundation/XML.h"
 
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <optional>
 
 class QDockWidget;
 class QWidget;
+
+// Where a model was looked at: the zoom step (-1 none) and the page point at the top left.
+struct TModelView {
+    int ZoomIndex = -1;
+    QPoint TopLeft;
+};
 
 class TFormSettings {
 public:
@@ -31,6 +40,11 @@ public:
     // Tool windows are restored whether or not window settings are enabled.
     void RestoreDock(QDockWidget& Dock);
 
+    // The view of a model file, by its full path.
+    void StoreView(const QString& FileName, const TModelView& View);
+    std::optional<TModelView> RestoreView(const QString& FileName) const;
+    static constexpr int MaxModelViews = 30;
+
     // Bounds moved onto Desktop: each edge outside it moves the window back, keeping its size.
     static QRect BringOntoDesktop(QRect Bounds, const QRect& Desktop);
 
@@ -43,6 +57,7 @@ public:
 private:
     TXMLNode* Entry(const QString& Id) const;
     static QRect DesktopOf(const QWidget& Window);
+    static QList<TXMLNode*> Children(const TXMLNode& Node);
 
     QString FFileName;
     bool FUnread = false; // the file exists but could not be read

@@ -6,6 +6,17 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+QString SaveChangesQuestion(const QStringList& Models) {
+    QStringList quoted;
+    for (const QString& m : Models)
+        quoted << QLatin1Char('"') + m + QLatin1Char('"');
+    QString names = quoted.join(QStringLiteral(", "));
+    if (quoted.size() > 1)
+        names = QStringList(quoted.mid(0, quoted.size() - 1)).join(QStringLiteral(", ")) +
+                QStringLiteral(" and ") + quoted.last();
+    return QStringLiteral("Save changes to %1?").arg(names);
+}
+
 TAnswer TDialogPrompts::Ask(QWidget* Parent, const QString& Question, bool WithCancel) {
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (WithCancel) buttons |= QMessageBox::Cancel;

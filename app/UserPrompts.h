@@ -12,6 +12,9 @@ class TSchemaRegistry;
 
 enum class TAnswer { Yes, No, Cancel };
 
+// The question before closing modified models, naming them: Save changes to "shop"?
+QString SaveChangesQuestion(const QStringList& Models);
+
 class TUserPrompts {
 public:
     virtual ~TUserPrompts() = default;

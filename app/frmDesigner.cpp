@@ -9,13 +9,13 @@
 #include "foundation/Errors.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
+#include "ui/Icons.h"
 
 #include <QActionGroup>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -30,25 +30,28 @@ struct TToolButton {
     int Key; // the letter key that selects it; 0 for none
     const char* Text;
     const char* Hint;
+    const char* Icon;
 };
 
 // The tool buttons in their order; the keys of Space, Z and W belong to the canvas itself.
 constexpr TToolButton kTools[] = {
-    {TDesignMode::Browse, false, 0, "Select", "Select"},
-    {TDesignMode::Table, false, Qt::Key_T, "Table", "New Table (T)"},
-    {TDesignMode::View, false, Qt::Key_V, "View", "New View (V)"},
-    {TDesignMode::Connect, false, Qt::Key_R, "Relation", "New Relationship (R)"},
-    {TDesignMode::Connect, true, Qt::Key_M, "M:N", "New Many-To-Many Relationship (M)"},
-    {TDesignMode::RoutineGroup, false, Qt::Key_B, "Routines", "New Routine Group (B)"},
-    {TDesignMode::Note, false, Qt::Key_N, "Note", "New Note (N)"},
-    {TDesignMode::Stamp, false, Qt::Key_S, "Stamp", "New Stamp (S)"},
-    {TDesignMode::GroupBox, false, Qt::Key_G, "Group", "New Groupbox (G)"},
-    {TDesignMode::Image, false, Qt::Key_I, "Image", "New Image (I)"},
-    {TDesignMode::BezierLine, false, Qt::Key_L, "Bezier", "New Bezier (L)"},
-    {TDesignMode::Shape, false, Qt::Key_P, "Shape", "New Shape (P)"},
-    {TDesignMode::Panning, false, 0, "Pan", "Panning (Space)"},
-    {TDesignMode::Zoom, false, 0, "Zoom", "Zoom Area (Z)"},
-    {TDesignMode::Satellite, false, 0, "Satellites", "Satellites (W)"},
+    {TDesignMode::Browse, false, 0, "Select", "Select", "entiva-tool-select"},
+    {TDesignMode::Table, false, Qt::Key_T, "Table", "New Table (T)", "entiva-tool-table"},
+    {TDesignMode::View, false, Qt::Key_V, "View", "New View (V)", "entiva-tool-view"},
+    {TDesignMode::Connect, false, Qt::Key_R, "Relation", "New Relationship (R)", "entiva-tool-relationship"},
+    {TDesignMode::Connect, true, Qt::Key_M, "M:N", "New Many-To-Many Relationship (M)",
+     "entiva-tool-many-to-many"},
+    {TDesignMode::RoutineGroup, false, Qt::Key_B, "Routines", "New Routine Group (B)",
+     "entiva-tool-routine-group"},
+    {TDesignMode::Note, false, Qt::Key_N, "Note", "New Note (N)", "entiva-tool-note"},
+    {TDesignMode::Stamp, false, Qt::Key_S, "Stamp", "New Stamp (S)", "entiva-tool-stamp"},
+    {TDesignMode::GroupBox, false, Qt::Key_G, "Group", "New Groupbox (G)", "entiva-tool-groupbox"},
+    {TDesignMode::Image, false, Qt::Key_I, "Image", "New Image (I)", "entiva-tool-image"},
+    {TDesignMode::BezierLine, false, Qt::Key_L, "Bezier", "New Bezier (L)", "entiva-tool-bezier"},
+    {TDesignMode::Shape, false, Qt::Key_P, "Shape", "New Shape (P)", "entiva-tool-shape"},
+    {TDesignMode::Panning, false, 0, "Pan", "Panning (Space)", "entiva-tool-panning"},
+    {TDesignMode::Zoom, false, 0, "Zoom", "Zoom Area (Z)", "entiva-tool-zoom-area"},
+    {TDesignMode::Satellite, false, 0, "Satellites", "Satellites (W)", "entiva-tool-satellites"},
 };
 
 } // namespace
@@ -77,23 +80,19 @@ TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer&
         Canvas().SelectPage(FDocument->DesignPages()->Item(Index));
     });
 
+    // The result lists as tabs, each captioned with its counts once; Close/Hide in the tabs' corner.
     FResultBox = new QWidget(this);
-    FResultHeader = new QLabel(FResultBox);
-    auto* hide = new QToolButton(FResultBox);
-    hide->setText(QStringLiteral("Close/Hide"));
-    hide->setAccessibleName(QStringLiteral("Close/Hide"));
-    connect(hide, &QToolButton::clicked, this, &TfrmDesigner::CloseResultList);
     FResults = new QTabWidget(FResultBox);
     FResults->setAccessibleName(QStringLiteral("Results"));
-    connect(FResults, &QTabWidget::currentChanged, this, [this](int Index) {
-        FResultHeader->setText(Index < 0 ? QString() : QLatin1Char(' ') + FResults->tabText(Index));
-    });
-    auto* header = new QHBoxLayout;
-    header->addWidget(FResultHeader, 1);
-    header->addWidget(hide);
+    FResults->setDocumentMode(true);
+    auto* hide = new QToolButton(FResults);
+    hide->setText(QStringLiteral("Close/Hide"));
+    hide->setAccessibleName(QStringLiteral("Close/Hide"));
+    hide->setAutoRaise(true);
+    connect(hide, &QToolButton::clicked, this, &TfrmDesigner::CloseResultList);
+    FResults->setCornerWidget(hide, Qt::TopRightCorner);
     auto* resultLayout = new QVBoxLayout(FResultBox);
     resultLayout->setContentsMargins(0, 0, 0, 0);
-    resultLayout->addLayout(header);
     resultLayout->addWidget(FResults);
     FResultBox->hide();
 
@@ -150,11 +149,12 @@ TDesignerCanvas& TfrmDesigner::Canvas() const {
 void TfrmDesigner::CreateToolButtons() {
     FTools = new QToolBar(this);
     FTools->setOrientation(Qt::Vertical);
-    FTools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    FTools->setToolButtonStyle(Qt::ToolButtonIconOnly);
     FTools->setAccessibleName(QStringLiteral("Tools"));
     FToolGroup = new QActionGroup(this);
     for (const TToolButton& tool : kTools) {
         QAction* action = FTools->addAction(QString::fromLatin1(tool.Text));
+        action->setIcon(BundledIcon(QString::fromLatin1(tool.Icon)));
         action->setToolTip(QString::fromLatin1(tool.Hint));
         action->setStatusTip(QString::fromLatin1(tool.Hint));
         action->setCheckable(true);
@@ -241,8 +241,9 @@ void TfrmDesigner::Loaded() {
 }
 
 bool TfrmDesigner::SaveWindow(TUserPrompts& Prompts, const QString& ModelFolder) {
-    if (!FDocument->Modified()) return true;
     if (!HasFile()) return SaveWindowAs(Prompts, ModelFolder);
+    // Unmodified counts as saved, unless the file went away meanwhile.
+    if (!FDocument->Modified() && QFileInfo::exists(FDocument->FileName())) return true;
     FDocument->ConfirmBackup = [&](const QString& Backup) {
         return Prompts.Ask(this,
                            QStringLiteral("Warning:\nModel will be saved in a new file format which is not "

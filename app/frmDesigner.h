@@ -10,7 +10,6 @@
 
 class CanvasWidget;
 class QActionGroup;
-class QLabel;
 class QTabBar;
 class QTabWidget;
 class QToolBar;
@@ -39,7 +38,7 @@ public:
     // A document's text, as a load of a file would bring it (Translate / Duplicate).
     void LoadFromXML(const QString& XML);
     // Saves under the present name, or asks for one when the document was never saved. An unmodified
-    // document counts as saved. A failure is shown (a cancel is not) and yields false.
+    // document whose file is there counts as saved. A failure is shown (a cancel is not) and yields false.
     // A never-saved document is proposed in ModelFolder.
     bool SaveWindow(TUserPrompts& Prompts, const QString& ModelFolder = QString());
     bool SaveWindowAs(TUserPrompts& Prompts, const QString& ModelFolder = QString());
@@ -98,7 +97,6 @@ private:
     QActionGroup* FToolGroup = nullptr;
     QTabBar* FPageTabs = nullptr;
     QWidget* FResultBox = nullptr;
-    QLabel* FResultHeader = nullptr;
     QTabWidget* FResults = nullptr;
     bool FRefreshingTabs = false;
 };

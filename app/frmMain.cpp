@@ -18,15 +18,23 @@
 #include "diagram/gui/frmStyleManager.h"
 #include "foundation/Errors.h"
 #include "foundation/GuardedCall.h"
+#include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
+#include "ui/Icons.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCommandLinkButton>
+#include <QDir>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QStyle>
@@ -50,6 +58,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateStyleActions();
     CreateDatabaseActions();
     CreateMenus();
+    AssignIcons();
     CreateToolBars();
     CreateStatusBar();
     CreateDocks();
@@ -58,10 +67,16 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     (void)FConnections->LoadFromFile(TConnections::DefaultFileName());
     RefreshRecent();
     RefreshCommands();
-    if (FFormSettings && !FFormSettings->Restore(*this, FFormSettings->Enabled)) {
-        resize(1280, 800);
-        setWindowState(Qt::WindowMaximized);
+    // The normal bounds when none are stored: most of the screen, centred.
+    if (const QScreen* s = screen(); s && FFormSettings) {
+        const QRect desktop = s->availableGeometry();
+        const QSize size = desktop.size() * 4 / 5;
+        setGeometry(QRect(desktop.topLeft() + QPoint((desktop.width() - size.width()) / 2,
+                                                     (desktop.height() - size.height()) / 2),
+                          size));
     }
+    if (FFormSettings && !FFormSettings->Restore(*this, FFormSettings->Enabled))
+        setWindowState(Qt::WindowMaximized);
 }
 
 TfrmMain::~TfrmMain() {
@@ -91,14 +106,61 @@ void TfrmMain::CreateWorkspace() {
         menu.exec(FTabs->tabBar()->mapToGlobal(P));
     });
 
+    // The start page: what there is to do without a document, by keyboard too (Tab and Enter).
     FWorkspace = new QWidget;
-    FWorkspace->setAccessibleName(QStringLiteral("Workspace"));
-    auto* layout = new QVBoxLayout(FWorkspace);
-    auto* title = new QLabel(QStringLiteral("<h2>Entiva 6</h2>Recent models:"), FWorkspace);
-    layout->addWidget(title);
+    FWorkspace->setAccessibleName(QStringLiteral("Start"));
+    auto* page = new QWidget(FWorkspace);
+    page->setMaximumWidth(640);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(new QLabel(QStringLiteral("<h2>%1</h2>").arg(AppTitle), page));
+    const auto heading = [page, layout](const QString& Text) {
+        auto* label = new QLabel(QStringLiteral("<b>%1</b>").arg(Text), page);
+        layout->addSpacing(label->fontMetrics().height() / 2);
+        layout->addWidget(label);
+    };
+    const auto link = [page, layout](const QString& Text, const QString& Detail, const QString& Icon) {
+        auto* button = new QCommandLinkButton(Text, Detail, page);
+        button->setIcon(ThemeIcon(Icon));
+        button->setAccessibleName(Text);
+        layout->addWidget(button);
+        return button;
+    };
+    heading(QStringLiteral("Start"));
+    connect(link(QStringLiteral("New Model"),
+                 QStringLiteral("Draw a new diagram for a database system (Ctrl+N)"),
+                 QStringLiteral("document-new")),
+            &QCommandLinkButton::clicked, this, [this] { NewDocument(); });
+    connect(link(QStringLiteral("Open Model..."), QStringLiteral("Open a model file (Ctrl+O)"),
+                 QStringLiteral("document-open")),
+            &QCommandLinkButton::clicked, this, [this] { FileOpenClick(); });
+    const QFileInfoList examples = QDir(CommonDataDir() + QStringLiteral("/examples"))
+                                       .entryInfoList({QStringLiteral("*.ntm")}, QDir::Files, QDir::Name);
+    if (!examples.isEmpty()) heading(QStringLiteral("Example models"));
+    for (const QFileInfo& example : examples) {
+        // shop_SQLITE3: the example's name and its database system.
+        const QString id = example.completeBaseName().section(QLatin1Char('_'), -1);
+        const TSchema* schema = FRegistry.FindSchema(id);
+        const QString system = schema ? schema->FSchemaName : id;
+        auto* button = link(QStringLiteral("%1 (%2)").arg(
+                                example.completeBaseName().section(QLatin1Char('_'), 0, -2), system),
+                            QStringLiteral("Opened as your own copy in the model folder"),
+                            QStringLiteral("entiva-tool-table"));
+        connect(button, &QCommandLinkButton::clicked, this,
+                [this, path = example.absoluteFilePath()] { OpenExample(path); });
+    }
+    heading(QStringLiteral("Recent models"));
+    FNoRecent = new QLabel(QStringLiteral("None yet: the models you close are listed here."), page);
+    layout->addWidget(FNoRecent);
     FRecentLinks = new QVBoxLayout;
     layout->addLayout(FRecentLinks);
     layout->addStretch(1);
+    auto* scroll = new QScrollArea(FWorkspace);
+    scroll->setWidget(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* outer = new QHBoxLayout(FWorkspace);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
 
     FStack = new QStackedWidget;
     FStack->addWidget(FWorkspace);

@@ -44,9 +44,6 @@ class TfrmStyleManager;
 enum class TNotation;
 enum class TDisplayLevel;
 
-// The desktop theme's icon of that name, else the style's own one.
-QIcon StdIcon(const char* Theme, QStyle::StandardPixmap Fallback);
-
 class TfrmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -67,6 +64,7 @@ public:
     // Opens a model file (or reloads it when it is open, after asking); none when it failed or the user
     // declined. A failure is shown and leaves every open document as it was.
     TfrmDesigner* OpenFile(const QString& FileName);
+    QWidget* StartPage() const { return FWorkspace; }
     void OpenFiles(const QStringList& FileNames);
     bool SaveDesigner(TfrmDesigner* Designer);
     bool SaveDesignerAs(TfrmDesigner* Designer);
@@ -124,6 +122,7 @@ private:
     void TranslateClick();
     void CreateMenus();
     void CreateToolBars();
+    void AssignIcons();
     QAction* AddAction(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
                        std::function<void()> Run, bool NeedsDocument = true);
     void AddModelOption(QMenu* Menu, const QString& Name, const QString& Text, bool TModel::*Option);
@@ -153,6 +152,9 @@ private:
     TfrmDesigner* FindDesigner(const QString& FileName) const;
     QString NextNewModelName() const;
     void FileOpenClick();
+    // Opens the user's copy of an example model, made in the model folder the first time, so that
+    // saving never changes the example itself.
+    TfrmDesigner* OpenExample(const QString& Example);
     void RefreshRecent();
     void StoreDesktop();
 
@@ -183,6 +185,7 @@ private:
     QTabWidget* FTabs = nullptr;
     QWidget* FWorkspace = nullptr;
     QVBoxLayout* FRecentLinks = nullptr;
+    QLabel* FNoRecent = nullptr;
     QComboBox* FZoomBox = nullptr;
     std::array<QLabel*, 5> FStatus{};
     QHash<QString, QAction*> FActions;

@@ -23,8 +23,7 @@
 
 void TfrmMain::CreateCheckActions() {
     AddAction(QStringLiteral("actSearch"), QStringLiteral("&Search..."), QKeySequence(Qt::CTRL | Qt::Key_F),
-              [this] { SearchClick(); })
-        ->setIcon(StdIcon("edit-find", QStyle::SP_FileDialogContentsView));
+              [this] { SearchClick(); });
     AddAction(QStringLiteral("actValidate"), QStringLiteral("&Validate"), QKeySequence(Qt::Key_F9), [this] {
         TfrmDesigner* d = CurrentDesigner();
         TfrmResult* result = TfrmResult::Validate(d->Document(), TValidateFilter::FromConfig(FConfig));
@@ -35,7 +34,7 @@ void TfrmMain::CreateCheckActions() {
     AddAction(QStringLiteral("actRenameObjects"), QStringLiteral("&Rename Objects..."), {}, [this] {
         TfrmRenameObjects dialog(CurrentDesigner()->Document(), this);
         dialog.exec();
-    })->setIcon(StdIcon("edit-rename", QStyle::SP_FileDialogListView));
+    });
     AddAction(QStringLiteral("actDatatypeConversion"), QStringLiteral("Datatype Conversion..."), {}, [this] {
         TfrmDatatypeConversion dialog(CurrentDesigner()->Document(), this);
         dialog.exec();

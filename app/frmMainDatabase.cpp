@@ -23,16 +23,13 @@
 #include <QKeySequence>
 
 void TfrmMain::CreateDatabaseActions() {
-    AddAction(QStringLiteral("actExecuteSQL"), QStringLiteral("E&xecute SQL..."), {}, [this] {
-        RunSQL(QString(), false);
-    })->setIcon(StdIcon("utilities-terminal", QStyle::SP_ComputerIcon));
+    AddAction(QStringLiteral("actExecuteSQL"), QStringLiteral("E&xecute SQL..."), {},
+              [this] { RunSQL(QString(), false); });
     AddAction(QStringLiteral("actGenerateDatabase"), QStringLiteral("&Generate Database..."),
-              QKeySequence(Qt::Key_F10), [this] { GenerateDatabaseClick(); })
-        ->setIcon(StdIcon("document-export", QStyle::SP_ArrowRight));
+              QKeySequence(Qt::Key_F10), [this] { GenerateDatabaseClick(); });
     AddAction(QStringLiteral("actTableSQL"), QStringLiteral("Table SQL..."), {}, [this] { TableSQLClick(); });
     AddAction(
-        QStringLiteral("actOptions"), QStringLiteral("&Options..."), {}, [this] { OptionsClick(); }, false)
-        ->setIcon(StdIcon("preferences-system", QStyle::SP_FileDialogDetailedView));
+        QStringLiteral("actOptions"), QStringLiteral("&Options..."), {}, [this] { OptionsClick(); }, false);
     AddAction(
         QStringLiteral("actCreateSQLite"), QStringLiteral("Create SQLite database..."), {},
         [this] { CreateSQLiteDatabase(this, *FConnections, TConnections::DefaultFileName()); }, false);

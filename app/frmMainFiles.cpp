@@ -1,6 +1,7 @@
 // The life of documents in the main window: new, open and reload, save, close, the recent list and the
 // desktop list. Every path that could lose changes asks first; a failure says why and leaves the
 // open documents as they were.
+#include "FormSettings.h"
 #include "OpenRequest.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
@@ -9,11 +10,13 @@
 #include "diagram/DbDesigner.h"
 #include "foundation/Errors.h"
 #include "foundation/UnitConfig.h"
+#include "ui/Icons.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCommandLinkButton>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -95,6 +98,9 @@ void TfrmMain::AddDesignerTab(TfrmDesigner* Designer) {
 }
 
 void TfrmMain::RemoveDesigner(TfrmDesigner* Designer) {
+    if (FFormSettings && Designer->HasFile())
+        FFormSettings->StoreView(NormalPath(Designer->FileName()),
+                                 {Designer->Canvas().ZoomIndex(), Designer->Canvas().ScrollPosition()});
     FTabs->removeTab(FTabs->indexOf(Designer));
     if (FBound == Designer) FBound = nullptr;
     delete Designer;
@@ -162,6 +168,10 @@ TfrmDesigner* TfrmMain::OpenFile(const QString& FileName) {
     }
     FConfig.RemoveRecent(path);
     RefreshRecent();
+    if (const std::optional<TModelView> view =
+            FFormSettings ? FFormSettings->RestoreView(path) : std::nullopt;
+        view && view->ZoomIndex >= 0)
+        target->Canvas().ShowView(view->ZoomIndex, view->TopLeft);
     if (created)
         AddDesignerTab(created.release());
     else {
@@ -182,6 +192,18 @@ TfrmDesigner* TfrmMain::OpenFile(const QString& FileName) {
 void TfrmMain::OpenFiles(const QStringList& FileNames) {
     for (const QString& f : FileNames)
         OpenFile(f);
+}
+
+TfrmDesigner* TfrmMain::OpenExample(const QString& Example) {
+    const QString folder = FConfig.GetModelPath();
+    const QString copy = folder + QLatin1Char('/') + QFileInfo(Example).fileName();
+    if (!QFileInfo::exists(copy) && !(QDir().mkpath(folder) && QFile::copy(Example, copy))) {
+        FPrompts.ShowError(this, QStringLiteral("The example could not be copied to \"%1\".").arg(copy));
+        return nullptr;
+    }
+    // A copy keeps the example's read-only mark when the example is installed read-only.
+    QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner);
+    return OpenFile(copy);
 }
 
 void TfrmMain::FileOpenClick() {
@@ -215,7 +237,7 @@ bool TfrmMain::CloseDesigner(TfrmDesigner* Designer) {
     if (!Designer) return false;
     if (Designer->Modified()) {
         ActivateDesigner(Designer);
-        switch (FPrompts.Ask(this, QStringLiteral("Save changes?"), true)) {
+        switch (FPrompts.Ask(this, SaveChangesQuestion({Designer->DesignID()}), true)) {
         case TAnswer::Cancel:
             return false;
         case TAnswer::Yes:
@@ -233,10 +255,11 @@ bool TfrmMain::CloseDesigner(TfrmDesigner* Designer) {
 
 bool TfrmMain::CloseAll() {
     const QList<TfrmDesigner*> designers = Designers();
-    const bool anyModified =
-        std::any_of(designers.begin(), designers.end(), [](const TfrmDesigner* d) { return d->Modified(); });
-    if (anyModified) {
-        switch (FPrompts.Ask(this, QStringLiteral("Save changes?"), true)) {
+    QStringList modified;
+    for (const TfrmDesigner* d : designers)
+        if (d->Modified()) modified << d->DesignID();
+    if (!modified.isEmpty()) {
+        switch (FPrompts.Ask(this, SaveChangesQuestion(modified), true)) {
         case TAnswer::Cancel:
             return false;
         case TAnswer::Yes:
@@ -300,13 +323,16 @@ void TfrmMain::RefreshRecent() {
     }
     if (FRecentSeparator) FRecentSeparator->setVisible(!recent.isEmpty());
 
-    // The empty workspace lists the same files as links.
+    // The start page lists the same files as links.
+    FNoRecent->setVisible(recent.isEmpty());
     while (QLayoutItem* item = FRecentLinks->takeAt(0)) {
         delete item->widget();
         delete item;
     }
     for (const QString& path : recent) {
-        auto* link = new QCommandLinkButton(QFileInfo(path).completeBaseName(), path, FWorkspace);
+        auto* link =
+            new QCommandLinkButton(QFileInfo(path).completeBaseName(), path, FNoRecent->parentWidget());
+        link->setIcon(ThemeIcon(QStringLiteral("document-open")));
         link->setAccessibleName(QStringLiteral("Open %1").arg(QFileInfo(path).fileName()));
         link->setEnabled(QFileInfo::exists(path));
         connect(link, &QCommandLinkButton::clicked, this, [this, path] { OpenFile(path); });

@@ -9,8 +9,10 @@
 #include "UserPrompts.h"
 #include "frmDesigner.h"
 #include "frmMain.h"
+
 #include "frmModelScriptEditor.h"
 #include "frmTodoList.h"
+#include "ui/Icons.h"
 
 #include "database/Connection.h"
 #include "database/gui/ConnectionDialogs.h"
@@ -38,10 +40,6 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QUrl>
-
-QIcon StdIcon(const char* Theme, QStyle::StandardPixmap Fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(Theme), QApplication::style()->standardIcon(Fallback));
-}
 
 QAction* TfrmMain::AddAction(const QString& Name, const QString& Text, const QKeySequence& Shortcut,
                              std::function<void()> Run, bool NeedsDocument) {
@@ -74,20 +72,15 @@ void TfrmMain::CreateActions() {
     // File
     AddAction(
         QStringLiteral("actFileNew"), QStringLiteral("&New"), QKeySequence(Qt::CTRL | Qt::Key_N),
-        [this] { NewDocument(); }, false)
-        ->setIcon(StdIcon("document-new", QStyle::SP_FileIcon));
+        [this] { NewDocument(); }, false);
     AddAction(
         QStringLiteral("actFileOpen"), QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-        [this] { FileOpenClick(); }, false)
-        ->setIcon(StdIcon("document-open", QStyle::SP_DialogOpenButton));
+        [this] { FileOpenClick(); }, false);
     AddAction(QStringLiteral("actFileSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-              [this] { SaveDesigner(CurrentDesigner()); })
-        ->setIcon(StdIcon("document-save", QStyle::SP_DialogSaveButton));
+              [this] { SaveDesigner(CurrentDesigner()); });
     AddAction(QStringLiteral("actFileSaveAs"), QStringLiteral("Save &As..."), {},
               [this] { SaveDesignerAs(CurrentDesigner()); });
-    AddAction(QStringLiteral("actFileSaveAll"), QStringLiteral("Sa&ve All"), {}, [this] {
-        SaveAll();
-    })->setIcon(StdIcon("document-save-all", QStyle::SP_DriveHDIcon));
+    AddAction(QStringLiteral("actFileSaveAll"), QStringLiteral("Sa&ve All"), {}, [this] { SaveAll(); });
     AddAction(QStringLiteral("actFileSaveImage"), QStringLiteral("Save as &Image..."), {}, [this, canvas] {
         QStringList filters;
         for (const QString& e : PageExport::Extensions())
@@ -99,7 +92,7 @@ void TfrmMain::CreateActions() {
                                          filters.join(QStringLiteral(";;")));
         if (!path.isEmpty())
             PageExport::SavePagePicture(canvas().ActivePage(), FMeasurer, canvas().ZoomFact(), path);
-    })->setIcon(StdIcon("image-x-generic", QStyle::SP_FileDialogDetailedView));
+    });
     AddAction(QStringLiteral("actFileClose"), QStringLiteral("&Close"), QKeySequence(Qt::CTRL | Qt::Key_F4),
               [this] { CloseDesigner(CurrentDesigner()); });
     AddAction(QStringLiteral("actFileCloseAll"), QStringLiteral("C&lose All"), {}, [this] { CloseAll(); });
@@ -115,8 +108,7 @@ void TfrmMain::CreateActions() {
 
     // Edit
     AddAction(QStringLiteral("actEditUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
-              [doc] { doc().RestoreUndo(); })
-        ->setIcon(StdIcon("edit-undo", QStyle::SP_ArrowBack));
+              [doc] { doc().RestoreUndo(); });
     AddAction(QStringLiteral("actEditCut"), QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
               [doc] { doc().CutToClipboard(); });
     AddAction(QStringLiteral("actEditCopy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -202,16 +194,13 @@ void TfrmMain::CreateActions() {
         [this] { FCommentWindow->setVisible(!FCommentWindow->isVisible()); }, false)
         ->setCheckable(true);
     AddAction(QStringLiteral("actZoomIn"), QStringLiteral("Zoom &In"), QKeySequence(Qt::CTRL | Qt::Key_I),
-              [canvas] { canvas().ZoomIn(); })
-        ->setIcon(StdIcon("zoom-in", QStyle::SP_ArrowUp));
+              [canvas] { canvas().ZoomIn(); });
     AddAction(QStringLiteral("actZoomOut"), QStringLiteral("Zoom &Out"), QKeySequence(Qt::CTRL | Qt::Key_U),
-              [canvas] { canvas().ZoomOut(); })
-        ->setIcon(StdIcon("zoom-out", QStyle::SP_ArrowDown));
+              [canvas] { canvas().ZoomOut(); });
     AddAction(QStringLiteral("actZoomFit"), QStringLiteral("Zoom to Fit"),
               QKeySequence(Qt::SHIFT | Qt::Key_F9), [canvas] { canvas().ZoomToFit(); });
     AddAction(QStringLiteral("actZoom100"), QStringLiteral("&Back to 100%"),
-              QKeySequence(Qt::SHIFT | Qt::Key_F10), [canvas] { canvas().Zoom100(); })
-        ->setIcon(StdIcon("zoom-original", QStyle::SP_BrowserReload));
+              QKeySequence(Qt::SHIFT | Qt::Key_F10), [canvas] { canvas().Zoom100(); });
     AddAction(QStringLiteral("actPageList"), QStringLiteral("Page-List"), QKeySequence(Qt::CTRL | Qt::Key_L),
               [this] {
                   TfrmDesigner* d = CurrentDesigner();
@@ -241,17 +230,13 @@ void TfrmMain::CreateActions() {
     AddAction(QStringLiteral("actModelProperties"), QStringLiteral("Model &Properties..."),
               QKeySequence(Qt::Key_F3),
               [this] { ExecuteModelProperties(this, CurrentDesigner()->Document(), FConfig); });
-    AddAction(QStringLiteral("actModelCreateScript"), QStringLiteral("Edit Model Create Script"), {}, [this] {
-        ExecuteModelScript(this, CurrentDesigner()->Document(), false, FConfig);
-    })->setIcon(StdIcon("text-x-script", QStyle::SP_FileDialogContentsView));
-    AddAction(QStringLiteral("actModelDropScript"), QStringLiteral("Edit Model Drop Script"), {}, [this] {
-        ExecuteModelScript(this, CurrentDesigner()->Document(), true, FConfig);
-    })->setIcon(StdIcon("edit-delete", QStyle::SP_TrashIcon));
+    AddAction(QStringLiteral("actModelCreateScript"), QStringLiteral("Edit Model Create Script"), {},
+              [this] { ExecuteModelScript(this, CurrentDesigner()->Document(), false, FConfig); });
+    AddAction(QStringLiteral("actModelDropScript"), QStringLiteral("Edit Model Drop Script"), {},
+              [this] { ExecuteModelScript(this, CurrentDesigner()->Document(), true, FConfig); });
 
     // Database, Tools, Help
-    AddAction(QStringLiteral("actConnect"), QStringLiteral("&Connect..."), {}, [this] {
-        ConnectClick();
-    })->setIcon(StdIcon("network-connect", QStyle::SP_DriveNetIcon));
+    AddAction(QStringLiteral("actConnect"), QStringLiteral("&Connect..."), {}, [this] { ConnectClick(); });
     AddAction(QStringLiteral("actReverseEngineering"), QStringLiteral("&Reverse Engineering..."), {}, [this] {
         TfrmDesigner* d = CurrentDesigner();
         if (!d || !d->Connection()) return;
@@ -444,6 +429,41 @@ void TfrmMain::CreateMenus() {
         add(help, n);
 }
 
+// Each command's picture: the desktop theme's by its freedesktop name, else the bundled one.
+void TfrmMain::AssignIcons() {
+    const std::pair<const char*, const char*> icons[] = {
+        {"actFileNew", "document-new"},
+        {"actFileOpen", "document-open"},
+        {"actFileSave", "document-save"},
+        {"actFileSaveAs", "document-save-as"},
+        {"actFileSaveAll", "document-save-all"},
+        {"actFileSaveImage", "entiva-save-image"},
+        {"actEditUndo", "edit-undo"},
+        {"actEditCut", "edit-cut"},
+        {"actEditCopy", "edit-copy"},
+        {"actEditPaste", "edit-paste"},
+        {"actEditDelete", "edit-delete"},
+        {"actZoomIn", "zoom-in"},
+        {"actZoomOut", "zoom-out"},
+        {"actZoomFit", "zoom-fit-best"},
+        {"actZoom100", "zoom-original"},
+        {"actSearch", "edit-find"},
+        {"actValidate", "entiva-validate"},
+        {"actRenameObjects", "edit-rename"},
+        {"actModelCreateScript", "entiva-create-script"},
+        {"actModelDropScript", "entiva-drop-script"},
+        {"actConnect", "network-connect"},
+        {"actExecuteSQL", "entiva-execute-sql"},
+        {"actGenerateDatabase", "entiva-generate-database"},
+        {"actReverseEngineering", "entiva-reverse-engineering"},
+        {"actOptions", "preferences-system"},
+        {"actHelpIndex", "help-contents"},
+    };
+    for (const auto& [action, icon] : icons)
+        if (QAction* a = FActions.value(QString::fromLatin1(action)); ENTIVA_ASSERT(a))
+            a->setIcon(ThemeIcon(QString::fromLatin1(icon)));
+}
+
 void TfrmMain::CreateToolBars() {
     struct TButton {
         const char* Action;
@@ -567,7 +587,6 @@ void TfrmMain::RefreshCommands() {
         QAction* undo = Action(QStringLiteral("actEditUndo"));
         undo->setEnabled(doc.CanUndo());
         undo->setText(doc.CanUndo() ? QStringLiteral("&Undo ") + doc.UndoAction() : QStringLiteral("&Undo"));
-        Action(QStringLiteral("actFileSave"))->setEnabled(doc.Modified() || !d->HasFile());
         Action(QStringLiteral("actEditCut"))->setEnabled(selection);
         Action(QStringLiteral("actEditCopy"))->setEnabled(selection);
         Action(QStringLiteral("actEditPaste"))->setEnabled(doc.CanPaste());
@@ -601,6 +620,8 @@ void TfrmMain::RefreshCommands() {
                          page.GetSelectedObject()->ObjectType() == TDesignObjectType::dotTable);
         QAction* connect = Action(QStringLiteral("actConnect"));
         connect->setText(d->Connected() ? QStringLiteral("Disconnect") : QStringLiteral("&Connect..."));
+        connect->setIcon(ThemeIcon(d->Connected() ? QStringLiteral("network-disconnect")
+                                                  : QStringLiteral("network-connect")));
         connect->setToolTip(d->Connected() ? QStringLiteral("Disconnect")
                                            : QStringLiteral("Connect to Database..."));
     }

@@ -104,7 +104,7 @@ QWidget* TfrmOptions::DesignerTab() {
     FStore.push_back([this, right] { FConfig.DockPanelPos = right->isChecked() ? 1 : 0; });
     QRadioButton* scroll = nullptr;
     layout->addWidget(Choice(QStringLiteral("Mouse wheel"), QStringLiteral("Zoom"),
-                             QStringLiteral("Windows default"), FConfig.MouseWheel, &scroll));
+                             QStringLiteral("Scroll (Ctrl+wheel zooms)"), FConfig.MouseWheel, &scroll));
     FStore.push_back([this, scroll] { FConfig.MouseWheel = scroll->isChecked() ? 1 : 0; });
 
     auto* hints = new QComboBox;

@@ -1,12 +1,16 @@
 #include "frmSelectTargetDb.h"
 
 #include "dbms/Schema.h"
+#include "ui/Icons.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfrmSelectTargetDb::TfrmSelectTargetDb(const TSchemaRegistry& Registry, const QString& SchemaFolder,
                                        QWidget* Parent)
@@ -15,11 +19,21 @@ TfrmSelectTargetDb::TfrmSelectTargetDb(const TSchemaRegistry& Registry, const QS
     lvSchemas = new QListWidget(this);
     lvSchemas->setAccessibleName(QStringLiteral("Target database"));
     for (const TSchema* schema : Registry.ListSchemas()) {
-        auto* item = new QListWidgetItem(QIcon::fromTheme(QStringLiteral("network-server-database")),
+        auto* item = new QListWidgetItem(ThemeIcon(QStringLiteral("network-server-database")),
                                          schema->FSchemaName, lvSchemas);
         item->setData(Qt::UserRole, schema->FSchemaId);
     }
+    const int small = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
+    lvSchemas->setIconSize(QSize(small, small));
     lvSchemas->sortItems();
+    lvSchemas->setCurrentRow(0);
+    // Every entry in view at once, the last one too, up to most of the screen's height.
+    const int rows =
+        lvSchemas->count() * std::max(lvSchemas->sizeHintForRow(0), 1) + 2 * lvSchemas->frameWidth() + 4;
+    const int screenHeight = screen() ? screen()->availableGeometry().height() : 768;
+    lvSchemas->setMinimumHeight(std::min(rows, screenHeight * 2 / 3));
+    auto* label = new QLabel(QStringLiteral("&Database system:"), this);
+    label->setBuddy(lvSchemas);
     connect(lvSchemas, &QListWidget::itemDoubleClicked, this, &TfrmSelectTargetDb::accept);
 
     lblFolder = new QLabel(this);
@@ -32,10 +46,11 @@ TfrmSelectTargetDb::TfrmSelectTargetDb(const TSchemaRegistry& Registry, const QS
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lvSchemas);
+    layout->addWidget(label);
+    layout->addWidget(lvSchemas, 1);
     layout->addWidget(lblFolder);
     layout->addWidget(buttons);
-    resize(380, 420);
+    resize(380, sizeHint().height());
 }
 
 void TfrmSelectTargetDb::Select(const QString& SchemaId) {

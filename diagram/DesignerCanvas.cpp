@@ -152,10 +152,14 @@ void TDesignerCanvas::MoveToOrigin(int X, int Y) {
     ScrollBy(at.x() - FClientSize.width() / 2, at.y() - FClientSize.height() / 2);
 }
 
-// The selected objects' bounds, or with no selection the visible part of the page.
+// The selected objects' bounds; with no selection the part of the diagram in view, so that the empty
+// rest of a page shown whole does not become the centre; the visible page when no object is in view.
 QRect TDesignerCanvas::ZoomRect() const {
     const TDesignPage& page = ActivePage();
-    return page.SelCount() > 0 ? page.GetSelectedOrigin() : GetViewPort();
+    if (page.SelCount() > 0) return page.GetSelectedOrigin();
+    const QRect view = GetViewPort();
+    const QRect shown = view.intersected(page.GetObjectOrigin());
+    return shown.isEmpty() ? view : shown;
 }
 
 void TDesignerCanvas::ApplyZoom(int Index, const QRect& Keep) {
@@ -166,6 +170,19 @@ void TDesignerCanvas::ApplyZoom(int Index, const QRect& Keep) {
     const int w = Render::Zoomed(Keep.width(), z), h = Render::Zoomed(Keep.height(), z);
     FPageRect.moveTo((FClientSize.width() - w) / 2 - Render::Zoomed(Keep.left(), z),
                      (FClientSize.height() - h) / 2 - Render::Zoomed(Keep.top(), z));
+    NormalizePageRect();
+    ActivePage().StoreViewInfo(-FPageRect.left(), -FPageRect.top(), FZoomIndex);
+    Q_EMIT zoomChanged(FZoomIndex);
+    Q_EMIT scrollChanged();
+    Invalidate();
+}
+
+void TDesignerCanvas::ApplyZoomAt(int Index, QPoint At) {
+    const double before = ZoomFact() / 100.0;
+    const QPointF page((At.x() - FPageRect.left()) / before, (At.y() - FPageRect.top()) / before);
+    FZoomIndex = Index;
+    const double z = ZoomFact() / 100.0;
+    FPageRect.moveTo(At.x() - int(std::lround(page.x() * z)), At.y() - int(std::lround(page.y() * z)));
     NormalizePageRect();
     ActivePage().StoreViewInfo(-FPageRect.left(), -FPageRect.top(), FZoomIndex);
     Q_EMIT zoomChanged(FZoomIndex);

@@ -87,7 +87,7 @@ struct TCanvasSettings {
     int ObjectHintThreshold = 3;
     int AutoLayout = 0; // columns of the automatic layout; 0 lays out in rows
     int AutoLayoutOffset = 100;
-    TMouseWheelStyle MouseWheel = TMouseWheelStyle::Zoom;
+    TMouseWheelStyle MouseWheel = TMouseWheelStyle::Scroll;
     QSize PrintableSize; // one printer page in screen pixels at 100 %; empty without a printer
 
     static TCanvasSettings FromConfig(const TConfigValues& Config);
@@ -121,7 +121,7 @@ public:
     QRect PageRect() const { return FPageRect; }
     int ZoomIndex() const { return FZoomIndex; }
     double ZoomFact() const { return ZoomSteps[size_t(FZoomIndex)]; }
-    // Keeps the selection (or else the visible part of the page) centred.
+    // Keeps the selection (or else what is shown of the diagram, or of the page) centred.
     void SetZoomIndex(int Value);
     void ZoomIn() { SetZoomIndex(FZoomIndex - 1); }
     void ZoomOut() { SetZoomIndex(FZoomIndex + 1); }
@@ -163,8 +163,10 @@ public:
     void MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers Modifiers, QPoint P);
     void MouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers, QPoint P);
     void DoubleClick(QPoint P);
-    // Delta > 0: the wheel turned away from the user.
-    void Wheel(int Delta, Qt::KeyboardModifiers Modifiers);
+    // Delta in eighths of a degree (120 a notch; touchpads send less), > 0 turned away from the user.
+    // With the Scroll style the wheel scrolls (Shift sideways) and Ctrl+wheel zooms; with Zoom it always
+    // zooms. A zoom keeps the page point under At (the pointer) where it is.
+    void Wheel(int Delta, Qt::KeyboardModifiers Modifiers, QPoint At);
     // Whether the key was the canvas's.
     bool KeyDown(int Key, Qt::KeyboardModifiers Modifiers, bool AutoRepeat = false);
     bool KeyUp(int Key, bool AutoRepeat = false);
@@ -213,6 +215,9 @@ public:
     bool BookmarkValid(int Index) const;
     void SaveBookmark(int Index);
     void RestoreBookmark(int Index);
+    // Shows the active page at that zoom step with TopLeft (a page point) at the top left, as it was
+    // shown in an earlier run; the page is then not zoomed to fit.
+    void ShowView(int ZoomIndex, QPoint TopLeft);
 
     // Command availability.
     bool CanDelete() const;
@@ -257,6 +262,8 @@ private:
     TCanvasInfo PageInfo(unsigned PaintFlags) const;
     void NormalizePageRect();
     void ApplyZoom(int Index, const QRect& Keep);
+    // The zoom step Index with the page point under the client point At left under it.
+    void ApplyZoomAt(int Index, QPoint At);
     QRect ZoomRect() const;
     void RenderBackBuffer();
     bool BackBufferFits() const;
@@ -302,6 +309,7 @@ private:
     qreal FDevicePixelRatio = 1.0;
     QRect FPageRect;
     int FZoomIndex = DefaultZoomIndex;
+    int FWheelZoom = 0; // wheel turns not yet a whole zoom step
     TDesignMode FMode = TDesignMode::Browse;
     bool FManyToMany = false;
 

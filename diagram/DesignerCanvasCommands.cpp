@@ -361,6 +361,13 @@ void TDesignerCanvas::SaveBookmark(int Index) {
     mark = TPageBookmark{ScrollPosition(), FZoomIndex, ActivePage().PageID(), true};
 }
 
+void TDesignerCanvas::ShowView(int ZoomIndex, QPoint TopLeft) {
+    TDesignPage& page = ActivePage();
+    page.ZoomToFit = false;
+    page.StoreViewInfo(TopLeft.x(), TopLeft.y(), std::clamp(ZoomIndex, 0, int(ZoomSteps.size()) - 1));
+    SelectPage(&page);
+}
+
 void TDesignerCanvas::RestoreBookmark(int Index) {
     TPageBookmark& mark = FDocument.DesignPages()->Bookmarks[Index];
     if (!mark.Valid) return;

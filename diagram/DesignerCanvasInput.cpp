@@ -330,14 +330,20 @@ void TDesignerCanvas::DoubleClick(QPoint P) {
         Q_EMIT editRequested(object);
 }
 
-void TDesignerCanvas::Wheel(int Delta, Qt::KeyboardModifiers Modifiers) {
+void TDesignerCanvas::Wheel(int Delta, Qt::KeyboardModifiers Modifiers, QPoint At) {
     if (Delta == 0) return;
     const bool zoom = FSettings.MouseWheel == TMouseWheelStyle::Zoom || (Modifiers & Qt::ControlModifier);
     if (zoom) {
-        Delta > 0 ? ZoomIn() : ZoomOut();
+        // A notch is a step; a touchpad's small turns add up to one.
+        if ((FWheelZoom > 0) != (Delta > 0)) FWheelZoom = 0;
+        FWheelZoom += Delta;
+        const int steps = FWheelZoom / 120;
+        FWheelZoom -= steps * 120;
+        const int index = std::clamp(FZoomIndex - steps, 0, int(ZoomSteps.size()) - 1);
+        if (index != FZoomIndex) ApplyZoomAt(index, At);
         return;
     }
-    const int step = Delta > 0 ? -ScrollStep : ScrollStep;
+    const int step = -Delta * ScrollStep / 120;
     if (Modifiers & Qt::ShiftModifier)
         ScrollBy(step, 0);
     else

@@ -171,7 +171,7 @@ struct TConfigValues {
     bool SnapToGrid = true;
     int DockPanelPos = 1;
     int DockPanelWidth = 250;
-    int MouseWheel = 0;
+    int MouseWheel = 1; // 0 the wheel zooms, 1 it scrolls and Ctrl+wheel zooms
     bool ShiftMouseScroll = true;
     int ObjectHintThreshold = 3;
     QString ExportOptions;

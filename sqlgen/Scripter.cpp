@@ -453,11 +453,13 @@ QString TScripter::ScriptHeader() const {
     const TModel& model = *FDesigner.Model();
     const TSchema* schema = FDesigner.Schema();
     const QString separator = CommentLine(QString(kLineWidth, u'='));
-    const auto field = [this](const QString& Label, const QString& Value) {
-        return CommentLine(QStringLiteral("  ") + Label + QStringLiteral(" : ") +
-                           SafeCommentText(FDesigner.Schema(), Value));
+    // Each line as wide as the separators, as the section banners are; a longer value goes past.
+    const auto line = [this](const QString& Text) { return CommentLine(Text.leftJustified(kLineWidth)); };
+    const auto field = [this, line](const QString& Label, const QString& Value) {
+        return line(QStringLiteral("  ") + Label + QStringLiteral(" : ") +
+                    SafeCommentText(FDesigner.Schema(), Value));
     };
-    return separator + CommentLine(QStringLiteral(" DDL SCRIPT")) + separator +
+    return separator + line(QStringLiteral(" DDL SCRIPT")) + separator +
            field(QStringLiteral("Title   "), model.FTitle) +
            field(QStringLiteral("FileName"), QFileInfo(FDesigner.FileName()).fileName()) +
            field(QStringLiteral("Platform"), schema ? schema->FSchemaName : QString()) +

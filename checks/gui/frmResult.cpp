@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -76,10 +75,9 @@ TfrmResult::TfrmResult(TDbDesigner& Document, std::unique_ptr<TWriterObject> Wri
     command(print, QKeySequence::Print, &TfrmResult::PrintOutputClick);
     connect(FList, &QTreeWidget::itemDoubleClicked, this, &TfrmResult::FindObjectClick);
 
-    auto* caption = new QLabel(FWriter->DisplayCaption(), this);
-    caption->setObjectName(QStringLiteral("CAPTION"));
+    // The caption with its counts is the list's tab in the result panel; it is not repeated here.
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(caption, 1);
+    buttons->addStretch(1);
     buttons->addWidget(find);
     buttons->addWidget(edit);
     buttons->addWidget(save);

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -28,17 +30,39 @@ struct TDriverInfo {
     const char* Label;
     TCatalogId Catalog;
     int Port;
-    bool File; // the database is a file on this machine (or the server's)
+    bool File;   // the database is a file on this machine (or the server's)
+    bool Server; // reached by host and port
+    bool Login;  // takes a user and password
 };
 
 constexpr TDriverInfo kDrivers[] = {
-    {"QPSQL", "PostgreSQL", TCatalogId::PostgreSQL9, 5432, false},
-    {"QMARIADB", "MariaDB", TCatalogId::MySQL5, 3306, false},
-    {"QMYSQL", "MySQL", TCatalogId::MySQL5, 3306, false},
-    {"QIBASE", "Firebird / InterBase", TCatalogId::Firebird2, 3050, true},
-    {"QSQLITE", "SQLite", TCatalogId::SQLite3, 0, true},
-    {"QODBC", "ODBC data source", TCatalogId::AdoFramework, 0, false},
+    {"QPSQL", "PostgreSQL", TCatalogId::PostgreSQL9, 5432, false, true, true},
+    {"QMARIADB", "MariaDB", TCatalogId::MySQL5, 3306, false, true, true},
+    {"QMYSQL", "MySQL", TCatalogId::MySQL5, 3306, false, true, true},
+    {"QIBASE", "Firebird / InterBase", TCatalogId::Firebird2, 3050, true, true, true},
+    {"QSQLITE", "SQLite", TCatalogId::SQLite3, 0, true, false, false},
+    {"QODBC", "ODBC data source", TCatalogId::AdoFramework, 0, false, false, true},
 };
+
+// The driver that reaches a system's databases; ODBC for the systems without a driver of their own.
+const char* DriverOfCatalog(TCatalogId Catalog) {
+    switch (Catalog) {
+    case TCatalogId::PostgreSQL8:
+    case TCatalogId::PostgreSQL9:
+        return "QPSQL";
+    case TCatalogId::MySQL5:
+        return QSqlDatabase::isDriverAvailable(QStringLiteral("QMARIADB")) ? "QMARIADB" : "QMYSQL";
+    case TCatalogId::Firebird2:
+    case TCatalogId::Interbase2007:
+    case TCatalogId::Interbase2009:
+    case TCatalogId::InterbaseXE:
+        return "QIBASE";
+    case TCatalogId::SQLite3:
+        return "QSQLITE";
+    default:
+        return "QODBC";
+    }
+}
 
 const TDriverInfo* DriverInfo(const QString& Driver) {
     for (const TDriverInfo& d : kDrivers)
@@ -82,8 +106,15 @@ TfrmConnectionEditor::TfrmConnectionEditor(QWidget* Parent)
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: gray"));
 
-    for (const TDriverInfo& d : kDrivers)
-        cbxDriver->addItem(tr(d.Label), QString::fromLatin1(d.Driver));
+    // A driver not installed here stays listed, for records that name it, but cannot be chosen.
+    for (const TDriverInfo& d : kDrivers) {
+        const QString driver = QString::fromLatin1(d.Driver);
+        const bool installed = QSqlDatabase::isDriverAvailable(driver);
+        cbxDriver->addItem(installed ? tr(d.Label) : tr("%1 (not installed)").arg(tr(d.Label)), driver);
+        if (!installed)
+            if (auto* model = qobject_cast<QStandardItemModel*>(cbxDriver->model()))
+                model->item(cbxDriver->count() - 1)->setEnabled(false);
+    }
     edtPort->setRange(0, 65535);
     edtPort->setSpecialValueText(tr("default"));
     cbxDatabase->setEditable(true);
@@ -101,6 +132,7 @@ TfrmConnectionEditor::TfrmConnectionEditor(QWidget* Parent)
     database->addWidget(cbxDatabase, 1);
     database->addWidget(btnBrowse);
     auto* fields = new QFormLayout;
+    FFields = fields;
     fields->addRow(tr("Driver"), cbxDriver);
     fields->addRow(tr("Host"), edtHost);
     fields->addRow(tr("Port"), edtPort);
@@ -137,6 +169,7 @@ TfrmConnectionEditor::TfrmConnectionEditor(QWidget* Parent)
     setMinimumWidth(520);
 
     connect(cbxDriver, &QComboBox::currentIndexChanged, this, &TfrmConnectionEditor::cbxDriverChange);
+    connect(cbxCatalog, &QComboBox::activated, this, &TfrmConnectionEditor::cbxCatalogChange);
     for (QLineEdit* edit : {edtHost, edtUser, edtOptions})
         connect(edit, &QLineEdit::textChanged, this, &TfrmConnectionEditor::UpdateMemo);
     connect(edtPort, &QSpinBox::valueChanged, this, &TfrmConnectionEditor::UpdateMemo);
@@ -144,7 +177,26 @@ TfrmConnectionEditor::TfrmConnectionEditor(QWidget* Parent)
     connect(btnBrowse, &QPushButton::clicked, this, &TfrmConnectionEditor::btnBrowseClick);
     connect(btnTest, &QPushButton::clicked, this, &TfrmConnectionEditor::TestConnection);
     connect(&FTestWatcher, &QFutureWatcher<void>::finished, this, &TfrmConnectionEditor::TestDone);
+    SelectDriver(PreferredDriver());
     cbxDriverChange();
+}
+
+QString TfrmConnectionEditor::PreferredDriver() {
+    for (const TDriverInfo& d : kDrivers)
+        if (QSqlDatabase::isDriverAvailable(QString::fromLatin1(d.Driver)))
+            return QString::fromLatin1(d.Driver);
+    return QString::fromLatin1(kDrivers[0].Driver);
+}
+
+void TfrmConnectionEditor::SelectDriver(const QString& Driver) {
+    if (const int index = cbxDriver->findData(Driver); index >= 0) cbxDriver->setCurrentIndex(index);
+}
+
+// The system chosen picks its driver, unless the driver chosen reaches it already (ODBC reaches many).
+void TfrmConnectionEditor::cbxCatalogChange() {
+    const QString driver =
+        QString::fromLatin1(DriverOfCatalog(TCatalogId(cbxCatalog->currentData().toInt())));
+    if (driver != cbxDriver->currentData().toString()) SelectDriver(driver);
 }
 
 TfrmConnectionEditor::~TfrmConnectionEditor() {
@@ -158,15 +210,27 @@ TfrmConnectionEditor::~TfrmConnectionEditor() {
 void TfrmConnectionEditor::cbxDriverChange() {
     const TDriverInfo* info = DriverInfo(cbxDriver->currentData().toString());
     const bool odbc = info && QLatin1String(info->Driver) == u"QODBC";
-    const bool sqlite = info && QLatin1String(info->Driver) == u"QSQLITE";
-    edtHost->setEnabled(!sqlite && !odbc);
-    edtPort->setEnabled(!sqlite && !odbc);
-    btnBrowse->setEnabled(info && info->File);
+    // Only the fields the chosen system uses are shown: a file has no host, SQLite no login.
+    const bool server = !info || info->Server, login = !info || info->Login;
+    edtHost->setEnabled(server);
+    edtPort->setEnabled(server);
+    edtUser->setEnabled(login);
+    edtPassword->setEnabled(login);
+    FFields->setRowVisible(edtHost, server);
+    FFields->setRowVisible(edtPort, server);
+    FFields->setRowVisible(edtUser, login);
+    FFields->setRowVisible(edtPassword, login);
+    FFields->setRowVisible(chkRemember, login);
+    chkManualLogin->setVisible(login);
+    btnBrowse->setVisible(info && info->File);
+    if (info && info->Port > 0) edtPort->setSpecialValueText(tr("default (%1)").arg(info->Port));
     const QString database = cbxDatabase->currentText();
     cbxDatabase->clear();
     if (odbc) cbxDatabase->addItems(OdbcDataSourceNames());
     cbxDatabase->setCurrentText(database);
-    if (info && cbxCatalog->findData(int(info->Catalog)) >= 0)
+    const QString driver = cbxDriver->currentData().toString();
+    if (info && driver != QLatin1String(DriverOfCatalog(TCatalogId(cbxCatalog->currentData().toInt()))) &&
+        cbxCatalog->findData(int(info->Catalog)) >= 0)
         cbxCatalog->setCurrentIndex(cbxCatalog->findData(int(info->Catalog)));
     UpdateMemo();
 }
@@ -183,7 +247,7 @@ TConnectionString TfrmConnectionEditor::ConnectionString() const {
     if (edtPort->isEnabled() && edtPort->value() > 0)
         s.SetValue(ConnectionKey::Port, QString::number(edtPort->value()));
     s.SetValue(ConnectionKey::Database, cbxDatabase->currentText().trimmed());
-    s.SetValue(ConnectionKey::UserId, edtUser->text().trimmed());
+    if (edtUser->isEnabled()) s.SetValue(ConnectionKey::UserId, edtUser->text().trimmed());
     s.SetValue(ConnectionKey::Options, edtOptions->text().trimmed());
     for (const TConnectionItem& item : FOtherItems)
         s.Append(item.Name, item.Value);
@@ -200,6 +264,8 @@ void TfrmConnectionEditor::ReadData(const TConnection& Connection) {
     chkManualLogin->setChecked(Connection.FManualLogin);
     const TResult<TConnectionString> text = TConnectionString::Parse(Connection.FText);
     FOtherItems.clear();
+    const bool fresh = Connection.FText.trimmed().isEmpty();
+    if (fresh) SelectDriver(PreferredDriver());
     if (text) {
         if (const int driver = cbxDriver->findData(text->Value(ConnectionKey::Driver).toUpper()); driver >= 0)
             cbxDriver->setCurrentIndex(driver);
@@ -211,8 +277,12 @@ void TfrmConnectionEditor::ReadData(const TConnection& Connection) {
         for (const TConnectionItem& item : text->Items())
             if (!FieldKey(item.Name)) FOtherItems.append(item);
     }
-    // An id without an entry leaves the first entry selected.
-    cbxCatalog->setCurrentIndex(catalog >= 0 ? catalog : 0);
+    // A new record's system is the one its driver reaches; a stored record keeps its own, and an id
+    // without an entry leaves the first entry selected.
+    if (fresh)
+        cbxDriverChange();
+    else
+        cbxCatalog->setCurrentIndex(catalog >= 0 ? catalog : 0);
     UpdateMemo();
 }
 
@@ -228,7 +298,7 @@ void TfrmConnectionEditor::WriteData(TConnection& Connection) const {
     Connection.FText = ConnectionString().Join();
     Connection.FCatalog = TCatalogId(cbxCatalog->currentData().toInt());
     Connection.FManualLogin = chkManualLogin->isChecked();
-    if (chkRemember->isChecked() && !edtPassword->text().isEmpty())
+    if (edtPassword->isEnabled() && chkRemember->isChecked() && !edtPassword->text().isEmpty())
         SecretStore::WritePassword(Connection.SecretKey(), edtPassword->text());
 }
 

@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,10 +45,15 @@ protected:
 
 private:
     void cbxDriverChange();
+    void cbxCatalogChange();
+    void SelectDriver(const QString& Driver);
+    // The first driver of the list that is installed here.
+    static QString PreferredDriver();
     void UpdateMemo();
     void btnBrowseClick();
     void TestDone();
 
+    QFormLayout* FFields = nullptr;
     QLineEdit* edtName;
     QComboBox* cbxCatalog;
     QComboBox* cbxDriver;

@@ -179,7 +179,14 @@ void CanvasWidget::mouseDoubleClickEvent(QMouseEvent* Event) {
 }
 
 void CanvasWidget::wheelEvent(QWheelEvent* Event) {
-    GuardedCall("wheel", [&] { FCanvas->Wheel(Event->angleDelta().y(), Event->modifiers()); });
+    // A sideways turn (or a sideways touchpad stroke) scrolls sideways, as Shift with the wheel does.
+    const QPoint angle = Event->angleDelta();
+    const bool sideways = angle.y() == 0 && angle.x() != 0;
+    const Qt::KeyboardModifiers modifiers =
+        Event->modifiers() | (sideways ? Qt::ShiftModifier : Qt::NoModifier);
+    GuardedCall("wheel", [&] {
+        FCanvas->Wheel(sideways ? angle.x() : angle.y(), modifiers, Event->position().toPoint());
+    });
     Event->accept();
 }
 

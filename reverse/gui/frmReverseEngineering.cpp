@@ -51,11 +51,12 @@ TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnect
         return QMessageBox::question(this, windowTitle(), Question) == QMessageBox::Yes;
     };
     auto* layout = new QVBoxLayout(this);
-    auto* banner = new QLabel(QStringLiteral("Select the objects to read from the database...."), this);
-    QFont bold = banner->font();
+    lblBanner = new QLabel(this);
+    lblBanner->setAccessibleName(QStringLiteral("Step"));
+    QFont bold = lblBanner->font();
     bold.setBold(true);
-    banner->setFont(bold);
-    layout->addWidget(banner);
+    lblBanner->setFont(bold);
+    layout->addWidget(lblBanner);
     pages = new QStackedWidget(this);
     layout->addWidget(pages, 1);
     BuildSchemaPage();
@@ -71,6 +72,11 @@ TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnect
     }
     lstSchemas->setVisible(!schemas.isEmpty());
     lblNoSchemas->setVisible(schemas.isEmpty());
+    // Nothing to tick without schemas.
+    btnSelectSchemas->setEnabled(!schemas.isEmpty());
+    btnUnselectSchemas->setEnabled(!schemas.isEmpty());
+    connect(pages, &QStackedWidget::currentChanged, this, &TfrmReverseEngineering::UpdateBanner);
+    UpdateBanner();
     resize(620, 520);
 }
 
@@ -94,8 +100,11 @@ void TfrmReverseEngineering::BuildSchemaPage() {
     lblNoSchemas->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblNoSchemas, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button(QStringLiteral("Select All"), page, [this] { CheckAll(lstSchemas, true); }));
-    buttons->addWidget(Button(QStringLiteral("Unselect All"), page, [this] { CheckAll(lstSchemas, false); }));
+    btnSelectSchemas = Button(QStringLiteral("Select All"), page, [this] { CheckAll(lstSchemas, true); });
+    btnUnselectSchemas =
+        Button(QStringLiteral("Unselect All"), page, [this] { CheckAll(lstSchemas, false); });
+    buttons->addWidget(btnSelectSchemas);
+    buttons->addWidget(btnUnselectSchemas);
     buttons->addStretch();
     buttons->addWidget(Button(QStringLiteral("&Next >>"), page, [this] { btnNextClick(); }));
     buttons->addWidget(Button(QStringLiteral("Cancel"), page, [this] { reject(); }));
@@ -107,16 +116,22 @@ void TfrmReverseEngineering::BuildObjectPage() {
     auto* page = new QWidget(pages);
     auto* layout = new QVBoxLayout(page);
     auto* header = new QHBoxLayout;
-    header->addWidget(Button(QStringLiteral("Select All"), page, [this] {
+    // One pair for every list; the current list alone goes through the filter buttons (an empty
+    // filter shows the whole list).
+    QPushButton* selectAll = Button(QStringLiteral("Select All"), page, [this] {
         for (QListWidget* list : lstObjects)
             CheckAll(list, true);
         UpdateTabCaptions();
-    }));
-    header->addWidget(Button(QStringLiteral("Unselect All"), page, [this] {
+    });
+    selectAll->setToolTip(QStringLiteral("Ticks every object of every kind"));
+    header->addWidget(selectAll);
+    QPushButton* unselectAll = Button(QStringLiteral("Unselect All"), page, [this] {
         for (QListWidget* list : lstObjects)
             CheckAll(list, false);
         UpdateTabCaptions();
-    }));
+    });
+    unselectAll->setToolTip(QStringLiteral("Clears every object of every kind"));
+    header->addWidget(unselectAll);
     header->addStretch();
     layout->addLayout(header);
     auto* filter = new QHBoxLayout;
@@ -126,7 +141,7 @@ void TfrmReverseEngineering::BuildObjectPage() {
     connect(edtFilter, &QLineEdit::textChanged, this, [this] { FillList(CurrentKind()); });
     filter->addWidget(edtFilter, 1);
     filter->addWidget(Button(QStringLiteral("Select on filter"), page, [this] { SelectOnFilter(true); }));
-    filter->addWidget(Button(QStringLiteral("Deselect on filter"), page, [this] { SelectOnFilter(false); }));
+    filter->addWidget(Button(QStringLiteral("Unselect on filter"), page, [this] { SelectOnFilter(false); }));
     layout->addLayout(filter);
     tabObjects = new QTabWidget(page);
     for (int k = 0; k < ReverseKindCount; ++k) {
@@ -178,10 +193,6 @@ void TfrmReverseEngineering::BuildObjectPage() {
     splitter->setChildrenCollapsible(false);
     layout->addWidget(splitter, 1);
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(Button(QStringLiteral("Select All"), page,
-                              [this] { CheckAll(lstObjects[size_t(CurrentKind())], true); }));
-    buttons->addWidget(Button(QStringLiteral("Deselect All"), page,
-                              [this] { CheckAll(lstObjects[size_t(CurrentKind())], false); }));
     btnShortList = Button(QStringLiteral("Selected &Items"), page, [this] {
         grpSelected->setVisible(btnShortList->isChecked());
         UpdateShortList();
@@ -212,6 +223,28 @@ void TfrmReverseEngineering::BuildLogPage() {
     buttons->addWidget(btnCancel);
     layout->addLayout(buttons);
     pages->addWidget(page);
+}
+
+// The line above the pages says what the page is for.
+void TfrmReverseEngineering::UpdateBanner() {
+    switch (pages->currentIndex()) {
+    case pgSchemas:
+        lblBanner->setText(QStringLiteral("Select the database schemas to read from...."));
+        break;
+    case pgObjects:
+        lblBanner->setText(QStringLiteral("Select the objects to read from the database...."));
+        break;
+    default:
+        lblBanner->setText(FRunning
+                               ? QStringLiteral("Reading the objects from the database....")
+                               : QStringLiteral("Accept adds the objects read to the model; Cancel leaves "
+                                                "the model as it was."));
+        break;
+    }
+}
+
+QString TfrmReverseEngineering::BannerText() const {
+    return lblBanner->text();
 }
 
 int TfrmReverseEngineering::PageIndex() const {
@@ -319,6 +352,7 @@ void TfrmReverseEngineering::btnStartClick() {
     btnAccept->setEnabled(false);
     btnCancel->setEnabled(false);
     FRunning = true;
+    UpdateBanner();
     TfrmCatalogProgress progress(*FConnection.Session(), QStringLiteral("Reverse Engineering..."), this);
     QFuture<TCatalogRunResult> read = FSession->StartRead();
     progress.Wait(QFuture<void>(read));
@@ -333,6 +367,7 @@ void TfrmReverseEngineering::btnStartClick() {
     FSession->Stage(result);
     memLog->setPlainText(FSession->LogText().join(u'\n'));
     FRunning = false;
+    UpdateBanner();
     btnAccept->setEnabled(true);
     btnCancel->setEnabled(true);
 }

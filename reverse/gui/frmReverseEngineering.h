@@ -49,6 +49,8 @@ public:
     QListWidget* ShortList() const { return lstSelected; }
     QPushButton* ShortListButton() const { return btnShortList; }
     QString LogText() const;
+    // The line above the pages, saying what the page shown is for.
+    QString BannerText() const;
     // Closing is possible only while Accept is; after the run the user confirms.
     void reject() override;
 
@@ -63,6 +65,7 @@ private:
     void UpdateTabCaptions();
     void UpdateShortList();
     void StoreOptions();
+    void UpdateBanner();
 
     TDesignerCanvas& FCanvas;
     TConnection& FConnection;
@@ -73,6 +76,9 @@ private:
     QStackedWidget* pages;
     QListWidget* lstSchemas;
     QLabel* lblNoSchemas;
+    QLabel* lblBanner;
+    QPushButton* btnSelectSchemas;
+    QPushButton* btnUnselectSchemas;
     QTabWidget* tabObjects;
     std::array<QListWidget*, ReverseKindCount> lstObjects{};
     std::array<int, ReverseKindCount> FTabOf{};

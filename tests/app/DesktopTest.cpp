@@ -168,13 +168,14 @@ TEST(SingleInstance, TheSocketLivesInTheUsersRuntimeFolder) {
     EXPECT_FALSE(path.startsWith(QStringLiteral("/tmp/entiva")));
 }
 
-TEST_F(AppTest, WindowSettingsKeepAMaximisedWindowWithoutBoundsAndBringOthersBack) {
+TEST_F(AppTest, WindowSettingsKeepAMaximisedWindowsNormalBoundsAndBringOthersBack) {
     const QString file = Dir.filePath(QStringLiteral("Forms.wfx"));
     const QRect desktop = QGuiApplication::primaryScreen()->availableVirtualGeometry();
     {
         TFormSettings forms(file);
         QWidget maximised;
         maximised.setObjectName(QStringLiteral("MAIN"));
+        maximised.setGeometry(60, 50, 500, 400);
         maximised.setWindowState(Qt::WindowMaximized);
         forms.Store(maximised);
         QWidget far;
@@ -184,7 +185,8 @@ TEST_F(AppTest, WindowSettingsKeepAMaximisedWindowWithoutBoundsAndBringOthersBac
         forms.Save();
     }
     const QString xml = ReadTextFile(file).remove(QRegularExpression(QStringLiteral("\\s")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<MAIN><WS>2</WS></MAIN>"))) << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("<MAIN><BR>60;50;500;400</BR><WS>2</WS></MAIN>")))
+        << xml.toStdString();
     EXPECT_TRUE(xml.contains(QStringLiteral("<BR>40;-5000;300;200</BR>"))) << xml.toStdString();
 
     TFormSettings forms(file);
@@ -193,6 +195,7 @@ TEST_F(AppTest, WindowSettingsKeepAMaximisedWindowWithoutBoundsAndBringOthersBac
     main.setObjectName(QStringLiteral("MAIN"));
     EXPECT_TRUE(forms.Restore(main, true));
     EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(main.normalGeometry(), QRect(60, 50, 500, 400)); // where "Restore" takes it
     QWidget note;
     note.setObjectName(QStringLiteral("NOTE_EDITOR"));
     EXPECT_FALSE(forms.Restore(note, false)); // settings turned off
@@ -202,6 +205,35 @@ TEST_F(AppTest, WindowSettingsKeepAMaximisedWindowWithoutBoundsAndBringOthersBac
     QWidget unknown;
     unknown.setObjectName(QStringLiteral("NEVER_STORED"));
     EXPECT_FALSE(forms.Restore(unknown, true));
+}
+
+TEST_F(AppTest, AModelComesBackAtTheZoomAndPlaceItWasClosedAt) {
+    const QString file = Example();
+    TFormSettings forms(Dir.filePath(QStringLiteral("Forms.wfx")));
+    Main = std::make_unique<TfrmMain>(*Config, SchemaRegistry(), Measurer, Prompts, &forms);
+    Main->resize(1200, 800);
+    TfrmDesigner* d = Main->OpenFile(file);
+    ASSERT_TRUE(d);
+    d->Canvas().SetZoomIndex(5); // 80 %
+    d->Canvas().SetScrollPosition(QPoint(120, 90));
+    const QPoint shown = d->Canvas().ScrollPosition();
+    ASSERT_TRUE(Main->CloseDesigner(d));
+
+    // A new run: the settings file read again, the window made again.
+    forms.Save();
+    TFormSettings again(Dir.filePath(QStringLiteral("Forms.wfx")));
+    ASSERT_FALSE(again.Load());
+    Main = std::make_unique<TfrmMain>(*Config, SchemaRegistry(), Measurer, Prompts, &again);
+    Main->resize(1200, 800);
+    d = Main->OpenFile(file);
+    ASSERT_TRUE(d);
+    Main->show();
+    QApplication::processEvents();
+    EXPECT_EQ(d->Canvas().ZoomIndex(), 5);
+    EXPECT_EQ(d->Canvas().ScrollPosition(), shown);
+    // The bench's own window again, for TearDown: these settings go with the test.
+    Main.reset();
+    Main = std::make_unique<TfrmMain>(*Config, SchemaRegistry(), Measurer, Prompts, &Forms);
 }
 
 TEST(FormSettings, BringsEveryEdgeBackOntoTheDesktop) {

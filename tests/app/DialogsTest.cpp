@@ -18,10 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -278,6 +281,24 @@ TEST_F(AppTest, TheTargetDatabaseDialogListsTheSchemasAndNeedsAChoice) {
     QStringList sorted = names;
     sorted.sort();
     EXPECT_EQ(names, sorted);
+    // The list is labelled for the keyboard.
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [list](const QLabel* l) { return l->buddy() == list && !l->text().isEmpty(); }));
+    dialog.show();
+    QApplication::processEvents();
+    // On a screen with room for them all every entry shows; else the list scrolls to the last one, and
+    // no sideways bar covers it.
+    QListWidgetItem* last = list->item(list->count() - 1);
+    const int rows = list->count() * list->sizeHintForRow(0);
+    if (rows <= dialog.screen()->availableGeometry().height() * 2 / 3) {
+        EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(last)))
+            << rows << " " << list->viewport()->height() << " " << list->minimumHeight() << " "
+            << dialog.height() << " " << dialog.screen()->availableGeometry().height();
+    }
+    list->scrollToItem(last);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualItemRect(last)));
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     dialog.Select(QStringLiteral("SQLITE3"));
     EXPECT_EQ(dialog.SchemaId(), QStringLiteral("SQLITE3"));
     SavePicture(dialog, QStringLiteral("app_select_target_db"));

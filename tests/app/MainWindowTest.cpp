@@ -13,8 +13,12 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCommandLinkButton>
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QHash>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -23,6 +27,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWidgetAction>
 
 namespace {
 
@@ -59,7 +64,7 @@ TEST_F(AppTest, NewDocumentsTakeTheSmallestFreeNumberAndAreModifiedAtOnce) {
     EXPECT_EQ(first->Document().Schema()->FSchemaId, QStringLiteral("SQLITE3"));
 
     ASSERT_TRUE(Main->CloseDesigner(first)); // "Save changes?" No
-    EXPECT_EQ(Prompts.Questions.last(), QStringLiteral("Save changes?"));
+    EXPECT_EQ(Prompts.Questions.last(), QStringLiteral("Save changes to \"New Model 1\"?"));
     EXPECT_EQ(Main->NewDocument()->DesignID(), QStringLiteral("New Model 1"));
 
     // A configured default database asks nothing; cancelling the dialog creates nothing.
@@ -96,6 +101,11 @@ TEST_F(AppTest, OpenModifySaveCloseAndReopenFromTheRecentList) {
     EXPECT_FALSE(d->Modified());
     EXPECT_EQ(SavedCaptionOption(file), !before);
     EXPECT_TRUE(Prompts.Errors.isEmpty());
+    // Save stays offered on an unmodified model, and writes it again when its file went away.
+    ASSERT_TRUE(Main->Action(QStringLiteral("actFileSave"))->isEnabled());
+    QFile::remove(file);
+    Main->Action(QStringLiteral("actFileSave"))->trigger();
+    EXPECT_EQ(SavedCaptionOption(file), !before);
 
     Main->Action(QStringLiteral("actFileClose"))->trigger(); // unmodified: no question
     EXPECT_TRUE(Main->Designers().isEmpty());
@@ -231,7 +241,7 @@ TEST_F(AppTest, CloseAllAsksOnceAndAFailedSaveClosesNothing) {
     a->SetFileName(Dir.filePath(QStringLiteral("a.ntm/cannot.ntm")));
     Prompts.Answers = {TAnswer::Yes};
     EXPECT_FALSE(Main->CloseAll());
-    EXPECT_EQ(Prompts.Questions, QStringList(QStringLiteral("Save changes?")));
+    EXPECT_EQ(Prompts.Questions, QStringList(QStringLiteral("Save changes to \"cannot\" and \"b\"?")));
     EXPECT_EQ(Main->Designers().size(), 2);
 
     Prompts.Answers = {TAnswer::No};
@@ -387,6 +397,118 @@ TEST_F(AppTest, TheObjectBrowserListsEveryTableAndSelectsOnTheCanvas) {
     EXPECT_EQ(d->Canvas().ActivePage().Selected()[0]->Data()->Comment(),
               QStringLiteral("Kept for the auditors."));
     EXPECT_TRUE(d->Modified());
+}
+
+TEST_F(AppTest, TheObjectBrowserFiltersAsTheUserTypesAndShowsEachKindsPicture) {
+    ASSERT_TRUE(Main->OpenFile(Example()));
+    Main->show();
+    QApplication::processEvents();
+    TObjectBrowser& browser = *Main->ObjectBrowser();
+    QTreeWidget& tree = browser.Tree();
+    QLineEdit* filter = nullptr;
+    for (QLineEdit* e : browser.findChildren<QLineEdit*>())
+        if (e->accessibleName() == QStringLiteral("Filter")) filter = e;
+    ASSERT_TRUE(filter);
+    const auto shownObjects = [&tree] {
+        QStringList shown;
+        for (int g = 0; g < tree.topLevelItemCount(); ++g)
+            for (int i = 0; !tree.topLevelItem(g)->isHidden() && i < tree.topLevelItem(g)->childCount(); ++i)
+                if (!tree.topLevelItem(g)->child(i)->isHidden())
+                    shown << tree.topLevelItem(g)->child(i)->text(0);
+        return shown;
+    };
+    const qsizetype all = shownObjects().size();
+    const auto key = [](QWidget* Target, int Key, const QString& Text = QString()) {
+        QKeyEvent press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+        QApplication::sendEvent(Target, &press);
+    };
+    filter->setFocus();
+    for (const QChar c : QStringLiteral("order"))
+        key(filter, Qt::Key_A + (c.unicode() - u'a'), QString(c));
+    const QStringList shown = shownObjects();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), all);
+    for (const QString& name : shown)
+        EXPECT_TRUE(name.contains(QStringLiteral("ORDER"), Qt::CaseInsensitive)) << name.toStdString();
+    EXPECT_TRUE(tree.topLevelItem(0)->text(0).startsWith(QStringLiteral("Tables (")));
+    EXPECT_TRUE(tree.topLevelItem(3)->isHidden()); // Notes: none is named so
+    SavePicture(*Main, QStringLiteral("app_object_browser_filter"));
+    // Down goes into the list; Esc in the field clears it and everything shows again.
+    key(filter, Qt::Key_Down);
+    EXPECT_TRUE(tree.hasFocus());
+    EXPECT_TRUE(tree.currentItem()->text(0).contains(QStringLiteral("ORDER"), Qt::CaseInsensitive));
+    filter->setFocus();
+    key(filter, Qt::Key_Escape);
+    EXPECT_TRUE(filter->text().isEmpty());
+    EXPECT_EQ(shownObjects().size(), all);
+
+    // A table, a view and a relationship each have their own picture, none a blank page.
+    const auto picture = [&tree](int Group) {
+        return tree.topLevelItem(Group)->child(0)->icon(0).pixmap(16).toImage();
+    };
+    const QImage table = picture(0), view = picture(1), relationship = picture(2);
+    EXPECT_FALSE(table.isNull() || view.isNull() || relationship.isNull());
+    EXPECT_NE(table, view);
+    EXPECT_NE(table, relationship);
+}
+
+TEST_F(AppTest, TheStartPageOffersNewOpenTheExamplesAndTheRecentModels) {
+    Config->ModelFolder = Dir.filePath(QStringLiteral("models"));
+    Main->show();
+    QApplication::processEvents();
+    QStringList links;
+    for (QCommandLinkButton* b : Main->StartPage()->findChildren<QCommandLinkButton*>())
+        links << b->text();
+    EXPECT_TRUE(links.contains(QStringLiteral("New Model")));
+    EXPECT_TRUE(links.contains(QStringLiteral("Open Model...")));
+    EXPECT_TRUE(links.contains(QStringLiteral("shop (SQLite 3)"))) << links.join(u'|').toStdString();
+    SavePicture(*Main, QStringLiteral("app_start_page"));
+
+    // An example opens as the user's own copy in the model folder; the example stays as it is.
+    for (QCommandLinkButton* b : Main->StartPage()->findChildren<QCommandLinkButton*>())
+        if (b->text() == QStringLiteral("shop (SQLite 3)")) b->click();
+    ASSERT_EQ(Main->Designers().size(), 1);
+    const QString copy = Main->CurrentDesigner()->FileName();
+    EXPECT_EQ(QFileInfo(copy).path(), Config->GetModelPath());
+    EXPECT_TRUE(QFileInfo(copy).isWritable());
+    Modify(*Main);
+    Main->Action(QStringLiteral("actFileSave"))->trigger();
+    EXPECT_NE(ReadFileBytes(copy),
+              ReadFileBytes(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm")));
+    ASSERT_TRUE(Main->CloseDesigner(Main->CurrentDesigner()));
+    // Closed, it is a recent model on the start page.
+    links.clear();
+    for (QCommandLinkButton* b : Main->StartPage()->findChildren<QCommandLinkButton*>())
+        links << b->description();
+    EXPECT_TRUE(links.contains(copy));
+
+    // New Model from the start page.
+    for (QCommandLinkButton* b : Main->StartPage()->findChildren<QCommandLinkButton*>())
+        if (b->text() == QStringLiteral("New Model")) b->click();
+    EXPECT_EQ(Main->Designers().size(), 1);
+}
+
+TEST_F(AppTest, EveryToolbarAndToolButtonHasItsOwnPicture) {
+    ASSERT_TRUE(Main->OpenFile(Example()));
+    Main->show();
+    QApplication::processEvents();
+    QHash<QString, QString> seen; // picture -> the first button with it
+    const auto check = [&seen](QToolBar& Bar) {
+        for (QAction* a : Bar.actions()) {
+            if (a->isSeparator() || qobject_cast<QWidgetAction*>(a)) continue;
+            SCOPED_TRACE(a->toolTip().toStdString());
+            const QImage image = a->icon().pixmap(32).toImage();
+            ASSERT_FALSE(image.isNull());
+            QByteArray bytes(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
+            const QString key = QString::fromLatin1(bytes.toBase64());
+            EXPECT_FALSE(seen.contains(key)) << "the same picture as " << seen.value(key).toStdString();
+            seen.insert(key, a->toolTip());
+        }
+    };
+    for (QToolBar* bar : Main->findChildren<QToolBar*>())
+        check(*bar);
+    EXPECT_GE(seen.size(), 15 + 15);
+    SavePicture(*Main, QStringLiteral("app_toolbar_icons"));
 }
 
 TEST_F(AppTest, PictureOfTheMainWindowWithTheExampleModel) {

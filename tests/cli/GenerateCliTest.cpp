@@ -79,8 +79,10 @@ TEST_F(GenerateCli, WritesCreateAndDropScripts) {
     const QByteArray bytes = create.readAll();
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));
     const QString text = QString::fromUtf8(bytes);
-    EXPECT_TRUE(text.contains(QStringLiteral("/*  Title    : Shöp*/\r\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("/*  Date     : 1970-01-02 00:00:00*/\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("/*  Title    : Shöp") + QString(80 - 17, u' ') +
+                              QStringLiteral("*/\r\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("/*  Date     : 1970-01-02 00:00:00") + QString(80 - 32, u' ') +
+                              QStringLiteral("*/\r\n")));
     EXPECT_LT(text.indexOf(QStringLiteral("CREATE TABLE \"A\"")),
               text.indexOf(QStringLiteral("CREATE TABLE \"B\"")));
     const QString drop = ReadTextFile(Path("drop.sql"));

@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -93,10 +94,48 @@ TEST_F(ConnectionEditor, ShowsTheStringOneItemPerLineAndKeepsItemsItHasNoFieldFo
 
 TEST_F(ConnectionEditor, AnIdWithoutAReaderSelectsTheFirstEntryAndABlankNameIsRefused) {
     FRecord.FName = QStringLiteral("  ");
+    FRecord.FText = QStringLiteral("Driver=QSQLITE;Database=shop.db;"); // a stored record
     FRecord.FCatalog = TCatalogId(9);
     FEditor.ReadData(FRecord);
     EXPECT_EQ(Child<QComboBox>(FEditor)->currentIndex(), 0);
     EXPECT_THROW_MSG(FEditor.CheckData(), QStringLiteral("A valid name is a required."));
+}
+
+TEST_F(ConnectionEditor, ANewRecordStartsOnAnInstalledDriverAndShowsOnlyTheFieldsOfTheSystem) {
+    FRecord.FName = QStringLiteral("new"); // no text yet, the default reader id
+    FEditor.ReadData(FRecord);
+    FEditor.show();
+    QComboBox* catalog = Child<QComboBox>(FEditor, 0);
+    QComboBox* driver = Child<QComboBox>(FEditor, 1);
+    QLineEdit* password = nullptr;
+    for (QLineEdit* e : FEditor.findChildren<QLineEdit*>())
+        if (e->echoMode() == QLineEdit::Password) password = e;
+    ASSERT_TRUE(catalog && driver && password);
+    EXPECT_TRUE(QSqlDatabase::isDriverAvailable(driver->currentData().toString()));
+    EXPECT_EQ(driver->currentData().toString(), QStringLiteral("QPSQL")); // the first one installed here
+    EXPECT_EQ(TCatalogId(catalog->currentData().toInt()), TCatalogId::PostgreSQL9);
+    EXPECT_TRUE(password->isVisible());
+
+    // Choosing SQLite picks its driver and leaves out host, port and login.
+    const auto choose = [catalog](TCatalogId Id) {
+        catalog->setCurrentIndex(catalog->findData(int(Id)));
+        Q_EMIT catalog->activated(catalog->currentIndex());
+    };
+    choose(TCatalogId::SQLite3);
+    EXPECT_EQ(driver->currentData().toString(), QStringLiteral("QSQLITE"));
+    EXPECT_FALSE(password->isVisible());
+    const QString memo = Child<QPlainTextEdit>(FEditor)->toPlainText();
+    EXPECT_FALSE(memo.contains(QStringLiteral("Host")) || memo.contains(QStringLiteral("User ID")))
+        << memo.toStdString();
+    SavePicture(FEditor, "connection_editor_sqlite");
+
+    // The driver chosen brings its system; ODBC keeps a system it reaches.
+    driver->setCurrentIndex(driver->findData(QStringLiteral("QIBASE")));
+    EXPECT_EQ(TCatalogId(catalog->currentData().toInt()), TCatalogId::Firebird2);
+    EXPECT_TRUE(password->isVisible());
+    choose(TCatalogId::SQLServer2012);
+    EXPECT_EQ(driver->currentData().toString(), QStringLiteral("QODBC"));
+    EXPECT_EQ(TCatalogId(catalog->currentData().toInt()), TCatalogId::SQLServer2012);
 }
 
 TEST_F(ConnectionEditor, ListsOdbcDataSources) {

@@ -10,9 +10,11 @@
 #include "model/Column.h"
 #include "model/DbRelation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -106,4 +108,38 @@ TEST_F(CanvasWindow, ScrollBarsFollowZoomAndScrollTheCanvas) {
     EXPECT_EQ(W->Canvas().ScrollPosition().y(), W->verticalScrollBar()->maximum());
     W->Canvas().ScrollBy(0, -100);
     EXPECT_EQ(W->verticalScrollBar()->value(), W->verticalScrollBar()->maximum() - 100);
+}
+
+TEST_F(CanvasWindow, TheWheelScrollsAndCtrlWheelZoomsAroundThePointer) {
+    TDbTable* t = Table(u"ORDERS"_s, QPoint(1400, 1200), {u"ID"_s});
+    W->Canvas().Zoom100();
+    W->Canvas().MoveToOrigin(t->BoundsRect().center().x(), t->BoundsRect().center().y());
+    const auto wheel = [this](QPoint At, int Delta, Qt::KeyboardModifiers Modifiers) {
+        QWheelEvent e(QPointF(At), QPointF(View()->mapToGlobal(At)), QPoint(), QPoint(0, Delta), Qt::NoButton,
+                      Modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(View(), &e);
+    };
+    // The wheel scrolls: a notch towards the user moves the page up under the window.
+    const QPoint before = W->Canvas().ScrollPosition();
+    wheel(QPoint(300, 300), -120, Qt::NoModifier);
+    EXPECT_EQ(W->Canvas().ZoomFact(), 100);
+    EXPECT_EQ(W->Canvas().ScrollPosition(), before + QPoint(0, TDesignerCanvas::ScrollStep));
+
+    // Ctrl+wheel zooms, and the table's corner stays under the pointer both ways.
+    const QPoint corner = At(t) - QPoint(30, 20);
+    const QPoint page = W->Canvas().ClientToPage(corner);
+    wheel(corner, 120, Qt::ControlModifier);
+    EXPECT_EQ(W->Canvas().ZoomFact(), 150);
+    EXPECT_LE((W->Canvas().PageToClient(page) - corner).manhattanLength(), 2);
+    wheel(corner, -120, Qt::ControlModifier);
+    wheel(corner, -120, Qt::ControlModifier);
+    EXPECT_EQ(W->Canvas().ZoomFact(), 90);
+    EXPECT_LE((W->Canvas().PageToClient(page) - corner).manhattanLength(), 2);
+    // A touchpad's small turns zoom once they make a notch.
+    for (int i = 0; i < 3; ++i)
+        wheel(corner, 30, Qt::ControlModifier);
+    EXPECT_EQ(W->Canvas().ZoomFact(), 90);
+    wheel(corner, 30, Qt::ControlModifier);
+    EXPECT_EQ(W->Canvas().ZoomFact(), 100);
+    SavePicture(u"wheel_zoom"_s);
 }

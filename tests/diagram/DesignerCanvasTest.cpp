@@ -76,6 +76,23 @@ TEST_F(Canvas, ZoomStepsAreClampedAndFitNeverEnlarges) {
     EXPECT_EQ(C->ZoomFact(), 20);
 }
 
+TEST_F(Canvas, BackTo100KeepsTheSelectionOrTheDiagramInViewCentred) {
+    // A page shown whole at 10 % with its tables in the top left corner: 100 % shows the tables, not
+    // the empty middle of the page.
+    TDbTable* a = Table(u"A"_s, QPoint(100, 100));
+    TDbTable* b = Table(u"B"_s, QPoint(500, 300));
+    C->SetZoomIndex(13);
+    C->Zoom100();
+    const QRect view = C->GetViewPort();
+    EXPECT_TRUE(view.contains(a->BoundsRect()) && view.contains(b->BoundsRect()));
+    // With a selection, the selection is the centre.
+    TDbTable* far = Table(u"FAR"_s, QPoint(4000, 3000));
+    C->SetZoomIndex(13);
+    Page().Select(far, true);
+    C->Zoom100();
+    EXPECT_LE((C->GetViewPort().center() - far->BoundsRect().center()).manhattanLength(), 4);
+}
+
 TEST_F(Canvas, APageSmallerThanTheWindowIsCentredAndABiggerOneStaysWithinItsEdges) {
     C->SetZoomIndex(13); // 6000 x 4500 at 10 %: 600 x 450
     EXPECT_EQ(C->PageRect(), QRect(100, 75, 600, 450));

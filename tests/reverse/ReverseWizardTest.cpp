@@ -52,8 +52,22 @@ TEST_F(ReverseWizard, ReadsFiltersAndAcceptsAsOneUndoStep) {
     TfrmReverseEngineering wizard(FCanvas, *FConnection, ShippedSchemas(), FOptions,
                                   QStringLiteral("Reverse Engineering..."));
     SavePicture(wizard, QStringLiteral("reverse_schemas"));
+    // SQLite has no schemas: nothing to tick on the first page, and one verb for clearing ticks.
+    const auto button = [&wizard](const QString& Text) -> QPushButton* {
+        for (QPushButton* b : wizard.findChildren<QPushButton*>())
+            if (b->text() == Text && b->isVisibleTo(&wizard)) return b;
+        return nullptr;
+    };
+    ASSERT_TRUE(button(QStringLiteral("Select All")));
+    EXPECT_FALSE(button(QStringLiteral("Select All"))->isEnabled());
+    EXPECT_FALSE(button(QStringLiteral("Unselect All"))->isEnabled());
+    for (QPushButton* b : wizard.findChildren<QPushButton*>())
+        EXPECT_FALSE(b->text().contains(QStringLiteral("Deselect"))) << b->text().toStdString();
+    EXPECT_EQ(wizard.BannerText(), QStringLiteral("Select the database schemas to read from...."));
     wizard.btnNextClick();
     ASSERT_EQ(wizard.PageIndex(), 1);
+    EXPECT_EQ(wizard.BannerText(), QStringLiteral("Select the objects to read from the database...."));
+    EXPECT_TRUE(button(QStringLiteral("Unselect All"))->isEnabled());
     QTabWidget& tabs = *wizard.Tabs();
     EXPECT_TRUE(tabs.tabText(0).startsWith(QStringLiteral("Tables (")));
     auto* tables = qobject_cast<QListWidget*>(tabs.widget(0));
@@ -86,6 +100,7 @@ TEST_F(ReverseWizard, ReadsFiltersAndAcceptsAsOneUndoStep) {
     tables->item(0)->setCheckState(Qt::Checked);
     wizard.btnStartClick();
     ASSERT_EQ(wizard.PageIndex(), 2);
+    EXPECT_FALSE(wizard.BannerText().contains(QStringLiteral("Select")));
     EXPECT_TRUE(wizard.LogText().contains(QStringLiteral("Import completed...")))
         << wizard.LogText().toStdString();
     SavePicture(wizard, QStringLiteral("reverse_log"));

@@ -190,8 +190,14 @@ TEST(Scripter, SectionsHeadersCommentsAndMacros) {
     const TScripter& s = m.Generate();
     const QString create = s.CreateSQL();
     EXPECT_TRUE(create.startsWith(QStringLiteral("/*") + QString(80, u'=') +
-                                  QStringLiteral("*/\r\n/* DDL SCRIPT*/\r\n")));
-    EXPECT_TRUE(create.contains(QStringLiteral("/*  Date     : 2024-05-06 07:08:09*/\r\n")));
+                                  QStringLiteral("*/\r\n/* DDL SCRIPT") + QString(80 - 11, u' ') +
+                                  QStringLiteral("*/\r\n")));
+    EXPECT_TRUE(create.contains(QStringLiteral("/*  Date     : 2024-05-06 07:08:09") +
+                                QString(80 - 32, u' ') + QStringLiteral("*/\r\n")));
+    // The header's banner is even: every line of it as wide as its separators.
+    const QStringList header = create.split(QStringLiteral("\r\n")).mid(0, 9);
+    for (const QString& line : header)
+        EXPECT_EQ(line.size(), 84) << line.toStdString();
     EXPECT_TRUE(create.contains(QStringLiteral("/* CREATE TABLES") + QString(80 - 14, u' ') +
                                 QStringLiteral("*/\r\n")));
     EXPECT_LT(create.indexOf(QStringLiteral("MODEL SCRIPT BEGIN")),
