@@ -26,7 +26,7 @@ void ExecuteModelProperties(QWidget* Parent, TDbDesigner& Document, TConfig& Con
 
 void ApplyModelProperties(const TfrmModelProperties& Dialog, TDbDesigner& Document, TConfig& Config) {
     {
-        TDocumentEdit edit(Document, QStringLiteral("Change model properties"));
+        TDocumentEdit edit(Document, QStringLiteral("Edit model properties"));
         Dialog.Store(*Document.Model());
         edit.Commit();
     }

@@ -59,10 +59,7 @@ int CopyToActivePage(TfrmDesigner& Designer, const std::vector<TDesignObject*>& 
         edit.Discard();
         return 0;
     }
-    std::vector<TDesignObject*> copies;
-    for (int i = before; i < page.ObjectList().Count(); ++i)
-        copies.push_back(page.ObjectList().Item(i));
-    canvas.PositionObjects(page, copies, origin);
+    canvas.PlaceCopies(page, before, origin);
     edit.Commit();
     return added;
 }
@@ -269,8 +266,11 @@ int TfrmCopyReference::Apply() {
     TDocumentEdit edit(FDesigner.Document(), QStringLiteral("Copy to Page"));
     int copied = 0;
     for (void* p : FPages->Checked()) {
+        auto& page = *static_cast<TDesignPage*>(p);
+        const int before = page.ObjectList().Count();
         int count = 0;
-        static_cast<TDesignPage*>(p)->CopyFromPage(active, count);
+        const QRect origin = page.CopyFromPage(active, count);
+        if (count > 0) FDesigner.Canvas().PlaceCopies(page, before, origin);
         copied += count;
     }
     // Copying marks the document modified like every other edit; nothing copied leaves no step.

@@ -29,6 +29,8 @@ class TCommentWindow;
 class TConfig;
 class TConnections;
 class TDesignObject;
+class TInterfaceObject;
+enum class TModelObjectKind : std::uint8_t;
 class TFormSettings;
 class TModel;
 class TNavigator;
@@ -131,6 +133,11 @@ private:
     void ShowContextMenu(TDesignObject* Object, QPoint GlobalPos);
     // "Edit..." (F2), and the editor a double click or Enter asks for (frmMainEditors.cpp).
     void AddEditObjectAction();
+    // "Domains...", "Sequences...", "Generators...": the list window of Kind, on Current when given
+    // (with its editor open when Edit is set); also for result lines about such objects.
+    void OpenObjectList(TfrmDesigner* Designer, TModelObjectKind Kind, const QString& Current = QString(),
+                        bool Edit = false);
+    void OpenObjectList(TfrmDesigner* Designer, TInterfaceObject& Current, bool Edit);
     // Shows "Generators..." and "Sequences..." as the document's schema has them.
     void RefreshEditorCommands(const TDbDesigner& Document);
     void RunCommand(const char* Where, const std::function<void()>& Work);

@@ -62,6 +62,13 @@ void TfrmMain::CreateCheckActions() {
 void TfrmMain::ShowResult(TfrmDesigner* Designer, TfrmResult* Result) {
     connect(Result, &TfrmResult::objectFound, Designer,
             [Designer](TDesignObject* Object) { Designer->Canvas().FocusObject(Object); });
+    connect(Result, &TfrmResult::editRequested, this, [this, Designer](TDesignObject* Object) {
+        Designer->Canvas().FocusObject(Object);
+        EditObject(Object);
+    });
+    connect(
+        Result, &TfrmResult::modelObjectRequested, this,
+        [this, Designer](TInterfaceObject* Object, bool Edit) { OpenObjectList(Designer, *Object, Edit); });
     Designer->AddResultList(Result, Result->Writer().DisplayCaption().trimmed());
 }
 

@@ -12,6 +12,7 @@
 #include "diagram/DesignPage.h"
 #include "diagram/gui/frmModelObjectList.h"
 #include "foundation/GuardedCall.h"
+#include "model/Sequence.h"
 
 #include <QAction>
 
@@ -20,20 +21,34 @@ void TfrmMain::AddEditObjectAction() {
               [this] { EditObject(); });
     const auto list = [this](const QString& Name, const QString& Text, TModelObjectKind Kind) {
         AddAction(Name, Text, {}, [this, Kind] {
-            if (TfrmDesigner* d = CurrentDesigner()) {
-                TfrmModelObjectList window(d->Document(), Kind, EditorOptions(FConfig), this);
-                window.ShowResult = [this, d](std::unique_ptr<TWriterObject> Result) {
-                    ShowResult(d, new TfrmResult(d->Document(), std::move(Result)));
-                };
-                TFormPlacement placement(window);
-                window.exec();
-                RefreshCommands();
-            }
+            if (TfrmDesigner* d = CurrentDesigner()) OpenObjectList(d, Kind);
         });
     };
     list(QStringLiteral("actDomains"), QStringLiteral("Domains..."), TModelObjectKind::Domains);
     list(QStringLiteral("actGenerators"), QStringLiteral("Generators..."), TModelObjectKind::Generators);
     list(QStringLiteral("actSequences"), QStringLiteral("Sequences..."), TModelObjectKind::Sequences);
+}
+
+void TfrmMain::OpenObjectList(TfrmDesigner* Designer, TModelObjectKind Kind, const QString& Current,
+                              bool Edit) {
+    TfrmModelObjectList window(Designer->Document(), Kind, EditorOptions(FConfig), this);
+    window.ShowResult = [this, Designer](std::unique_ptr<TWriterObject> Result) {
+        ShowResult(Designer, new TfrmResult(Designer->Document(), std::move(Result)));
+    };
+    TFormPlacement placement(window);
+    if (!Current.isEmpty() && window.SetCurrent(Current) && Edit)
+        QMetaObject::invokeMethod(
+            &window, [&window] { window.EditObject(); }, Qt::QueuedConnection);
+    window.exec();
+    RefreshCommands();
+}
+
+void TfrmMain::OpenObjectList(TfrmDesigner* Designer, TInterfaceObject& Current, bool Edit) {
+    TModelObjectKind kind = TModelObjectKind::Domains;
+    if (const auto* counter = dynamic_cast<const TSequence*>(&Current))
+        kind = counter->CounterType() == TCounterType::aitGenerator ? TModelObjectKind::Generators
+                                                                    : TModelObjectKind::Sequences;
+    OpenObjectList(Designer, kind, Current.GetName(), Edit);
 }
 
 void TfrmMain::RefreshEditorCommands(const TDbDesigner& Document) {

@@ -3,19 +3,13 @@
 #include "FormSettings.h"
 
 #include "dbms/Schema.h"
-#include "dbms/Templates.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DocumentEdit.h"
-#include "foundation/Errors.h"
-#include "foundation/StrUtils.h"
 #include "foundation/UnitConfig.h"
 #include "ui/TemplateList.h"
 #include "ui/frmScriptEditor.h"
 
 #include <QDialogButtonBox>
-#include <QInputDialog>
-#include <QListWidget>
-#include <QMessageBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,8 +26,7 @@ TfrmModelScriptEditor::TfrmModelScriptEditor(const QString& Title, TSchema* Sche
     setObjectName(QStringLiteral("MODEL_SCRIPT_EDITOR"));
     setWindowTitle(Title);
     setSizeGripEnabled(true);
-    lvTemplates = new QListWidget(this);
-    lvTemplates->setAccessibleName(QStringLiteral("Templates"));
+    lvTemplates = new TTemplateList(Schema, kCatalog, this);
     tabs = new QTabWidget(this);
     FHeader = new TfrmScriptEditor(Schema, Highlight, ScriptFolder, tabs);
     FHeader->SetEditorCaption(QStringLiteral("Header"));
@@ -46,26 +39,18 @@ TfrmModelScriptEditor::TfrmModelScriptEditor(const QString& Title, TSchema* Sche
     FCurrentEditor = FHeader;
     for (TfrmScriptEditor* panel : {FHeader, FFooter}) {
         connect(panel, &TfrmScriptEditor::editorSelected, this, [this, panel] { FCurrentEditor = panel; });
-        panel->OnSaveAsTemplate = [this](const QString& Script) { SaveAsTemplate(Script); };
+        panel->OnSaveAsTemplate = [this](const QString& Script) { lvTemplates->SaveAsTemplate(Script); };
     }
     connect(tabs, &QTabWidget::currentChanged, this,
             [this](int Index) { FCurrentEditor = Index == 1 ? FFooter : FHeader; });
 
-    if (FSchema) {
-        try {
-            if (TTemplateCatalog* catalog = FSchema->GetTemplateManager().GetCatalog(kCatalog))
-                for (const TTemplate* t : catalog->GetTemplates())
-                    lvTemplates->addItem(t->FDescription);
-        } catch (const EntivaError&) {
-            // Without a readable template file the list stays empty; the scripts can still be edited.
-        }
-    }
-    connect(lvTemplates, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* Item) { InsertTemplate(lvTemplates->row(Item)); });
+    connect(lvTemplates, &TTemplateList::templateChosen, this,
+            [this](const QString& Text) { FCurrentEditor->InsertEditorText(Text); });
 
     auto* splitter = new QSplitter(this);
     splitter->addWidget(lvTemplates);
     splitter->addWidget(tabs);
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -85,34 +70,6 @@ QString TfrmModelScriptEditor::BeginText() const {
 }
 QString TfrmModelScriptEditor::EndText() const {
     return FFooter->GetEditorText();
-}
-
-void TfrmModelScriptEditor::InsertTemplate(int Row) {
-    if (!FSchema || Row < 0) return;
-    try {
-        TTemplateCatalog* catalog = FSchema->GetTemplateManager().GetCatalog(kCatalog);
-        const std::vector<TTemplate*> templates = catalog->GetTemplates();
-        if (size_t(Row) < templates.size())
-            FCurrentEditor->InsertEditorText(DecodeTemplateBody(templates[size_t(Row)]->FBody));
-    } catch (const EntivaError& e) {
-        QMessageBox::critical(this, windowTitle(), e.message());
-    }
-}
-
-void TfrmModelScriptEditor::SaveAsTemplate(const QString& Script) {
-    if (!FSchema) return;
-    bool ok = false;
-    const QString name = QInputDialog::getText(this, windowTitle(), QStringLiteral("Template name"),
-                                               QLineEdit::Normal, QString(), &ok);
-    if (!ok || name.trimmed().isEmpty()) return;
-    try {
-        TTemplateCatalog* catalog = FSchema->GetTemplateManager().GetCatalog(kCatalog);
-        catalog->AddTemplate(name.trimmed(), CRLF2Text(Script));
-        catalog->SaveToFile();
-        lvTemplates->addItem(name.trimmed());
-    } catch (const EntivaError& e) {
-        QMessageBox::critical(this, windowTitle(), e.message());
-    }
 }
 
 void ExecuteModelScript(QWidget* Parent, TDbDesigner& Document, bool Drop, const TConfig& Config) {

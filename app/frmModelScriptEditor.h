@@ -4,11 +4,11 @@
 
 #include <QDialog>
 
-class QListWidget;
 class QTabWidget;
 class TConfig;
 class TDbDesigner;
 class TSchema;
+class TTemplateList;
 class TfrmScriptEditor;
 
 class TfrmModelScriptEditor : public QDialog {
@@ -23,15 +23,12 @@ public:
     QString EndText() const;
     TfrmScriptEditor& Header() const { return *FHeader; }
     TfrmScriptEditor& Footer() const { return *FFooter; }
-    QListWidget& Templates() const { return *lvTemplates; }
-    // Inserts the template of that row into the panel entered last.
-    void InsertTemplate(int Row);
+    // Its templates go into the panel entered last; hidden while the schema has none.
+    TTemplateList& Templates() const { return *lvTemplates; }
 
 private:
-    void SaveAsTemplate(const QString& Script);
-
     TSchema* FSchema;
-    QListWidget* lvTemplates;
+    TTemplateList* lvTemplates;
     QTabWidget* tabs;
     TfrmScriptEditor* FHeader;
     TfrmScriptEditor* FFooter;

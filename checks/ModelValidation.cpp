@@ -181,9 +181,13 @@ void TValidator::Trigger(const TTableData& Table, const TTrigger& T) {
     }
     NameChecks(T.GetName());
     UniqueCheck(T.UniqueName());
-    if (T.FCode.contains(QStringLiteral("%AUTO_INCREMENT%"), Qt::CaseInsensitive) &&
-        T.FAI_Sequence.trimmed().isEmpty())
-        FWriter.Fmt(307, {T.Object_Name()});
+    const QString counter = T.FAI_Sequence.trimmed();
+    if (counter.isEmpty()) {
+        if (T.FAI_Enabled || T.FCode.contains(QStringLiteral("%AUTO_INCREMENT%"), Qt::CaseInsensitive))
+            FWriter.Fmt(307, {T.Object_Name()});
+    } else if (!FDesigner.Sequences()->LocateObject(counter)) {
+        FWriter.Fmt(310, {T.Object_Name(), counter});
+    }
     if (!T.FAI_Column.trimmed().isEmpty() && !Table.Columns()->ColumnByName(T.FAI_Column))
         FWriter.Fmt(308, {T.Object_Name(), T.FAI_Column});
     if (!T.IsValid()) FWriter.Fmt(301, {T.GetName()});

@@ -38,6 +38,9 @@ const std::vector<TValidateItem> kCatalogue = {
     // Code in another system's dialect cannot be carried over; the translation keeps it, unexported.
     {QStringLiteral("Trigger \"%s\" is written for another database system (not generated)"), 309, 0,
      K::Warning},
+    // A counter deleted or renamed outside the program leaves its name behind in the trigger.
+    {QStringLiteral("Trigger \"%s\" draws from \"%s\", which is no sequence or generator of the model"), 310,
+     0, K::Error},
     {QStringLiteral("Check constraint contains undefined columns"), 401, 0, K::Error},
     {QStringLiteral("Check constraints not supported (removed)"), 403, 0, K::Warning},
     {QStringLiteral("Check constraint syntax"), 404, 0, K::Hint},

@@ -172,19 +172,34 @@ void TCatalogSQLite3::ReverseIndexes() {
         index->FKeyOrder << (q.BooleanValue(u"is_descending") ? QStringLiteral("DESC")
                                                               : QStringLiteral("ASC"));
     }
-    // A unique constraint keeps the name it was declared with; SQLite names its index itself.
-    for (auto& table : FCatalogTables.Items)
+    // A unique constraint keeps the name it was declared with. SQLite backs each with an index it names
+    // itself (sqlite_autoindex_T_N): that index is the constraint, so one declared without a name is
+    // named like the other unnamed keys of the reader (UQ_T, UQ_T_2), and scripts leave the name out.
+    for (auto& table : FCatalogTables.Items) {
+        const auto automatic = [](const TCatalogIndex& Index) {
+            return Index.FConstraint && Index.FName.startsWith(QStringLiteral("sqlite_autoindex_"));
+        };
         for (const TSqliteTableText::TKey& unique : TableText(table->FName.Name).Uniques) {
             if (unique.Name.isEmpty()) continue;
             for (TCatalogIndex& index : table->FIndexes)
-                if (index.FConstraint && index.FName.startsWith(QStringLiteral("sqlite_autoindex_")) &&
-                    index.FColumns.join(u'\x1f').compare(unique.Columns.join(u'\x1f'), Qt::CaseInsensitive) ==
-                        0) {
+                if (automatic(index) && index.FColumns.join(u'\x1f').compare(unique.Columns.join(u'\x1f'),
+                                                                             Qt::CaseInsensitive) == 0) {
                     index.FName = unique.Name;
                     index.FSystemNamed = false;
                     break;
                 }
         }
+        int unnamed = 0;
+        for (TCatalogIndex& index : table->FIndexes) {
+            if (!automatic(index)) continue;
+            QString name;
+            do
+                name = KeyName(QStringLiteral("UQ_"), table->FName.Name, ++unnamed);
+            while (table->FIndexes.Find(name));
+            index.FName = name;
+            index.FSystemNamed = true;
+        }
+    }
 }
 
 void TCatalogSQLite3::ReverseCheckConstraints() {

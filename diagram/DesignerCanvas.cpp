@@ -24,6 +24,7 @@ TCanvasSettings TCanvasSettings::FromConfig(const TConfigValues& Config) {
     s.ShiftMouseScroll = Config.ShiftMouseScroll;
     s.PagePreview = Config.PagePreview;
     s.ObjectHintThreshold = Config.ObjectHintThreshold;
+    s.AutoLayoutOnPageCompletion = Config.AutoLayoutOnPageCompletion;
     s.AutoLayout = Config.AutoLayout;
     s.AutoLayoutOffset = Config.AutoLayoutOffset;
     s.MouseWheel = Config.MouseWheel == 1 ? TMouseWheelStyle::Scroll : TMouseWheelStyle::Zoom;

@@ -85,6 +85,7 @@ struct TCanvasSettings {
     bool ShiftMouseScroll = true;
     bool PagePreview = false;
     int ObjectHintThreshold = 3;
+    bool AutoLayoutOnPageCompletion = true;
     int AutoLayout = 0; // columns of the automatic layout; 0 lays out in rows
     int AutoLayoutOffset = 100;
     TMouseWheelStyle MouseWheel = TMouseWheelStyle::Scroll;
@@ -197,8 +198,11 @@ public:
     void ResizeObjects(TResizeInfo ResizeInfo);
     void AutoLayout();
     // Places List's objects (those on SourcePage) beside or below R, as the configuration says.
-    void PositionObjects(const TDesignPage& SourcePage, const std::vector<TDesignObject*>& List,
-                         const QRect& R);
+    void PositionObjects(TDesignPage& SourcePage, const std::vector<TDesignObject*>& List, const QRect& R);
+    // After a page-completion command (Copy to Page, Add Model Objects, Add Related Tables): the
+    // objects from index Before on are laid out beside Origin when the configuration asks for it, and
+    // keep the places they have on the main page otherwise.
+    void PlaceCopies(TDesignPage& Page, int Before, const QRect& Origin);
     // Every relationship of the tables on the main page (and, unless RelationshipsOnly, the table at
     // its other end) onto the active page, as one undo step.
     void AddRelatedObjects(const std::vector<TDesignObject*>& Tables, const QString& UndoCaption,

@@ -132,7 +132,7 @@ void TDesignerCanvas::AutoLayout() {
 
 // Unrelated tables, views and routine groups go first; then the boxes fill columns (or rows) beside
 // (or below) R; relationships are routed anew behind them.
-void TDesignerCanvas::PositionObjects(const TDesignPage& SourcePage, const std::vector<TDesignObject*>& List,
+void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector<TDesignObject*>& List,
                                       const QRect& R) {
     std::vector<TDesignObject*> list;
     for (TDesignObject* object : List)
@@ -198,7 +198,7 @@ void TDesignerCanvas::PositionObjects(const TDesignPage& SourcePage, const std::
     }
     // Routed first, moved behind the boxes after: a move renumbers the list, and routing looks boxes up
     // by identifier, which a renumbered list answers only after a new index.
-    TDesignObjectList& objects = ActivePage().ObjectList();
+    TDesignObjectList& objects = SourcePage.ObjectList();
     std::vector<TDbConnector*> connectors;
     for (TDesignObject* o : list)
         if (auto* connector = dynamic_cast<TDbConnector*>(o)) {
@@ -240,12 +240,17 @@ void TDesignerCanvas::AddRelatedObjects(const std::vector<TDesignObject*>& Table
         edit.Discard();
         return;
     }
-    std::vector<TDesignObject*> copies;
-    for (int i = before; i < page.ObjectList().Count(); ++i)
-        copies.push_back(page.ObjectList().Item(i));
-    PositionObjects(page, copies, origin);
+    PlaceCopies(page, before, origin);
     edit.Commit();
     PageContentsChanged();
+}
+
+void TDesignerCanvas::PlaceCopies(TDesignPage& Page, int Before, const QRect& Origin) {
+    if (!FSettings.AutoLayoutOnPageCompletion) return;
+    std::vector<TDesignObject*> copies;
+    for (int i = Before; i < Page.ObjectList().Count(); ++i)
+        copies.push_back(Page.ObjectList().Item(i));
+    PositionObjects(Page, copies, Origin);
 }
 
 void TDesignerCanvas::AddRelatedTables() {

@@ -46,6 +46,16 @@ QString ExpandTableMacros(const QString& Mask, const TTableData& Source, const T
                           QStringLiteral("TARGET"), Target.ObjectName());
 }
 
+// The default "%SOURCE%_%COLUMN_NAME%" names a migrated ID after its table (CUSTOMER_ID); a parent
+// column that carries its table's name already (CUSTOMER_ID of CUSTOMER) keeps its own name.
+QString ForeignKeyColumnMask(const QString& Mask, const TTableData& Parent, const TColumn& ParentColumn) {
+    static const QString prefixed = QStringLiteral("%SOURCE%_%COLUMN_NAME%");
+    if (!Mask.contains(prefixed, Qt::CaseInsensitive) ||
+        !ParentColumn.GetName().startsWith(Parent.ObjectName() + u'_', Qt::CaseInsensitive))
+        return Mask;
+    return QString(Mask).replace(prefixed, QStringLiteral("%COLUMN_NAME%"), Qt::CaseInsensitive);
+}
+
 std::int64_t ReadID(const TXMLNode& Node, QStringView Tag) {
     bool ok = false;
     const qint64 id = QLocale::c().toLongLong(Node.ReadString(Tag, QString()), &ok);
@@ -281,7 +291,9 @@ void TRelationshipData::CreateForeignKeyColumns(TTableData& Parent, TTableData& 
         if (Child.Columns()->ColumnByName(childName) || !parentColumn) continue;
         const QString mask = !childName.isEmpty()
                                  ? childName
-                                 : ExpandTableMacros(model.FFKConstraintKeyNameTPL, Parent, Child);
+                                 : ExpandTableMacros(ForeignKeyColumnMask(model.FFKConstraintKeyNameTPL,
+                                                                          Parent, *parentColumn),
+                                                     Parent, Child);
         TColumn* column = Child.Columns()->CreateForeignKey(*parentColumn, mask, model.FConvertDomainFK,
                                                             model.FReuseExistingFK);
         // A relationship of a table to itself never puts its columns into the key they refer to: the
@@ -394,7 +406,12 @@ TTableData* CreateManyToMany(TObjectDataList& Tables, TObjectDataList& Relations
     const QString mask = model ? model->FAssociativeTableNameTPL : QStringLiteral("%TARGET%_%SOURCE%");
     data->SetName(ExpandTableMacros(mask, First, Second));
     auto* table = static_cast<TTableData*>(Tables.Add(std::move(data)));
-    CreateRelationship(Relations, First, *table);
-    CreateRelationship(Relations, Second, *table);
+    // The pair of foreign keys is the associative table's key: each pair of rows is linked once.
+    for (TRelationshipData* r :
+         {CreateRelationship(Relations, First, *table), CreateRelationship(Relations, Second, *table)})
+        for (const QString& name : r->TargetColumns())
+            if (TColumn* column = table->Columns()->ColumnByName(name)) column->SetPrimaryKey(true);
+    table->UpdatePrimaryKeyConstraint();
+    table->Columns()->OrderPrimaryKeys();
     return table;
 }

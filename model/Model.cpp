@@ -50,7 +50,7 @@ const TXMLField<TModel> kBody[] = {
     {"CCCONSTRAINTNAMETPL", &TModel::FCCConstraintNameTPL, QStringLiteral("CC_%TABLE_NP%")},
     {"TRIGGERNAMETPL", &TModel::FTriggerNameTPL, QStringLiteral("TR_%TABLE_NP%")},
     {"FKCONSTRAINTNAMETPL", &TModel::FFKConstraintNameTPL, QStringLiteral("FK_%TARGET%_%SOURCE%")},
-    {"FKCONSTRAINTKEYNAMETPL", &TModel::FFKConstraintKeyNameTPL, QStringLiteral("%COLUMN_NAME%")},
+    {"FKCONSTRAINTKEYNAMETPL", &TModel::FFKConstraintKeyNameTPL, QStringLiteral("%SOURCE%_%COLUMN_NAME%")},
     {"ASSTABLENAMETPL", &TModel::FAssociativeTableNameTPL, QStringLiteral("%TARGET%_%SOURCE%")},
     {"VIEWNAMETPL", &TModel::FViewNameTPL, QStringLiteral("NEW_VIEW")},
     {"ROUTINENAMETPL", &TModel::FRoutineNameTPL, QStringLiteral("NEW_ROUTINE")},

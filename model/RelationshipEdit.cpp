@@ -1,5 +1,6 @@
 #include "RelationshipEdit.h"
 
+#include "Column.h"
 #include "DbRelation.h"
 #include "DbTable.h"
 #include "Model.h"
@@ -10,6 +11,8 @@
 #include <QSet>
 
 namespace {
+
+const QString CaptionNameMacro = QStringLiteral("%REL_NAME%");
 
 QString TableTitle(const TTableData* Table) {
     if (!Table) return QString();
@@ -26,6 +29,7 @@ TRelationshipEdit::TRelationshipEdit(TRelationshipData& ARelationship) : FRelati
     Caption = r.FCaptionText;
     Cardinality = int(r.FCardinality);
     ParentMandatory = r.FParentMandatory;
+    Identifying = r.Identifying();
     FKAutoIndex = r.FFKAutoIndex;
     ParentRole = r.FParentRole;
     ChildRole = r.FChildRole;
@@ -40,7 +44,7 @@ TRelationshipEdit::TRelationshipEdit(TRelationshipData& ARelationship) : FRelati
 
 QString TRelationshipEdit::Title() const {
     return QStringLiteral("Relationship: ") +
-           (FRelationship.Identifying() ? QStringLiteral("Identifying") : QStringLiteral("Non-identifying"));
+           (Identifying ? QStringLiteral("Identifying") : QStringLiteral("Non-identifying"));
 }
 
 QString TRelationshipEdit::ParentTitle() const {
@@ -104,6 +108,19 @@ QStringList TRelationshipEdit::CardinalityChoices() {
             QStringLiteral("0..1\tZero or one"), QStringLiteral("1\tExactly one")};
 }
 
+bool TRelationshipEdit::CanBeIdentifying() const {
+    return FRelationship.SourceTable() != FRelationship.TargetTable();
+}
+
+QString TRelationshipEdit::ShownCaption(const QString& AName) const {
+    return QString(Caption).replace(CaptionNameMacro, AName, Qt::CaseInsensitive);
+}
+
+void TRelationshipEdit::SetShownCaption(const QString& Shown, const QString& AName) {
+    if (Shown == ShownCaption(AName)) return;
+    Caption = !AName.trimmed().isEmpty() && Shown == AName ? CaptionNameMacro : Shown;
+}
+
 // Checked before the name is given to the relationship: a failed OK leaves it as it was.
 std::optional<QString> TRelationshipEdit::Check() const {
     const QString name = Name.trimmed();
@@ -142,5 +159,15 @@ void TRelationshipEdit::Store() {
         r.AddKey(pair.Parent, pair.Child == Generate ? QString() : pair.Child);
     r.FParentMandatory = ParentMandatory;
     r.SynchronizeParentKey();
+    if (TTableData* child = r.TargetTable(); child && CanBeIdentifying() && Identifying != r.Identifying()) {
+        for (const QString& name : r.TargetColumns())
+            if (TColumn* column = child->Columns()->ColumnByName(name)) column->SetPrimaryKey(Identifying);
+        child->UpdatePrimaryKeyConstraint();
+        child->Columns()->OrderPrimaryKeys();
+        r.Update();
+        // The child's own children follow its new key, as after a key change in the table editor.
+        for (TRelationshipData* grandchild : child->GetPrimaryKeyRelations())
+            if (grandchild != &r) grandchild->SynchronizeParentKey();
+    }
     r.ApplyMandatoryFlag();
 }

@@ -27,6 +27,8 @@ public:
     QString Caption;
     int Cardinality = 0;
     bool ParentMandatory = false;
+    // The foreign key is part of the child's primary key; a relationship of a table to itself never is.
+    bool Identifying = false;
     bool FKAutoIndex = false;
     QString ParentRole;
     QString ChildRole;
@@ -50,6 +52,11 @@ public:
     QStringList RoleChoices() const;
     QStringList RuleChoices(bool Update) const;
     static QStringList CardinalityChoices();
+    bool CanBeIdentifying() const;
+    // The caption as the line shows it, Name standing for "%REL_NAME%"; and back: a caption shown
+    // unchanged keeps its template, the name alone follows the name.
+    QString ShownCaption(const QString& AName) const;
+    void SetShownCaption(const QString& Shown, const QString& AName);
 
     std::optional<QString> Check() const;
     void Store();

@@ -571,6 +571,8 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
                 viewScripts << view->FScript;
         MarkRoutinesUsedByViews(routines, viewScripts);
     }
+    // The tables count their new foreign keys before their boxes are measured and drawn.
+    page.Update();
     // The new boxes and lines take the current style, as those of the designer's tools do.
     if (const TStyleSchemas* styles = Canvas.Styles())
         for (TDesignObject* object : imported)

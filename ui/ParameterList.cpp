@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace {
 
@@ -76,15 +77,27 @@ TParameterList::TParameterList(QWidget* Parent) : QTableWidget(0, 2, Parent) {
     });
 }
 
-void TParameterList::Load(const TInputFields* Fields, const TInputFieldValues& Values) {
+void TParameterList::Load(const TDataTypeDef* Type, const TInputFieldValues& Values) {
+    Load(Type ? &Type->FInputFields : nullptr, Values, Type ? Type->FTemplate : QString());
+}
+
+void TParameterList::Load(const TInputFields* Fields, const TInputFieldValues& Values,
+                          const QString& Template) {
     const QSignalBlocker block(this);
     FFields.clear();
     setRowCount(0);
     if (!Fields) return;
-    setRowCount(Fields->Count());
-    for (int i = 0; i < Fields->Count(); ++i) {
-        const TInputField* field = Fields->Field(i);
-        FFields.push_back(field);
+    for (int i = 0; i < Fields->Count(); ++i)
+        FFields.push_back(Fields->Field(i));
+    const auto place = [&](const TInputField* Field) {
+        const qsizetype at = Template.indexOf(u'%' + Field->FName + u'%', 0, Qt::CaseInsensitive);
+        return at < 0 ? Template.size() : at;
+    };
+    std::stable_sort(FFields.begin(), FFields.end(),
+                     [&](const TInputField* A, const TInputField* B) { return place(A) < place(B); });
+    setRowCount(int(FFields.size()));
+    for (int i = 0; i < rowCount(); ++i) {
+        const TInputField* field = FFields[size_t(i)];
         auto* name = new QTableWidgetItem(field->FName);
         name->setFlags(Qt::ItemIsEnabled);
         QFont font = name->font();

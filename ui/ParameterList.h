@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class TDataTypeDef;
 class TInputField;
 class TInputFields;
 class TInputFieldValues;
@@ -17,8 +18,13 @@ class TParameterList : public QTableWidget {
 public:
     explicit TParameterList(QWidget* Parent = nullptr);
 
-    // Fields may be none (a type without definition): the list is then empty.
-    void Load(const TInputFields* Fields, const TInputFieldValues& Values);
+    // Fields may be none (a type without definition): the list is then empty. The fields that
+    // Template names ("%LENGTH%") come first, in its order: a type's parameters read as its script
+    // writes them (LENGTH before DECIMALS); the others follow in the list's order.
+    void Load(const TInputFields* Fields, const TInputFieldValues& Values,
+              const QString& Template = QString());
+    // The parameters of a data type (none without one).
+    void Load(const TDataTypeDef* Type, const TInputFieldValues& Values);
     // Values as the rows hold them, one line per field (an empty value removes the line).
     void Store(TInputFieldValues& Values) const;
     // The first required field without value: "Value required for ..."; none when all are given.

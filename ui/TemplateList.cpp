@@ -6,7 +6,10 @@
 #include "foundation/StrUtils.h"
 
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QVBoxLayout>
 
 QString DecodeTemplateBody(const QString& Body) {
     QString text = Text2CRLF(Body);
@@ -16,26 +19,37 @@ QString DecodeTemplateBody(const QString& Body) {
 }
 
 TTemplateList::TTemplateList(TSchema* Schema, QString Catalog, QWidget* Parent)
-    : QListWidget(Parent), FSchema(Schema), FCatalog(std::move(Catalog)) {
-    setAccessibleName(QStringLiteral("Templates"));
+    : QWidget(Parent), FList(new QListWidget(this)), FSchema(Schema), FCatalog(std::move(Catalog)) {
+    FList->setAccessibleName(QStringLiteral("Templates"));
+    auto* caption = new QLabel(QStringLiteral("&Templates"), this);
+    caption->setBuddy(FList);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(caption);
+    layout->addWidget(FList, 1);
     if (FSchema) {
         try {
             for (const TTemplate* t : FSchema->GetTemplateManager().GetCatalog(FCatalog)->GetTemplates())
-                addItem(t->FDescription);
+                FList->addItem(t->FDescription);
         } catch (const EntivaError&) {
             // Without a readable template file the list stays empty; scripts can still be written.
         }
     }
-    connect(this, &QListWidget::itemActivated, this, [this](QListWidgetItem* Item) {
+    if (FList->count() == 0) hide();
+    connect(FList, &QListWidget::itemActivated, this, [this](QListWidgetItem* Item) {
         try {
             const std::vector<TTemplate*> templates =
                 FSchema->GetTemplateManager().GetCatalog(FCatalog)->GetTemplates();
-            if (const int at = row(Item); at >= 0 && size_t(at) < templates.size())
+            if (const int at = FList->row(Item); at >= 0 && size_t(at) < templates.size())
                 Q_EMIT templateChosen(DecodeTemplateBody(templates[size_t(at)]->FBody));
         } catch (const EntivaError& e) {
             QMessageBox::critical(this, windowTitle(), e.message());
         }
     });
+}
+
+QSize TTemplateList::sizeHint() const {
+    return {fontMetrics().averageCharWidth() * 24, QWidget::sizeHint().height()};
 }
 
 bool TTemplateList::SaveAsTemplate(const QString& Script) {
@@ -49,7 +63,8 @@ bool TTemplateList::SaveAsTemplate(const QString& Script) {
         TTemplateCatalog* catalog = FSchema->GetTemplateManager().GetCatalog(FCatalog);
         catalog->AddTemplate(name.trimmed(), CRLF2Text(Script));
         catalog->SaveToFile();
-        addItem(name.trimmed());
+        FList->addItem(name.trimmed());
+        show();
         return true;
     } catch (const EntivaError& e) {
         QMessageBox::critical(this, windowTitle(), e.message());

@@ -2,22 +2,21 @@
 
 #include "dbms/Schema.h"
 #include "dbms/UserTypes.h"
+#include "ui/ParameterList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 TfrmDatatypeEditor::TfrmDatatypeEditor(TUserType& Entry, QWidget* Parent)
     : QDialog(Parent), edName(new QLineEdit(this)), cbType(new QComboBox(this)),
       edDescription(new QLineEdit(this)), cbNullable(new QCheckBox(tr("&Nullable"), this)),
-      tblValues(new QTableWidget(this)), FEntry(Entry), FValues(Entry.FDataTypeDefValues) {
+      tblValues(new TParameterList(this)), FEntry(Entry), FValues(Entry.FDataTypeDefValues) {
     setWindowTitle(tr("Datatype editor"));
     setObjectName(QStringLiteral("DATATYPE_EDITOR"));
     if (const TSchema* schema = FEntry.Schema())
@@ -31,11 +30,7 @@ TfrmDatatypeEditor::TfrmDatatypeEditor(TUserType& Entry, QWidget* Parent)
     edName->setText(FEntry.FName);
     edDescription->setText(FEntry.FDescription);
     cbNullable->setChecked(FEntry.FNullable);
-    tblValues->setColumnCount(2);
-    tblValues->setHorizontalHeaderLabels({tr("Parameter"), tr("Value")});
-    tblValues->horizontalHeader()->setStretchLastSection(true);
-    tblValues->verticalHeader()->hide();
-    tblValues->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    tblValues->setAccessibleName(tr("Parameters"));
     ShowValues();
 
     auto* page = new QWidget(this);
@@ -56,22 +51,12 @@ TfrmDatatypeEditor::TfrmDatatypeEditor(TUserType& Entry, QWidget* Parent)
     resize(440, 420);
 }
 
-void TfrmDatatypeEditor::ShowValues() {
-    tblValues->setRowCount(FValues.Count());
-    for (int i = 0; i < FValues.Count(); ++i) {
-        auto* name = new QTableWidgetItem(FValues.Name(i));
-        name->setFlags(name->flags() & ~Qt::ItemIsEditable);
-        tblValues->setItem(i, 0, name);
-        tblValues->setItem(i, 1, new QTableWidgetItem(FValues.ValueAt(i)));
-    }
+const TDataTypeDef* TfrmDatatypeEditor::Type() const {
+    return FEntry.Schema() ? FEntry.Schema()->GetDataTypeDef(cbType->currentText()) : nullptr;
 }
 
-TInputFieldValues TfrmDatatypeEditor::Values() const {
-    TInputFieldValues values;
-    for (int i = 0; i < tblValues->rowCount(); ++i)
-        values.Add(tblValues->item(i, 0)->text(),
-                   tblValues->item(i, 1) ? tblValues->item(i, 1)->text() : QString());
-    return values;
+void TfrmDatatypeEditor::ShowValues() {
+    tblValues->Load(Type(), FValues);
 }
 
 void TfrmDatatypeEditor::TypeChanged() {
@@ -85,6 +70,7 @@ void TfrmDatatypeEditor::TypeChanged() {
 QString TfrmDatatypeEditor::Problem() const {
     if (edName->text().trimmed().isEmpty()) return tr("Name is a required field.");
     if (cbType->currentIndex() < 0) return tr("No datatype selected.");
+    if (const std::optional<QString> missing = tblValues->Check()) return *missing;
     return QString();
 }
 
@@ -96,7 +82,9 @@ void TfrmDatatypeEditor::accept() {
     FEntry.FName = edName->text().trimmed();
     FEntry.SetDataTypeDef(QString()); // the definition is looked up again, values set below
     FEntry.SetDataTypeDef(cbType->currentText());
-    FEntry.FDataTypeDefValues = Values();
+    // A type the schema does not define has no fields to show: its values stay as they were.
+    if (Type()) tblValues->Store(FValues);
+    FEntry.FDataTypeDefValues = FValues;
     FEntry.FDescription = edDescription->text();
     FEntry.FNullable = cbNullable->isChecked();
     QDialog::accept();

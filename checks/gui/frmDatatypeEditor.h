@@ -1,6 +1,6 @@
 // The "Datatype editor": one entry of the datatype repository (name, type of the schema,
-// description, nullable, and the type's parameter values). Choosing another type resets the values
-// to its defaults. Edits a copy; OK writes it back to the entry.
+// description, nullable, and the type's parameter values in the typed parameter list). Choosing
+// another type resets the values to its defaults. Edits a copy; OK writes it back to the entry.
 #pragma once
 
 #include "dbms/DataTypeDefs.h"
@@ -10,7 +10,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QTableWidget;
+class TParameterList;
 class TUserType;
 
 class TfrmDatatypeEditor : public QDialog {
@@ -26,12 +26,12 @@ public:
     QComboBox* cbType;
     QLineEdit* edDescription;
     QCheckBox* cbNullable;
-    QTableWidget* tblValues;
+    TParameterList* tblValues; // typed: pick lists, numbers only where the type says so
 
 private:
     void TypeChanged();
     void ShowValues();
-    TInputFieldValues Values() const;
+    const TDataTypeDef* Type() const;
 
     TUserType& FEntry;
     TInputFieldValues FValues;

@@ -8,6 +8,8 @@
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 #include "model/DbRoutineGroup.h"
+#include "model/Domain.h"
+#include "model/Sequence.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -133,9 +135,27 @@ TDesignObject* TfrmResult::FindObject() {
     return object;
 }
 
+TInterfaceObject* TfrmResult::FindModelObject() const {
+    const int index = FList->indexOfTopLevelItem(FList->currentItem());
+    if (index < 0) return nullptr;
+    const TWriterItem& item = FWriter->Items()[size_t(index)];
+    TInterfaceObject* object = nullptr;
+    if (item.WriterObjectType == TWriterObjectType::wtDomain)
+        object = FDocument.Domains()->LocateSessionID(item.SessionID);
+    else if (item.WriterObjectType == TWriterObjectType::wtSequence)
+        object = FDocument.Sequences()->LocateSessionID(item.SessionID);
+    else
+        return nullptr;
+    if (!object) throw EntivaError(tr("Unable to locate object."));
+    return object;
+}
+
 void TfrmResult::FindObjectClick() {
     try {
-        if (TDesignObject* object = FindObject()) Q_EMIT objectFound(object);
+        if (TInterfaceObject* object = FindModelObject())
+            Q_EMIT modelObjectRequested(object, false);
+        else if (TDesignObject* found = FindObject())
+            Q_EMIT objectFound(found);
     } catch (const EntivaError& e) {
         QMessageBox::warning(this, windowTitle(), e.message());
     }
@@ -143,7 +163,10 @@ void TfrmResult::FindObjectClick() {
 
 void TfrmResult::EditClick() {
     try {
-        if (TDesignObject* object = FindObject()) Q_EMIT editRequested(object);
+        if (TInterfaceObject* object = FindModelObject())
+            Q_EMIT modelObjectRequested(object, true);
+        else if (TDesignObject* found = FindObject())
+            Q_EMIT editRequested(found);
     } catch (const EntivaError& e) {
         QMessageBox::warning(this, windowTitle(), e.message());
     }

@@ -1,7 +1,7 @@
 // The result list of a writer (validation, search, translation) as a tab of a document's result
 // panel: one row per line with its category icon, object, page and text; "Find Object" selects the
-// line's object on its page, "Save Output To File..." writes the list as text. Owns its writer; the
-// document must outlive the window.
+// line's object on its page (or asks for the list window of a domain or counter), "Save Output To File..."
+// writes the list as text. Owns its writer; the document must outlive the window.
 #pragma once
 
 #include "checks/Writer.h"
@@ -13,6 +13,7 @@ class QPrinter;
 class QTreeWidget;
 class TDbDesigner;
 class TDesignObject;
+class TInterfaceObject;
 class TValidateFilter;
 
 class TfrmResult : public QWidget {
@@ -40,9 +41,14 @@ Q_SIGNALS:
     void objectFound(TDesignObject* Object);
     // The editor of the current line's object is asked for.
     void editRequested(TDesignObject* Object);
+    // A line about a domain, sequence or generator (no design object): its list window is asked for,
+    // on that object, with its editor open when Edit is set.
+    void modelObjectRequested(TInterfaceObject* Object, bool Edit);
 
 private:
     void Fill();
+    // The domain or counter of the current line; none for other lines; raises when it is gone.
+    TInterfaceObject* FindModelObject() const;
     void FindObjectClick();
     void EditClick();
     void SaveOutputClick();

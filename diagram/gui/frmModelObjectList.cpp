@@ -130,6 +130,16 @@ bool TfrmModelObjectList::RunObjectEditor(TInterfaceObject& Object) {
     return RunEditor(editor) == QDialog::Accepted;
 }
 
+bool TfrmModelObjectList::SetCurrent(const QString& Name) {
+    for (int i = 0; i < lvObjects->count(); ++i)
+        if (lvObjects->item(i)->data(Qt::UserRole).toString() == Name) {
+            lvObjects->clearSelection();
+            lvObjects->setCurrentRow(i);
+            return true;
+        }
+    return false;
+}
+
 void TfrmModelObjectList::NewObject() {
     TDocumentEdit edit(FDocument, QStringLiteral("Create ") + Singular());
     TInterfaceObject* object = nullptr;
@@ -171,26 +181,45 @@ void TfrmModelObjectList::DeleteObjects() {
     const QList<QListWidgetItem*> selected = lvObjects->selectedItems();
     if (selected.isEmpty()) return;
     const bool domains = FKind == TModelObjectKind::Domains;
-    const QString question = selected.size() == 1
-                                 ? QStringLiteral("Delete %1 \"%2\"?")
-                                       .arg(domains ? QStringLiteral("domain") : QStringLiteral("object"),
-                                            selected.front()->data(Qt::UserRole).toString())
-                                 : (domains ? QStringLiteral("Delete selected domains?")
-                                            : QStringLiteral("Delete selected objects?"));
+    std::vector<TInterfaceObject*> doomed;
+    for (const QListWidgetItem* item : selected)
+        for (TInterfaceObject* o : Objects())
+            if (o->GetName() == item->data(Qt::UserRole).toString()) doomed.push_back(o);
+    QString question = doomed.size() == 1
+                           ? QStringLiteral("Delete %1 \"%2\"?")
+                                 .arg(domains ? QStringLiteral("domain") : QStringLiteral("object"),
+                                      doomed.front()->GetName())
+                           : (domains ? QStringLiteral("Delete selected domains?")
+                                      : QStringLiteral("Delete selected objects?"));
+    // The designer sees every use before it goes: columns keep the domain's type, triggers lose the counter.
+    QStringList uses;
+    for (const TInterfaceObject* o : doomed) {
+        const auto usage = domains ? DomainUsage(FDocument, static_cast<const TDomain&>(*o))
+                                   : SequenceUsage(FDocument, static_cast<const TSequence&>(*o));
+        for (const TWriterItem& item : usage->Items())
+            uses << item.ID;
+    }
+    if (!uses.isEmpty()) {
+        constexpr int kShownUses = 12;
+        const int more = int(uses.size()) - kShownUses;
+        if (more > 0) uses = uses.mid(0, kShownUses) << QStringLiteral("... and %1 more").arg(more);
+        question += (domains ? QStringLiteral("\n\nThese columns take the domain's data type:\n")
+                             : QStringLiteral("\n\nThese auto-increment triggers lose their %1:\n")
+                                   .arg(Singular().toLower())) +
+                    uses.join(u'\n');
+    }
     if (!Confirm(question)) return;
     TDocumentEdit edit(FDocument, QStringLiteral("Delete ") + Singular() + QStringLiteral("(s)"));
-    for (const QListWidgetItem* item : selected) {
-        const QString name = item->data(Qt::UserRole).toString();
-        for (TInterfaceObject* o : Objects()) {
-            if (o->GetName() != name) continue;
-            if (auto* domain = dynamic_cast<TDomain*>(o)) {
-                const TObjectDataList* tables = FDocument.TableDataList();
-                for (int i = 0; i < tables->Count(); ++i)
-                    static_cast<TTableData*>(tables->Item(i))->RemoveDomain(*domain);
-            }
-            o->Owner()->Delete(o);
-            break;
+    const TObjectDataList* tables = FDocument.TableDataList();
+    for (TInterfaceObject* o : doomed) {
+        for (int i = 0; i < tables->Count(); ++i) {
+            auto* table = static_cast<TTableData*>(tables->Item(i));
+            if (auto* domain = dynamic_cast<TDomain*>(o))
+                table->RemoveDomain(*domain);
+            else
+                table->UpdateAutoIncrement(o->GetName(), QString());
         }
+        o->Owner()->Delete(o);
     }
     FDocument.DesignPages()->UpdateAll();
     edit.Commit();

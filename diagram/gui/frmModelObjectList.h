@@ -33,6 +33,8 @@ public:
     // Where result lists go (usage, translation messages of a paste); the document's result panel.
     std::function<void(std::unique_ptr<TWriterObject> Result)> ShowResult;
 
+    // Makes the object of that name the only selected one; false when there is none.
+    bool SetCurrent(const QString& Name);
     void NewObject();
     void EditObject();
     void DeleteObjects();

@@ -36,7 +36,10 @@ QVariant TColumnGridModel::data(const QModelIndex& Index, int Role) const {
         if (Role == Qt::ToolTipRole && column.ForeignKey()) return QStringLiteral("Foreign key");
         break;
     case gcDataType:
-        if (Role == Qt::DisplayRole || Role == Qt::EditRole) return column.DataTypeDef();
+        // Shown as the script writes it (VARCHAR(40)); a domain by its name; edited as the type's name.
+        if (Role == Qt::DisplayRole)
+            return column.Domain() ? column.DataTypeDef() : column.DataTypeText(true);
+        if (Role == Qt::EditRole) return column.DataTypeDef();
         break;
     case gcPrimaryKey:
         if (Role == Qt::CheckStateRole) return check(column.PrimaryKey());

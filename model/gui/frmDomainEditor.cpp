@@ -1,6 +1,9 @@
 #include "frmDomainEditor.h"
 
+#include "checks/UserTypeUse.h"
+#include "checks/gui/frmDatatypeSelect.h"
 #include "dbms/Schema.h"
+#include "dbms/UserTypes.h"
 #include "model/Domain.h"
 #include "model/Model.h"
 #include "ui/ParameterList.h"
@@ -9,8 +12,10 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -42,13 +47,19 @@ TfrmDomainEditor::TfrmDomainEditor(TDomain& Domain, const TEditorOptions& Option
     cbGenerate = new QCheckBox(QStringLiteral("Generate"), page);
     cbGenerate->setChecked(Domain.FGenerateDB);
     FParameters = new TParameterList(page);
-    FParameters->Load(Domain.DataTypeDefObject() ? &Domain.DataTypeDefObject()->FInputFields : nullptr,
-                      Domain.DataTypeDefValues());
+    FParameters->Load(Domain.DataTypeDefObject(), Domain.DataTypeDefValues());
     connect(cbDataType, &QComboBox::currentTextChanged, this, &TfrmDomainEditor::TypeChosen);
+    RunDialog = [](QDialog& Dialog) { return Dialog.exec(); };
+    auto* repository = new QPushButton(QStringLiteral("Datatype &Repository..."), page);
+    repository->setEnabled(schema != nullptr);
+    connect(repository, &QPushButton::clicked, this, &TfrmDomainEditor::TakeFromRepository);
+    auto* typeRow = new QHBoxLayout;
+    typeRow->addWidget(cbDataType, 1);
+    typeRow->addWidget(repository);
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("Name"), edName);
     form->addRow(QStringLiteral("Description"), edDescription);
-    form->addRow(QStringLiteral("Datatype"), cbDataType);
+    form->addRow(QStringLiteral("Datatype"), typeRow);
     form->addRow(QStringLiteral("Parameters"), FParameters);
     form->addRow(cbNotNull);
     form->addRow(cbGenerate);
@@ -61,8 +72,25 @@ TfrmDomainEditor::TfrmDomainEditor(TDomain& Domain, const TEditorOptions& Option
 // A new type brings its own parameters with their defaults.
 void TfrmDomainEditor::TypeChosen() {
     FDomain.SetDataTypeDef(cbDataType->currentText());
-    FParameters->Load(FDomain.DataTypeDefObject() ? &FDomain.DataTypeDefObject()->FInputFields : nullptr,
-                      FDomain.DataTypeDefValues());
+    FParameters->Load(FDomain.DataTypeDefObject(), FDomain.DataTypeDefValues());
+}
+
+void TfrmDomainEditor::TakeFromRepository() {
+    const TSchema* schema = FDomain.Designer() ? FDomain.Designer()->Schema() : nullptr;
+    if (!schema) return;
+    TfrmDatatypeSelect dialog(*schema, Options().RepositoryFolder, false, this);
+    if (RunDialog(dialog) != QDialog::Accepted || dialog.Selected().empty()) return;
+    const TUserType& entry = *dialog.Selected().front();
+    ApplyUserType(FDomain, entry);
+    edName->setText(FDomain.GetName());
+    edDescription->setText(FDomain.FDescription);
+    cbNotNull->setChecked(!entry.FNullable);
+    {
+        const QSignalBlocker block(cbDataType); // the entry's values stay; a chosen type would reset them
+        if (cbDataType->findText(FDomain.DataTypeDef()) < 0) cbDataType->addItem(FDomain.DataTypeDef());
+        cbDataType->setCurrentText(FDomain.DataTypeDef());
+    }
+    FParameters->Load(FDomain.DataTypeDefObject(), FDomain.DataTypeDefValues());
 }
 
 bool TfrmDomainEditor::CheckInput() {

@@ -1,8 +1,11 @@
-// The domain editor: name, description, the data type with its parameters, "Generate" and comments.
+// The domain editor: name, description, the data type (typed or taken from the datatype repository)
+// with its parameters, "Generate" and comments.
 // It keeps a snapshot of the domain, which Cancel puts back.
 #pragma once
 
 #include "frmEditorBase.h"
+
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -20,6 +23,12 @@ public:
     QLineEdit& NameBox() const { return *edName; }
     QComboBox& DataType() const { return *cbDataType; }
     TParameterList& Parameters() const { return *FParameters; }
+    QCheckBox& NotNull() const { return *cbNotNull; }
+    // "Datatype Repository...": the chosen entry gives the domain its name, type, values and
+    // description (and Not null when the entry is not nullable).
+    void TakeFromRepository();
+    // How the repository's selection dialog runs; exec() unless replaced.
+    std::function<int(QDialog& Dialog)> RunDialog;
 
 protected:
     bool CheckInput() override;

@@ -39,16 +39,38 @@ TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, 
     auto* page = new QWidget(FPages);
     edName = new QLineEdit(FEdit.Name, page);
     edName->setAccessibleName(QStringLiteral("Name"));
-    cbCaption = Choices({QStringLiteral("%REL_NAME%")}, FEdit.Caption, true, QStringLiteral("Caption"), page);
-    auto* copyName = new QPushButton(QStringLiteral(">"), page);
-    copyName->setAccessibleName(QStringLiteral("Copy name to caption"));
-    connect(copyName, &QPushButton::clicked, this, [this] { cbCaption->setCurrentText(edName->text()); });
+    // The caption is shown as the line draws it; left as it is, it keeps following the name.
+    edCaption = new QLineEdit(FEdit.ShownCaption(FEdit.Name), page);
+    edCaption->setAccessibleName(QStringLiteral("Caption"));
+    edCaption->setToolTip(QStringLiteral("The text drawn at the line; the relationship's name by default"));
+    auto* copyName = new QPushButton(QStringLiteral("Use &Name"), page);
+    copyName->setAccessibleName(QStringLiteral("Use name as caption"));
+    copyName->setToolTip(QStringLiteral("Show the relationship's name as its caption, also after a rename"));
+    connect(copyName, &QPushButton::clicked, this, [this] { edCaption->setText(edName->text()); });
+    // A caption that showed the name shows the new name as it is typed.
+    connect(edName, &QLineEdit::textEdited, this, [this](const QString& Name) {
+        if (edCaption->text() == FShownName) edCaption->setText(Name);
+        FShownName = Name;
+    });
+    FShownName = FEdit.Name;
     cbCardinality = Choices(TRelationshipEdit::CardinalityChoices(), QString(), false,
                             QStringLiteral("Cardinality"), page);
     cbCardinality->setCurrentIndex(FEdit.Cardinality);
     cbParentMandatory = new QCheckBox(QStringLiteral("Parent Mandatory"), page);
     cbParentMandatory->setChecked(FEdit.ParentMandatory);
-    cbParentMandatory->setEnabled(!Relationship.Identifying());
+    cbParentMandatory->setEnabled(!FEdit.Identifying);
+    cbIdentifying = new QCheckBox(QStringLiteral("&Identifying"), page);
+    cbIdentifying->setToolTip(QStringLiteral(
+        "The foreign key is part of the child's primary key: a child row cannot exist on its own"));
+    cbIdentifying->setChecked(FEdit.Identifying);
+    cbIdentifying->setEnabled(FEdit.CanBeIdentifying());
+    connect(cbIdentifying, &QCheckBox::toggled, this, [this](bool On) {
+        // A key column cannot be null: an identifying relationship always has a mandatory parent.
+        if (On) cbParentMandatory->setChecked(true);
+        cbParentMandatory->setEnabled(!On);
+        FEdit.Identifying = On;
+        setWindowTitle(FEdit.Title());
+    });
     cbFKIndex = new QCheckBox(QStringLiteral("Create foreign key index"), page);
     cbFKIndex->setChecked(FEdit.FKAutoIndex);
     cbParentKey =
@@ -82,13 +104,14 @@ TfrmRelationshipEditor::TfrmRelationshipEditor(TRelationshipData& Relationship, 
         Choices(FEdit.RuleChoices(false), FEdit.DeleteRule, false, QStringLiteral("On Delete"), page);
 
     auto* captionRow = new QHBoxLayout;
-    captionRow->addWidget(cbCaption, 1);
+    captionRow->addWidget(edCaption, 1);
     captionRow->addWidget(copyName);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Name"), edName);
     form->addRow(QStringLiteral("Caption"), captionRow);
     form->addRow(QStringLiteral("Cardinality"), cbCardinality);
     auto* flags = new QHBoxLayout;
+    flags->addWidget(cbIdentifying);
     flags->addWidget(cbParentMandatory);
     flags->addWidget(cbFKIndex);
     flags->addStretch();
@@ -147,7 +170,8 @@ bool TfrmRelationshipEditor::CheckInput() {
 }
 
 void TfrmRelationshipEditor::WriteBack() {
-    FEdit.Caption = cbCaption->currentText();
+    FEdit.SetShownCaption(edCaption->text(), FEdit.Name);
+    FEdit.Identifying = cbIdentifying->isChecked();
     FEdit.Cardinality = cbCardinality->currentIndex();
     FEdit.ParentMandatory = cbParentMandatory->isChecked();
     FEdit.FKAutoIndex = cbFKIndex->isChecked();

@@ -1,6 +1,6 @@
-// "Relationship": name, caption, cardinality, parent key and the column pairs, roles, rules, the
-// index option and comments, through a TRelationshipEdit that checks and stores on OK. The caller
-// opens it inside the document edit that Cancel rolls back.
+// "Relationship": name, caption (shown as drawn), whether it is identifying, cardinality, parent key and the
+// column pairs, roles, rules, the index option and comments, through a TRelationshipEdit that checks and
+// stores on OK. The caller opens it inside the document edit that Cancel rolls back.
 #pragma once
 
 #include "frmEditorBase.h"
@@ -33,6 +33,8 @@ public:
 
     TRelationshipEdit& Edit() { return FEdit; }
     QLineEdit& NameBox() const { return *edName; }
+    QLineEdit& CaptionBox() const { return *edCaption; }
+    QCheckBox& IdentifyingBox() const { return *cbIdentifying; }
     QComboBox& Cardinality() const { return *cbCardinality; }
     QComboBox& ParentKey() const { return *cbParentKey; }
     QStandardItemModel& Pairs() const { return *FPairs; }
@@ -55,7 +57,9 @@ private:
     TStylePage* FStyle;
     QTabWidget* FPages;
     QLineEdit* edName;
-    QComboBox* cbCaption;
+    QLineEdit* edCaption;
+    QString FShownName; // the name the caption box followed last
+    QCheckBox* cbIdentifying;
     QComboBox* cbCardinality;
     QCheckBox* cbParentMandatory;
     QCheckBox* cbFKIndex;

@@ -445,7 +445,7 @@ void TfrmTableEditor::CurrentColumnChanged() {
     const TColumn* column =
         row >= 0 && row < FTable.Columns()->Count() ? FTable.Columns()->Item(row) : nullptr;
     if (!column) {
-        FParameters->Load(nullptr, TInputFieldValues());
+        FParameters->Load(static_cast<const TDataTypeDef*>(nullptr), TInputFieldValues());
         gbParameters->setTitle(QStringLiteral("Column Properties"));
         return;
     }
@@ -453,7 +453,7 @@ void TfrmTableEditor::CurrentColumnChanged() {
     gbParameters->setTitle(QStringLiteral("Column Properties") +
                            (def ? QStringLiteral("   [ ") + def->FName + QStringLiteral(" ]")
                                 : QStringLiteral("   [ -- UNKNOWN -- ]")));
-    FParameters->Load(column->GetDataTypeDefInputFields(), column->GetDataTypeDefValues());
+    FParameters->Load(column->GetDataTypeDefObject(), column->GetDataTypeDefValues());
     FParameters->setEnabled(!column->Domain()); // a domain's values are the domain's
 }
 
@@ -481,7 +481,9 @@ void TfrmTableEditor::FillKeys() {
         item->setData(0, Qt::UserRole, QVariant::fromValue<void*>(key));
         if (!key->Valid()) item->setIcon(0, style()->standardIcon(QStyle::SP_MessageBoxWarning));
     }
+    // Name and kind are read whole ("UNIQUE CONSTRAINT"); the column list takes what is left.
     lvKeys->resizeColumnToContents(0);
+    lvKeys->resizeColumnToContents(1);
     if (lvKeys->topLevelItemCount() > 0) lvKeys->setCurrentItem(lvKeys->topLevelItem(0));
 }
 

@@ -125,6 +125,48 @@ TEST_F(DialogTest, AddRelatedTablesListsOnlyTablesMissingFromThePage) {
     EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Add related tables"));
 }
 
+// "Reposition objects after page completion" decides whether the copies keep the places they have
+// on the main page or are laid out beside what the page holds, for every page-completion command.
+TEST_F(DialogTest, ThePageCompletionCommandsLayOutOnlyWhenTheOptionSays) {
+    const TDesignPage& main = *D->Document().DesignPages()->MainPage();
+    const auto mainPlace = [&](const QString& Name) {
+        return main.GetTableByName(Name)->BoundsRect().topLeft();
+    };
+    for (const bool layOut : {false, true}) {
+        TCanvasSettings settings = D->Canvas().Settings();
+        settings.AutoLayoutOnPageCompletion = layOut;
+        D->Canvas().SetSettings(settings);
+        const auto placed = [&](const QString& Name) {
+            return Table(Name)->BoundsRect().topLeft() != mainPlace(Name);
+        };
+        NewPage();
+        {
+            TfrmAddModelObjects add(*D);
+            add.List(0).Check({QStringLiteral("PRODUCT"), QStringLiteral("ORDERS")});
+            add.Apply();
+        }
+        EXPECT_EQ(placed(QStringLiteral("PRODUCT")), layOut) << "Add Model Objects, option " << layOut;
+        D->Canvas().SelectObject(Table(QStringLiteral("PRODUCT")), true);
+        TfrmAddRelatedTables related(*D);
+        related.Tables().Check({QStringLiteral("SUPPLIER")});
+        related.Apply();
+        EXPECT_EQ(placed(QStringLiteral("SUPPLIER")), layOut) << "Add Related Tables, option " << layOut;
+
+        TDesignPage& target = Page();
+        D->Canvas().SelectPage(D->Document().DesignPages()->MainPage());
+        D->Canvas().SelectObject(Table(QStringLiteral("COUNTRY")), true);
+        TfrmCopyReference copy(*D);
+        for (int i = 0; i < copy.Pages().List().count(); ++i)
+            if (copy.Pages().List().item(i)->text() == target.Name())
+                copy.Pages().List().item(i)->setCheckState(Qt::Checked);
+        EXPECT_EQ(copy.Apply(), 1);
+        EXPECT_EQ(target.GetTableByName(QStringLiteral("COUNTRY"))->BoundsRect().topLeft() !=
+                      mainPlace(QStringLiteral("COUNTRY")),
+                  layOut)
+            << "Copy to Page, option " << layOut;
+    }
+}
+
 TEST_F(DialogTest, CopyToPageCopiesTheSelectionAndMarksTheDocumentModified) {
     NewPage();
     NewPage();
@@ -250,6 +292,9 @@ TEST_F(DialogTest, TheModelScriptIsOneUndoStepAndTemplatesArriveDecoded) {
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Model Create Script"));
     dialog.Header().InsertEditorText(QStringLiteral("PRAGMA foreign_keys = ON;\n"));
     SavePicture(dialog, QStringLiteral("app_model_script_editor"));
+    // Without templates for the system there is no blank pane: the scripts take the whole width.
+    EXPECT_TRUE(dialog.Templates().isHidden());
+    EXPECT_GT(dialog.Header().width(), dialog.width() * 3 / 4);
     EXPECT_FALSE(ApplyModelScript(D->Document(), false, before, model.FEndScript));
     EXPECT_FALSE(D->Modified());
     ASSERT_TRUE(ApplyModelScript(D->Document(), false, dialog.BeginText(), dialog.EndText()));
@@ -392,7 +437,7 @@ TEST_F(DialogTest, ModelPropertiesAreOneUndoStepAndCanBecomeTheDefaults) {
 
     EXPECT_EQ(model.FTitle, QStringLiteral("Shop of the year"));
     EXPECT_EQ(model.FTableNameTPL, tableTemplate);
-    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Change model properties"));
+    EXPECT_EQ(D->Document().UndoAction(), QStringLiteral("Edit model properties"));
     EXPECT_TRUE(D->Modified());
     TModel defaults;
     defaults.ReadXML(Config->DefaultModelNode());

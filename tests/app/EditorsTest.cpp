@@ -5,7 +5,10 @@
 
 #include "app/ObjectBrowser.h"
 #include "app/ObjectEditors.h"
+#include "checks/ModelValidation.h"
+#include "checks/Validate.h"
 #include "checks/Writer.h"
+#include "checks/gui/frmResult.h"
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
@@ -39,6 +42,7 @@
 #include "ui/EditGrid.h"
 #include "ui/ParameterList.h"
 #include "ui/SqlEditor.h"
+#include "ui/TemplateList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -149,6 +153,53 @@ TEST_F(EditorsTest, ColumnsAreTypedWithTheKeyboardAndOkIsOneUndoStep) {
     EXPECT_TRUE(added->Required());
     EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Edit Table"));
     Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, TheTableEditorReadsAsTheScriptWritesAndNamesItselfOnLeavingTheName) {
+    const QStringList names = ColumnNames(*Table(QStringLiteral("CUSTOMER"))->TableData());
+    EXPECT_FALSE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        e.show();
+        QApplication::setActiveWindow(&e);
+        // Typed into the name box and left with Tab, as a designer does.
+        e.NameBox().setFocus();
+        e.NameBox().selectAll();
+        Type(QStringLiteral("CLIENT"));
+        Key(&e.NameBox(), Qt::Key_Tab);
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Table - CLIENT"));
+
+        // The type column shows length and precision; editing it still offers the type's name.
+        const QAbstractItemModel& rows = *e.Columns().model();
+        QStringList shown, edited;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            shown << rows.index(r, 1).data().toString();
+            edited << rows.index(r, 1).data(Qt::EditRole).toString();
+        }
+        const int email = int(names.indexOf(u"EMAIL"));
+        const int limit = int(names.indexOf(u"CREDIT_LIMIT"));
+        ASSERT_GE(email, 0);
+        ASSERT_GE(limit, 0);
+        EXPECT_TRUE(shown[email].startsWith(QStringLiteral("VARCHAR("))) << shown[email].toStdString();
+        EXPECT_TRUE(shown[limit].startsWith(QStringLiteral("NUMERIC(")) && shown[limit].contains(u','))
+            << shown[limit].toStdString();
+        EXPECT_EQ(edited[email], QStringLiteral("VARCHAR"));
+
+        // The parameters in the type's own order: length before decimals.
+        e.Columns().setCurrentIndex(rows.index(limit, 0));
+        QStringList parameters;
+        for (int r = 0; r < e.Parameters().rowCount(); ++r)
+            parameters << e.Parameters().item(r, 0)->text();
+        EXPECT_EQ(parameters.mid(0, 2), (QStringList{"LENGTH", "DECIMALS"}));
+
+        // The kinds of keys are read whole.
+        QTreeWidget& keys = e.Keys();
+        for (int i = 0; i < keys.topLevelItemCount(); ++i)
+            EXPECT_GE(keys.columnWidth(1),
+                      keys.fontMetrics().horizontalAdvance(keys.topLevelItem(i)->text(1)))
+                << keys.topLevelItem(i)->text(1).toStdString();
+        SavePicture(e, QStringLiteral("table_editor_types_as_written"));
+        e.reject();
+    }));
     EXPECT_EQ(Doc().GetModelXML(), Before);
 }
 
@@ -310,6 +361,69 @@ TEST_F(EditorsTest, RelationshipEditorChangesCardinalityAndRuleInOneStep) {
     EXPECT_EQ(Doc().GetModelXML(), Before);
 }
 
+TEST_F(EditorsTest, TheRelationshipEditorShowsItsCaptionAsDrawnAndWhetherItIsIdentifying) {
+    TDesignObject& line = Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship);
+    const TRelationshipData& r = *static_cast<TDbRelation&>(line).RelationshipData();
+    ASSERT_FALSE(r.Identifying());
+    ASSERT_TRUE(EditObject<TfrmRelationshipEditor>(line, [&](TfrmRelationshipEditor& e) {
+        EXPECT_EQ(e.CaptionBox().text(), QStringLiteral("FK_ORDERS_CUSTOMER"));
+        for (const QPushButton* button : e.findChildren<QPushButton*>())
+            EXPECT_NE(button->text(), QStringLiteral(">"));
+        EXPECT_FALSE(e.IdentifyingBox().isChecked());
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Relationship: Non-identifying"));
+        // A caption left as it is follows the name as it is typed, and keeps following it.
+        e.NameBox().setFocus();
+        e.NameBox().selectAll();
+        QTest::keyClicks(&e.NameBox(), QStringLiteral("FK_ORDERS_BUYER"));
+        EXPECT_EQ(e.CaptionBox().text(), QStringLiteral("FK_ORDERS_BUYER"));
+        e.IdentifyingBox().click();
+        EXPECT_EQ(e.windowTitle(), QStringLiteral("Relationship: Identifying"));
+        SavePicture(e, QStringLiteral("relationship_editor_identifying"));
+        e.accept();
+    }));
+    EXPECT_EQ(r.Name(), QStringLiteral("FK_ORDERS_BUYER"));
+    EXPECT_EQ(r.FCaptionText, QStringLiteral("%REL_NAME%"));
+    EXPECT_TRUE(r.Identifying());
+    const TTableData& orders = *Table(QStringLiteral("ORDERS"))->TableData();
+    for (const QString& name : r.TargetColumns())
+        EXPECT_TRUE(orders.Columns()->ColumnByName(name)->PrimaryKey()) << name.toStdString();
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    // A caption of its own is kept as typed.
+    ASSERT_TRUE(EditObject<TfrmRelationshipEditor>(
+        Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship),
+        [&](TfrmRelationshipEditor& e) {
+            e.CaptionBox().setText(QStringLiteral("places"));
+            e.accept();
+        }));
+    EXPECT_EQ(static_cast<TDbRelation&>(
+                  Object(QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship))
+                  .RelationshipData()
+                  ->FCaptionText,
+              QStringLiteral("places"));
+}
+
+TEST_F(EditorsTest, TheViewEditorsSqlPageIsTheEditorAloneWhenThereAreNoTemplates) {
+    TDesignObject& view = Object(QStringLiteral("V_PRODUCT_STOCK"), TDesignObjectType::dotView);
+    EXPECT_FALSE(EditObject<TfrmViewEditor>(view, [&](TfrmViewEditor& e) {
+        QTabWidget* pages = e.findChild<QTabWidget*>();
+        ASSERT_TRUE(pages);
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->tabText(i) == u"SQL") pages->setCurrentIndex(i);
+        SavePicture(e, QStringLiteral("view_editor_sql"));
+        auto* templates = e.findChild<TTemplateList*>();
+        ASSERT_TRUE(templates);
+        EXPECT_FALSE(templates->isVisible());
+        TSqlEditor* sql = nullptr;
+        for (TSqlEditor* editor : e.findChildren<TSqlEditor*>())
+            if (editor->accessibleName() == u"SQL") sql = editor;
+        ASSERT_TRUE(sql);
+        EXPECT_GT(sql->width(), pages->currentWidget()->width() * 3 / 4);
+        e.reject();
+    }));
+}
+
 TEST_F(EditorsTest, ViewEditorExtractsColumnsAndCancelLeavesTheModel) {
     TDesignObject& view = Object(QStringLiteral("V_PRODUCT_STOCK"), TDesignObjectType::dotView);
     EXPECT_FALSE(EditObject<TfrmViewEditor>(view, [&](TfrmViewEditor& e) {
@@ -396,6 +510,92 @@ TEST_F(EditorsTest, SequenceAndDomainListsCreateEditAndDeleteInOneStepEach) {
     Doc().RestoreUndo();
     Doc().RestoreUndo();
     EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, DeletingACounterInUseNamesItsTriggersAndLeavesNoDanglingName) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    TTableData& orders = *Table(QStringLiteral("ORDERS"))->TableData();
+    ASSERT_GT(orders.Triggers()->Count(), 0);
+    TTrigger& trigger = *orders.Triggers()->Item(0);
+    trigger.FAI_Sequence = QStringLiteral("SEQ_ORDER_NO");
+    trigger.FAI_Enabled = true;
+    Before = Doc().GetModelXML();
+    TfrmModelObjectList sequences(Doc(), TModelObjectKind::Sequences, TEditorOptions(), Main.get());
+    QString question;
+    sequences.Confirm = [&](const QString& Question) {
+        question = Question;
+        return false;
+    };
+    sequences.List().setCurrentRow(0);
+    sequences.DeleteObjects();
+    EXPECT_EQ(question,
+              QStringLiteral("Delete object \"SEQ_ORDER_NO\"?\n\nThese auto-increment triggers lose "
+                             "their sequence:\nORDERS.") +
+                  trigger.GetName());
+    EXPECT_EQ(Doc().GetModelXML(), Before) << "No leaves the model alone";
+
+    sequences.Confirm = [](const QString&) { return true; };
+    sequences.DeleteObjects();
+    EXPECT_EQ(Doc().Sequences()->Count(), 0);
+    EXPECT_TRUE(trigger.FAI_Sequence.isEmpty());
+    TValidate findings;
+    ValidateObjects(Doc(), findings);
+    QStringList texts;
+    for (const TWriterItem& item : findings.Items())
+        if (item.ID == QStringLiteral("ORDERS.") + trigger.GetName()) texts << item.Argument;
+    EXPECT_TRUE(texts.contains(QStringLiteral("Trigger \"%1\" is not linked to an auto_increment object")
+                                   .arg(trigger.Object_Name())))
+        << texts.join(u'|').toStdString();
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Delete Sequence(s)"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+}
+
+TEST_F(EditorsTest, ResultLinesOfDomainsAndCountersOpenTheirListWindowOnTheObject) {
+    auto& money = *static_cast<TDomain*>(Doc().Domains()->CreateItem());
+    money.SetName(QStringLiteral("MONEY")); // used by no table: validation says so
+    money.SetDataTypeDef(QStringLiteral("NUMERIC"));
+    Main->Action(QStringLiteral("actValidate"))->trigger();
+    auto* result = qobject_cast<TfrmResult*>(D->ResultPanel().widget(D->ResultPanel().count() - 1));
+    ASSERT_TRUE(result);
+    int line = -1;
+    for (size_t i = 0; i < result->Writer().Items().size() && line < 0; ++i)
+        if (result->Writer().Items()[i].WriterObjectType == TWriterObjectType::wtDomain) line = int(i);
+    ASSERT_GE(line, 0);
+    result->List()->setCurrentItem(result->List()->topLevelItem(line));
+    const auto button = [&](const QString& Caption) -> QPushButton* {
+        for (QPushButton* b : result->findChildren<QPushButton*>())
+            if (b->text().remove(u'&') == Caption) return b;
+        return nullptr;
+    };
+    // Each modal window that shows is noted and closed.
+    QStringList shown;
+    bool awaitEditor = false;
+    std::function<void()> close = [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* list = qobject_cast<TfrmModelObjectList*>(modal);
+        if (list && awaitEditor) {
+            QTimer::singleShot(10, close);
+        } else if (list) {
+            shown << list->windowTitle() + u':' + list->List().currentItem()->data(Qt::UserRole).toString();
+            list->reject();
+        } else if (auto* editor = qobject_cast<TfrmDomainEditor*>(modal)) {
+            shown << editor->windowTitle() + u':' + editor->NameBox().text();
+            awaitEditor = false;
+            editor->reject();
+            QTimer::singleShot(0, close);
+        } else {
+            QTimer::singleShot(10, close);
+        }
+    };
+    QTimer::singleShot(0, close);
+    button(QStringLiteral("Find Object"))->click();
+    awaitEditor = true;
+    QTimer::singleShot(0, close);
+    button(QStringLiteral("Edit..."))->click();
+    EXPECT_EQ(shown, (QStringList{"Domains:MONEY", "Domain:MONEY", "Domains:MONEY"}));
+    EXPECT_TRUE(Doc().Domains()->LocateName(QStringLiteral("MONEY")));
 }
 
 TEST_F(EditorsTest, ACounterMadeForATriggerAndNotConfirmedGoesAgain) {

@@ -15,6 +15,10 @@
 #include "dbms/UserTypes.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
+#include "model/Domain.h"
+#include "model/Sequence.h"
+#include "model/gui/frmDomainEditor.h"
+#include "ui/ParameterList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,10 +36,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -182,6 +190,16 @@ TEST(DatatypeEditorWindow, RequiresANameAndResetsValuesWithTheType) {
     EXPECT_EQ(entry.FName, QStringLiteral("postal_code"));
     EXPECT_EQ(entry.DisplayText(), QStringLiteral("VARCHAR(10)"));
 
+    // The parameters are typed: a length takes digits only.
+    for (int i = 0; i < editor.tblValues->rowCount(); ++i) {
+        if (editor.tblValues->item(i, 0)->text() != u"LENGTH") continue;
+        std::unique_ptr<QWidget> cell(editor.tblValues->itemDelegateForColumn(1)->createEditor(
+            editor.tblValues->viewport(), QStyleOptionViewItem(), editor.tblValues->model()->index(i, 1)));
+        const auto* line = qobject_cast<QLineEdit*>(cell.get());
+        ASSERT_TRUE(line);
+        EXPECT_TRUE(qobject_cast<const QIntValidator*>(line->validator()));
+    }
+
     TfrmDatatypeEditor again(entry);
     again.cbType->setCurrentText(QStringLiteral("DATE"));
     for (int i = 0; i < again.tblValues->rowCount(); ++i)
@@ -312,4 +330,82 @@ TEST(DatatypeSelectWindow, OffersOkOnlyWithAChoice) {
     ASSERT_EQ(dialog.Selected().size(), 1u);
     EXPECT_EQ(dialog.Selected()[0]->FName, QStringLiteral("zip"));
     SavePicture(dialog, "datatype_select");
+}
+
+TEST(DomainEditorWindow, TakesItsTypeFromTheDatatypeRepository) {
+    QTemporaryDir dir;
+    TModelBuilder m(QStringLiteral("POSTGRESQL9"));
+    {
+        TUserTypes types(*m.D.Schema(), dir.path());
+        TUserType& zip = *types.Add();
+        zip.FName = QStringLiteral("ZIP_CODE");
+        zip.SetDataTypeDef(QStringLiteral("VARCHAR"));
+        zip.FDataTypeDefValues.Write(QStringLiteral("LENGTH"), QStringLiteral("10"));
+        zip.FDescription = QStringLiteral("postal code");
+        zip.FNullable = false;
+        types.SaveToFile();
+    }
+    auto& domain = *static_cast<TDomain*>(m.D.Domains()->CreateItem());
+    TEditorOptions options;
+    options.RepositoryFolder = dir.path();
+    TfrmDomainEditor editor(domain, options, nullptr);
+    editor.RunDialog = [](QDialog& Dialog) {
+        auto& select = dynamic_cast<TfrmDatatypeSelect&>(Dialog);
+        select.List()->setCurrentItem(select.List()->topLevelItem(0));
+        SavePicture(select, "domain_editor_repository");
+        return int(QDialog::Accepted);
+    };
+    editor.TakeFromRepository();
+    EXPECT_EQ(editor.NameBox().text(), QStringLiteral("ZIP_CODE"));
+    EXPECT_EQ(editor.DataType().currentText(), QStringLiteral("VARCHAR"));
+    EXPECT_TRUE(editor.NotNull().isChecked());
+    QString length;
+    for (int i = 0; i < editor.Parameters().rowCount(); ++i)
+        if (editor.Parameters().item(i, 0)->text() == u"LENGTH")
+            length = editor.Parameters().item(i, 1)->text();
+    EXPECT_EQ(length, QStringLiteral("10"));
+    SavePicture(editor, "domain_editor_from_repository");
+    editor.accept();
+    EXPECT_EQ(domain.GetName(), QStringLiteral("ZIP_CODE"));
+    EXPECT_EQ(domain.GetNativeDataType(), QStringLiteral("VARCHAR(10)"));
+    EXPECT_EQ(domain.FDescription, QStringLiteral("postal code"));
+}
+
+TEST(ResultWindow, LinesAboutDomainsAndCountersAskForTheirListWindow) {
+    TModelBuilder m(QStringLiteral("POSTGRESQL9"));
+    auto& domain = *static_cast<TDomain*>(m.D.Domains()->CreateItem());
+    domain.SetName(QStringLiteral("MONEY"));
+    domain.SetDataTypeDef(QStringLiteral("NUMERIC"));
+    auto& counter = *static_cast<TSequence*>(m.D.Sequences()->CreateItem());
+    counter.SetName(QStringLiteral("select")); // a reserved word: validation names it
+    counter.SetCounterType(TCounterType::aitSequence);
+    std::unique_ptr<TfrmResult> result(TfrmResult::Validate(m.D, {}));
+    std::vector<std::pair<TInterfaceObject*, bool>> asked;
+    QObject::connect(result.get(), &TfrmResult::modelObjectRequested,
+                     [&](TInterfaceObject* Object, bool Edit) { asked.emplace_back(Object, Edit); });
+    const auto click = [&](const QString& Caption) {
+        for (QPushButton* button : result->findChildren<QPushButton*>())
+            if (button->text().remove(u'&') == Caption) button->click();
+    };
+    QTreeWidget& lines = *result->List();
+    QStringList shown;
+    for (int i = 0; i < lines.topLevelItemCount(); ++i) {
+        const TWriterItem& item = result->Writer().Items()[size_t(i)];
+        if (item.WriterObjectType != TWriterObjectType::wtDomain &&
+            item.WriterObjectType != TWriterObjectType::wtSequence)
+            continue;
+        lines.setCurrentItem(lines.topLevelItem(i));
+        click(QStringLiteral("Find Object"));
+        click(QStringLiteral("Edit..."));
+        ASSERT_EQ(asked.size(), 2u);
+        const TInterfaceObject* object = asked[0].first;
+        ASSERT_TRUE(object);
+        shown << object->GetName();
+        EXPECT_FALSE(asked[0].second);
+        EXPECT_TRUE(asked[1].second);
+        EXPECT_EQ(asked[1].first, object);
+        asked.clear();
+    }
+    shown.removeDuplicates();
+    EXPECT_EQ(shown, (QStringList{"MONEY", "select"}));
 }

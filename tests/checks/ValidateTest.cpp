@@ -183,6 +183,21 @@ TEST(ModelValidation, TriggerLinksAndInvalidReferences) {
                      QStringLiteral(
                          "Trigger \"TR_T\" is linked to an unknown auto-increment column \"GONE\" (removed)"),
                      QStringLiteral("Trigger \"TR_T\" contains invalid column references")}));
+
+    // A counter named but gone (deleted outside the list window), and one switched on without a counter.
+    TTrigger* dangling = t.Triggers()->CreateTrigger();
+    dangling->SetNameMask(QStringLiteral("TR_GONE"));
+    dangling->FAI_Sequence = QStringLiteral("GEN_GONE");
+    TTrigger* unlinked = t.Triggers()->CreateTrigger();
+    unlinked->SetNameMask(QStringLiteral("TR_NONE"));
+    unlinked->FAI_Enabled = true;
+    const TValidate w = Validated(m);
+    EXPECT_EQ(
+        Texts(w, QStringLiteral("T.TR_GONE")),
+        QStringList{QStringLiteral(
+            "Trigger \"TR_GONE\" draws from \"GEN_GONE\", which is no sequence or generator of the model")});
+    EXPECT_EQ(Texts(w, QStringLiteral("T.TR_NONE")),
+              QStringList{QStringLiteral("Trigger \"TR_NONE\" is not linked to an auto_increment object")});
 }
 
 TEST(ModelValidation, ATableNamedLikeARoutineMakesBothNotUnique) {

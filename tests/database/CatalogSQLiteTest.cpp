@@ -50,7 +50,7 @@ TEST_F(SQLiteCatalog, ReadsEveryKindWithQuotedAndNonAsciiNames) {
         QStringLiteral("COLUMN child.parent_b|INTEGER|NULL||"),
         QStringLiteral("COLUMN child.total|REAL|NULL||"),
         QStringLiteral("PK child|PRIMARY_KEY|id,seq"),
-        QStringLiteral("UNIQUE child|sqlite_autoindex_child_2|parent_a,parent_b"),
+        QStringLiteral("UNIQUE child|UQ_child|parent_a,parent_b"),
         QStringLiteral("INDEX child|ix child seq||seq DESC,id"),
         QStringLiteral("INDEX child|ix_expr|UNIQUE|lower(parent_a)"),
         // Two unnamed keys to the same parent get names of their own.

@@ -89,7 +89,7 @@ TEST_F(CanvasWindow, ConnectToolDrawsTheRelationshipWithItsForeignKey) {
     EXPECT_EQ(D.UndoAction(), u"Create relationship"_s);
     const TColumns* columns = TableNamed(u"ORDERS"_s)->TableData()->Columns();
     ASSERT_EQ(columns->Count(), 2);
-    EXPECT_EQ(columns->Item(1)->GetName(), u"ID"_s);
+    EXPECT_EQ(columns->Item(1)->GetName(), u"CUSTOMER_ID"_s);
     W->Canvas().SelectObject(nullptr, false);
     W->viewport()->repaint();
     SavePicture(u"connected"_s);

@@ -105,7 +105,7 @@ TEST_F(RelationObject, DefaultsGeometryAndCopies) {
     EXPECT_EQ(relation->GetName(), QStringLiteral("FK_ORDERS_CUSTOMER"));
     EXPECT_EQ(relation->Source(), parent);
     EXPECT_EQ(relation->Target(), child);
-    EXPECT_EQ(relation->RelationshipData()->TargetColumns(), QStringList{QStringLiteral("ID")});
+    EXPECT_EQ(relation->RelationshipData()->TargetColumns(), QStringList{QStringLiteral("CUSTOMER_ID")});
 
     DrawPointsFromText(relation->DrawPoints(), QStringLiteral("10;20;10;80;50;80;"));
     EXPECT_EQ(relation->BoundsRect(), QRect(QPoint(9, 19), QPoint(50, 80))); // inflated by 1
@@ -262,7 +262,7 @@ TEST_F(RelationObject, InTableForeignKeysFollowTheGenerateFlag) {
     TDbTable* child = Table(main(), QStringLiteral("ORDERS"));
     TDbRelation* relation = Connect(main(), *parent, *child);
     const QString clause = QStringLiteral(
-        "CONSTRAINT \"FK_ORDERS_CUSTOMER\" FOREIGN KEY (\"ID\") REFERENCES \"CUSTOMER\" (\"ID\")");
+        "CONSTRAINT \"FK_ORDERS_CUSTOMER\" FOREIGN KEY (\"CUSTOMER_ID\") REFERENCES \"CUSTOMER\" (\"ID\")");
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")), clause);
 
     // The drawing on the main page decides, not a copy on another page.

@@ -208,20 +208,22 @@ TEST_F(Canvas, ConnectToolCreatesTheRelationshipWithItsKeyAndReturnsToBrowse) {
         Page().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).at(0));
     ASSERT_NE(relation, nullptr);
     EXPECT_GE(relation->DrawPoints().Count(), 2);
-    // The parent key is propagated: a foreign-key column named by the model's template (the parent's
-    // key column's name), numbered because the child has an ID of its own.
+    // The parent key is propagated: a foreign-key column named by the model's template, after the
+    // parent (never ID1 beside the child's own ID).
     QStringList columns;
     for (int i = 0; i < child->TableData()->Columns()->Count(); ++i)
         columns << child->TableData()->Columns()->Item(i)->GetName();
-    EXPECT_EQ(columns.join(u','), u"ID,ID1"_s);
-    EXPECT_EQ(relation->RelationshipData()->TargetColumns(), QStringList{u"ID1"_s});
+    EXPECT_EQ(columns.join(u','), u"ID,CUSTOMER_ID"_s);
+    EXPECT_EQ(relation->RelationshipData()->TargetColumns(), QStringList{u"CUSTOMER_ID"_s});
 
     C->SetManyToMany(true);
     C->SetMode(TDesignMode::Connect);
     Click(At(parent));
     Click(At(static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"ORDERS"_s, dotsTables))));
-    EXPECT_EQ(D.TableDataList()->Count(), 3); // the associative table
+    EXPECT_EQ(D.TableDataList()->Count(), 3); // the associative table, keyed by its two foreign keys
     EXPECT_EQ(D.RelationshipDataList()->Count(), 3);
+    const auto* link = static_cast<const TTableData*>(D.TableDataList()->Item(2));
+    EXPECT_EQ(link->Columns()->GetPrimaryKeyStrings(), (QStringList{u"CUSTOMER_ID"_s, u"ORDERS_ID"_s}));
     D.RestoreUndo();
     EXPECT_EQ(D.TableDataList()->Count(), 2);
 }

@@ -3,6 +3,7 @@
 #include "TestUtils.h"
 #include "foundation/XML.h"
 #include "model/DbTable.h"
+#include "model/Model.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@ protected:
         child = AddTable(QStringLiteral("SALES.ORDERS"));
         Column(*child, QStringLiteral("ORDER_ID"), QStringLiteral("INTEGER"), true);
         child->UpdatePrimaryKeyConstraint();
+        // These cases follow the pairs by the parent's own column names; the default is tested apart.
+        model().FFKConstraintKeyNameTPL = QStringLiteral("%COLUMN_NAME%");
     }
 
     TTableData* AddTable(const QString& name) {
@@ -272,6 +275,37 @@ TEST_F(Propagation, RegenerateNameFollowsTables) {
     r->RegenerateName();
     EXPECT_EQ(r->Name(), QStringLiteral("FK_PURCHASES_CLIENT"));
     EXPECT_EQ(r->FCaptionText, QStringLiteral("places"));
+}
+
+TEST_F(Propagation, ANewModelNamesMigratedColumnsAfterTheParentNeverWithANumber) {
+    model().FFKConstraintKeyNameTPL = TModel().FFKConstraintKeyNameTPL;
+    Column(*child, QStringLiteral("ID"), QStringLiteral("INTEGER"));
+    TRelationshipData* r = Connect(*parent, *child);
+    EXPECT_EQ(r->TargetColumns(), QStringList{"CUSTOMER_ID"});
+    EXPECT_EQ(child->Columns()->ColumnNames(), (QStringList{"ORDER_ID", "ID", "CUSTOMER_ID"}));
+
+    // A parent column that carries its table's name already is not prefixed again.
+    TTableData* country = AddTable(QStringLiteral("COUNTRY"));
+    Column(*country, QStringLiteral("COUNTRY_CODE"), QStringLiteral("CHAR"), true);
+    country->UpdatePrimaryKeyConstraint();
+    EXPECT_EQ(Connect(*country, *child)->TargetColumns(), QStringList{"COUNTRY_CODE"});
+}
+
+TEST_F(Propagation, TheAssociativeTableIsKeyedByThePairOfItsForeignKeys) {
+    model().FFKConstraintKeyNameTPL = TModel().FFKConstraintKeyNameTPL;
+    TTableData* product = AddTable(QStringLiteral("PRODUCT"));
+    Column(*product, QStringLiteral("ID"), QStringLiteral("INTEGER"), true);
+    product->UpdatePrimaryKeyConstraint();
+    TTableData* link =
+        CreateManyToMany(*designer.TableDataList(), *designer.RelationshipDataList(), *parent, *product);
+    EXPECT_EQ(link->Columns()->ColumnNames(), (QStringList{"CUSTOMER_ID", "PRODUCT_ID"}));
+    EXPECT_EQ(link->Columns()->GetPrimaryKeyStrings(), (QStringList{"CUSTOMER_ID", "PRODUCT_ID"}));
+    ASSERT_NE(link->IndexKeys()->LocatePrimaryKey(), nullptr);
+    EXPECT_EQ(link->IndexKeys()->LocatePrimaryKey()->Columns(), (QStringList{"CUSTOMER_ID", "PRODUCT_ID"}));
+    for (TRelationshipData* r : link->GetForeignKeyConstraints()) {
+        r->Update();
+        EXPECT_TRUE(r->Identifying()) << r->Name().toStdString();
+    }
 }
 
 TEST_F(Propagation, ManyToMany) {

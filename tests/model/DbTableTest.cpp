@@ -244,9 +244,9 @@ TEST(TableData, RenameColumnReachesEveryReference) {
     EXPECT_EQ(parent->FScriptBeforeCreate, QStringLiteral("[CUSTOMER_ID]"));
     EXPECT_EQ(parent->FScriptAfterCreate, QStringLiteral("x [CUSTOMER_ID] y"));
     EXPECT_EQ(r->SourceColumns(), QStringList{"CUSTOMER_ID"});
-    EXPECT_EQ(r->TargetColumns(), QStringList{"ID"}); // no cascade by default
+    EXPECT_EQ(r->TargetColumns(), QStringList{"CUSTOMER_ID"}); // named after the parent; no cascade
 
-    ASSERT_TRUE(child->RenameColumn(QStringLiteral("ID"), QStringLiteral("CUST")));
+    ASSERT_TRUE(child->RenameColumn(QStringLiteral("CUSTOMER_ID"), QStringLiteral("CUST")));
     EXPECT_EQ(r->TargetColumns(), QStringList{"CUST"});
 }
 
@@ -473,8 +473,8 @@ TEST(TableData, InTableForeignKeys) {
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")), QString()); // option off
     designer.FOptions.TableFKConstraints = true;
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")),
-              QStringLiteral(
-                  "CONSTRAINT \"FK_ORDERS_CUSTOMER\" FOREIGN KEY (\"ID\") REFERENCES \"CUSTOMER\" (\"ID\")"));
+              QStringLiteral("CONSTRAINT \"FK_ORDERS_CUSTOMER\" FOREIGN KEY (\"CUSTOMER_ID\") REFERENCES "
+                             "\"CUSTOMER\" (\"ID\")"));
     designer.FOptions.ForeignKeys = false;
     EXPECT_EQ(child->ScriptValue(QStringLiteral("FOREIGNKEYCONSTRAINTS")), QString());
 }

@@ -31,7 +31,7 @@ TEST(RelationshipEdit, ChecksInTheirOrderWithoutRenaming) {
     EXPECT_EQ(e.Check().value_or(QString()), QStringLiteral("Duplicate column name \"X\""));
     e.Pairs = {{"ID", TRelationshipEdit::Generate}, {"CODE", TRelationshipEdit::Generate}};
     EXPECT_FALSE(e.Check());
-    EXPECT_TRUE(child.Columns()->ColumnByName(QStringLiteral("ID")));
+    EXPECT_TRUE(child.Columns()->ColumnByName(QStringLiteral("P_ID"))); // named after its parent
 }
 
 TEST(RelationshipEdit, ChoosingAKeyReloadsThePairsAndOkStoresThem) {

@@ -119,6 +119,8 @@ TEST(TableEditSession, ASwapOfColumnNamesReachesRelationshipsAsOneMapping) {
     parent.UpdatePrimaryKeyConstraint();
     TTableData& child = b.Table(QStringLiteral("C"), {QStringLiteral("ID")});
     b.D.Model()->FCascadeRenameFK = true;
+    b.D.Model()->FFKConstraintKeyNameTPL =
+        QStringLiteral("%COLUMN_NAME%"); // the child's columns as the parent's
     TRelationshipData& r = b.Relation(QStringLiteral("P"), QStringLiteral("C"));
     ASSERT_EQ(r.SourceColumns(), (QStringList{"A", "B"}));
     ASSERT_EQ(r.TargetColumns(), (QStringList{"A", "B"}));

@@ -3,8 +3,11 @@
 #include "reverse/ReverseSession.h"
 #include "ReverseTestUtils.h"
 #include "ShopExample.h"
+#include "diagram/DbTableBox.h"
+#include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
 #include "foundation/TextFile.h"
+#include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
 #include "model/DbView.h"
@@ -114,6 +117,19 @@ TEST_F(ReverseSQLite, NothingReachesTheModelBeforeAcceptAndAcceptIsOneUndoStep) 
     // Every box was placed: none is left at the origin on top of another.
     for (TDesignObject* box : FModel->DesignPages()->MainPage()->ObjectList().GetObjectType(dotsTables))
         EXPECT_GT(box->BoundsRect().left() + box->BoundsRect().top(), 0) << box->GetName().toStdString();
+    // The boxes were measured with their foreign keys known: the rows of those columns carry the mark.
+    const auto* payment = static_cast<const TDbTable*>(
+        FModel->DesignPages()->MainPage()->GetTableByName(QStringLiteral("payment")));
+    ASSERT_TRUE(payment);
+    const TColumn* customerId = payment->TableData()->Columns()->ColumnByName(QStringLiteral("customer_id"));
+    ASSERT_TRUE(customerId);
+    EXPECT_TRUE(customerId->ForeignKey());
+    bool marked = false;
+    for (int i = 0; i < payment->TextList().Count(); ++i)
+        if (const auto* row = payment->TextList().Item(i); row->FRawName == QStringLiteral("customer_id"))
+            marked = row->FTextStyle == payment->FForeignKeyTextStyle &&
+                     row->FTextColor == payment->FForeignkeyTextColor;
+    EXPECT_TRUE(marked);
     FModel->RestoreUndo();
     EXPECT_EQ(Tables(), 0);
 }

@@ -442,7 +442,7 @@ TEST(Scripter, SQLiteAcceptsTheScript) {
               QStringLiteral("ID INTEGER 1 1\nNAME VARCHAR(50) 1 0"));
     EXPECT_EQ(run(QStringLiteral("SELECT \"table\" || ' ' || \"from\" || ' ' || \"to\" FROM "
                                  "pragma_foreign_key_list('ORDER LINES');")),
-              QStringLiteral("CUSTOMER ID1 ID")); // the child's own ID is taken
+              QStringLiteral("CUSTOMER CUSTOMER_ID ID")); // named after the parent, beside the child's ID
     EXPECT_EQ(run(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = "
                                  "'ORDER LINES' AND sql IS NOT NULL;")),
               QStringLiteral("1"));
