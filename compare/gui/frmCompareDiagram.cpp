@@ -105,6 +105,8 @@ TfrmCompareDiagram::TfrmCompareDiagram(TDbDesigner& Source, TDesignerCanvas& Can
     FTextHeader->setModel(headerModel);
     FTextHeader->setStretchLastSection(true);
     FTextHeader->setSectionsClickable(false);
+    FTextHeader->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    FTextHeader->setFixedHeight(FTextHeader->sizeHint().height());
     textLayout->addWidget(FTextHeader);
     FTextView = new TTextCompare(textPanel);
     FTextView->SetIdleColor(palette().color(QPalette::Text));

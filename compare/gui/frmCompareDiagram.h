@@ -58,6 +58,8 @@ public:
     QString HeaderText() const;
     QPushButton* UpdateModelButton() const { return btnUpdateModel; }
     TCompareObjectList& List() const;
+    // The database comparison shown; none for a revision.
+    TDatabaseComparison* DatabaseComparison() const { return FDatabase.get(); }
     void SelectAll(bool Checked);
     void FindObject();
     void AlterScript();
