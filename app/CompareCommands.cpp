@@ -46,17 +46,22 @@ std::unique_ptr<TDbDesigner> ReadDatabase(const TCompareCommandContext& Context,
     return database;
 }
 
-// The model's server form read on the connection's worker thread behind a progress window with
-// Cancel, then compared in the model's place. Cancel keeps the comparison of the model's own texts.
+// The model's server form read on a worker thread (its statements run on the connection's own) behind a
+// progress window with Cancel, then compared in the model's place. The worker reads a copy of the
+// model, so that the open document is touched by the window's thread alone. Cancel keeps the
+// comparison of the model's own texts.
 void ReadServerForm(const TCompareCommandContext& Context, TConnection& Connection, TDbDesigner& Model,
                     const QStringList& Schemas, const TReverseEngineeringConfig& Options,
                     TDatabaseComparison& Comparison) {
     if (!Comparison.WantsServerForm()) return;
-    const TQtTextMeasurer measurer;
+    auto copy = std::make_unique<TDbDesigner>(*Context.Registry);
+    copy->LoadFromXML(Model.GetModelXML());
     TfrmCatalogProgress progress(*Connection.Session(), QStringLiteral("Compare with Database"),
                                  Context.Parent);
-    QFuture<TServerFormResult> form = QtConcurrent::run(
-        [&] { return ::ReadServerForm(Connection, Model, *Context.Registry, Schemas, Options, measurer); });
+    QFuture<TServerFormResult> form = QtConcurrent::run([&] {
+        const TQtTextMeasurer measurer;
+        return ::ReadServerForm(Connection, *copy, *Context.Registry, Schemas, Options, measurer);
+    });
     progress.Wait(QFuture<void>(form));
     form.waitForFinished();
     try {

@@ -151,9 +151,12 @@ void TDatabaseComparison::Recompare() {
 }
 
 void TDatabaseComparison::UseServerForm(TServerFormResult Form) {
-    if (!Form.Reason.isEmpty())
-        FWarnings << (Form.Document ? Form.Reason
-                                    : Form.Reason + QStringLiteral("; the model's own texts are compared"));
+    if (!Form.Reason.isEmpty()) {
+        const QString warning = Form.Document
+                                    ? Form.Reason
+                                    : Form.Reason + QStringLiteral("; the model's own texts are compared");
+        if (!FWarnings.contains(warning)) FWarnings << warning; // said once, however often compared again
+    }
     if (!Form.Document) return;
     FList.reset();
     FServerForm = std::move(Form.Document);

@@ -64,6 +64,10 @@ TfrmCompareDiagram::TfrmCompareDiagram(TDbDesigner& Source, TDesignerCanvas& Can
     leftLayout->setContentsMargins(0, 0, 0, 0);
     lblCount = new QLabel(left);
     leftLayout->addWidget(lblCount);
+    lblWarnings = new QLabel(left);
+    lblWarnings->setWordWrap(true);
+    lblWarnings->hide();
+    leftLayout->addWidget(lblWarnings);
     auto* leftButtons = new QHBoxLayout;
     leftButtons->addWidget(Button(QStringLiteral("&Find Object"), left, [this] { FindObject(); }));
     leftButtons->addWidget(Button(QStringLiteral("&Select All"), left, [this] { SelectAll(true); }));
@@ -73,7 +77,7 @@ TfrmCompareDiagram::TfrmCompareDiagram(TDbDesigner& Source, TDesignerCanvas& Can
     lstDifferences->setObjectName(QStringLiteral("lstDifferences"));
     leftLayout->addWidget(lstDifferences);
     connect(lstDifferences, &QListWidget::itemChanged, this, &TfrmCompareDiagram::ItemTicked);
-    connect(lstDifferences, &QListWidget::itemDoubleClicked, this, [this] { FindObject(); });
+    connect(lstDifferences, &QListWidget::itemActivated, this, [this] { FindObject(); });
 
     // The rows, and under them the two texts of the selected row.
     lvCompare = new QTreeWidget(this);
@@ -87,7 +91,7 @@ TfrmCompareDiagram::TfrmCompareDiagram(TDbDesigner& Source, TDesignerCanvas& Can
     lvCompare->header()->resizeSection(colCurrent, 280);
     lvCompare->header()->resizeSection(colDirection, 40);
     connect(lvCompare, &QTreeWidget::currentItemChanged, this, &TfrmCompareDiagram::RowSelected);
-    connect(lvCompare, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* Row) {
+    connect(lvCompare, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* Row) {
         for (int i = 0; i < lstDifferences->count(); ++i)
             if (QListWidgetItem* entry = lstDifferences->item(i);
                 entry->data(kRowRole).toInt() == lvCompare->indexOfTopLevelItem(Row))
@@ -177,6 +181,9 @@ void TfrmCompareDiagram::Build() {
     lstDifferences->clear();
     FillRows();
     lblCount->setText(QStringLiteral("%1 difference(s) found...").arg(lstDifferences->count()));
+    const QStringList warnings = FDatabase ? FDatabase->Warnings() : QStringList();
+    lblWarnings->setText(warnings.join(u'\n'));
+    lblWarnings->setVisible(!warnings.isEmpty());
 }
 
 void TfrmCompareDiagram::FillRows() {

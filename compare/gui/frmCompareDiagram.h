@@ -84,6 +84,7 @@ private:
     bool FFilling = false;
 
     QLabel* lblCount;
+    QLabel* lblWarnings; // what reading the database had to say
     QListWidget* lstDifferences;
     QTreeWidget* lvCompare;
     QHeaderView* FTextHeader;
