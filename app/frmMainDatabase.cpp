@@ -2,6 +2,7 @@
 // in the DDL Viewer), Table SQL, Execute SQL (the SQL console on the document's connection, which it
 // makes first when there is none), Options and Create SQLite database. The windows live in
 // sqlgen/gui, console/gui and database/gui.
+#include "CompareCommands.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
 #include "frmMain.h"
@@ -20,6 +21,7 @@
 #include "sqlgen/gui/frmTableSQL.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QKeySequence>
 
 void TfrmMain::CreateDatabaseActions() {
@@ -28,6 +30,27 @@ void TfrmMain::CreateDatabaseActions() {
     AddAction(QStringLiteral("actGenerateDatabase"), QStringLiteral("&Generate Database..."),
               QKeySequence(Qt::Key_F10), [this] { GenerateDatabaseClick(); });
     AddAction(QStringLiteral("actTableSQL"), QStringLiteral("Table SQL..."), {}, [this] { TableSQLClick(); });
+    const auto compareContext = [this] {
+        return TCompareCommandContext{
+            this,
+            &FRegistry,
+            WindowPrompts(),
+            FConfig.GetScriptPath(),
+            ExecModal,
+            [this](const QString& Script) { RunCommand("execute", [&] { RunSQL(Script, true); }); }};
+    };
+    AddAction(QStringLiteral("actCompareWithDatabase"), QStringLiteral("Compare with &Database..."), {},
+              [this, compareContext] {
+                  if (TfrmDesigner* d = CurrentDesigner(); d && d->Connected())
+                      RunCommand("compare", [&] {
+                          CompareWithDatabase(compareContext(), *d, FConfig.ReverseEngineeringConfig);
+                      });
+              });
+    AddAction(QStringLiteral("actVersionControl"), QStringLiteral("&Version Control..."), {},
+              [this, compareContext] {
+                  if (TfrmDesigner* d = CurrentDesigner(); d && QFileInfo::exists(d->Document().FileName()))
+                      RunCommand("version control", [&] { ExecuteVersionControl(compareContext(), *d); });
+              });
     AddAction(
         QStringLiteral("actOptions"), QStringLiteral("&Options..."), {}, [this] { OptionsClick(); }, false);
     AddAction(

@@ -295,6 +295,7 @@ void TfrmMain::CreateMenus() {
         add(FFileMenu, n);
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileSaveImage");
+    add(FFileMenu, "actVersionControl");
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileClose");
     add(FFileMenu, "actFileCloseAll");
@@ -414,6 +415,7 @@ void TfrmMain::CreateMenus() {
     database->addSeparator();
     add(database, "actExecuteSQL");
     add(database, "actReverseEngineering");
+    add(database, "actCompareWithDatabase");
     database->addSeparator();
     add(database, "actGenerateDatabase");
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
@@ -614,6 +616,8 @@ void TfrmMain::RefreshCommands() {
         }
         FZoomBox->setCurrentIndex(canvas.ZoomIndex());
         Action(QStringLiteral("actReverseEngineering"))->setEnabled(d->Connected());
+        Action(QStringLiteral("actCompareWithDatabase"))->setEnabled(d->Connected());
+        Action(QStringLiteral("actVersionControl"))->setEnabled(QFileInfo::exists(doc.FileName()));
         Action(QStringLiteral("actExecuteSQL"))->setEnabled(d->Connected());
         Action(QStringLiteral("actTableSQL"))
             ->setEnabled(page.SelCount() == 1 &&

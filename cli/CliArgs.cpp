@@ -1,5 +1,6 @@
 #include "CliArgs.h"
 
+#include <QDateTime>
 #include <algorithm>
 #include <cstdio>
 
@@ -106,4 +107,15 @@ void Err(const QString& line) {
 void OutJson(const QByteArray& json) {
     std::fwrite(json.constData(), 1, size_t(json.size()), stdout);
     if (!json.endsWith('\n')) std::fputc('\n', stdout);
+}
+
+QDateTime ReproducibleNow() {
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    if (epoch.isEmpty()) return QDateTime::currentDateTime();
+    bool ok = false;
+    const qint64 seconds = epoch.toLongLong(&ok);
+    if (!ok || seconds < 0)
+        throw UsageError{QStringLiteral("SOURCE_DATE_EPOCH must be seconds since 1970, not \"%1\"")
+                             .arg(QString::fromLocal8Bit(epoch))};
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
 }

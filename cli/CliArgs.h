@@ -2,6 +2,7 @@
 // value, flags, and the exit codes of the tool.
 #pragma once
 
+#include <QDateTime>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -28,6 +29,10 @@ private:
 struct UsageError {
     QString Message;
 };
+
+// Now, or the time SOURCE_DATE_EPOCH names (seconds since 1970, UTC), so that dates written into
+// scripts and archives can be reproduced; raises UsageError for another value.
+QDateTime ReproducibleNow();
 
 // Text for the terminal: control characters shown as \n, \r, \t, \e or \xHH, so that a name,
 // comment or text from a model or a database can neither split a line nor drive the terminal (an

@@ -17,4 +17,5 @@ int TranslateCommand(const QStringList& args);
 int SearchCommand(const QStringList& args);
 int RenameCommand(const QStringList& args);
 int CompareCommand(const QStringList& args);
+int ArchiveCommand(const QStringList& args);
 int SqlCommand(const QStringList& args);

@@ -21,9 +21,9 @@
 
 namespace {
 
-const QSet<QString> kCompareOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
+const QSet<QString> kCompareOptions = {QStringLiteral("--schema-dir"),   QStringLiteral("--config-dir"),
                                        QStringLiteral("--alter-script"), QStringLiteral("--connect"),
-                                       QStringLiteral("--schema")};
+                                       QStringLiteral("--schema"),       QStringLiteral("--revision")};
 const QSet<QString> kCompareFlags = {QStringLiteral("--json"), QStringLiteral("--no-scratch")};
 
 // Raised when the database cannot be reached or read: the command ends with exit 2, writing nothing.
@@ -77,15 +77,24 @@ int CompareCommand(const QStringList& argList) {
     std::unique_ptr<TDbDesigner> other;
     std::unique_ptr<TCompareObjectList> models;
     if (args.Has(QStringLiteral("--connect"))) {
-        if (args.Positional().size() != 1)
-            throw UsageError{
-                QStringLiteral("compare takes a model file and either --connect URL or a second model")};
+        if (args.Positional().size() != 1 || args.Has(QStringLiteral("--revision")))
+            throw UsageError{QStringLiteral(
+                "compare takes a model file and either --connect URL, --revision N or a second model")};
         try {
             database = CompareWithDatabase(args, *model, connection);
         } catch (const DatabaseFailure& failure) {
             Err(QStringLiteral("entiva-cli compare: %1").arg(failure.Message));
             return ExitUsage;
         }
+    } else if (args.Has(QStringLiteral("--revision"))) {
+        if (args.Positional().size() != 1 || args.Has(QStringLiteral("--schema")) ||
+            args.Has(QStringLiteral("--no-scratch")))
+            throw UsageError{
+                QStringLiteral("compare --revision N takes one model file and no database options")};
+        other =
+            LoadArchivedRevision(*model, args.Positional().front(), args.Value(QStringLiteral("--revision")));
+        models = std::make_unique<TCompareObjectList>(*model, *other);
+        models->Compare(false);
     } else {
         if (args.Has(QStringLiteral("--schema")) || args.Has(QStringLiteral("--no-scratch")))
             throw UsageError{QStringLiteral(

@@ -48,18 +48,6 @@ TGenerateDatabaseConfig GenerateOptions(const CliArgs& args) {
     return options;
 }
 
-// SOURCE_DATE_EPOCH makes the header's date reproducible.
-QDateTime HeaderDate() {
-    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
-    if (epoch.isEmpty()) return QDateTime::currentDateTime();
-    bool ok = false;
-    const qint64 seconds = epoch.toLongLong(&ok);
-    if (!ok || seconds < 0)
-        throw UsageError{QStringLiteral("SOURCE_DATE_EPOCH must be seconds since 1970, not \"%1\"")
-                             .arg(QString::fromLocal8Bit(epoch))};
-    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC);
-}
-
 const TDesignPage& FindPage(const TDbDesigner& designer, const CliArgs& args) {
     const TDesignPages& pages = *designer.DesignPages();
     if (!args.Has(QStringLiteral("--page"))) return *pages.MainPage();
@@ -112,7 +100,7 @@ int GenerateCommand(const QStringList& argList) {
     if (args.Has(QStringLiteral("--drop")) && !options.DropScript)
         throw UsageError{
             QStringLiteral("--drop asks for the drop script, which the option dropscript=0 turns off")};
-    const QDateTime date = HeaderDate();
+    const QDateTime date = ReproducibleNow();
 
     const QString fileName = args.Positional().front();
     LoadSchemaRegistry(args);

@@ -15,3 +15,7 @@ QStringList LoadSchemaRegistry(const CliArgs& args);
 // Loads the registry and the model; a file that does not load raises with its message. What the
 // load repaired goes to stderr.
 std::unique_ptr<TDbDesigner> LoadModel(const CliArgs& args, const QString& fileName);
+// The version N (1 the oldest) of the model's archive as a model of its own; raises for a missing,
+// damaged or foreign archive and for a number it does not hold.
+std::unique_ptr<TDbDesigner> LoadArchivedRevision(const TDbDesigner& model, const QString& modelFile,
+                                                  const QString& number);

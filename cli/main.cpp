@@ -48,13 +48,17 @@ const char* const kUsage =
     "                                        rename every object of a kind whose name contains TEXT; KIND:\n"
     "                                        domain, generator, sequence, table, column, relationship,\n"
     "                                        view, routine\n"
-    "  compare MODEL.ntm (OTHER.ntm | --connect URL [--schema NAME ...] [--no-scratch])\n"
+    "  compare MODEL.ntm (OTHER.ntm | --revision N | --connect URL [--schema NAME ...] [--no-scratch])\n"
     "          [--alter-script OUT.sql] [--json]\n"
     "                                        the differences, one line each: DIRECTION, KIND, NAME\n"
-    "                                        (tab-separated); the alter script brings OTHER (or the\n"
-    "                                        database) in line with MODEL; exit 1 when there are\n"
-    "                                        differences; --no-scratch compares the model's own texts\n"
-    "                                        without building them in a scratch database\n"
+    "                                        (tab-separated); the alter script brings OTHER (the archived\n"
+    "                                        version N, or the database) in line with MODEL; exit 1 when\n"
+    "                                        there are differences; --no-scratch compares the model's own\n"
+    "                                        texts without building them in a scratch database\n"
+    "  archive MODEL.ntm (list [--json] | add --label TEXT [--description TEXT] | restore N -o OUT.ntm\n"
+    "          | delete N)                   the versions kept in MODEL.nta: list (NUMBER, DATE, LABEL,\n"
+    "                                        DESCRIPTION, tab-separated; 1 the oldest), archive the saved\n"
+    "                                        file, write version N as a model, delete version N\n"
     "  sql (--connect URL | --connection NAME) [FILE.sql | -c TEXT] [--terminator TEXT]\n"
     "      [--continue-on-error] [--timeout SECONDS] [--json]\n"
     "                                        run statements (from FILE, TEXT or stdin) in order: result\n"
@@ -64,13 +68,21 @@ const char* const kUsage =
     "options of every command: --schema-dir DIR, --config-dir DIR\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
-    {QStringLiteral("schemas"), SchemasCommand},     {QStringLiteral("datatypes"), DataTypesCommand},
-    {QStringLiteral("info"), InfoCommand},           {QStringLiteral("save"), SaveCommand},
-    {QStringLiteral("generate"), GenerateCommand},   {QStringLiteral("export-image"), ExportImageCommand},
-    {QStringLiteral("catalog"), CatalogCommand},     {QStringLiteral("validate"), ValidateCommand},
-    {QStringLiteral("translate"), TranslateCommand}, {QStringLiteral("search"), SearchCommand},
-    {QStringLiteral("rename"), RenameCommand},       {QStringLiteral("compare"), CompareCommand},
-    {QStringLiteral("reverse"), ReverseCommand},     {QStringLiteral("sql"), SqlCommand},
+    {QStringLiteral("schemas"), SchemasCommand},
+    {QStringLiteral("datatypes"), DataTypesCommand},
+    {QStringLiteral("info"), InfoCommand},
+    {QStringLiteral("save"), SaveCommand},
+    {QStringLiteral("generate"), GenerateCommand},
+    {QStringLiteral("export-image"), ExportImageCommand},
+    {QStringLiteral("catalog"), CatalogCommand},
+    {QStringLiteral("validate"), ValidateCommand},
+    {QStringLiteral("translate"), TranslateCommand},
+    {QStringLiteral("search"), SearchCommand},
+    {QStringLiteral("rename"), RenameCommand},
+    {QStringLiteral("compare"), CompareCommand},
+    {QStringLiteral("archive"), ArchiveCommand},
+    {QStringLiteral("reverse"), ReverseCommand},
+    {QStringLiteral("sql"), SqlCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

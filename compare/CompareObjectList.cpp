@@ -102,21 +102,34 @@ public:
     }
 
     void Run() {
-        if (!DB) Section(cotDomain, u"DOMAIN", u"CREATE_DOMAIN", Domains(L.FSource), Domains(L.FTarget));
-        if (S.FUseSequences)
+        if (!DB) {
+            Heading(u"Domains");
+            Section(cotDomain, u"DOMAIN", u"CREATE_DOMAIN", Domains(L.FSource), Domains(L.FTarget));
+        }
+        if (S.FUseSequences) {
+            Heading(u"Sequences");
             Section(cotSequence, u"SEQUENCE", u"CREATE_SEQUENCE",
                     SequenceSides(L.FSource, TCounterType::aitSequence),
                     SequenceSides(L.FTarget, TCounterType::aitSequence));
-        if (S.FUseGenerators)
+        }
+        if (S.FUseGenerators) {
+            Heading(u"Generators");
             Section(cotGenerator, u"GENERATOR", u"CREATE_GENERATOR",
                     SequenceSides(L.FSource, TCounterType::aitGenerator),
                     SequenceSides(L.FTarget, TCounterType::aitGenerator));
+        }
+        Heading(u"Tables");
         Tables();
-        if (S.FUseViews)
+        if (S.FUseViews) {
+            Heading(u"Views");
             Section(cotView, u"VIEW", u"CREATE_VIEW", ViewSides(L.FSource), ViewSides(L.FTarget));
-        if (S.FUseRoutines)
+        }
+        if (S.FUseRoutines) {
+            Heading(u"Routines");
             Section(cotRoutine, u"ROUTINE", u"CREATE_ROUTINE", RoutineSides(L.FSource),
                     RoutineSides(L.FTarget));
+        }
+        EndSection();
     }
 
 private:
@@ -178,16 +191,40 @@ private:
             if (!used[i]) Pair(TCompared(), Target[i].Object);
     }
 
+    // Rows, when kept: a section title; a section without rows shows "--- NONE ---".
+    void Heading(QStringView Title) {
+        if (!L.FKeepRows) return;
+        EndSection();
+        L.FRows.push_back({0, Title.toString(), {}, {}, {}, nullptr, true});
+        FSectionStart = L.FRows.size();
+    }
+    void EndSection() {
+        if (L.FKeepRows && !L.FRows.empty() && L.FRows.size() == FSectionStart)
+            L.FRows.push_back({1, kNone, {}, {}, {}, nullptr, false});
+    }
+    void Row(int Level, const QString& Name, const QString& TextA, const QString& TextB,
+             const QString& Direction, TCompareObject* Item, bool IsHeading = false) {
+        if (!L.FKeepRows) return;
+        L.FRows.push_back({Level, Name.isEmpty() ? QStringLiteral("--- UNDEFINED ---") : Name,
+                           TextA.trimmed(), TextB.trimmed(), Direction, Item, IsHeading});
+    }
+
     TCompareObject* Add(TCompareObjectType Type, const TCompared& A, const TCompared& B, const QString& TextA,
                         const QString& TextB, TTableData* SourceTable, TTableData* TargetTable) {
         const QString direction = CompareDirection(TextA, TextB);
-        if (direction == u"=") return nullptr;
-        TCompareObject* item = L.CreateItem(A ? A.Name() : B.Name(), Type);
+        const QString name = A ? A.Name() : B.Name();
+        const int level = (SourceTable || TargetTable) && Type != cotTable ? 2 : 1;
+        if (direction == u"=") {
+            Row(level, name, TextA, TextB, direction, nullptr);
+            return nullptr;
+        }
+        TCompareObject* item = L.CreateItem(name, Type);
         item->FObject1 = A;
         item->FObject2 = B;
         item->FDirection = direction;
         item->FSourceTBL = SourceTable;
         item->FTargetTBL = TargetTable;
+        Row(level, name, TextA, TextB, direction, item);
         return item;
     }
 
@@ -233,6 +270,7 @@ private:
     }
 
     void TablePair(TTableData& Source, TTableData& Target) {
+        Row(1, Source.Name(), {}, {}, {}, nullptr, true);
         Section(cotColumn, u"", u"TABLE_COLUMN", CollectionSides(*Source.Columns(), All),
                 CollectionSides(*Target.Columns(), All), &Source, &Target);
         PrimaryKey(Source, Target);
@@ -279,14 +317,19 @@ private:
         else if (sourceKey && !sourceKey->GetName().isEmpty())
             name = sourceKey->GetName();
         const QString key = QStringLiteral("TABLE_PRIMARYKEY");
-        const QString direction =
-            CompareDirection(Source.GetPrimaryKeyDDL(key), Target.GetPrimaryKeyDDL(key));
-        if (direction == u"=") return;
+        const QString sourceText = Source.GetPrimaryKeyDDL(key);
+        const QString targetText = Target.GetPrimaryKeyDDL(key);
+        const QString direction = CompareDirection(sourceText, targetText);
+        if (direction == u"=") {
+            if (!sourceText.trimmed().isEmpty()) Row(2, name, sourceText, targetText, direction, nullptr);
+            return;
+        }
         auto item = std::make_unique<TComparePrimaryKey>(name);
         item->FDirection = direction;
         item->FSourceTBL = &Source;
         item->FTargetTBL = &Target;
         L.FItems.push_back(std::move(item));
+        Row(2, name, sourceText, targetText, direction, L.FItems.back().get());
     }
 
     void OneSidedTable(const TCompared& A, const TCompared& B, TTableData* Source, TTableData* Target) {
@@ -300,6 +343,7 @@ private:
     bool DB;
     QStringList Exclude;
     QStringList TargetSchemas;
+    size_t FSectionStart = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -311,6 +355,7 @@ TCompareObjectList::TCompareObjectList(TDbDesigner& ASource, TDbDesigner& ATarge
 TCompareObjectList::~TCompareObjectList() = default;
 
 void TCompareObjectList::Clear() {
+    FRows.clear();
     FItems.clear();
     FWarnings.clear();
 }

@@ -17,6 +17,18 @@
 class TDbDesigner;
 class TDesignerCanvas;
 
+// One row of the comparison as the compare window shows it: a section title, a table heading, or a
+// compared object with both texts (trimmed) and the item when the two differ.
+struct TCompareRow {
+    int Level = 0; // 0 a section, 1 an object or a table, 2 a member of a table
+    QString Category;
+    QString Current;
+    QString Revision;
+    QString Direction;
+    TCompareObject* Item = nullptr;
+    bool Heading = false; // a section title or a table heading: no texts
+};
+
 class TCompareObjectList {
 public:
     TCompareObjectList(TDbDesigner& ASource, TDbDesigner& ATarget);
@@ -26,6 +38,10 @@ public:
 
     // The reverse-engineering choices a comparison with a database follows (which kinds were read).
     TReverseEngineeringConfig FSettings;
+    // Whether Compare keeps the rows of every compared object (the window shows them), not only the
+    // items of the differences.
+    bool FKeepRows = false;
+    const std::vector<TCompareRow>& Rows() const { return FRows; }
 
     void Clear();
     TCompareObject* CreateItem(const QString& Name, TCompareObjectType Type);
@@ -64,5 +80,6 @@ private:
     TDbDesigner& FSource;
     TDbDesigner& FTarget;
     std::vector<std::unique_ptr<TCompareObject>> FItems;
+    std::vector<TCompareRow> FRows;
     QStringList FWarnings;
 };

@@ -106,31 +106,97 @@ TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TConnection& Connec
                                          const TSchemaRegistry& Registry, const QStringList& Schemas,
                                          const TReverseEngineeringConfig& Options,
                                          const TTextMeasurer& Measurer, const QStringList& ExcludeList,
-                                         const TDatabaseCompareSettings& Settings) {
+                                         const TDatabaseCompareSettings& Settings)
+    : FModel(Model), FOptions(Options), FExcludeList(ExcludeList) {
     TReverseDatabaseResult reading =
         ReverseDatabase(Connection, Registry, Model.Model()->FSchemaId, Schemas, {}, Options, Measurer);
     FWarnings = reading.Warnings;
     if (reading.Failures > 0)
         throw EntivaError(QStringLiteral("%1 reading step(s) failed").arg(reading.Failures));
     FDatabase = std::move(reading.Document);
-
-    const auto compare = [&](TDbDesigner& Source) {
-        FList = std::make_unique<TCompareObjectList>(Source, *FDatabase);
-        FList->FSettings = Options;
-        FList->Compare(true, ExcludeList);
-    };
-    compare(Model);
+    Recompare();
     // Equal texts need no second reading: the model is what the database holds.
-    if (FList->Count() == 0 || !Settings.UseScratch) return;
-    TServerFormResult form =
-        ReadServerForm(Connection, Model, Registry, Schemas, Options, Measurer, Settings.Note);
-    if (!form.Reason.isEmpty())
-        FWarnings << (form.Document ? form.Reason
-                                    : form.Reason + QStringLiteral("; the model's own texts are compared"));
-    if (!form.Document) return;
-    FServerForm = std::move(form.Document);
-    compare(*FServerForm);
-    UseModelObjects(*FList, Model);
+    if (!WantsServerForm() || !Settings.UseScratch) return;
+    UseServerForm(ReadServerForm(Connection, Model, Registry, Schemas, Options, Measurer, Settings.Note));
+}
+
+TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, std::unique_ptr<TDbDesigner> Database,
+                                         const TReverseEngineeringConfig& Options,
+                                         const QStringList& ExcludeList, bool KeepRows)
+    : FModel(Model), FOptions(Options), FExcludeList(ExcludeList), FKeepRows(KeepRows),
+      FDatabase(std::move(Database)) {
+    Recompare();
 }
 
 TDatabaseComparison::~TDatabaseComparison() = default;
+
+namespace {
+
+std::unique_ptr<TCompareObjectList> Compared(TDbDesigner& Source, TDbDesigner& Database,
+                                             const TReverseEngineeringConfig& Options,
+                                             const QStringList& ExcludeList, bool KeepRows) {
+    auto list = std::make_unique<TCompareObjectList>(Source, Database);
+    list->FSettings = Options;
+    list->FKeepRows = KeepRows;
+    list->Compare(true, ExcludeList);
+    return list;
+}
+
+} // namespace
+
+void TDatabaseComparison::Recompare() {
+    FList.reset();
+    FServerForm.reset();
+    FList = Compared(FModel, *FDatabase, FOptions, FExcludeList, FKeepRows);
+}
+
+void TDatabaseComparison::UseServerForm(TServerFormResult Form) {
+    if (!Form.Reason.isEmpty()) {
+        const QString warning = Form.Document
+                                    ? Form.Reason
+                                    : Form.Reason + QStringLiteral("; the model's own texts are compared");
+        if (!FWarnings.contains(warning)) FWarnings << warning; // said once, however often compared again
+    }
+    if (!Form.Document) return;
+    FList.reset();
+    FServerForm = std::move(Form.Document);
+    FList = Compared(*FServerForm, *FDatabase, FOptions, FExcludeList, FKeepRows);
+    UseModelObjects(*FList, FModel);
+}
+
+void TDatabaseComparison::UpdateModel(TDesignerCanvas& Canvas) {
+    // The update replaces model objects (a failed one puts the whole model back): the items of the
+    // present list point at them, so the list is built anew on every path.
+    try {
+        if (FServerForm)
+            UpdateFromOwnTexts(Canvas);
+        else
+            FList->UpdateModel(Canvas);
+    } catch (...) {
+        Recompare();
+        throw;
+    }
+    Recompare();
+}
+
+void TDatabaseComparison::UpdateFromOwnTexts(TDesignerCanvas& Canvas) {
+    const std::unique_ptr<TCompareObjectList> own =
+        Compared(FModel, *FDatabase, FOptions, FExcludeList, false);
+    const auto ticked = [this](const TCompareObject& Item) {
+        for (int i = 0; i < FList->Count(); ++i) {
+            const TCompareObject& shown = *FList->Item(i);
+            if (shown.FChecked && shown.FObjectType == Item.FObjectType &&
+                SameText(shown.QualifiedName(), Item.QualifiedName()))
+                return true;
+        }
+        return false;
+    };
+    // Tables first: a foreign key to a new table is taken only with it.
+    for (bool tables : {true, false})
+        for (int i = 0; i < own->Count(); ++i) {
+            TCompareObject& item = *own->Item(i);
+            if ((item.FObjectType == TCompareObjectType::cotTable) == tables && ticked(item))
+                own->SetChecked(item, true);
+        }
+    own->UpdateModel(Canvas);
+}

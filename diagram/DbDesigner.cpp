@@ -49,12 +49,12 @@ QString BackupName(const QString& FileName) {
     return name;
 }
 
+} // namespace
+
 QString ArchiveName(const QString& FileName) {
     const QFileInfo info(FileName);
     return info.path() + u'/' + info.completeBaseName() + QStringLiteral(".nta");
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------------------------------
 // TUndoList

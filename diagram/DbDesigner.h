@@ -52,6 +52,9 @@ private:
     std::deque<TUndoObject> FItems;
 };
 
+// The version archive beside a model file: X.nta for X.ntm; Save As takes it along.
+QString ArchiveName(const QString& FileName);
+
 class TDbDesigner : public TDesignerControl {
 public:
     static constexpr int CurrentFormatVersion = 20;
