@@ -40,7 +40,13 @@ QString CorpusText(const TCorpus& C) {
     static const QRegularExpression ownDatabase(
         QStringLiteral("^\\s*((DROP|CREATE)\\s+(SCHEMA|DATABASE)\\b[^;]*|USE\\s+\\w+\\s*);\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    if (QString::fromLatin1(C.SchemaId).startsWith(u"MYSQL")) text.remove(ownDatabase);
+    if (QString::fromLatin1(C.SchemaId).startsWith(u"MYSQL")) {
+        text.remove(ownDatabase);
+        // Sakila's views name their own database: they read the test's tables, never a `sakila` that
+        // another test happens to have loaded at the same time.
+        static const QRegularExpression ownQualifier(QStringLiteral("\\bsakila\\."));
+        text.remove(ownQualifier);
+    }
     return text;
 }
 
