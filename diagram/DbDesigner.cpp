@@ -142,18 +142,27 @@ int TDbDesigner::ActivePageID() const {
 
 void TDbDesigner::SetMeasurer(const TTextMeasurer* AMeasurer) {
     FMeasurer = AMeasurer;
+    FMeasuredPages.clear();
     DesignPages()->SetMeasurer(AMeasurer);
 }
 
+bool TDbDesigner::BoundsCurrent(const TDesignPage& Page) const {
+    return std::find(FMeasuredPages.begin(), FMeasuredPages.end(), &Page) != FMeasuredPages.end();
+}
+
+void TDbDesigner::MeasurePage(TDesignPage& Page) {
+    if (!FMeasurer || BoundsCurrent(Page)) return;
+    Page.InitObjectBounds(*FMeasurer);
+    FMeasuredPages.push_back(&Page);
+}
+
 void TDbDesigner::RecalcBounds() {
-    if (!FMeasurer) return;
     for (int i = 0; i < DesignPages()->Count(); ++i)
-        DesignPages()->Item(i)->InitObjectBounds(*FMeasurer);
+        MeasurePage(*DesignPages()->Item(i));
 }
 
 void TDbDesigner::RecalcBounds(int PageID) {
-    if (TDesignPage* page = DesignPages()->GetPage(PageID); page && FMeasurer)
-        page->InitObjectBounds(*FMeasurer);
+    if (TDesignPage* page = DesignPages()->GetPage(PageID)) MeasurePage(*page);
 }
 
 QStringList TDbDesigner::LoadWarnings() const {
@@ -200,6 +209,7 @@ void TDbDesigner::ReadContent(const TXMLNode& Root) {
 // Reads Root into new content and frees the old only when that succeeded; otherwise the old content,
 // model properties and schema stay as they were and the error is passed on.
 void TDbDesigner::ReplaceContent(const TXMLNode& Root) {
+    FMeasuredPages.clear();
     TXMLNode model;
     Model()->WriteXML(model);
     const QString schemaId = Model()->FSchemaId;
@@ -247,6 +257,7 @@ void TDbDesigner::RestorePageXML(int PageID, const QString& XML) {
     if (doc.Root()->begin() == doc.Root()->end())
         throw EntivaError(QStringLiteral("The snapshot of the page is empty"));
     TDesignerUpdate update(*this);
+    FMeasuredPages.clear();
     DesignPages()->SavePageInfo();
     {
         TDesignerStateGuard restoring(*this, TDesignerState::dsRestoreXML);

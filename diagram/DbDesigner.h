@@ -87,6 +87,11 @@ public:
     void SetActivePage(TDesignPage* APage);
     // The measurer that sizes the boxes; none leaves sizes as stored. Not owned.
     void SetMeasurer(const TTextMeasurer* AMeasurer);
+    // Whether an edit is open: what it changes is measured when it commits.
+    bool EditOpen() const { return FEditDepth > 0; }
+    // Whether the page's objects were measured after anything could last change them (every change is
+    // an edit, an undo or a load): a view told of a committed edit or a load need not measure again.
+    bool BoundsCurrent(const TDesignPage& Page) const;
 
     // --- files
     // Replaces the document with the file's content; raises and changes nothing on failure.
@@ -163,8 +168,10 @@ private:
     void CheckContent(const TXMLNode& Root) const;
     void ReplaceContent(const TXMLNode& Root);
     std::unique_ptr<TXMLDocument> UpgradeDocument(const QString& FileName, int Version) const;
+    // Measure the pages whose bounds are not current.
     void RecalcBounds();
     void RecalcBounds(int PageID);
+    void MeasurePage(TDesignPage& Page);
     int ActivePageID() const;
 
     TContent FContent;
@@ -177,4 +184,6 @@ private:
     std::int64_t FLastObjectID = 0;
     TDesignPage* FActivePage = nullptr;
     const TTextMeasurer* FMeasurer = nullptr;
+    // Measured since the last edit opened or the content was replaced or restored.
+    std::vector<const TDesignPage*> FMeasuredPages;
 };

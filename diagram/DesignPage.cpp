@@ -1,9 +1,8 @@
 #include "DesignPage.h"
 
-#include <unordered_set>
-
 #include "DbConnector.h"
 #include "TextMeasurer.h"
+#include "foundation/Assert.h"
 #include "foundation/Errors.h"
 #include "foundation/XML.h"
 #include "model/Model.h"
@@ -22,6 +21,12 @@ const QString kPrintScale = QStringLiteral("PRINTSCALE");
 const QString kPrintOrientation = QStringLiteral("PRINTORIENTATION");
 const QString kMainPageName = QStringLiteral("Main Page");
 constexpr int kMinPageWidth = 6000;
+// Debug builds check that an identifier above the ceiling really is free.
+#ifdef NDEBUG
+constexpr bool kCheckIDCeiling = false;
+#else
+constexpr bool kCheckIDCeiling = true;
+#endif
 constexpr int kMinPageHeight = 4500;
 constexpr int kPageMargin = 200; // beyond the objects
 
@@ -605,10 +610,12 @@ bool TDesignPages::ObjectIDInUse(std::int64_t AObjectID) const {
 }
 
 // The designer's counter may lag behind the IDs of a document being loaded: IDs in use are skipped.
+// Above the document's ceiling nothing needs a search, which keeps adding thousands of objects linear.
 std::int64_t TDesignPages::GenerateFreeID() const {
     std::int64_t id = FDesigner->GenerateID();
-    while (id < 0 || ObjectIDInUse(id))
+    while (id < 0 || (id <= FDesigner->IDCeiling() && ObjectIDInUse(id)))
         id = FDesigner->GenerateID();
+    ENTIVA_ASSERT(!kCheckIDCeiling || !ObjectIDInUse(id));
     return id;
 }
 

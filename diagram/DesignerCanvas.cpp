@@ -37,7 +37,11 @@ TDesignerCanvas::TDesignerCanvas(TDbDesigner& ADocument, const TTextMeasurer& AM
     // A full render follows every change the document reports.
     connect(&FDocument, &TDesignerControl::invalidated, this, &TDesignerCanvas::Invalidate);
     connect(&FDocument, &TDesignerControl::changed, this, [this] {
-        RecalcPage();
+        // A commit or a load has measured the page already; an undo has not.
+        if (FDocument.BoundsCurrent(ActivePage()))
+            RecalcPageSize();
+        else
+            RecalcPage();
         Invalidate();
     });
     connect(&FDocument, &TDesignerControl::selectionChanged, this, &TDesignerCanvas::selectionChanged);
@@ -226,9 +230,12 @@ void TDesignerCanvas::ZoomToFit() {
 
 // Bounds of every object and the page size after the page's content changed.
 void TDesignerCanvas::RecalcPage() {
-    TDesignPage& page = ActivePage();
-    page.InitObjectBounds(FMeasurer);
-    page.CalcPageSize();
+    ActivePage().InitObjectBounds(FMeasurer);
+    RecalcPageSize();
+}
+
+void TDesignerCanvas::RecalcPageSize() {
+    ActivePage().CalcPageSize();
     NormalizePageRect();
 }
 

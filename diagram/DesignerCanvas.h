@@ -302,6 +302,8 @@ private:
     void ResetInput();
     void PageContentsChanged();
     void RecalcPage();
+    // The page's size and scroll range from bounds that are current.
+    void RecalcPageSize();
     TDesignObject* ObjectOfSession(std::int64_t SessionID) const;
     QString ConnectCaption() const;
 

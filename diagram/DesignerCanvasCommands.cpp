@@ -24,7 +24,8 @@ bool IsModelBox(const TDesignObject* AObject) {
 } // namespace
 
 void TDesignerCanvas::PageContentsChanged() {
-    RecalcPage();
+    // Inside an edit the commit measures the page, and the views hear of it then.
+    if (!FDocument.EditOpen()) RecalcPage();
     if (FMode != TDesignMode::Browse) {
         FMode = TDesignMode::Browse;
         Q_EMIT modeChanged(FMode);

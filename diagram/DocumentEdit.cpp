@@ -19,6 +19,7 @@ TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TE
         ENTIVA_ASSERT(FScope == TEditScope::ActivePage || FDocument.FEditScope == TEditScope::Document);
     }
     ++FDocument.FEditDepth;
+    FDocument.FMeasuredPages.clear();
 }
 
 TDocumentEdit::~TDocumentEdit() {

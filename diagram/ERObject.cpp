@@ -164,6 +164,7 @@ void TDesignObject::Register(std::int64_t AObjectID) {
     if (FObjectData && AObjectID == FObjectID) return;
     Unregister();
     FObjectID = AObjectID;
+    if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(AObjectID);
     TObjectDataList* list = DataList();
     if (!list || AObjectID == -1) return;
     const QString pendingName = FName;

@@ -205,6 +205,8 @@ void TInterfaceCollection::Insert(std::unique_ptr<TInterfaceObject> AObject, boo
         throw std::invalid_argument("TInterfaceCollection: no object, or one that already has an owner");
     if (!Accepts(*AObject)) throw std::invalid_argument("TInterfaceCollection: object of another kind");
     AObject->FOwner = this;
+    // An object moved in from another document brings its identifier along.
+    FDesigner->NoteIDInUse(AObject->GetID());
     if (NewSession)
         AObject->FSessionID = FDesigner->DesignerState().testFlag(TDesignerState::dsRestoreXML)
                                   ? -1

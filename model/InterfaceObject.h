@@ -6,6 +6,7 @@
 #include <QFlags>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -77,6 +78,11 @@ public:
 
     // The next object identifier of diagram objects.
     virtual std::int64_t GenerateID() = 0;
+    // Every object identifier this document's objects have carried is at most IDCeiling(), which never
+    // goes down: an identifier above it is free without searching the document. Each place that gives
+    // an object or its shared data an identifier notes it here.
+    std::int64_t IDCeiling() const { return FIDCeiling; }
+    void NoteIDInUse(std::int64_t ID) { FIDCeiling = std::max(FIDCeiling, ID); }
     // Count := how many objects carry CheckName; unique when that is exactly 1 (the object itself).
     virtual bool NameIsUnique(const QString& CheckName, int& Count) = 0;
 
@@ -106,6 +112,7 @@ private:
     TGenerateRun* FGenerateRun = nullptr;
     TSchema* FSchema = nullptr;
     std::int64_t FSessionCounter = 0;
+    std::int64_t FIDCeiling = 0;
     TDesignerStates FDesignerState;
 };
 

@@ -74,6 +74,11 @@ TInterfaceControl* TObjectData::Designer() const {
     return list ? list->Designer() : nullptr;
 }
 
+void TObjectData::SetID(std::int64_t Value) {
+    FID = Value;
+    if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(Value);
+}
+
 QString TObjectData::SchemaName() const {
     return NameSchemaPart(FName);
 }
@@ -120,6 +125,7 @@ void TObjectData::ReadXML(const TXMLNode& Node, bool ReadID) {
         bool ok = false;
         const qint64 id = QLocale::c().toLongLong(Node.ReadString(kID, QString()), &ok);
         FID = ok ? id : -1;
+        if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(FID);
     }
     FName = Node.ReadString(kName, FName);
     FComment = Node.ReadString(kComment, FComment);

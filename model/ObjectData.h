@@ -56,7 +56,7 @@ public:
     static const QString XMLTag; // "DATA"
 
     std::int64_t ID() const { return FID; }
-    void SetID(std::int64_t Value) { FID = Value; }
+    void SetID(std::int64_t Value);
     const QString& Name() const { return FName; }
     virtual void SetName(const QString& Value) { FName = Value; }
     const QString& Comment() const { return FComment; }

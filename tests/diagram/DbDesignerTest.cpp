@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -300,4 +301,18 @@ TEST_F(Document, EditsCommitOnceAndRollBackWhole) {
     D.RestoreUndo();
     EXPECT_EQ(changes, 2);
     EXPECT_NE(D.DesignPages()->MainPage()->GetTableByName(QStringLiteral("CUSTOMER")), nullptr);
+}
+
+// An identifier given by hand can run ahead of the document's counter: new objects skip it.
+TEST_F(Document, NewObjectsSkipIdentifiersInUse) {
+    TDbTable* ahead = AddTable(QStringLiteral("AHEAD"), {QStringLiteral("ID")});
+    ahead->SetObjectID(ahead->ObjectID() + 2);
+    const TDesignObjectList& objects = D.DesignPages()->MainPage()->ObjectList();
+    std::set<std::int64_t> ids;
+    for (int i = 0; i < objects.Count(); ++i)
+        ids.insert(objects.Item(i)->ObjectID());
+    for (int i = 0; i < 4; ++i) {
+        const std::int64_t id = AddTable(QStringLiteral("NEW%1").arg(i), {})->ObjectID();
+        EXPECT_TRUE(ids.insert(id).second) << id;
+    }
 }
