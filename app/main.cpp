@@ -5,6 +5,7 @@
 #include "FormSettings.h"
 #include "OpenRequest.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
 #include "UserPrompts.h"
 #include "frmMain.h"
 
@@ -85,6 +86,7 @@ void Report(const QString& Message) {
 int main(int argc, char* argv[]) {
     // The program's pictures live in its static library: their resource is registered here.
     Q_INIT_RESOURCE(entiva);
+    TTerminationSignals::Hold();
     if (const std::optional<int> answered = AnswerInfoOptions(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("entiva"));
@@ -167,6 +169,7 @@ int main(int argc, char* argv[]) {
         if (!unreadSettings.isEmpty())
             QTimer::singleShot(
                 0, &main, [&] { prompts.ShowError(&main, unreadSettings.join(QStringLiteral("\n\n"))); });
+        const TTerminationSignals termination([&main] { main.close(); });
         result = app.exec();
     }
 

@@ -76,19 +76,22 @@ grep -q '<screenshot type="default">' "$share/metainfo/entiva.metainfo.xml" || f
 
 # The file types as a desktop sees them: the model and its archive, by name and by content.
 cp -r "$share/mime" "$work/mime"
-update-mime-database "$work/mime"
+update-mime-database "$work/mime" >/dev/null 2>&1 || fail "update-mime-database"
 grep -qx 'application/x-entiva-model:\*\.ntm' "$work/mime/globs" || fail "no glob for *.ntm"
 grep -qx 'application/x-entiva-archive:\*\.nta' "$work/mime/globs" || fail "no glob for *.nta"
 grep -q 'application/x-entiva-archive' "$work/mime/magic" || fail "no magic for the archive"
 
 # Each user has their own home and runtime folder; nothing points at the build or source trees.
+user_env() {
+    mkdir -p "$work/$1" "$work/$1-run"
+    chmod 700 "$work/$1-run"
+    envargs=(-u ENTIVA_DATA_DIR -u ENTIVA_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME
+        HOME="$work/$1" XDG_RUNTIME_DIR="$work/$1-run" QT_QPA_PLATFORM=offscreen)
+}
 as_user() {
-    local user=$1
+    user_env "$1"
     shift
-    mkdir -p "$work/$user" "$work/$user-run"
-    chmod 700 "$work/$user-run"
-    env -u ENTIVA_DATA_DIR -u ENTIVA_CONFIG_DIR -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_CACHE_HOME \
-        HOME="$work/$user" XDG_RUNTIME_DIR="$work/$user-run" QT_QPA_PLATFORM=offscreen "$@"
+    env "${envargs[@]}" "$@"
 }
 touch "$work/stamp"
 
@@ -114,7 +117,8 @@ sqlite3 "$work/shop.db" <"$work/drop.sql" || fail "the drop script does not run"
 
 # The design program: alice's keeps running; bob's start opens its own window instead of handing his
 # file to hers, while a second start of alice's hands it over and ends.
-as_user alice "$bin/entiva" >"$work/alice.log" 2>&1 &
+user_env alice
+env "${envargs[@]}" "$bin/entiva" >"$work/alice.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 100); do
     [ -S "$work/alice-run/entiva-6.socket" ] && break
@@ -127,15 +131,19 @@ grep -q shop_SQLITE3 <<<"$title" || fail "bob's program did not show his model: 
 handed=$(as_user alice timeout 60 "$bin/entiva" --exit-when-shown "$model") || fail "alice's second start failed"
 [ -z "$handed" ] || fail "alice's second start opened a window of its own: '$handed'"
 kill -0 "${pids[0]}" || fail "alice's program ended: $(cat "$work/alice.log")"
-kill "${pids[0]}"
-wait "${pids[0]}" 2>/dev/null || true
+# SIGTERM (the session ending) closes the window as File > Exit does, and the settings are written.
+kill -TERM "${pids[0]}"
+status=0
+wait "${pids[0]}" || status=$?
 pids=()
+[ "$status" -eq 0 ] || fail "alice's program ended with $status on SIGTERM: $(cat "$work/alice.log")"
 
-# Nothing was written into the installed tree; each user's files are in their own home.
+# Nothing was written into the installed tree; each user's files are in their own configuration folder.
 changed=$(find "$root" -newer "$work/stamp")
 [ -z "$changed" ] || fail "written into the installed tree: $changed"
-echo "files of alice:" && (cd "$work/alice" && find . -type f)
-echo "files of bob:" && (cd "$work/bob" && find . -type f)
+[ -f "$work/alice/.config/entiva/Config.ini" ] || fail "alice's settings were not written"
+outside=$(cd "$work" && find alice bob -type f -not -path 'alice/.config/entiva/*')
+[ -z "$outside" ] || fail "written outside the configuration folder: $outside"
 
 # The data is the tree's own: a schema taken out of the tree is gone from the list.
 mv "$share/entiva/schema/FIREBIRD2.ini" "$work/"
