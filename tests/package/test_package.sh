@@ -9,7 +9,7 @@ deb="$build/entiva_${version}_$(dpkg --print-architecture).deb"
 work=$(mktemp -d)
 pids=()
 cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -133,6 +133,11 @@ handed=$(as_user alice timeout 60 "$bin/entiva" --exit-when-shown "$model") || f
 kill -0 "${pids[0]}" || fail "alice's program ended: $(cat "$work/alice.log")"
 # SIGTERM (the session ending) closes the window as File > Exit does, and the settings are written.
 kill -TERM "${pids[0]}"
+for _ in $(seq 100); do
+    kill -0 "${pids[0]}" 2>/dev/null || break
+    sleep 0.3
+done
+kill -0 "${pids[0]}" 2>/dev/null && fail "alice's program did not end on SIGTERM"
 status=0
 wait "${pids[0]}" || status=$?
 pids=()
