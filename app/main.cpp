@@ -5,6 +5,7 @@
 #include "FormSettings.h"
 #include "OpenRequest.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
 #include "UserPrompts.h"
 #include "frmMain.h"
 
@@ -22,6 +23,8 @@
 #include <QSplashScreen>
 #include <QTimer>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +48,35 @@ QPixmap SplashPicture() {
     return picture;
 }
 
+const char* const kUsage =
+    "usage: entiva [OPTION...] [MODEL.ntm ...]\n"
+    "Opens the named models; without names, the models open at the last exit. When the program already\n"
+    "runs for this user, the files are handed to it and this start ends.\n"
+    "\n"
+    "options:\n"
+    "  -h, --help          this text\n"
+    "  --version           the program's version\n"
+    "  --exit-when-shown   print the main window's title once it is on screen and end there, without\n"
+    "                      the exit's questions and without writing the settings\n"
+    "  -platform NAME, -style NAME, ...\n"
+    "                      Qt's own options\n";
+
+// --help and --version are answered before Qt starts, so that they need no display.
+std::optional<int> AnswerInfoOptions(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::printf("entiva %s\n", qUtf8Printable(TConfig::CurrentVersion));
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 void Report(const QString& Message) {
     std::fprintf(stderr, "entiva: %s\n", qUtf8Printable(Message));
 }
@@ -54,6 +86,8 @@ void Report(const QString& Message) {
 int main(int argc, char* argv[]) {
     // The program's pictures live in its static library: their resource is registered here.
     Q_INIT_RESOURCE(entiva);
+    TTerminationSignals::Hold();
+    if (const std::optional<int> answered = AnswerInfoOptions(argc, argv)) return *answered;
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("entiva"));
     QCoreApplication::setApplicationVersion(TConfig::CurrentVersion);
@@ -135,6 +169,7 @@ int main(int argc, char* argv[]) {
         if (!unreadSettings.isEmpty())
             QTimer::singleShot(
                 0, &main, [&] { prompts.ShowError(&main, unreadSettings.join(QStringLiteral("\n\n"))); });
+        const TTerminationSignals termination([&main] { main.close(); });
         result = app.exec();
     }
 

@@ -4,6 +4,7 @@
 #include "Interrupts.h"
 
 #include "foundation/Errors.h"
+#include "foundation/UnitConfig.h"
 
 #include <QGuiApplication>
 #include <cstdio>
@@ -65,7 +66,11 @@ const char* const kUsage =
     "                                        sets as tab-separated lines under a header line, other\n"
     "                                        statements as \"N row(s) affected\"; stops at the first\n"
     "                                        error; exit 1 when a statement failed\n"
-    "options of every command: --schema-dir DIR, --config-dir DIR\n";
+    "options:\n"
+    "  --schema-dir DIR                      the DBMS schema folder (every command)\n"
+    "  --config-dir DIR                      the configuration folder (every command)\n"
+    "  --help, -h                            this text\n"
+    "  --version                             the program's version\n";
 
 const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("schemas"), SchemasCommand},
@@ -108,9 +113,19 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("entiva"));
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.front() == u"--help" || args.front() == u"-h") {
+    // Asked for, the help goes to stdout (for a pager, and for the manual page made from it); a
+    // missing command is a usage error, with the help on stderr.
+    if (args.isEmpty()) {
         Err(QString::fromLatin1(kUsage));
-        return args.isEmpty() ? ExitUsage : ExitOk;
+        return ExitUsage;
+    }
+    if (args.front() == u"--help" || args.front() == u"-h") {
+        std::fputs(kUsage, stdout);
+        return ExitOk;
+    }
+    if (args.front() == u"--version") {
+        std::printf("entiva-cli %s\n", qUtf8Printable(TConfig::CurrentVersion));
+        return ExitOk;
     }
     const QString command = args.takeFirst();
     const auto it = kCommands.find(command);

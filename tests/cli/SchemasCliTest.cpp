@@ -1,6 +1,7 @@
 #include "CliRunner.h"
 #include "TestUtils.h"
 #include "foundation/TextFile.h"
+#include "foundation/UnitConfig.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -46,6 +47,7 @@ TEST_F(SchemasCli, UsageAndInputErrors) {
         {QStringLiteral("datatypes")},
         {QStringLiteral("datatypes"), QStringLiteral("NOSUCHDB")},
         {QStringLiteral("nosuchcommand")},
+        {}, // no command: the help, on stderr
     };
     for (const QStringList& args : cases) {
         const CliResult r = RunCli(args, FConfig.path());
@@ -53,6 +55,20 @@ TEST_F(SchemasCli, UsageAndInputErrors) {
         EXPECT_TRUE(r.Out.isEmpty());
         EXPECT_FALSE(r.Err.isEmpty());
     }
+}
+
+// Asked for, help and version go to stdout with exit 0: a pager and the manual page read them there.
+TEST_F(SchemasCli, HelpAndVersionOnStdout) {
+    for (const QString& option : {QStringLiteral("--help"), QStringLiteral("-h")}) {
+        const CliResult r = RunCli({option}, FConfig.path());
+        EXPECT_EQ(r.ExitCode, 0);
+        EXPECT_TRUE(r.Err.isEmpty());
+        EXPECT_TRUE(r.Out.startsWith(u"usage: entiva-cli COMMAND")) << r.Out.toStdString();
+        EXPECT_TRUE(r.Out.contains(u"\n  sql (--connect URL")) << r.Out.toStdString();
+    }
+    const CliResult r = RunCli({QStringLiteral("--version")}, FConfig.path());
+    EXPECT_EQ(r.ExitCode, 0);
+    EXPECT_EQ(r.Out, QStringLiteral("entiva-cli %1\n").arg(TConfig::CurrentVersion));
 }
 
 TEST_F(SchemasCli, DataTypesInListOrder) {
