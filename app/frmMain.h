@@ -145,6 +145,8 @@ private:
     // frmMainStyles.cpp
     void CreateStyleManager();
     void CreateStyleActions();
+    // frmMainPrint.cpp
+    void CreatePrintActions();
     // frmMainDatabase.cpp
     void CreateDatabaseActions();
     void GenerateDatabaseClick();
