@@ -147,6 +147,7 @@ private:
     void CreateStyleActions();
     // frmMainPrint.cpp
     void CreatePrintActions();
+    void PrintClick();
     // frmMainDatabase.cpp
     void CreateDatabaseActions();
     void GenerateDatabaseClick();

@@ -1,5 +1,6 @@
 // The main window's File > Print... (Ctrl+P): the Print Preview of the active page (diagram/gui), whose
-// check boxes are kept in the configuration.
+// check boxes are kept in the configuration and its bounds in Forms.wfx.
+#include "FormSettings.h"
 #include "frmDesigner.h"
 #include "frmMain.h"
 
@@ -12,14 +13,17 @@
 
 void TfrmMain::CreatePrintActions() {
     QAction* print = AddAction(QStringLiteral("actFilePrint"), QStringLiteral("&Print..."),
-                               QKeySequence(Qt::CTRL | Qt::Key_P), [this] {
-                                   TfrmDesigner* d = CurrentDesigner();
-                                   if (!d) return;
-                                   TfrmPrintPreview preview(d->Document(), FMeasurer, FConfig, this);
-                                   preview.Prompts = WindowPrompts();
-                                   ExecModal(preview);
-                                   FConfig.WriteIni();
-                                   RefreshCommands();
-                               });
+                               QKeySequence(Qt::CTRL | Qt::Key_P), [this] { PrintClick(); });
     print->setIcon(ThemeIcon(QStringLiteral("document-print")));
+}
+
+void TfrmMain::PrintClick() {
+    TfrmDesigner* d = CurrentDesigner();
+    if (!d) return;
+    TfrmPrintPreview preview(d->Document(), FMeasurer, FConfig, this);
+    preview.Prompts = WindowPrompts();
+    TFormPlacement placement(preview);
+    ExecModal(preview);
+    FConfig.WriteIni();
+    RefreshCommands();
 }

@@ -78,6 +78,8 @@ std::set<int> SheetsOf(const CliArgs& Args, const TDesignPage& Page, const PageP
                     .arg(Layout.Down())};
         sheets.insert(n);
     }
+    if (sheets.empty())
+        throw UsageError{QStringLiteral("--sheets names no sheet: give their numbers, as 1,3")};
     return sheets;
 }
 

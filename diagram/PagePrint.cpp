@@ -94,7 +94,7 @@ int RaiseScale(int Scale, int MaxScale) {
 }
 
 TSheetLayout::TSheetLayout(QSize Printable, int Dpi, QSize Page, int Scale)
-    : FScale(std::max(1, Scale)), FDpi(Dpi) {
+    : FPage(Page), FScale(std::max(1, Scale)), FDpi(Dpi) {
     if (FDpi <= 0) return;
     // In integers, so that a sheet is the same number of page pixels wherever it is computed.
     const auto toPage = [this](int Device) {

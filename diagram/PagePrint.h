@@ -48,6 +48,8 @@ public:
     int Count() const { return FAcross * FDown; }
     int Scale() const { return FScale; }
     int Dpi() const { return FDpi; }
+    // The page area the sheets cover, in page pixels.
+    QSize PageArea() const { return FPage; }
     // The page area of sheet N (1 ... Count()).
     QRect SheetRect(int N) const;
     // The sheet under a page point; 0 outside every sheet.
@@ -57,6 +59,7 @@ public:
 
 private:
     QSize FSheet;
+    QSize FPage;
     int FAcross = 0;
     int FDown = 0;
     int FScale = 100;

@@ -49,13 +49,25 @@ public:
 
     std::function<void(int Sheet)> OnToggle;
 
-    // Fits the page and the sheets into Room (not below kMinZoom) and repaints.
-    void Show(const PagePrint::TSheetLayout& Layout, const std::set<int>& Selected, QSize Room) {
+    void SetSheets(const PagePrint::TSheetLayout& Layout, const std::set<int>& Selected, QSize Room) {
         FLayout = Layout;
+        FCurrent = std::clamp(FCurrent, 1, std::max(1, Layout.Count()));
+        SetSelected(Selected);
+        Fit(Room);
+    }
+
+    void SetSelected(const std::set<int>& Selected) {
         FSelected = Selected;
-        const QSize page = PagePrint::PrintedArea(FPage, FMeasurer);
-        const QSize extent = page.expandedTo(
-            QSize(Layout.SheetSize().width() * Layout.Across(), Layout.SheetSize().height() * Layout.Down()));
+        update();
+    }
+
+    // Fits the page and its sheets into Room (not below kMinZoom); the miniature is painted again only
+    // when its zoom changes.
+    void Fit(QSize Room) {
+        const QSize sheet = FLayout.SheetSize();
+        const QSize extent = FLayout.PageArea().expandedTo(
+            QSize(sheet.width() * FLayout.Across(), sheet.height() * FLayout.Down()));
+        if (extent.isEmpty()) return;
         const double w = std::max(double(Room.width()), extent.width() * kMinZoom / 100);
         const double h = std::max(double(Room.height()), extent.height() * kMinZoom / 100);
         const double zoom = std::min(w / extent.width(), h / extent.height()) * 100;
@@ -65,7 +77,6 @@ public:
             FMiniature = PageExport::PaintPageToBitmap(FPage, FMeasurer, FZoom * ratio, false);
             FMiniature.setDevicePixelRatio(ratio);
         }
-        FCurrent = std::clamp(FCurrent, 1, std::max(1, Layout.Count()));
         setFixedSize(Render::Zoomed(extent.width(), FZoom) + 1, Render::Zoomed(extent.height(), FZoom) + 1);
         update();
     }
@@ -270,6 +281,7 @@ void TfrmPrintPreview::ToggleSheet(int Sheet) {
 void TfrmPrintPreview::Relayout() {
     FLayout = PagePrint::LayoutFor(*FPrinter, FPage, FMeasurer, FScale);
     FSelected.clear();
+    FView->SetSheets(FLayout, FSelected, Room());
     Refresh();
 }
 
@@ -282,12 +294,16 @@ void TfrmPrintPreview::Refresh() {
     FBack100->setEnabled(!FPrinting);
     FStart->setEnabled(!FPrinting);
     FSetup->setEnabled(!FPrinting);
-    FView->Show(FLayout, FSelected, FScroll->viewport()->size() - QSize(2, 2));
+    FView->SetSelected(FSelected);
+}
+
+QSize TfrmPrintPreview::Room() const {
+    return FScroll->viewport()->size() - QSize(2, 2);
 }
 
 void TfrmPrintPreview::resizeEvent(QResizeEvent* Event) {
     QDialog::resizeEvent(Event);
-    FView->Show(FLayout, FSelected, FScroll->viewport()->size() - QSize(2, 2));
+    FView->Fit(Room());
 }
 
 QString TfrmPrintPreview::PrinterName() const {

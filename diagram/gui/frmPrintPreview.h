@@ -63,6 +63,8 @@ private:
     // Lays the sheets out for the printer and the scale, with the selection cleared.
     void Relayout();
     void Refresh();
+    // The room the miniature may fill without scrolling.
+    QSize Room() const;
     void PrintSelected();
     void KeepSettings();
     QString PrinterName() const;

@@ -105,6 +105,7 @@ TEST(PrintCli, WhatCannotBePrintedIsRefusedAndWritesNothing) {
         {{u"--sheets"_s, u"0"_s}, "there is no sheet \"0\""},
         {{u"--sheets"_s, u"1,999"_s}, "there is no sheet \"999\""},
         {{u"--sheets"_s, u"two"_s}, "there is no sheet \"two\""},
+        {{u"--sheets"_s, u","_s}, "--sheets names no sheet"},
         {{u"--scale"_s, u"10"_s}, "the scale is a whole percent from 20"},
         {{u"--scale"_s, u"0.5"_s}, "the scale is a whole percent"},
         {{u"--paper"_s, u"B5"_s}, "the paper is A4, A3 or Letter"},
@@ -117,6 +118,18 @@ TEST(PrintCli, WhatCannotBePrintedIsRefusedAndWritesNothing) {
         EXPECT_TRUE(r.Err.contains(QLatin1String(c.Message))) << r.Err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out)) << c.Message;
     }
+    // A model without objects: nothing to print.
+    const QString emptyModel = dir.filePath(u"empty.ntm"_s);
+    QFile file(emptyModel);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<ENTIVA><VERSION>20</VERSION>"
+               "<MODEL><DBMS>SQLITE3</DBMS></MODEL><PAGES></PAGES></ENTIVA>\n");
+    file.close();
+    const CliResult empty = RunCli({u"print"_s, emptyModel, u"-o"_s, out}, dir.path());
+    EXPECT_EQ(empty.ExitCode, 2);
+    EXPECT_TRUE(empty.Err.contains(u"holds no object: no pages selected to print."_s))
+        << empty.Err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out));
     const CliResult png = RunCli({u"print"_s, kModel, u"-o"_s, dir.filePath(u"x.png"_s)}, dir.path());
     EXPECT_EQ(png.ExitCode, 2);
     EXPECT_TRUE(png.Err.contains(u"print needs -o OUT.pdf"_s));
