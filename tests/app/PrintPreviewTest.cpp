@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,8 +111,17 @@ TEST_F(AppTest, PrintPreviewPrintsChosenSheetsAndKeepsAChangedScale) {
         preview->Printer().setOutputFormat(QPrinter::PdfFormat);
         preview->Printer().setOutputFileName(pdf);
         CheckBox(*preview, u"Page &numbers"_s)->setChecked(true);
-        preview->ToggleSheet(5);
-        preview->ToggleSheet(2);
+        // From the keyboard: the arrows move from sheet 1, the space bar toggles.
+        QWidget* sheets = nullptr;
+        for (auto* w : preview->findChildren<QWidget*>())
+            if (w->accessibleName() == u"Sheets"_s) sheets = w;
+        EXPECT_NE(sheets, nullptr);
+        if (!sheets) return int(QDialog::Rejected);
+        sheets->setFocus();
+        for (const Qt::Key key :
+             {Qt::Key_Right, Qt::Key_Space, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Space})
+            QTest::keyClick(sheets, key);
+        EXPECT_EQ(preview->Selected(), (std::set<int>{2, 5}));
         Prompts.Answers = {TAnswer::Yes};
         preview->StartPrinting();
         EXPECT_TRUE(preview->Selected().empty()) << "printing clears the selection";
