@@ -57,6 +57,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateCheckActions();
     CreateStyleActions();
     CreateDatabaseActions();
+    CreatePrintActions();
     CreateMenus();
     AssignIcons();
     CreateToolBars();

@@ -145,6 +145,9 @@ private:
     // frmMainStyles.cpp
     void CreateStyleManager();
     void CreateStyleActions();
+    // frmMainPrint.cpp
+    void CreatePrintActions();
+    void PrintClick();
     // frmMainDatabase.cpp
     void CreateDatabaseActions();
     void GenerateDatabaseClick();

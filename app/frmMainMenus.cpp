@@ -295,6 +295,7 @@ void TfrmMain::CreateMenus() {
         add(FFileMenu, n);
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileSaveImage");
+    add(FFileMenu, "actFilePrint");
     add(FFileMenu, "actVersionControl");
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileClose");

@@ -10,6 +10,7 @@ int InfoCommand(const QStringList& args);
 int SaveCommand(const QStringList& args);
 int GenerateCommand(const QStringList& args);
 int ExportImageCommand(const QStringList& args);
+int PrintCommand(const QStringList& args);
 int CatalogCommand(const QStringList& args);
 int ReverseCommand(const QStringList& args);
 int ValidateCommand(const QStringList& args);

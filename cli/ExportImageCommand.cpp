@@ -1,6 +1,7 @@
 // entiva-cli export-image: a picture of one page of a model, raster or vector by the output's extension.
 #include "CliArgs.h"
 #include "Commands.h"
+#include "PageOption.h"
 #include "SchemaFolder.h"
 
 #include "dbms/Schema.h"
@@ -9,7 +10,6 @@
 #include "diagram/DesignerCanvas.h"
 #include "diagram/PageExport.h"
 #include "diagram/TextMeasurer.h"
-#include "foundation/StrUtils.h"
 
 #include <QFileInfo>
 
@@ -17,15 +17,6 @@ namespace {
 
 const QSet<QString> kOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
                                 QStringLiteral("-o"), QStringLiteral("--page"), QStringLiteral("--zoom")};
-
-TDesignPage& PageNamed(TDbDesigner& Designer, const CliArgs& Args) {
-    TDesignPages& pages = *Designer.DesignPages();
-    if (!Args.Has(QStringLiteral("--page"))) return *pages.MainPage();
-    const QString name = Args.Value(QStringLiteral("--page"));
-    for (int i = 0; i < pages.Count(); ++i)
-        if (SameText(pages.Item(i)->Name(), name)) return *pages.Item(i);
-    throw UsageError{QStringLiteral("the model has no page \"%1\"").arg(name)};
-}
 
 int ZoomOf(const CliArgs& Args) {
     if (!Args.Has(QStringLiteral("--zoom"))) return 100;

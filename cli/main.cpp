@@ -30,6 +30,11 @@ const char* const kUsage =
     "                                        statement that fails\n"
     "  export-image MODEL.ntm -o OUT.png|.jpg|.bmp|.gif|.wmf|.svg|.pdf [--page NAME] [--zoom PERCENT]\n"
     "                                        a picture of a page (the main page at 100 % by default)\n"
+    "  print MODEL.ntm -o OUT.pdf [--page NAME] [--sheets 1,3,...] [--scale PERCENT] [--page-numbers]\n"
+    "        [--border] [--background] [--paper A4|A3|Letter] [--landscape | --portrait]\n"
+    "                                        a page printed over sheets into a PDF file, one sheet a PDF\n"
+    "                                        page; by default the sheets that hold objects, at the page's\n"
+    "                                        print scale and orientation, on A4\n"
     "  catalog (--connect URL | --connection NAME) [--json] [--schema NAME ...] [--progress]\n"
     "                                        what a live database's catalog holds; URL: sqlite:PATH,\n"
     "                                        postgresql://USER@HOST:PORT/DB, mariadb://..., mysql://...,\n"
@@ -79,6 +84,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("save"), SaveCommand},
     {QStringLiteral("generate"), GenerateCommand},
     {QStringLiteral("export-image"), ExportImageCommand},
+    {QStringLiteral("print"), PrintCommand}, // the sheets File > Print... prints, into a PDF file
     {QStringLiteral("catalog"), CatalogCommand},
     {QStringLiteral("validate"), ValidateCommand},
     {QStringLiteral("translate"), TranslateCommand},
