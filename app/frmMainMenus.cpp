@@ -296,6 +296,9 @@ void TfrmMain::CreateMenus() {
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileSaveImage");
     add(FFileMenu, "actVersionControl");
+    QMenu* exchange = FFileMenu->addMenu(QStringLiteral("I&mport / Export"));
+    add(exchange, "actCsvImport");
+    add(exchange, "actCsvExport");
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileClose");
     add(FFileMenu, "actFileCloseAll");
