@@ -162,6 +162,12 @@ bool TCsvDataTypes::ApplySplit(TColumn& Column, const QString& Text) const {
     const TCsvTypeParts parts = SplitCsvDataType(Text);
     const TDataTypeDef* def = FSchema ? FSchema->GetDataTypeDef(parts.Name) : nullptr;
     if (!def) return false;
+    // Brackets the type has no field for belong to another type ("text[]" is no TEXT).
+    const auto holds = [def](const char* Field) {
+        return def->FInputFields.FindField(QString::fromLatin1(Field)) != nullptr;
+    };
+    if ((Text.contains(u'(') && !holds("LENGTH")) || (Text.contains(u'[') && !holds("DIMENSION")))
+        return false;
     Column.SetDataTypeDef(def->FName);
     TInputFieldValues& values = Column.DataTypeDefValues();
     if (IsNumber(parts.Length)) values.Write(QStringLiteral("LENGTH"), parts.Length);

@@ -67,7 +67,6 @@ inline void KeepCsvContent(TDbDesigner& D) {
             column.FDescription.clear();
             column.SetAutoIncrement(false);
             column.DataTypeDefValues().Write(QStringLiteral("CHECK"), QString());
-            column.DataTypeDefValues().Write(QStringLiteral("COLLATE"), QString());
         }
         for (int i = 0; i < table->IndexKeys()->Count(); ++i) {
             TIndexKey& key = *table->IndexKeys()->Item(i);
@@ -113,6 +112,17 @@ inline QStringList Problems(const TCsvImportResult& Result) {
     return problems;
 }
 
+// The lines of Actual that Expected lacks ("+") and the other way round ("-"), for a failure's message.
+inline QString LineDifference(const QString& Actual, const QString& Expected) {
+    const QStringList actual = Actual.split(u'\n'), expected = Expected.split(u'\n');
+    QString text;
+    for (const QString& line : actual)
+        if (!expected.contains(line)) text += QStringLiteral("+ ") + line + u'\n';
+    for (const QString& line : expected)
+        if (!actual.contains(line)) text += QStringLiteral("- ") + line + u'\n';
+    return text;
+}
+
 inline void ExpectCsvRoundTrip(TDbDesigner& Original) {
     const QString columns = CsvExportText(TCsvMode::Columns, Tables(Original));
     const QString keys = CsvExportText(TCsvMode::Keys, Tables(Original));
@@ -122,14 +132,17 @@ inline void ExpectCsvRoundTrip(TDbDesigner& Original) {
     if (!keys.section(QStringLiteral("\r\n"), 1).isEmpty()) {
         EXPECT_EQ(Problems(Import(*copy, TCsvMode::Keys, keys)), QStringList());
     }
-    EXPECT_EQ(CsvExportText(TCsvMode::Columns, Tables(*copy)), columns);
-    EXPECT_EQ(CsvExportText(TCsvMode::Keys, Tables(*copy)), keys);
+    const QString copyColumns = CsvExportText(TCsvMode::Columns, Tables(*copy));
+    EXPECT_EQ(copyColumns, columns) << LineDifference(copyColumns, columns).toStdString();
+    const QString copyKeys = CsvExportText(TCsvMode::Keys, Tables(*copy));
+    EXPECT_EQ(copyKeys, keys) << LineDifference(copyKeys, keys).toStdString();
     TDbDesigner stripped(ShippedSchemas());
     stripped.LoadFromXML(Original.GetModelXML());
     KeepCsvContent(stripped);
     const QString script = TableScript(stripped);
     EXPECT_TRUE(script.contains(u"CREATE TABLE")) << script.toStdString();
-    EXPECT_EQ(TableScript(*copy), script);
+    const QString copyScript = TableScript(*copy);
+    EXPECT_EQ(copyScript, script) << LineDifference(copyScript, script).toStdString();
 }
 
 } // namespace csvtest

@@ -132,13 +132,16 @@ TEST(CsvImport, ColumnFileTypesValuesAndDomains) {
                                               ";ITEM;NAME;varchar;N;N;\"'say \"\"hi\"\"'\"\r\n"
                                               ";ITEM;STAMP;\"TIMESTAMP(3) WITH TIME ZONE\";Y;N;\r\n"
                                               ";ITEM;AMOUNT;money_d;Y;N;\r\n"
-                                              ";ITEM;ODD;NOSUCHTYPE(5);Y;N;\r\n"));
+                                              ";ITEM;ODD;NOSUCHTYPE(5);Y;N;\r\n"
+                                              ";ITEM;TAGS;text[];Y;N;\r\n"));
     EXPECT_EQ(result.Log,
-              QStringList({QStringLiteral("Mode: Table columns"), QStringLiteral("Processing 7 CSV lines..."),
+              QStringList({QStringLiteral("Mode: Table columns"), QStringLiteral("Processing 8 CSV lines..."),
                            QStringLiteral("000007: Column \"ITEM\".\"ODD\" refers to an invalid "
                                           "datatype: NOSUCHTYPE(5)"),
+                           QStringLiteral("000008: Column \"ITEM\".\"TAGS\" refers to an invalid "
+                                          "datatype: text[]"),
                            QStringLiteral("Import completed!")}));
-    EXPECT_EQ(result.Skipped, 1);
+    EXPECT_EQ(result.Skipped, 2);
     EXPECT_EQ(result.NewTables, 1);
     EXPECT_EQ(m.D.UndoCount(), 1);
     EXPECT_EQ(m.D.UndoAction(), QStringLiteral("Import CSV File"));
@@ -164,6 +167,7 @@ TEST(CsvImport, ColumnFileTypesValuesAndDomains) {
     EXPECT_EQ(ColumnOf(m, "ITEM", "AMOUNT").Domain(), &domain);
     // The unknown type stays as written, the rest of the record applies.
     EXPECT_EQ(ColumnOf(m, "ITEM", "ODD").DataTypeDef(), "NOSUCHTYPE(5)");
+    EXPECT_EQ(ColumnOf(m, "ITEM", "TAGS").DataTypeDef(), "text[]"); // no TEXT: that has no dimension
 
     // Exported again, every field reads back as it was written.
     const QString exported = CsvExportText(TCsvMode::Columns, Tables(m.D));
