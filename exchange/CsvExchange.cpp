@@ -17,13 +17,11 @@
 #include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
-#include "model/Domain.h"
 #include "model/IndexKey.h"
 
 #include <QHash>
 #include <QSet>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -104,8 +102,7 @@ QString RecordNumber(int Number) {
 class TCsvImporter {
 public:
     TCsvImporter(TDbDesigner& ADocument, const TTextDataSet& AData)
-        : FDocument(ADocument), FPage(*ADocument.DesignPages()->MainPage()), FData(AData),
-          FTypes(ADocument.Schema()) {
+        : FPage(*ADocument.DesignPages()->MainPage()), FData(AData), FTypes(ADocument.Schema()) {
         for (TDesignObject* object : FPage.ObjectList().GetObjectType(dotsTables))
             if (auto* box = static_cast<TDbTable*>(object); !FTables.contains(Key(box->GetName())))
                 FTables.insert(Key(box->GetName()), box);
@@ -144,7 +141,6 @@ private:
     void ImportIndex(int Index, TTableData& Table, const QString& Type, const QString& Name);
     void ImportForeignKey(int Index, TDbTable& Child, const QString& Name);
 
-    TDbDesigner& FDocument;
     TDesignPage& FPage;
     const TTextDataSet& FData;
     TCsvDataTypes FTypes;
