@@ -3,6 +3,7 @@
 // makes first when there is none), Options and Create SQLite database. The windows live in
 // sqlgen/gui, console/gui and database/gui.
 #include "CompareCommands.h"
+#include "CsvCommands.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
 #include "frmMain.h"
@@ -50,6 +51,15 @@ void TfrmMain::CreateDatabaseActions() {
               [this, compareContext] {
                   if (TfrmDesigner* d = CurrentDesigner(); d && QFileInfo::exists(d->Document().FileName()))
                       RunCommand("version control", [&] { ExecuteVersionControl(compareContext(), *d); });
+              });
+    const auto csvContext = [this] { return TCsvCommandContext{this, &FConfig, WindowPrompts(), ExecModal}; };
+    AddAction(QStringLiteral("actCsvImport"), QStringLiteral("&Import Comma-separated Values (*.csv)..."), {},
+              [this, csvContext] {
+                  if (TfrmDesigner* d = CurrentDesigner()) ExecuteCsvImport(csvContext(), *d);
+              });
+    AddAction(QStringLiteral("actCsvExport"), QStringLiteral("&Export Comma-separated Values (*.csv)..."), {},
+              [this, csvContext] {
+                  if (TfrmDesigner* d = CurrentDesigner()) ExecuteCsvExport(csvContext(), *d);
               });
     AddAction(
         QStringLiteral("actOptions"), QStringLiteral("&Options..."), {}, [this] { OptionsClick(); }, false);

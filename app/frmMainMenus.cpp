@@ -297,6 +297,9 @@ void TfrmMain::CreateMenus() {
     add(FFileMenu, "actFileSaveImage");
     add(FFileMenu, "actFilePrint");
     add(FFileMenu, "actVersionControl");
+    QMenu* exchange = FFileMenu->addMenu(QStringLiteral("I&mport / Export"));
+    add(exchange, "actCsvImport");
+    add(exchange, "actCsvExport");
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileClose");
     add(FFileMenu, "actFileCloseAll");

@@ -20,3 +20,5 @@ int RenameCommand(const QStringList& args);
 int CompareCommand(const QStringList& args);
 int ArchiveCommand(const QStringList& args);
 int SqlCommand(const QStringList& args);
+int CsvExportCommand(const QStringList& args);
+int CsvImportCommand(const QStringList& args);

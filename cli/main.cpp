@@ -71,6 +71,13 @@ const char* const kUsage =
     "                                        sets as tab-separated lines under a header line, other\n"
     "                                        statements as \"N row(s) affected\"; stops at the first\n"
     "                                        error; exit 1 when a statement failed\n"
+    "  csv-export MODEL.ntm --columns COLUMNS.csv [--keys KEYS.csv] [--table NAME ...]\n"
+    "                                        the columns (and keys) of the main page's tables, or of\n"
+    "                                        the tables named, as semicolon-separated UTF-8 files\n"
+    "  csv-import MODEL.ntm [--columns COLUMNS.csv] [--keys KEYS.csv] -o OUT.ntm\n"
+    "                                        columns, then keys, into the model's main page; skipped\n"
+    "                                        records on stderr (\"FILE: 000002: ...\"); exit 1 when a\n"
+    "                                        record was skipped, 2 when a file cannot be used\n"
     "options:\n"
     "  --schema-dir DIR                      the DBMS schema folder (every command)\n"
     "  --config-dir DIR                      the configuration folder (every command)\n"
@@ -84,7 +91,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("save"), SaveCommand},
     {QStringLiteral("generate"), GenerateCommand},
     {QStringLiteral("export-image"), ExportImageCommand},
-    {QStringLiteral("print"), PrintCommand}, // the sheets File > Print... prints, into a PDF file
+    {QStringLiteral("print"), PrintCommand},
     {QStringLiteral("catalog"), CatalogCommand},
     {QStringLiteral("validate"), ValidateCommand},
     {QStringLiteral("translate"), TranslateCommand},
@@ -94,6 +101,8 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("archive"), ArchiveCommand},
     {QStringLiteral("reverse"), ReverseCommand},
     {QStringLiteral("sql"), SqlCommand},
+    {QStringLiteral("csv-export"), CsvExportCommand},
+    {QStringLiteral("csv-import"), CsvImportCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

@@ -6,6 +6,7 @@
 //   4. after a column is added on either side, the alter script run with the client makes the next
 //      comparison empty.
 #include "CatalogFacts.h"
+#include "CsvRoundTrip.h"
 #include "ScratchDatabases.h"
 
 #include "ReverseTestUtils.h"
@@ -150,6 +151,20 @@ TEST_P(Corpora, SurviveTheRoundTrip) {
     const TRunResult alter = copy->Run(ClientText(corpus, script));
     ASSERT_EQ(alter.ExitCode, 0) << alter.Err.toStdString() << script.toStdString();
     ExpectNoDifference(*reversed.Model, *target);
+}
+
+// The columns and keys of the reversed model, written as column and key files and read into a fresh
+// model of the same system, give the same table script.
+TEST_P(Corpora, ColumnAndKeyFilesRoundTrip) {
+    const TCorpus& corpus = GetParam();
+    const QString schemaId = QString::fromLatin1(corpus.SchemaId);
+    const std::unique_ptr<TScratch> original = CreateScratch(schemaId);
+    const TRunResult load = original->Run(CorpusText(corpus));
+    ASSERT_EQ(load.ExitCode, 0) << load.Err.toStdString();
+    auto source = Connect(original->Url(), original->Password());
+    const TReversed reversed = Reverse(*source, schemaId);
+    ASSERT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+    csvtest::ExpectCsvRoundTrip(*reversed.Model);
 }
 
 // A SQLite schema translated for MariaDB builds there: keys over TEXT columns become what MariaDB can
