@@ -314,9 +314,16 @@ TCatalogRunResult TCatalogAdo::Execute() {
     TCatalogRunResult result;
     ClearDetails();
     BeginRead();
+    // A cancelled read unwinds through here: what EndRead puts back goes with the closing session, and
+    // its query, stopped by the same cancel, must not throw out of a destructor.
     struct TEndRead {
         TCatalogAdo& C;
-        ~TEndRead() { C.EndRead(); }
+        ~TEndRead() {
+            try {
+                C.EndRead();
+            } catch (const TCancelled&) {
+            }
+        }
     } endRead{*this};
     try {
         if (!FCatalogTables.Items.empty()) {

@@ -136,4 +136,25 @@ TEST(CatalogScripts, NormalizeTabsLineEndsAndTrailingBlanks) {
               QStringLiteral("CREATE    X\r\n  AS y"));
 }
 
+// A cancel that arrives while the reader puts a session setting back (the PostgreSQL reader turns JIT
+// off for its queries) must not throw out of that clean-up, which would end the program.
+TEST(CatalogCleanUp, ACancelDuringTheCleanUpEndsTheReadQuietly) {
+    class TCancelAtRestore : public TRowsetSource {
+    public:
+        TRowset Open(const TRowsetRequest& Request) override {
+            if (Request.Key == u"pg.jitrestore") throw TCancelled();
+            TRowset rowset;
+            if (Request.Key == u"pg.jit") {
+                rowset.Fields << QStringLiteral("jit");
+                rowset.Rows.push_back({QStringLiteral("on")});
+            }
+            return rowset;
+        }
+        QString Driver() const override { return QStringLiteral("QPSQL"); }
+    } source;
+    std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(TCatalogId::PostgreSQL9);
+    catalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(catalog->SourceSchemaId()), source);
+    EXPECT_TRUE(catalog->Execute().Ok());
+}
+
 } // namespace
