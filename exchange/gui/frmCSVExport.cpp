@@ -5,6 +5,7 @@
 #include "foundation/Errors.h"
 #include "model/DbTable.h"
 #include "reverse/SelectObjectList.h"
+#include "ui/Buttons.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -24,13 +25,6 @@ namespace {
 constexpr int kTableRole = Qt::UserRole;
 constexpr int kPreviewColumnWidth = 150;
 const QString kFilter = QStringLiteral("Comma-separated Values (*.csv);;All Files (*)");
-
-QPushButton* Button(const QString& Text, QWidget* Parent, const std::function<void()>& Click) {
-    auto* button = new QPushButton(Text, Parent);
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, Parent, Click);
-    return button;
-}
 
 } // namespace
 
@@ -85,13 +79,15 @@ TfrmCSVExport::TfrmCSVExport(const TDesignPage& Page, QString& LastFile, QWidget
     edtFilter->setClearButtonEnabled(true);
     connect(edtFilter, &QLineEdit::textChanged, this, &TfrmCSVExport::SetFilter);
     filterRow->addWidget(edtFilter, 1);
-    filterRow->addWidget(Button(QStringLiteral("Select on filter"), this, [this] { SelectAll(true, true); }));
     filterRow->addWidget(
-        Button(QStringLiteral("Deselect on filter"), this, [this] { SelectAll(false, true); }));
-    filterRow->addWidget(Button(QStringLiteral("Select All"), this, [this] { SelectAll(true, false); }));
-    filterRow->addWidget(Button(QStringLiteral("Deselect All"), this, [this] { SelectAll(false, false); }));
+        PlainButton(QStringLiteral("Select on filter"), this, [this] { SelectAll(true, true); }));
+    filterRow->addWidget(
+        PlainButton(QStringLiteral("Deselect on filter"), this, [this] { SelectAll(false, true); }));
+    filterRow->addWidget(PlainButton(QStringLiteral("Select All"), this, [this] { SelectAll(true, false); }));
+    filterRow->addWidget(
+        PlainButton(QStringLiteral("Deselect All"), this, [this] { SelectAll(false, false); }));
     btnShortList =
-        Button(QStringLiteral("Short list"), this, [this] { SetShortList(btnShortList->isChecked()); });
+        PlainButton(QStringLiteral("Short list"), this, [this] { SetShortList(btnShortList->isChecked()); });
     btnShortList->setCheckable(true);
     filterRow->addWidget(btnShortList);
     layout->addLayout(filterRow);
@@ -128,10 +124,10 @@ TfrmCSVExport::TfrmCSVExport(const TDesignPage& Page, QString& LastFile, QWidget
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    QPushButton* exportButton = Button(QStringLiteral("&Export..."), this, [this] { btnExportClick(); });
+    QPushButton* exportButton = PlainButton(QStringLiteral("&Export..."), this, [this] { btnExportClick(); });
     exportButton->setDefault(true);
     buttons->addWidget(exportButton);
-    buttons->addWidget(Button(QStringLiteral("Close"), this, [this] { reject(); }));
+    buttons->addWidget(PlainButton(QStringLiteral("Close"), this, [this] { reject(); }));
     layout->addLayout(buttons);
     resize(760, 560);
 }

@@ -5,6 +5,7 @@
 
 #include "diagram/DbDesigner.h"
 #include "foundation/Errors.h"
+#include "ui/Buttons.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -21,13 +22,6 @@ namespace {
 
 const QString kFilter = QStringLiteral("Comma-separated Values (*.csv);;All Files (*)");
 
-QPushButton* Button(const QString& Text, QWidget* Parent, const std::function<void()>& Click) {
-    auto* button = new QPushButton(Text, Parent);
-    button->setAutoDefault(false);
-    QObject::connect(button, &QPushButton::clicked, Parent, Click);
-    return button;
-}
-
 } // namespace
 
 TfrmCSVImport::TfrmCSVImport(TDbDesigner& Document, TDesignerCanvas& Canvas, QString& LastFile,
@@ -43,7 +37,7 @@ TfrmCSVImport::TfrmCSVImport(TDbDesigner& Document, TDesignerCanvas& Canvas, QSt
     auto* filePage = new QWidget(pages);
     auto* fileLayout = new QVBoxLayout(filePage);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(Button(QStringLiteral("&Open..."), filePage, [this] { btnOpenClick(); }));
+    fileRow->addWidget(PlainButton(QStringLiteral("&Open..."), filePage, [this] { btnOpenClick(); }));
     lblFile = new QLabel(QStringLiteral("No file opened"), filePage);
     lblFile->setTextInteractionFlags(Qt::TextSelectableByMouse);
     fileRow->addWidget(lblFile, 1);
@@ -64,10 +58,10 @@ TfrmCSVImport::TfrmCSVImport(TDbDesigner& Document, TDesignerCanvas& Canvas, QSt
     fileLayout->addWidget(previewGroup, 1);
     auto* fileButtons = new QHBoxLayout;
     fileButtons->addStretch();
-    btnStart = Button(QStringLiteral("&Start Import >>"), filePage, [this] { btnStartClick(); });
+    btnStart = PlainButton(QStringLiteral("&Start Import >>"), filePage, [this] { btnStartClick(); });
     btnStart->setEnabled(false);
     fileButtons->addWidget(btnStart);
-    fileButtons->addWidget(Button(QStringLiteral("Close"), filePage, [this] { reject(); }));
+    fileButtons->addWidget(PlainButton(QStringLiteral("Close"), filePage, [this] { reject(); }));
     fileLayout->addLayout(fileButtons);
     pages->addWidget(filePage);
 
@@ -83,8 +77,9 @@ TfrmCSVImport::TfrmCSVImport(TDbDesigner& Document, TDesignerCanvas& Canvas, QSt
     progressLayout->addWidget(logGroup, 1);
     auto* progressButtons = new QHBoxLayout;
     progressButtons->addStretch();
-    progressButtons->addWidget(Button(QStringLiteral("<< &Back"), progressPage, [this] { btnBackClick(); }));
-    progressButtons->addWidget(Button(QStringLiteral("Close"), progressPage, [this] { reject(); }));
+    progressButtons->addWidget(
+        PlainButton(QStringLiteral("<< &Back"), progressPage, [this] { btnBackClick(); }));
+    progressButtons->addWidget(PlainButton(QStringLiteral("Close"), progressPage, [this] { reject(); }));
     progressLayout->addLayout(progressButtons);
     pages->addWidget(progressPage);
     resize(760, 520);
