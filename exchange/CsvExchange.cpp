@@ -223,8 +223,9 @@ void TCsvImporter::ImportIndex(int Index, TTableData& Table, const QString& Type
     if (!FKeysSeen.contains(key)) {
         FKeysSeen.insert(key);
         key->ClearColumns();
+        // A name the server made up, coming back unchanged, stays the server's to make.
+        if (key->GetName() != Name) key->FSystemNamed = false;
         key->SetNameMask(Name);
-        key->FSystemNamed = false;
         if (!primary) {
             key->FConstraint = Type == u"AK";
             key->FUnique = IsYes(Field(Index, kUnique));
@@ -270,8 +271,8 @@ void TCsvImporter::ImportForeignKey(int Index, TDbTable& Child, const QString& N
     if (!FKeysSeen.contains(&data)) {
         FKeysSeen.insert(&data);
         data.ClearKeys();
+        if (data.Name() != Name) data.FSystemNamed = false;
         data.SetName(Name);
-        data.FSystemNamed = false;
     }
     data.AddKey(pk->GetName(), fk->GetName());
     data.FParentKey.clear();

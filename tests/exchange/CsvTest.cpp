@@ -297,6 +297,24 @@ TEST(CsvRoundTrip, ThreeTablesGiveTheSameScript) {
     EXPECT_TRUE(keys.contains(QStringLiteral("\"ITEM\";\"AK_ITEM_CODE\";AK;Y;\"CODE\";\"ASC\"\r\n")));
 }
 
+// Keys whose names the server made up are created without a name; their key file, taken back into the
+// same model, leaves them so.
+TEST(CsvRoundTrip, ServerMadeNamesStayTheServers) {
+    TModelBuilder m;
+    ThreeTables(m);
+    for (TTableData* table : Tables(m.D)) {
+        for (int i = 0; i < table->IndexKeys()->Count(); ++i)
+            table->IndexKeys()->Item(i)->FSystemNamed = true;
+        for (TRelationshipData* relation : table->GetForeignKeyConstraints())
+            relation->FSystemNamed = true;
+    }
+    const QString before = TableScript(m.D);
+    const TCsvImportResult result = Import(m.D, TCsvMode::Keys, CsvExportText(TCsvMode::Keys, Tables(m.D)));
+    EXPECT_EQ(result.Skipped, 0);
+    EXPECT_EQ(TableScript(m.D), before);
+    EXPECT_FALSE(before.contains(QStringLiteral("AK_ITEM_CODE")));
+}
+
 TEST(CsvRoundTrip, ShippedExamples) {
     for (const QString& name : QDir(QStringLiteral(ENTIVA_DATA_DIR "/examples")).entryList({"*.ntm"})) {
         SCOPED_TRACE(name.toStdString());
