@@ -9,6 +9,7 @@
 #include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
 #include "diagram/DocumentEdit.h"
+#include "diagram/PageBounds.h"
 #include "diagram/StyleSchemas.h"
 #include "foundation/Errors.h"
 #include "foundation/QualifiedName.h"
@@ -294,15 +295,6 @@ bool HasFields(const TTextDataSet& Data, TCsvMode Mode, TCsvImportResult& Result
     return true;
 }
 
-// The union of the bounds of the objects on the page; empty for an empty page.
-QRect PageOrigin(const TDesignPage& Page) {
-    QRect origin;
-    const TDesignObjectList& objects = Page.ObjectList();
-    for (int i = 0; i < objects.Count(); ++i)
-        origin = origin.united(objects.Item(i)->BoundsRect());
-    return origin;
-}
-
 } // namespace
 
 QString CsvModeText(TCsvMode Mode) {
@@ -356,7 +348,7 @@ TCsvImportResult CsvImport(TDbDesigner& Document, TDesignerCanvas& Canvas, TCsvM
     TDocumentEdit edit(Document, kUndoCaption);
     TDesignPage& page = *Document.DesignPages()->MainPage();
     Document.SetActivePage(&page);
-    const QRect origin = PageOrigin(page);
+    const QRect origin = PageObjectsBounds(page);
     TCsvImporter importer(Document, Data);
     Mode == TCsvMode::Columns ? importer.RunColumns() : importer.RunKeys();
     if (!importer.Changed()) {

@@ -15,6 +15,7 @@
 #include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
 #include "diagram/DocumentEdit.h"
+#include "diagram/PageBounds.h"
 #include "diagram/StyleSchemas.h"
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
@@ -45,15 +46,6 @@ QString SystemFamily(const QString& SchemaId) {
 
 QString Key(const QString& Name) {
     return Name.toLower();
-}
-
-// The union of the bounds of the objects on the page; empty for an empty page.
-QRect PageOrigin(const TDesignPage& Page) {
-    QRect origin;
-    const TDesignObjectList& objects = Page.ObjectList();
-    for (int i = 0; i < objects.Count(); ++i)
-        origin = origin.united(objects.Item(i)->BoundsRect());
-    return origin;
 }
 
 } // namespace
@@ -481,7 +473,7 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
     TDesignPage& page = *FDesigner.DesignPages()->MainPage();
     FDesigner.SetActivePage(&page);
     TDesignObjectList& objects = page.ObjectList();
-    const QRect origin = PageOrigin(page);
+    const QRect origin = PageObjectsBounds(page);
     std::vector<TDesignObject*> imported;
 
     if (!FStaged->Requirements.empty()) {

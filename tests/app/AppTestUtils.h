@@ -9,6 +9,8 @@
 #include "app/UserPrompts.h"
 #include "app/frmDesigner.h"
 #include "app/frmMain.h"
+#include "database/Connection.h"
+#include "database/ConnectionString.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/TextMeasurer.h"
@@ -23,6 +25,19 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+// Connects the document window to the SQLite database file Database (a connection named "shop database").
+inline void ConnectSqliteFile(TfrmDesigner& Designer, const QString& Database) {
+    auto connection = std::make_unique<TConnection>();
+    connection->FName = QStringLiteral("shop database");
+    TConnectionString text;
+    text.Append(ConnectionKey::Driver, QStringLiteral("QSQLITE"));
+    text.Append(ConnectionKey::Database, Database);
+    connection->FText = text.Join();
+    connection->FCatalog = TCatalogId::SQLite3;
+    connection->Open();
+    Designer.SetConnection(std::move(connection));
+}
 
 class TScriptedPrompts : public TUserPrompts {
 public:

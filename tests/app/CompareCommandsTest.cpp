@@ -48,15 +48,7 @@ TEST_F(AppTest, CompareWithDatabaseUpdatesTheModelAndFreesTheDatabasesDocument) 
         RunSqlite(database, scripter.CreateSQL());
     }
     EXPECT_FALSE(Main->Action(QStringLiteral("actCompareWithDatabase"))->isEnabled());
-    auto connection = std::make_unique<TConnection>();
-    connection->FName = QStringLiteral("shop database");
-    TConnectionString text;
-    text.Append(ConnectionKey::Driver, QStringLiteral("QSQLITE"));
-    text.Append(ConnectionKey::Database, database);
-    connection->FText = text.Join();
-    connection->FCatalog = TCatalogId::SQLite3;
-    connection->Open();
-    d->SetConnection(std::move(connection));
+    ConnectSqliteFile(*d, database);
     Main->RefreshCommands();
     EXPECT_TRUE(Main->Action(QStringLiteral("actCompareWithDatabase"))->isEnabled());
     {

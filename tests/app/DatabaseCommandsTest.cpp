@@ -158,15 +158,7 @@ TEST_F(AppTest, F10GeneratesThePageScriptAndExecuteBuildsTheDatabase) {
     TfrmDesigner* d = Main->OpenFile(model);
     ASSERT_NE(d, nullptr);
     const QString database = Dir.filePath(QStringLiteral("shop.db"));
-    auto connection = std::make_unique<TConnection>();
-    connection->FName = QStringLiteral("shop database");
-    TConnectionString text;
-    text.Append(ConnectionKey::Driver, QStringLiteral("QSQLITE"));
-    text.Append(ConnectionKey::Database, database);
-    connection->FText = text.Join();
-    connection->FCatalog = TCatalogId::SQLite3;
-    connection->Open();
-    d->SetConnection(std::move(connection));
+    ConnectSqliteFile(*d, database);
     Main->RefreshCommands();
     EXPECT_TRUE(Main->Action(QStringLiteral("actExecuteSQL"))->isEnabled());
 

@@ -107,18 +107,28 @@ protected:
         RequireServer(host, GetParam().SchemaId);
         GTEST_SKIP() << "no server";
     }
+
+    // The corpus loaded into a fresh database of its system, and that database read into a model.
+    void LoadAndReverse(std::unique_ptr<TScratch>& Original, std::unique_ptr<TConnection>& Source,
+                        TReversed& Reversed) {
+        const TCorpus& corpus = GetParam();
+        const QString schemaId = QString::fromLatin1(corpus.SchemaId);
+        Original = CreateScratch(schemaId);
+        const TRunResult load = Original->Run(CorpusText(corpus));
+        ASSERT_EQ(load.ExitCode, 0) << load.Err.toStdString();
+        Source = Connect(Original->Url(), Original->Password());
+        Reversed = Reverse(*Source, schemaId);
+        ASSERT_EQ(Reversed.Failures, 0) << Reversed.Warnings.join(u'\n').toStdString();
+    }
 };
 
 TEST_P(Corpora, SurviveTheRoundTrip) {
     const TCorpus& corpus = GetParam();
     const QString schemaId = QString::fromLatin1(corpus.SchemaId);
-    const std::unique_ptr<TScratch> original = CreateScratch(schemaId);
-    const TRunResult load = original->Run(CorpusText(corpus));
-    ASSERT_EQ(load.ExitCode, 0) << load.Err.toStdString();
-    auto source = Connect(original->Url(), original->Password());
-
-    const TReversed reversed = Reverse(*source, schemaId);
-    ASSERT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+    std::unique_ptr<TScratch> original;
+    std::unique_ptr<TConnection> source;
+    TReversed reversed;
+    ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
     ExpectNoDifference(*reversed.Model, *source);
 
     const std::unique_ptr<TScratch> copy = CreateScratch(schemaId);
@@ -156,14 +166,10 @@ TEST_P(Corpora, SurviveTheRoundTrip) {
 // The columns and keys of the reversed model, written as column and key files and read into a fresh
 // model of the same system, give the same table script.
 TEST_P(Corpora, ColumnAndKeyFilesRoundTrip) {
-    const TCorpus& corpus = GetParam();
-    const QString schemaId = QString::fromLatin1(corpus.SchemaId);
-    const std::unique_ptr<TScratch> original = CreateScratch(schemaId);
-    const TRunResult load = original->Run(CorpusText(corpus));
-    ASSERT_EQ(load.ExitCode, 0) << load.Err.toStdString();
-    auto source = Connect(original->Url(), original->Password());
-    const TReversed reversed = Reverse(*source, schemaId);
-    ASSERT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+    std::unique_ptr<TScratch> original;
+    std::unique_ptr<TConnection> source;
+    TReversed reversed;
+    ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
     csvtest::ExpectCsvRoundTrip(*reversed.Model);
 }
 
