@@ -137,6 +137,18 @@ private:
         ++Result.NewTables;
         return box;
     }
+    // The first relationship into the child by that name, as a scan of the page's lines would find it.
+    TDbRelation* FindRelation(std::int64_t Child, const QString& Name) {
+        if (!FRelationsIndexed) {
+            FRelationsIndexed = true;
+            for (TDesignObject* object :
+                 FPage.ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)))
+                if (const QPair key{object->TargetObjectID(), Key(object->GetName())};
+                    !FRelations.contains(key))
+                    FRelations.insert(key, static_cast<TDbRelation*>(object));
+        }
+        return FRelations.value({Child, Key(Name)});
+    }
     void ImportColumn(int Index, TTableData& Table);
     void ImportKey(int Index);
     void ImportIndex(int Index, TTableData& Table, const QString& Type, const QString& Name);
@@ -147,7 +159,12 @@ private:
     TCsvDataTypes FTypes;
     QHash<QString, TDbTable*> FTables;
     std::vector<TDesignObject*> FCreated;
-    std::vector<TTableData*> FTouched;
+    std::vector<TTableData*> FTouched; // in the order first seen, with a set to look them up
+    QSet<const TTableData*> FTouchedSet;
+    // The page's relationships by child and name, made at the first foreign key record: a key file of
+    // thousands of tables would otherwise scan every line of the page per record.
+    QHash<QPair<std::int64_t, QString>, TDbRelation*> FRelations;
+    bool FRelationsIndexed = false;
     QSet<const void*> FKeysSeen; // keys and relationships whose columns this import has begun
     bool FChanged = false;
 };
@@ -163,8 +180,10 @@ void TCsvImporter::RunColumns() {
         TDbTable* box = FindTable(schema, table);
         if (!box) box = CreateTable(QualifiedName(schema, table));
         ImportColumn(i, *box->TableData());
-        if (std::find(FTouched.begin(), FTouched.end(), box->TableData()) == FTouched.end())
+        if (!FTouchedSet.contains(box->TableData())) {
+            FTouchedSet.insert(box->TableData());
             FTouched.push_back(box->TableData());
+        }
         FChanged = true;
     }
     for (TTableData* table : FTouched) {
@@ -251,12 +270,7 @@ void TCsvImporter::ImportForeignKey(int Index, TDbTable& Child, const QString& N
     if (!fk || !pk)
         return Log(Index, QStringLiteral("Column \"%1\".\"%2\" not found")
                               .arg(fk ? parent->GetName() : child.Name(), fk ? parentColumn : childColumn));
-    TDbRelation* line = nullptr;
-    for (TDesignObject* object : FPage.ObjectList().GetRelationships(Child.ObjectID()))
-        if (object->TargetObjectID() == Child.ObjectID() && SameText(object->GetName(), Name)) {
-            line = static_cast<TDbRelation*>(object);
-            break;
-        }
+    TDbRelation* line = FindRelation(Child.ObjectID(), Name);
     if (line && line->SourceObjectID() != parent->ObjectID())
         return Log(Index, QStringLiteral("Relationship \"%1\" has another parent table than %2")
                               .arg(Name, parent->GetName()));
@@ -266,6 +280,7 @@ void TCsvImporter::ImportForeignKey(int Index, TDbTable& Child, const QString& N
         line->SetSourceObjectID(parent->ObjectID());
         line->SetTargetObjectID(Child.ObjectID());
         line->RelationshipData()->SetName(Name);
+        FRelations.insert({Child.ObjectID(), Key(Name)}, line);
         FCreated.push_back(line);
     }
     TRelationshipData& data = *line->RelationshipData();
