@@ -275,7 +275,12 @@ void TCatalogPostgreSQL8::ReverseIndexes() {
             "x.indisunique, am.amname, k.ord, x.indnkeyatts, ka.attname AS column_name, "
             "CASE WHEN x.indkey[k.ord - 1] = 0 THEN pg_catalog.pg_get_indexdef(x.indexrelid, k.ord, true) "
             "END "
-            "AS column_text, "
+            "AS column_text, pg_catalog.chr(34) || pg_catalog.replace(ka.attname, pg_catalog.chr(34), "
+            "pg_catalog.repeat(pg_catalog.chr(34), 2)) || pg_catalog.chr(34) AS quoted_column, "
+            // An operator class other than the type's default changes what the index serves.
+            "CASE WHEN NOT oc.opcdefault THEN CASE WHEN ocn.nspname IN ('pg_catalog', 'public') "
+            "THEN pg_catalog.quote_ident(oc.opcname) ELSE pg_catalog.quote_ident(ocn.nspname) || '.' || "
+            "pg_catalog.quote_ident(oc.opcname) END END AS opclass, "
             "(x.indoption[k.ord - 1] & 1) = 1 AS is_descending, "
             "pg_catalog.pg_get_expr(x.indpred, x.indrelid, true) AS predicate, "
             "ids.description AS index_comment, con.conname AS constraint_name, con.contype "
@@ -289,6 +294,8 @@ void TCatalogPostgreSQL8::ReverseIndexes() {
             "LEFT JOIN pg_catalog.pg_attribute ka ON ka.attrelid = x.indrelid AND ka.attnum = "
             "x.indkey[k.ord - 1] "
             "AND x.indkey[k.ord - 1] <> 0 "
+            "LEFT JOIN pg_catalog.pg_opclass oc ON oc.oid = x.indclass[k.ord - 1] AND k.ord <= x.indnkeyatts "
+            "LEFT JOIN pg_catalog.pg_namespace ocn ON ocn.oid = oc.opcnamespace "
             "LEFT JOIN pg_catalog.pg_constraint con ON con.conindid = x.indexrelid AND "
             "con.conrelid = x.indrelid "
             "AND con.contype IN ('p', 'u') "
@@ -331,7 +338,12 @@ void TCatalogPostgreSQL8::ReverseIndexes() {
                 *include += QStringLiteral(", ") + column;
             continue;
         }
-        index->FColumns << column;
+        // With its operator class the key item is an expression, written as read.
+        if (const QString opclass = q.StringValue(u"opclass"); !opclass.isEmpty())
+            index->FColumns << (q.IsNull(u"column_name") ? column : q.StringValue(u"quoted_column")) + u' ' +
+                                   opclass;
+        else
+            index->FColumns << column;
         index->FKeyOrder << (q.BooleanValue(u"is_descending") ? QStringLiteral("DESC")
                                                               : QStringLiteral("ASC"));
     }

@@ -74,6 +74,20 @@ std::optional<QString> SerialTypeOf(const TSchema* Schema, const TCatalogColumn&
     return std::nullopt;
 }
 
+// Whether the database declared the type without a size that the system's type always writes (an
+// unbounded character varying): the type's default size would then shorten the column when the model is
+// generated, so the type stays as the database declared it.
+bool LacksRequiredSize(const TDataTypeDef* Def, const TCatalogProperties& Properties) {
+    if (!Def) return false;
+    for (int i = 0; i < Def->GetInputFieldCount(); ++i) {
+        const TInputField& field = *Def->GetInputField(i);
+        if (field.FRequired && field.FInputType == TInputType::ipInteger && !Def->FTemplate.isEmpty() &&
+            Def->FTemplate.contains(u'%' + field.FName + u'%') && Properties.Value(field.FName).isEmpty())
+            return true;
+    }
+    return false;
+}
+
 void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString& Where,
                   const TImportLog& Log) {
     Column.SetAutoIncrement(Catalog.FAutoIncrement);
@@ -85,6 +99,13 @@ void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString&
         Column.SetDataTypeDef(Catalog.FDeclaredType);
     else
         Column.SetDataTypeDef(SerialTypeOf(schema, Catalog).value_or(Catalog.FDataType));
+    const bool unsized = !Column.Domain() && !Catalog.FDeclaredType.isEmpty() &&
+                         LacksRequiredSize(Column.GetDataTypeDefObject(), Catalog.FDataTypeProperties);
+    if (unsized) {
+        Log(QStringLiteral("%1: data type %2 has no length in the database, kept as declared")
+                .arg(Where, Catalog.FDeclaredType));
+        Column.SetDataTypeDef(Catalog.FDeclaredType);
+    }
     // A type that decides auto-increment itself (serial) has set it; others keep the catalog's.
     if (!Column.SerialType() && Column.AllowAutoIncrement()) Column.SetAutoIncrement(Catalog.FAutoIncrement);
     Column.SetPrimaryKey(Catalog.FPrimaryKey);
@@ -93,7 +114,7 @@ void ImportColumn(TColumn& Column, const TCatalogColumn& Catalog, const QString&
         Log(QStringLiteral(
                 "%1: a key column that the database lets hold NULL; the model declares it NOT NULL")
                 .arg(Where));
-    if (!Column.Domain() && !Column.GetDataTypeDefObject() && !Catalog.FDataType.isEmpty())
+    if (!unsized && !Column.Domain() && !Column.GetDataTypeDefObject() && !Catalog.FDataType.isEmpty())
         Log(QStringLiteral("%1: data type %2 is not defined for this database system, kept as declared")
                 .arg(Where, Column.DataTypeDef()));
     const TInputFields* fields = Column.Domain() ? nullptr : Column.GetDataTypeDefInputFields();
@@ -404,12 +425,19 @@ void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const T
     // Columns name their domain without its schema, as the database declares them.
     Domain.SetName(Catalog.FName.Name);
     Domain.SetDataTypeDef(Catalog.FDataType);
+    const QString where = QStringLiteral("[domain] ") + Catalog.FName.Name;
+    const bool unsized = !Catalog.FDeclaredType.isEmpty() &&
+                         LacksRequiredSize(Domain.DataTypeDefObject(), Catalog.FProperties);
+    if (unsized) {
+        Log(QStringLiteral("%1: data type %2 has no length in the database, kept as declared")
+                .arg(where, Catalog.FDeclaredType));
+        Domain.SetDataTypeDef(Catalog.FDeclaredType);
+    }
     Domain.FDescription = Catalog.FDescription;
     Domain.FComments = Catalog.FDescription;
     Domain.FRequired = !Catalog.FNullable;
     const TDataTypeDef* def = Domain.DataTypeDefObject();
-    const QString where = QStringLiteral("[domain] ") + Domain.GetName();
-    if (!def)
+    if (!def && !unsized)
         Log(QStringLiteral("%1: data type %2 is not defined for this database system")
                 .arg(where, Catalog.FDataType));
     WriteProperties(Domain.DataTypeDefValues(), def ? &def->FInputFields : nullptr, Catalog.FProperties,

@@ -140,6 +140,25 @@ TEST_F(PostgresRoundTrip, WhatTheObjectsNeedAndSayComesAlong) {
     RoundTrip(QStringLiteral("rev_needs"), script, {});
 }
 
+// A character varying without a length stays unbounded (the type's default length would cut values),
+// also under a domain; an index's operator class other than the default comes along, on a column and on
+// an expression.
+TEST_F(PostgresRoundTrip, UnboundedTextAndOperatorClasses) {
+    const QString script = QStringLiteral(
+        "CREATE DOMAIN label AS varchar;\n"
+        "CREATE TABLE tag (id serial PRIMARY KEY, k varchar NOT NULL, v character varying, code varchar(8),\n"
+        "  title label);\n"
+        "CREATE INDEX tag_k_prefix ON tag (k varchar_pattern_ops);\n"
+        "CREATE INDEX tag_v_lower ON tag (lower(v) text_pattern_ops DESC, code);\n");
+    RoundTrip(QStringLiteral("rev_unbounded"), script, {});
+    auto original = Connect(QStringLiteral("postgresql://%1@%2:%3/rev_unbounded")
+                                .arg(Env("ENTIVA_PG_USER"), Env("ENTIVA_PG_HOST"), Env("ENTIVA_PG_PORT")),
+                            Env("ENTIVA_PG_PASSWORD"));
+    const QString create = Reverse(*original, QStringLiteral("POSTGRESQL9"), {}).Create;
+    EXPECT_FALSE(create.contains(QStringLiteral("(50)"))) << create.toStdString();
+    EXPECT_TRUE(create.contains(QStringLiteral("\"k\" varchar_pattern_ops"))) << create.toStdString();
+}
+
 // --- MariaDB
 
 class MariaDBRoundTrip : public ::testing::Test {
