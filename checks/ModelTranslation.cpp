@@ -276,6 +276,11 @@ void TTranslator::Table(TDbTable& Box) {
         Key(*t.IndexKeys()->Item(i));
     }
     FWriter.FId = t.Name();
+    // Engines, character sets and tablespaces are the source system's words.
+    if (!FSameFamily && !t.FStorage.trimmed().isEmpty()) {
+        FWriter.Fmt(512, {t.Name()});
+        t.FStorage.clear();
+    }
     CheckConstraints(t);
     FWriter.FId = t.Name() + QStringLiteral(".triggers");
     Triggers(t);

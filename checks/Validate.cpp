@@ -54,6 +54,8 @@ const std::vector<TValidateItem> kCatalogue = {
     {QStringLiteral("Creating auto-increment trigger \"%s\" for table \"%s\""), 509, 0, K::Hint},
     {QStringLiteral("Updating auto-increment trigger code \"%s\" for table \"%s\""), 510, 0, K::Hint},
     {QStringLiteral("Deleting auto-increment trigger \"%s\" from table \"%s\""), 511, 0, K::Hint},
+    {QStringLiteral("Storage clause of table \"%s\" is written for another database system (removed)"), 512,
+     0, K::Warning},
     {QStringLiteral("Relationship contains no foreign key columns"), 601, 0, K::Error},
     {QStringLiteral("Foreign key column for parent column \"%s\" undefined"), 602, 0, K::Error},
     {QStringLiteral("Parent key context undefined or a non-unique key is used"), 603, 0, K::Error},

@@ -251,17 +251,39 @@ void TCatalogMySQL5::ReverseTableTriggers() {
         }
 }
 
+// The table's storage clause as the server would write it: its engine, default character set and
+// collation, and the options it was created with (ROW_FORMAT=DYNAMIC ...). Without them a table made
+// from the model would take the server's defaults, and new columns another character set.
+static QString TableOptions(const TCatalogQuery& Q) {
+    QStringList options;
+    if (const QString engine = Q.StringValue(u"ENGINE"); !engine.isEmpty())
+        options << QStringLiteral("ENGINE=") + engine;
+    if (const QString charset = Q.StringValue(u"CHARACTER_SET_NAME"); !charset.isEmpty())
+        options << QStringLiteral("DEFAULT CHARSET=") + charset;
+    if (const QString collation = Q.StringValue(u"TABLE_COLLATION"); !collation.isEmpty())
+        options << QStringLiteral("COLLATE=") + collation;
+    // Flags without a value ("partitioned") describe the table rather than set it.
+    for (const QString& option : Q.StringValue(u"CREATE_OPTIONS").split(u' ', Qt::SkipEmptyParts))
+        if (const qsizetype at = option.indexOf(u'='); at > 0)
+            options << option.left(at).toUpper() + option.mid(at);
+    return options.join(u' ');
+}
+
 void TCatalogMySQL5::ReverseTableComments() {
     QVariantList binds;
     const QString sql =
-        QStringLiteral("SELECT TABLE_SCHEMA, TABLE_NAME, TABLE_COMMENT FROM INFORMATION_SCHEMA.TABLES "
+        QStringLiteral("SELECT t.TABLE_SCHEMA, t.TABLE_NAME, t.TABLE_COMMENT, t.ENGINE, t.TABLE_COLLATION, "
+                       "t.CREATE_OPTIONS, c.CHARACTER_SET_NAME FROM INFORMATION_SCHEMA.TABLES t "
+                       "LEFT JOIN INFORMATION_SCHEMA.COLLATIONS c ON c.COLLATION_NAME = t.TABLE_COLLATION "
                        "WHERE ") +
-        SchemaCondition(QStringLiteral("TABLE_SCHEMA"), binds);
+        SchemaCondition(QStringLiteral("t.TABLE_SCHEMA"), binds);
     TCatalogQuery q = Query(QStringLiteral("my.tablecomments"), sql, binds);
     while (q.Next())
         if (TCatalogTable* table =
-                PreparedTable(q.StringValue(u"TABLE_SCHEMA"), q.StringValue(u"TABLE_NAME")))
+                PreparedTable(q.StringValue(u"TABLE_SCHEMA"), q.StringValue(u"TABLE_NAME"))) {
             table->FComments = q.StringValue(u"TABLE_COMMENT");
+            table->FOptions = TableOptions(q);
+        }
 }
 
 void TCatalogMySQL5::ReverseForeignKeys() {

@@ -61,6 +61,7 @@ bool TCatalogForeignKey::KeyExists(const QString& SourceColumn, const QString& T
 
 void TCatalogTable::ClearDetails() {
     FComments.clear();
+    FOptions.clear();
     FColumns.Clear();
     FIndexes.Clear();
     FTriggers.Clear();

@@ -173,6 +173,7 @@ struct TCatalogTrigger {
 struct TCatalogTable {
     TObjectName FName;
     QString FComments;
+    QString FOptions; // the table's own storage clause (MySQL's engine, default character set ...)
     TCatalogList<TCatalogColumn> FColumns;
     TCatalogList<TCatalogIndex> FIndexes;
     TCatalogList<TCatalogTrigger> FTriggers;

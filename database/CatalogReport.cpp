@@ -67,15 +67,17 @@ QJsonObject TableJson(const TCatalogAdo& Catalog, const TCatalogTable& T) {
     for (const TCatalogCheckConstraint& c : T.FCheckConstraints)
         checks.append(
             QJsonObject{{"name", c.FName}, {"system_named", c.FSystemNamed}, {"expression", c.FDefinition}});
-    return {{"schema", SchemaValue(Catalog, T.FName.Schema)},
-            {"name", T.FName.Name},
-            {"comment", T.FComments},
-            {"columns", columns},
-            {"primary_key", primaryKey},
-            {"foreign_keys", foreignKeys},
-            {"unique", unique},
-            {"indexes", indexes},
-            {"checks", checks}};
+    QJsonObject table{{"schema", SchemaValue(Catalog, T.FName.Schema)},
+                      {"name", T.FName.Name},
+                      {"comment", T.FComments},
+                      {"columns", columns},
+                      {"primary_key", primaryKey},
+                      {"foreign_keys", foreignKeys},
+                      {"unique", unique},
+                      {"indexes", indexes},
+                      {"checks", checks}};
+    if (!T.FOptions.isEmpty()) table.insert(QStringLiteral("options"), T.FOptions);
+    return table;
 }
 
 QJsonArray SequencesJson(const TCatalogAdo& Catalog,

@@ -271,6 +271,7 @@ void ImportCatalogTable(TTableData& Table, const TCatalogTable& Source, const TT
                                                                Options.CheckConstraints);
     Table.SetName(Catalog.FName.Qualified());
     Table.SetComment(Catalog.FComments);
+    if (!Catalog.FOptions.isEmpty()) Table.FStorage = Catalog.FOptions;
     ImportColumns(Table, Catalog, Log);
     if (Options.Indexes || Catalog.GetPrimaryKey()) {
         // Without indexes the primary key still comes: it is part of the table, not an index.

@@ -210,6 +210,24 @@ TEST(ModelTranslation, CodeForAnotherSystemIsKeptButNotGenerated) {
     EXPECT_EQ(trigger->FCode.left(14), QStringLiteral("CREATE TRIGGER"));
 }
 
+// A table's storage clause (engine, character set) stays within its family and is dropped, as reported,
+// on the way to another.
+TEST(ModelTranslation, StorageClausesStayWithinTheirFamily) {
+    const QString storage = QStringLiteral("ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    for (const auto& [target, kept] : {std::pair{"MYSQL4", true}, std::pair{"POSTGRESQL9", false}}) {
+        TModelBuilder m(QStringLiteral("MYSQL5"));
+        TTableData& t = m.Table(QStringLiteral("T"), {QStringLiteral("ID INT")});
+        t.FStorage = storage;
+        const QStringList texts = Texts(Translated(m.D, QString::fromLatin1(target)));
+        EXPECT_EQ(t.FStorage, kept ? storage : QString()) << target;
+        EXPECT_EQ(texts.contains(QStringLiteral(
+                      "T: Storage clause of table \"T\" is written for another database system (removed)")),
+                  !kept)
+            << texts.join(u'\n').toStdString();
+        EXPECT_EQ(Generated(m.D).Create.contains(QStringLiteral("ENGINE")), kept) << target;
+    }
+}
+
 TEST(ModelTranslation, DefaultsAndViewQueriesTakeTheTargetsForm) {
     TModelBuilder m(QStringLiteral("MYSQL5"));
     TTableData& t = m.Table(QStringLiteral("T"), {QStringLiteral("ID INT"), QStringLiteral("ACTIVE BOOLEAN"),

@@ -213,6 +213,21 @@ TEST_F(MariaDBRoundTrip, ShopExample) {
               Build(QStringLiteral("rev_shop"), ShopScript(QStringLiteral("MYSQL5"))));
 }
 
+// A table's engine, default character set and row format come along: a copy made with the server's
+// defaults would give new columns another character set.
+TEST_F(MariaDBRoundTrip, TableOptions) {
+    const QString script = QStringLiteral(
+        "CREATE TABLE note (id int PRIMARY KEY, body text) ENGINE=MyISAM DEFAULT CHARSET=latin1;\n"
+        "CREATE TABLE word (id int PRIMARY KEY, w varchar(20)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4\n"
+        "  COLLATE=utf8mb4_unicode_ci ROW_FORMAT=COMPRESSED;\n");
+    RoundTrip(QStringLiteral("rev_options"), Build(QStringLiteral("rev_options"), script));
+    const QString create = Reverse(*Open(QStringLiteral("rev_options")), QStringLiteral("MYSQL5")).Create;
+    EXPECT_TRUE(create.contains(QStringLiteral("ENGINE=MyISAM DEFAULT CHARSET=latin1")))
+        << create.toStdString();
+    EXPECT_TRUE(create.contains(QStringLiteral("COLLATE=utf8mb4_unicode_ci ROW_FORMAT=COMPRESSED")))
+        << create.toStdString();
+}
+
 // --- Firebird
 
 TEST(FirebirdRoundTrip, EmployeeSample) {
