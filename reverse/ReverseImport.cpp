@@ -328,6 +328,30 @@ void ImportCatalogForeignKey(TRelationshipData& Relation, const TCatalogForeignK
         Relation.FDeleteRule = Catalog.FDeleteRule;
 }
 
+namespace {
+
+// The model keeps a foreign key's pairs in the order of the parent's key, as loading a file puts them: a
+// foreign key declared in another order is the same constraint, and compares equal so.
+void OrderPairsByParentKey(TRelationshipData& Relation) {
+    const TTableData* parent = Relation.SourceTable();
+    if (!parent || Relation.FParentKey.isEmpty()) return;
+    const QStringList keyColumns = parent->GetParentKeyColumns(Relation.FParentKey);
+    if (keyColumns.size() != Relation.KeyCount()) return;
+    std::vector<std::pair<QString, QString>> pairs;
+    for (const QString& column : keyColumns) {
+        const QStringList& sources = Relation.SourceColumns();
+        const auto at = std::find_if(sources.begin(), sources.end(),
+                                     [&column](const QString& c) { return SameText(c, column); });
+        if (at == sources.end()) return;
+        pairs.emplace_back(*at, Relation.TargetColumns()[at - sources.begin()]);
+    }
+    Relation.ClearKeys();
+    for (const auto& [source, target] : pairs)
+        Relation.AddKey(source, target);
+}
+
+} // namespace
+
 void ResolveImportedParentKey(TRelationshipData& Relation) {
     Relation.UpdateParentKey();
     if (!Relation.FParentKey.trimmed().isEmpty()) {
@@ -335,10 +359,11 @@ void ResolveImportedParentKey(TRelationshipData& Relation) {
         // A name that is no key of the parent (an index the catalog named) is resolved like a blank one.
         if (!parent || Relation.FParentKey == TRelationshipData::PrimaryKeyName ||
             parent->IndexKeys()->LocateKey(Relation.FParentKey))
-            return;
+            return OrderPairsByParentKey(Relation);
         Relation.FParentKey.clear();
     }
     if (const TTableData* parent = Relation.SourceTable()) parent->IndexKeys()->ResolveParentKey(Relation);
+    OrderPairsByParentKey(Relation);
 }
 
 QString ViewQueryOfScript(const QString& Script) {
@@ -458,8 +483,30 @@ bool UsesRoutine(const QString& Script, const TRoutine& Routine) {
 
 } // namespace
 
-void MarkRoutinesUsedByViews(const std::vector<TRoutine*>& Routines, const QStringList& ViewScripts) {
-    QStringList callers = ViewScripts;
+QStringList TableAndDomainExpressions(const std::vector<const TCatalogTable*>& Tables,
+                                      const std::vector<const TCatalogDomain*>& Domains) {
+    QStringList expressions;
+    const auto add = [&expressions](const QString& Text) {
+        if (Text.contains(u'(')) expressions << Text;
+    };
+    for (const TCatalogTable* table : Tables) {
+        for (const TCatalogColumn& column : table->FColumns)
+            add(column.FDataTypeProperties.Value(QStringLiteral("DEFAULT")));
+        for (const TCatalogCheckConstraint& check : table->FCheckConstraints)
+            add(check.FDefinition);
+        for (const TCatalogIndex& index : table->FIndexes)
+            for (const QString& column : index.FColumns)
+                add(column);
+    }
+    for (const TCatalogDomain* domain : Domains) {
+        add(domain->FProperties.Value(QStringLiteral("DEFAULT")));
+        add(domain->FProperties.Value(QStringLiteral("CHECK")));
+    }
+    return expressions;
+}
+
+void MarkRoutinesUsedByObjects(const std::vector<TRoutine*>& Routines, const QStringList& Scripts) {
+    QStringList callers = Scripts;
     for (bool changed = true; changed;) {
         changed = false;
         for (TRoutine* routine : Routines) {

@@ -54,9 +54,14 @@ void ImportCatalogSequence(TSequence& Sequence, const TCatalogSequence& Catalog,
                            const TImportLog& Log);
 void ImportCatalogDomain(TDomain& Domain, const TCatalogDomain& Catalog, const TImportLog& Log);
 
-// Routines that views call (an aggregate, say), and the routines those call in turn, are made global:
-// the script creates global routines before the tables and views.
-void MarkRoutinesUsedByViews(const std::vector<TRoutine*>& Routines, const QStringList& ViewScripts);
+// Routines that views, column defaults, checks or domains call (an aggregate, a function that finds the
+// current user), and the routines those call in turn, are made global: the script creates global
+// routines before the domains, tables and views.
+void MarkRoutinesUsedByObjects(const std::vector<TRoutine*>& Routines, const QStringList& Scripts);
+
+// What the tables and domains hold that may call a routine: defaults, checks and index expressions.
+QStringList TableAndDomainExpressions(const std::vector<const TCatalogTable*>& Tables,
+                                      const std::vector<const TCatalogDomain*>& Domains);
 
 // The routines in an order in which each comes after those it calls (as far as calls do not go round).
 void OrderRoutinesByUse(TRoutines& Routines);

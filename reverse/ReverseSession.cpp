@@ -29,6 +29,7 @@
 #include "model/Sequence.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -294,6 +295,25 @@ void TReverseSession::Run() {
     Stage(result);
 }
 
+// PostgreSQL checks the body of an SQL function when it is created: one that the tables need early and
+// that reads a table would fail before that table exists. The model's begin script turns the check off,
+// as dumps of such databases do.
+void TReverseSession::AllowEarlyRoutineBodies(const std::vector<TRoutine*>& Routines) {
+    static const QString statement = QStringLiteral("SET check_function_bodies = false");
+    static const QRegularExpression sqlBody(QStringLiteral("\\bLANGUAGE\\s+'?sql\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (!FCatalog->SourceSchemaId().startsWith(QStringLiteral("POSTGRESQL"))) return;
+    if (std::none_of(Routines.begin(), Routines.end(), [](const TRoutine* r) {
+            return r->FScope == TRoutineScope::rsGlobal && r->FCreateScript.contains(sqlBody);
+        }))
+        return;
+    TModel& model = *FDesigner.Model();
+    if (model.FBeginScript.contains(statement, Qt::CaseInsensitive)) return;
+    const QString script = model.FBeginScript.trimmed();
+    model.FBeginScript = statement + FSchema->ScriptTermChar() +
+                         (script.isEmpty() ? QString() : QStringLiteral("\r\n") + script);
+}
+
 void TReverseSession::StageDomains() {
     const TDomains& domains = *FDesigner.Domains();
     for (const auto& domain : FCatalog->Domains()) {
@@ -557,11 +577,12 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
         const TRoutines& list = group->RoutineGroupData()->FRoutines;
         for (int i = 0; i < list.Count(); ++i)
             routines.push_back(list.Item(i));
-        QStringList viewScripts;
+        QStringList callers = TableAndDomainExpressions(FStaged->Tables, FStaged->Domains);
         for (const auto& views : {FStaged->NewViews, FStaged->UpdatedViews})
             for (const TCatalogView* view : views)
-                viewScripts << view->FScript;
-        MarkRoutinesUsedByViews(routines, viewScripts);
+                callers << view->FScript;
+        MarkRoutinesUsedByObjects(routines, callers);
+        AllowEarlyRoutineBodies(routines);
     }
     // The tables count their new foreign keys before their boxes are measured and drawn.
     page.Update();

@@ -20,6 +20,7 @@
 class TConnection;
 class TDbDesigner;
 class TDesignerCanvas;
+class TRoutine;
 class TSchema;
 class TSchemaRegistry;
 
@@ -94,6 +95,7 @@ private:
     void StageRoutines();
     void StageCounters(TReverseKind Kind);
     void StageDomains();
+    void AllowEarlyRoutineBodies(const std::vector<TRoutine*>& Routines);
     void StageRequirements();
     void ReportTotals(const TCatalogRunResult& Result);
 

@@ -140,6 +140,29 @@ TEST_F(PostgresRoundTrip, WhatTheObjectsNeedAndSayComesAlong) {
     RoundTrip(QStringLiteral("rev_needs"), script, {});
 }
 
+// A column default that calls an SQL function reading a table: the function is created before the
+// tables, with the bodies' check off. A foreign key declared in another column order than the parent's
+// key is the same constraint to the comparison.
+TEST_F(PostgresRoundTrip, DefaultsCallingFunctionsAndKeysInAnotherOrder) {
+    const QString script = QStringLiteral(
+        "CREATE TABLE users (id serial PRIMARY KEY, username text UNIQUE);\n"
+        "CREATE FUNCTION my_user_id() RETURNS int AS $$ SELECT id FROM users WHERE username = SESSION_USER "
+        "$$\n"
+        "  LANGUAGE sql;\n"
+        "CREATE TABLE note (id serial PRIMARY KEY, kind int NOT NULL, entered_by int DEFAULT my_user_id(),\n"
+        "  UNIQUE (id, kind));\n"
+        "CREATE TABLE note_ref (note_kind int, note_id int, FOREIGN KEY (note_kind, note_id)\n"
+        "  REFERENCES note (kind, id));\n");
+    auto original = Build(QStringLiteral("rev_early"), script);
+    const TReversed reversed = Reverse(*original, QStringLiteral("POSTGRESQL9"), {});
+    EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
+    // The copy holds the same key with its pairs in the parent key's order, which the catalog text shows.
+    auto copy = Build(QStringLiteral("rev_early_copy"), reversed.Create);
+    EXPECT_TRUE(CatalogText(*copy, {}).contains(QStringLiteral("note_ref_note_kind_note_id_fkey")));
+    ExpectNoDifference(*reversed.Model, *original, {});
+    ExpectNoDifference(*reversed.Model, *copy, {});
+}
+
 // A character varying without a length stays unbounded (the type's default length would cut values),
 // also under a domain; an index's operator class other than the default comes along, on a column and on
 // an expression.
