@@ -130,6 +130,11 @@ QImage PaintPageToBitmap(TDesignPage& Page, const TTextMeasurer& Measurer, doubl
     return image;
 }
 
+QByteArray PageSvg(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact, QRect& Area) {
+    Area = PictureArea(Page, Measurer, ZoomFact, true);
+    return SvgBytes(Page, Area, ZoomFact);
+}
+
 void SavePagePicture(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact,
                      const QString& FileName) {
     const QString ext = ExtensionOf(FileName);
