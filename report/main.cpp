@@ -21,13 +21,14 @@ namespace {
 
 const char* const kUsage =
     "usage: entiva-report CONFIG=SETTINGS.ini\n"
-    "Writes the HTML report of a model as the settings file says, in name=value lines:\n"
+    "Writes the HTML report of a model as the settings file says, one name=value a line. The schema\n"
+    "folder and the validation settings come from Config.ini beside the settings file.\n"
+    "settings:\n"
     "  SOURCE=MODEL.ntm      the model\n"
     "  OUTPUT=FOLDER         where reports go: the report is FOLDER/NAME-report (NAME the model's file\n"
     "                        name); empty: beside the model\n"
     "  TEMPLATES=FOLDER      report.css and search.js to use instead of the shipped ones\n"
     "  OPEN=0                do not open the report in the browser when it is written\n"
-    "The schema folder and the validation settings come from Config.ini beside the settings file.\n"
     "options:\n"
     "  --help, -h            this text\n"
     "  --version             the program's version\n";
