@@ -50,7 +50,8 @@ QByteArray SvgBytes(TDesignPage& Page, const QRect& Area, double ZoomFact) {
     svg.setSize(Area.size());
     svg.setViewBox(QRect(QPoint(0, 0), Area.size()));
     svg.setResolution(96);
-    svg.setTitle(Page.Name());
+    // The generator writes the title as it is given: a page name could otherwise end it, or add markup.
+    svg.setTitle(Page.Name().toHtmlEscaped());
     PaintPage(svg, Page, Area, ZoomFact, pfVector);
     return Render::ShareSvgRowIcons(bytes);
 }

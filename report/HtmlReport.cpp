@@ -116,6 +116,15 @@ QString DdlText(const std::function<void(TDDL&)>& Generate) {
     }
 }
 
+// The key of an object in the maps below: model data (tables, views, routine groups) and model objects
+// (routines, domains, sequences) each through their own base, as the design objects hand them over.
+const void* Key(const TObjectData* Data) {
+    return Data;
+}
+const void* Key(const TInterfaceObject* Object) {
+    return Object;
+}
+
 struct TIndexEntry {
     QString Kind, Name, File, Anchor;
 };
@@ -138,7 +147,7 @@ private:
     QString Properties(const std::vector<std::pair<QString, QString>>& Rows) const;
     QString CommentBlock(const QString& Text) const;
     QString DdlBlock(const QString& Ddl) const;
-    QString DiagramsOf(const void* Data) const;
+    QString DiagramsOf(const TObjectData* Data) const;
     void Entry(const QString& Kind, const QString& Name, const QString& File, const QString& Anchor = {});
 
     void WriteIndex();
@@ -209,7 +218,7 @@ void TReportWriter::Collect() {
         FTables.push_back(table);
         const QString file =
             FNames.Allocate(QStringLiteral("table"), table->Name()) + QStringLiteral(".html");
-        FFiles.insert(table, file);
+        FFiles.insert(Key(table), file);
         FFilesByName.insert(table->Name().toUpper(), file);
         for (int c = 0; c < table->Columns()->Count(); ++c) {
             const TColumn* column = table->Columns()->Item(c);
@@ -226,32 +235,32 @@ void TReportWriter::Collect() {
         auto* view = static_cast<TViewData*>(views.Item(i));
         FViews.push_back(view);
         const QString file = FNames.Allocate(QStringLiteral("view"), view->Name()) + QStringLiteral(".html");
-        FFiles.insert(view, file);
+        FFiles.insert(Key(view), file);
         FFilesByName.insert(view->Name().toUpper(), file);
     }
     const TObjectDataList& groups = *FDesigner.RoutineGroupDataList();
     for (int i = 0; i < groups.Count(); ++i) {
         auto* group = static_cast<TRoutineGroupData*>(groups.Item(i));
         FGroups.push_back(group);
-        FGroupAnchors.insert(group, QStringLiteral("group-%1").arg(i + 1));
+        FGroupAnchors.insert(Key(group), QStringLiteral("group-%1").arg(i + 1));
         for (int r = 0; r < group->FRoutines.Count(); ++r) {
             TRoutine* routine = group->FRoutines.Item(r);
             FRoutines.emplace_back(group, routine);
-            FFiles.insert(routine, FNames.Allocate(QStringLiteral("routine"), routine->GetName()) +
-                                       QStringLiteral(".html"));
+            FFiles.insert(Key(routine), FNames.Allocate(QStringLiteral("routine"), routine->GetName()) +
+                                            QStringLiteral(".html"));
         }
     }
     for (int i = 0; i < FDesigner.Domains()->Count(); ++i) {
         TDomain* domain = FDesigner.Domains()->Item(i);
         FDomains.push_back(domain);
-        FFiles.insert(domain,
+        FFiles.insert(Key(domain),
                       FNames.Allocate(QStringLiteral("domain"), domain->GetName()) + QStringLiteral(".html"));
     }
     for (int i = 0; i < FDesigner.Sequences()->Count(); ++i) {
         TSequence* sequence = FDesigner.Sequences()->Item(i);
         FSequences.push_back(sequence);
         const bool generator = sequence->CounterType() == TCounterType::aitGenerator;
-        FFiles.insert(sequence,
+        FFiles.insert(Key(sequence),
                       FNames.Allocate(generator ? QStringLiteral("generator") : QStringLiteral("sequence"),
                                       sequence->GetName()) +
                           QStringLiteral(".html"));
@@ -270,7 +279,7 @@ void TReportWriter::Collect() {
         const TDesignObjectList& objects = page.ObjectList();
         for (int i = 0; i < objects.Count(); ++i)
             if (const TObjectData* data = objects.Item(i)->Data()) {
-                std::vector<int>& on = FPagesOf[data];
+                std::vector<int>& on = FPagesOf[Key(data)];
                 if (on.empty() || on.back() != p) on.push_back(p);
             }
     }
@@ -318,7 +327,7 @@ QString TReportWriter::Link(const QString& File, const QString& Text, const QStr
 
 QString TReportWriter::TableLink(const TTableData* Table) const {
     if (!Table) return QStringLiteral("<span class=\"muted\">(missing)</span>");
-    return Link(FFiles.value(Table), Table->Name());
+    return Link(FFiles.value(Key(Table)), Table->Name());
 }
 
 QString TReportWriter::ObjectLink(const QString& Name) const {
@@ -349,8 +358,8 @@ QString TReportWriter::DdlBlock(const QString& Ddl) const {
            QStringLiteral("</code></pre>\n");
 }
 
-QString TReportWriter::DiagramsOf(const void* Data) const {
-    const auto it = FPagesOf.constFind(Data);
+QString TReportWriter::DiagramsOf(const TObjectData* Data) const {
+    const auto it = FPagesOf.constFind(Key(Data));
     if (it == FPagesOf.constEnd()) return {};
     QStringList links;
     for (const int p : *it)
@@ -365,7 +374,7 @@ void TReportWriter::Entry(const QString& Kind, const QString& Name, const QStrin
 }
 
 void TReportWriter::WriteTable(const TTableData& Table) {
-    const QString file = FFiles.value(&Table);
+    const QString file = FFiles.value(Key(&Table));
     Entry(QStringLiteral("table"), Table.Name(), file);
     QString html = QStringLiteral("<h1><span class=\"kind\">Table</span>") + Esc(Table.Name()) +
                    QStringLiteral("</h1>\n") + CommentBlock(Table.Comment()) +
@@ -374,8 +383,9 @@ void TReportWriter::WriteTable(const TTableData& Table) {
 
     const TColumns& columns = *Table.Columns();
     html += QStringLiteral(
-        "<h2 id=\"columns\">Columns</h2>\n<table class=\"grid\"><tr><th>#</th><th>Name</th><th>Type</th>"
-        "<th>PK</th><th>FK</th><th>NN</th><th>AI</th><th>Default</th><th>Description</th></tr>\n");
+        "<h2 id=\"columns\">Columns</h2>\n<table "
+        "class=\"grid\"><thead><tr><th>#</th><th>Name</th><th>Type</th>"
+        "<th>PK</th><th>FK</th><th>NN</th><th>AI</th><th>Default</th><th>Description</th></tr></thead>\n");
     QHash<QString, QString> parentOf; // upper-case child column -> link to the parent table
     for (const TRelationshipData* relation : FParents.value(&Table))
         for (const QString& column : relation->TargetColumns())
@@ -387,7 +397,7 @@ void TReportWriter::WriteTable(const TTableData& Table) {
         Entry(QStringLiteral("column"), Table.Name() + u'.' + column.GetName(), file, anchor);
         QString type = Esc(column.DataTypeText(true));
         if (const TDomain* domain = column.Domain())
-            type = Link(FFiles.value(domain), column.DataTypeText(true));
+            type = Link(FFiles.value(Key(domain)), column.DataTypeText(true));
         const QString parent = parentOf.value(column.GetName().toUpper());
         html += QStringLiteral("<tr id=\"%1\"><td>%2</td><td>").arg(anchor).arg(c + 1) +
                 Esc(column.GetName()) + QStringLiteral("</td><td>") + type + QStringLiteral("</td>") +
@@ -405,9 +415,9 @@ void TReportWriter::WriteTable(const TTableData& Table) {
 
     const TIndexKeys& keys = *Table.IndexKeys();
     if (keys.Count() > 0) {
-        html += QStringLiteral(
-            "<h2 id=\"keys\">Keys and indexes</h2>\n<table class=\"grid\"><tr><th>Name</th><th>Kind</th>"
-            "<th>Columns</th><th>Comment</th></tr>\n");
+        html += QStringLiteral("<h2 id=\"keys\">Keys and indexes</h2>\n<table "
+                               "class=\"grid\"><thead><tr><th>Name</th><th>Kind</th>"
+                               "<th>Columns</th><th>Comment</th></tr></thead>\n");
         for (int k = 0; k < keys.Count(); ++k) {
             const TIndexKey& key = *keys.Item(k);
             html += QStringLiteral("<tr id=\"key-%1\"><td>").arg(k + 1) + Esc(key.GetName()) +
@@ -447,8 +457,8 @@ void TReportWriter::WriteTable(const TTableData& Table) {
         return rows;
     };
     const QString head = QStringLiteral(
-        "<tr><th>Name</th><th>%1</th><th>Columns (child \u2192 parent)</th><th>Cardinality</th>"
-        "<th>Rules</th><th>Comment</th></tr>\n");
+        "<thead><tr><th>Name</th><th>%1</th><th>Columns (child \u2192 parent)</th><th>Cardinality</th>"
+        "<th>Rules</th><th>Comment</th></tr></thead>\n");
     if (const auto parents = FParents.value(&Table); !parents.empty())
         html += QStringLiteral("<h2 id=\"foreign-keys\">Foreign keys</h2>\n<table class=\"grid\">") +
                 head.arg(QStringLiteral("References")) + relationRows(parents, true, QStringLiteral("fk")) +
@@ -460,9 +470,9 @@ void TReportWriter::WriteTable(const TTableData& Table) {
 
     const TCheckConstraints& checks = *Table.CheckConstraints();
     if (checks.Count() > 0) {
-        html +=
-            QStringLiteral("<h2 id=\"checks\">Check constraints</h2>\n<table class=\"grid\"><tr><th>Name</th>"
-                           "<th>Condition</th><th>Description</th></tr>\n");
+        html += QStringLiteral(
+            "<h2 id=\"checks\">Check constraints</h2>\n<table class=\"grid\"><thead><tr><th>Name</th>"
+            "<th>Condition</th><th>Description</th></tr></thead>\n");
         for (int k = 0; k < checks.Count(); ++k) {
             const TCheckConstraint& check = *checks.Item(k);
             html += QStringLiteral("<tr><td>") + Esc(check.GetName()) + QStringLiteral("</td><td><code>") +
@@ -508,14 +518,15 @@ void TReportWriter::WriteTable(const TTableData& Table) {
 }
 
 void TReportWriter::WriteView(const TViewData& View) {
-    const QString file = FFiles.value(&View);
+    const QString file = FFiles.value(Key(&View));
     Entry(QStringLiteral("view"), View.Name(), file);
     QString html = QStringLiteral("<h1><span class=\"kind\">View</span>") + Esc(View.Name()) +
                    QStringLiteral("</h1>\n") + CommentBlock(View.Comment()) +
                    Properties({{QStringLiteral("Diagrams"), DiagramsOf(&View)}});
     if (View.FColumns.Count() > 0) {
-        html += QStringLiteral("<h2 id=\"columns\">Columns</h2>\n<table "
-                               "class=\"grid\"><tr><th>#</th><th>Name</th><th>Comment</th></tr>\n");
+        html += QStringLiteral(
+            "<h2 id=\"columns\">Columns</h2>\n<table "
+            "class=\"grid\"><thead><tr><th>#</th><th>Name</th><th>Comment</th></tr></thead>\n");
         for (int c = 0; c < View.FColumns.Count(); ++c) {
             const TDbViewColumn& column = *View.FColumns.Item(c);
             const QString anchor = QStringLiteral("col-%1").arg(c + 1);
@@ -533,14 +544,14 @@ void TReportWriter::WriteView(const TViewData& View) {
 }
 
 void TReportWriter::WriteRoutine(const TRoutine& Routine, const TRoutineGroupData& Group) {
-    const QString file = FFiles.value(&Routine);
+    const QString file = FFiles.value(Key(&Routine));
     Entry(QStringLiteral("routine"), Routine.GetName(), file);
     QString html =
         QStringLiteral("<h1><span class=\"kind\">Routine</span>") + Esc(Routine.GetName()) +
         QStringLiteral("</h1>\n") + CommentBlock(Routine.FDescription) + CommentBlock(Routine.FComments) +
         Properties({{QStringLiteral("Kind"), Esc(Routine.FRoutineType)},
                     {QStringLiteral("Routine group"),
-                     Link(QStringLiteral("index.html"), Group.Name(), FGroupAnchors.value(&Group))},
+                     Link(QStringLiteral("index.html"), Group.Name(), FGroupAnchors.value(Key(&Group)))},
                     {QStringLiteral("Diagrams"), DiagramsOf(&Group)}});
     html += QStringLiteral("<h2 id=\"code\">Code</h2>\n<pre><code>") + Esc(Routine.FCreateScript.trimmed()) +
             QStringLiteral("</code></pre>\n");
@@ -549,7 +560,7 @@ void TReportWriter::WriteRoutine(const TRoutine& Routine, const TRoutineGroupDat
 }
 
 void TReportWriter::WriteDomain(const TDomain& Domain) {
-    const QString file = FFiles.value(&Domain);
+    const QString file = FFiles.value(Key(&Domain));
     Entry(QStringLiteral("domain"), Domain.GetName(), file);
     QString html =
         QStringLiteral("<h1><span class=\"kind\">Domain</span>") + Esc(Domain.GetName()) +
@@ -560,10 +571,11 @@ void TReportWriter::WriteDomain(const TDomain& Domain) {
     if (const auto uses = FDomainUses.value(Domain.GetName().toUpper()); !uses.empty()) {
         html += QStringLiteral("<h2 id=\"used-by\">Used by</h2>\n<ul>\n");
         for (const auto& [table, c] : uses)
-            html += QStringLiteral("<li>") +
-                    Link(FFiles.value(table), table->Name() + u'.' + table->Columns()->Item(c)->GetName(),
-                         QStringLiteral("col-%1").arg(c + 1)) +
-                    QStringLiteral("</li>\n");
+            html +=
+                QStringLiteral("<li>") +
+                Link(FFiles.value(Key(table)), table->Name() + u'.' + table->Columns()->Item(c)->GetName(),
+                     QStringLiteral("col-%1").arg(c + 1)) +
+                QStringLiteral("</li>\n");
         html += QStringLiteral("</ul>\n");
     }
     html += DdlBlock(DdlText([&](TDDL& Target) { Domain.GenerateDDL(Target); }));
@@ -571,7 +583,7 @@ void TReportWriter::WriteDomain(const TDomain& Domain) {
 }
 
 void TReportWriter::WriteSequence(const TSequence& Sequence) {
-    const QString file = FFiles.value(&Sequence);
+    const QString file = FFiles.value(Key(&Sequence));
     const bool generator = Sequence.CounterType() == TCounterType::aitGenerator;
     const QString kind = generator ? QStringLiteral("Generator") : QStringLiteral("Sequence");
     Entry(kind.toLower(), Sequence.GetName(), file);
@@ -585,7 +597,7 @@ void TReportWriter::WriteSequence(const TSequence& Sequence) {
     if (const auto uses = FCounterUses.value(Sequence.GetName().toUpper()); !uses.empty()) {
         html += QStringLiteral("<h2 id=\"used-by\">Used by</h2>\n<ul>\n");
         for (const auto& [table, trigger] : uses)
-            html += QStringLiteral("<li>") + Link(FFiles.value(table), table->Name()) +
+            html += QStringLiteral("<li>") + Link(FFiles.value(Key(table)), table->Name()) +
                     QStringLiteral(": trigger ") + Esc(trigger) + QStringLiteral("</li>\n");
         html += QStringLiteral("</ul>\n");
     }
@@ -607,10 +619,10 @@ void TReportWriter::WriteDiagram(int Index) {
         QString file, anchor;
         if (object.ObjectType() == TDesignObjectType::dotTable ||
             object.ObjectType() == TDesignObjectType::dotView) {
-            file = FFiles.value(object.Data());
+            file = FFiles.value(Key(object.Data()));
         } else if (object.ObjectType() == TDesignObjectType::dotRoutineGroup) {
             file = QStringLiteral("index.html");
-            anchor = FGroupAnchors.value(object.Data());
+            anchor = FGroupAnchors.value(Key(object.Data()));
         }
         if (file.isEmpty()) continue;
         const QRect r = object.BoundsRect().translated(-area.topLeft());
@@ -649,9 +661,10 @@ void TReportWriter::WriteValidation() {
                        .arg(writer.FHints) +
                    QStringLiteral("</p>\n");
     if (writer.Count() > 0) {
-        html += QStringLiteral("<table "
-                               "class=\"grid\"><tr><th>Severity</th><th>Id</th><th>Object</th><th>Page</"
-                               "th><th>Message</th></tr>\n");
+        html +=
+            QStringLiteral("<table "
+                           "class=\"grid\"><thead><tr><th>Severity</th><th>Id</th><th>Object</th><th>Page</"
+                           "th><th>Message</th></tr></thead>\n");
         for (const TWriterItem& item : writer.Items()) {
             const QString severity = SeverityWord(item.Category);
             html += QStringLiteral("<tr><td class=\"sev-") + Esc(severity.toLower()) + QStringLiteral("\">") +
@@ -706,9 +719,10 @@ void TReportWriter::WriteIndex() {
         html += QStringLiteral("<h2 id=\"") + Id + QStringLiteral("\">") + Title +
                 QStringLiteral(" (%1)</h2>\n").arg(Items.size());
         if (Items.empty()) return;
-        html += QStringLiteral("<table class=\"grid\"><tr><th>Name</th><th>Comment</th></tr>\n");
+        html +=
+            QStringLiteral("<table class=\"grid\"><thead><tr><th>Name</th><th>Comment</th></tr></thead>\n");
         for (const auto* item : Items)
-            html += QStringLiteral("<tr><td>") + Link(FFiles.value(item), NameOf(item)) +
+            html += QStringLiteral("<tr><td>") + Link(FFiles.value(Key(item)), NameOf(item)) +
                     QStringLiteral("</td><td>") + Esc(CommentOf(item).section(u'\n', 0, 0).trimmed()) +
                     QStringLiteral("</td></tr>\n");
         html += QStringLiteral("</table>\n");
@@ -720,12 +734,12 @@ void TReportWriter::WriteIndex() {
 
     html += QStringLiteral("<h2 id=\"routines\">Routines (%1)</h2>\n").arg(FRoutines.size());
     for (const TRoutineGroupData* group : FGroups) {
-        html += QStringLiteral("<h3 id=\"") + FGroupAnchors.value(group) + QStringLiteral("\">") +
+        html += QStringLiteral("<h3 id=\"") + FGroupAnchors.value(Key(group)) + QStringLiteral("\">") +
                 Esc(group->Name()) + QStringLiteral("</h3>\n") + CommentBlock(group->Comment()) +
                 QStringLiteral("<ul>\n");
         for (int r = 0; r < group->FRoutines.Count(); ++r) {
             const TRoutine* routine = group->FRoutines.Item(r);
-            html += QStringLiteral("<li>") + Link(FFiles.value(routine), routine->GetName()) +
+            html += QStringLiteral("<li>") + Link(FFiles.value(Key(routine)), routine->GetName()) +
                     QStringLiteral(" <span class=\"muted\">") + Esc(routine->FRoutineType) +
                     QStringLiteral("</span></li>\n");
         }

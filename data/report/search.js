@@ -28,13 +28,14 @@
     var text = box.value.trim().toLowerCase();
     var index = window.EntivaSearchIndex;
     if (!text || !index) return;
-    var starts = [], contains = [];
-    for (var i = 0; i < index.length && starts.length < 50; ++i) {
+    // Names that start with the text come before those that hold it, objects before their columns.
+    var groups = [[], [], [], []];
+    for (var i = 0; i < index.length && groups[0].length < 50; ++i) {
       var at = index[i][1].toLowerCase().indexOf(text);
-      if (at === 0) starts.push(index[i]);
-      else if (at > 0 && contains.length < 50) contains.push(index[i]);
+      if (at < 0) continue;
+      groups[(at === 0 ? 0 : 2) + (index[i][0] === "column" ? 1 : 0)].push(index[i]);
     }
-    var hits = starts.concat(contains).slice(0, 50);
+    var hits = groups[0].concat(groups[1], groups[2], groups[3]).slice(0, 50);
     for (var k = 0; k < hits.length; ++k) {
       var item = document.createElement("li");
       var link = document.createElement("a");
@@ -82,4 +83,10 @@
   document.addEventListener("click", function (e) {
     if (!list.contains(e.target) && e.target !== box) clear();
   });
+  // A page opened with ?q=TEXT shows the search for TEXT at once.
+  var asked = /[?&]q=([^&]*)/.exec(window.location.search);
+  if (asked) {
+    box.value = decodeURIComponent(asked[1].replace(/\+/g, " "));
+    load();
+  }
 })();

@@ -221,6 +221,7 @@ TEST_F(Report, HostileNamesAreEscapedAndGiveSafeDistinctFileNames) {
         EXPECT_FALSE(it.value().contains(u"<script>alert")) << it.key().toStdString();
         EXPECT_FALSE(it.value().contains(u"<img src=x")) << it.key().toStdString();
         EXPECT_FALSE(it.value().contains(u"<b>")) << it.key().toStdString();
+        EXPECT_FALSE(it.value().contains(u"\"page\" <svg>")) << it.key().toStdString();
     }
     const QString& index = report.Texts[QStringLiteral("search-index.js")];
     EXPECT_TRUE(index.contains(u"\\u003cscript\\u003ealert(1)\\u003c/script\\u003e")) << index.toStdString();
@@ -338,18 +339,34 @@ TEST_F(Report, BrowserPictures) {
         {table, QStringLiteral("report_table")},
         {report.PageOf(QStringLiteral("Diagram"), d.DesignPages()->MainPage()->Name()),
          QStringLiteral("report_diagram")}};
+    auto browse = [&](const QStringList& Arguments) {
+        QProcess p;
+        p.start(chromium, QStringList{QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                      QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+                                      QStringLiteral("--user-data-dir=") + Out(QStringLiteral("browser")),
+                                      QStringLiteral("--virtual-time-budget=5000")} +
+                              Arguments);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return p.readAllStandardOutput();
+    };
     for (const auto& [page, picture] : shots) {
         const QString png = QStringLiteral(ENTIVA_PICTURES_DIR "/") + picture + QStringLiteral(".png");
         QFile::remove(png);
-        QProcess p;
-        p.start(chromium, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                           QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
-                           QStringLiteral("--user-data-dir=") + Out(QStringLiteral("browser")),
-                           QStringLiteral("--screenshot=") + png, QStringLiteral("--window-size=1280,900"),
-                           QUrl::fromLocalFile(QDir(folder).filePath(page)).toString()});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_TRUE(QFileInfo(png).size() > 0) << p.readAllStandardError().toStdString();
+        browse({QStringLiteral("--screenshot=") + png, QStringLiteral("--window-size=1280,900"),
+                QUrl::fromLocalFile(QDir(folder).filePath(page)).toString()});
+        EXPECT_TRUE(QFileInfo(png).size() > 0) << png.toStdString();
     }
+    // The search from the file system, with no server: the index script loads and the list fills.
+    QUrl search = QUrl::fromLocalFile(QDir(folder).filePath(QStringLiteral("index.html")));
+    search.setQuery(QStringLiteral("q=order"));
+    const QString dom = QString::fromUtf8(browse({QStringLiteral("--dump-dom"), search.toString()}));
+    EXPECT_TRUE(dom.contains(QStringLiteral("<ol id=\"search-results\" class=\"open\">")))
+        << dom.toStdString();
+    EXPECT_TRUE(
+        dom.contains(QStringLiteral("<a href=\"%1\">ORDERS<span class=\"kind\">table</span></a>").arg(table)))
+        << dom.toStdString();
+    browse({QStringLiteral("--screenshot=" ENTIVA_PICTURES_DIR "/report_search.png"),
+            QStringLiteral("--window-size=1280,900"), search.toString()});
 }
 
 } // namespace
