@@ -58,6 +58,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateStyleActions();
     CreateDatabaseActions();
     CreatePrintActions();
+    CreateReportActions();
     CreateMenus();
     AssignIcons();
     CreateToolBars();

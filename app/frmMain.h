@@ -103,6 +103,9 @@ public:
     // Shows the modal windows of the database commands (Generate Database, the DDL Viewer, Table SQL,
     // the SQL console); tests drive them through another function.
     std::function<int(QDialog& Window)> ExecModal = [](QDialog& Window) { return Window.exec(); };
+    // Starts a program beside this one without waiting for it (Model > HTML Report...); tests record
+    // the start through another function. Answers whether it started.
+    std::function<bool(const QString& Program, const QStringList& Arguments)> StartDetached;
     // Execute SQL on the current document: it connects first when it has no connection; Script goes
     // into the console, and runs at once (stopping at its first failure) when Run says so.
     void RunSQL(const QString& Script, bool Run);
@@ -148,6 +151,9 @@ private:
     // frmMainPrint.cpp
     void CreatePrintActions();
     void PrintClick();
+    // frmMainReport.cpp
+    void CreateReportActions();
+    void HtmlReportClick();
     // frmMainDatabase.cpp
     void CreateDatabaseActions();
     void GenerateDatabaseClick();

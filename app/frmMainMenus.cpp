@@ -411,6 +411,8 @@ void TfrmMain::CreateMenus() {
     add(model, "actValidate");
     add(model, "actTranslate");
     model->addSeparator();
+    add(model, "actHtmlReport");
+    model->addSeparator();
     add(model, "actPageProperties");
     add(model, "actModelProperties");
 

@@ -22,3 +22,4 @@ int ArchiveCommand(const QStringList& args);
 int SqlCommand(const QStringList& args);
 int CsvExportCommand(const QStringList& args);
 int CsvImportCommand(const QStringList& args);
+int ReportCommand(const QStringList& args);

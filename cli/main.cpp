@@ -78,6 +78,10 @@ const char* const kUsage =
     "                                        columns, then keys, into the model's main page; skipped\n"
     "                                        records on stderr (\"FILE: 000002: ...\"); exit 1 when a\n"
     "                                        record was skipped, 2 when a file cannot be used\n"
+    "  report MODEL.ntm -o FOLDER [--templates FOLDER] [--force]\n"
+    "                                        the HTML report: index, a page per object, the diagrams as\n"
+    "                                        SVG, the validation findings, an offline search; FOLDER must\n"
+    "                                        be new, empty or an earlier report (--force writes into any)\n"
     "options:\n"
     "  --schema-dir DIR                      the DBMS schema folder (every command)\n"
     "  --config-dir DIR                      the configuration folder (every command)\n"
@@ -103,6 +107,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("sql"), SqlCommand},
     {QStringLiteral("csv-export"), CsvExportCommand},
     {QStringLiteral("csv-import"), CsvImportCommand},
+    {QStringLiteral("report"), ReportCommand},
 };
 
 // Qt's notes about the desktop session (a missing runtime folder, say) mean nothing to a command-line

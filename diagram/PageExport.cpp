@@ -50,7 +50,8 @@ QByteArray SvgBytes(TDesignPage& Page, const QRect& Area, double ZoomFact) {
     svg.setSize(Area.size());
     svg.setViewBox(QRect(QPoint(0, 0), Area.size()));
     svg.setResolution(96);
-    svg.setTitle(Page.Name());
+    // The generator writes the title as it is given: a page name could otherwise end it, or add markup.
+    svg.setTitle(Page.Name().toHtmlEscaped());
     PaintPage(svg, Page, Area, ZoomFact, pfVector);
     return Render::ShareSvgRowIcons(bytes);
 }
@@ -128,6 +129,11 @@ QImage PaintPageToBitmap(TDesignPage& Page, const TTextMeasurer& Measurer, doubl
     image.setDotsPerMeterY(3780);
     PaintPage(image, Page, area, ZoomFact, 0);
     return image;
+}
+
+QByteArray PageSvg(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact, QRect& Area) {
+    Area = PictureArea(Page, Measurer, ZoomFact, true);
+    return SvgBytes(Page, Area, ZoomFact);
 }
 
 void SavePagePicture(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact,

@@ -28,6 +28,8 @@ QRect PictureArea(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomF
 QImage PaintPageToBitmap(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact, bool AutoSize);
 // The page painted on Device at the origin of Area (PictureArea's), with Flags added to pfExport.
 void PaintPage(QPaintDevice& Device, TDesignPage& Page, const QRect& Area, double ZoomFact, unsigned Flags);
+// The page as an SVG picture of the area its objects cover; Area receives that area (PictureArea's).
+QByteArray PageSvg(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact, QRect& Area);
 // Paints and writes the page's picture; the format follows FileName's extension. Raises EntivaError
 // with the cause; no file (and no temporary file) is left behind on failure.
 void SavePagePicture(TDesignPage& Page, const TTextMeasurer& Measurer, double ZoomFact,

@@ -60,7 +60,7 @@ _entiva_cli() {
     fi
 
     case $prev in
-        --schema-dir | --config-dir)
+        --schema-dir | --config-dir | --templates)
             _filedir -d
             return
             ;;
@@ -85,6 +85,7 @@ _entiva_cli() {
             case $command in
                 generate) _filedir sql ;;
                 export-image) _filedir '@(png|jpg|bmp|gif|wmf|svg|pdf)' ;;
+                report) _filedir -d ;;
                 *) _filedir ntm ;;
             esac
             return
