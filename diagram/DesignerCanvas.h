@@ -86,7 +86,7 @@ struct TCanvasSettings {
     bool PagePreview = false;
     int ObjectHintThreshold = 3;
     bool AutoLayoutOnPageCompletion = true;
-    int AutoLayout = 0; // columns of the automatic layout; 0 lays out in rows
+    int AutoLayout = 0; // the grid of boxes without relationships: 0 in columns, 1 in rows
     int AutoLayoutOffset = 100;
     TMouseWheelStyle MouseWheel = TMouseWheelStyle::Scroll;
     QSize PrintableSize; // one printer page in screen pixels at 100 %; empty without a printer
