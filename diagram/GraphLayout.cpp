@@ -437,10 +437,60 @@ private:
     // --- y positions and routes
     struct TRun {
         int Chain;
-        int Step; // between the chain's elements Step and Step + 1
-        int X1, X2;
+        int Step;     // between the chain's elements Step and Step + 1
+        int From, To; // the x where it comes down into the channel and where it leaves it
         int Track = 0;
+        int X1() const { return std::min(From, To); }
+        int X2() const { return std::max(From, To); }
+        bool Overlaps(const TRun& B) const {
+            return B.X2() >= X1() - kTrackStep && X2() >= B.X1() - kTrackStep;
+        }
     };
+
+    // The crossings of two runs of a channel when A runs above B: A's way down crosses B where it lies
+    // over B, and B's way in from above crosses A.
+    static int AboveCost(const TRun& A, const TRun& B) {
+        if (!A.Overlaps(B)) return 0;
+        const auto within = [](int X, const TRun& R) { return X >= R.X1() && X <= R.X2(); };
+        return int(within(A.To, B)) + int(within(B.From, A));
+    }
+
+    // The runs of one channel in an order that crosses few of their ways in and out (each moved up past
+    // those it gains against), then each on the first track below every overlapping run before it.
+    // Returns the number of tracks.
+    static int AssignTracks(std::vector<TRun>& Runs) {
+        std::vector<TRun*> order;
+        for (TRun& run : Runs)
+            if (run.From != run.To) order.push_back(&run); // straight down: no track needed
+        std::sort(order.begin(), order.end(), [](const TRun* a, const TRun* b) {
+            return a->X1() != b->X1() ? a->X1() < b->X1() : a->X2() < b->X2();
+        });
+        for (int pass = 0; pass < 3; ++pass)
+            for (size_t i = 1; i < order.size(); ++i) {
+                TRun* r = order[i];
+                int delta = 0, bestDelta = 0;
+                size_t best = i;
+                for (size_t j = i; j-- > 0;) {
+                    delta += AboveCost(*r, *order[j]) - AboveCost(*order[j], *r);
+                    if (delta < bestDelta) {
+                        bestDelta = delta;
+                        best = j;
+                    }
+                }
+                if (best < i)
+                    std::rotate(order.begin() + std::ptrdiff_t(best), order.begin() + std::ptrdiff_t(i),
+                                order.begin() + std::ptrdiff_t(i) + 1);
+            }
+        int tracks = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            int track = 0;
+            for (size_t j = 0; j < i; ++j)
+                if (order[j]->Overlaps(*order[i])) track = std::max(track, order[j]->Track + 1);
+            order[i]->Track = track;
+            tracks = std::max(tracks, track + 1);
+        }
+        return tracks;
+    }
 
     void AssignY() {
         const size_t layers = FLayers.size();
@@ -487,27 +537,14 @@ private:
             const std::vector<int>& el = FChains[c].Elements;
             for (size_t i = 0; i + 1 < el.size(); ++i) {
                 const int a = xs[c][i], b = xs[c][i + 1];
-                channels[size_t(FElements[size_t(el[i])].Layer)].push_back(
-                    {int(c), int(i), std::min(a, b), std::max(a, b)});
+                channels[size_t(FElements[size_t(el[i])].Layer)].push_back({int(c), int(i), a, b});
             }
         }
         std::vector<int> gap(layers, FOptions.Spacing);
         for (size_t l = 0; l < layers; ++l) {
-            std::vector<TRun>& runs = channels[l];
-            std::sort(runs.begin(), runs.end(),
-                      [](const TRun& a, const TRun& b) { return a.X1 != b.X1 ? a.X1 < b.X1 : a.X2 < b.X2; });
-            std::vector<int> trackEnd;
-            for (TRun& run : runs) {
-                if (run.X1 == run.X2) continue; // straight down, no track needed
-                size_t t = 0;
-                while (t < trackEnd.size() && trackEnd[t] >= run.X1 - kTrackStep)
-                    ++t;
-                if (t == trackEnd.size()) trackEnd.push_back(0);
-                trackEnd[t] = run.X2;
-                run.Track = int(t);
-            }
-            gap[l] = std::max(FOptions.Spacing, 2 * kStub + int(trackEnd.size()) * kTrackStep);
-            FTracks.push_back(int(trackEnd.size()));
+            const int tracks = AssignTracks(channels[l]);
+            gap[l] = std::max(FOptions.Spacing, 2 * kStub + tracks * kTrackStep);
+            FTracks.push_back(tracks);
         }
         FLayerTop.assign(layers, 0);
         for (size_t l = 1; l < layers; ++l)
