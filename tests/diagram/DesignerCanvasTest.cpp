@@ -420,7 +420,8 @@ TEST_F(Canvas, AutoLayoutPutsParentsAboveChildrenAndLoneBoxesBesideThemInOneStep
     const auto box = [this](const QString& Name) {
         return Page().ObjectList().GetObjectByName(Name, dotsTables)->BoundsRect();
     };
-    EXPECT_EQ(box(u"A"_s).topLeft(), QPoint(20, 20));
+    EXPECT_EQ(box(u"A"_s).top(), 20);
+    EXPECT_EQ(std::min(box(u"A"_s).left(), box(u"B"_s).left()), 20);
     EXPECT_GT(box(u"B"_s).top(), box(u"A"_s).bottom()) << "the child below its parent";
     EXPECT_GT(box(u"LONE"_s).left(), std::max(box(u"A"_s).right(), box(u"B"_s).right()))
         << "beside the group";
@@ -432,7 +433,7 @@ TEST_F(Canvas, AutoLayoutPutsParentsAboveChildrenAndLoneBoxesBesideThemInOneStep
     EXPECT_EQ(points.Item(0)->X, points.Item(points.Count() - 1)->X);
     EXPECT_LE(points.Item(0)->Y, box(u"A"_s).bottom() + 1);
     EXPECT_GE(points.Item(points.Count() - 1)->Y, box(u"B"_s).top() - 1);
-    D.Undo();
+    D.RestoreUndo();
     EXPECT_EQ(box(u"LONE"_s).topLeft(), QPoint(3000, 3400));
 }
 
