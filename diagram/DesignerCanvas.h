@@ -20,6 +20,7 @@
 
 class QPainter;
 class TBoxObject;
+class TDbConnector;
 class TDbDesigner;
 class TDbTable;
 class TDesignPage;
@@ -199,6 +200,8 @@ public:
     void AutoLayout();
     // Places List's objects (those on SourcePage) beside or below R, as the configuration says.
     void PositionObjects(TDesignPage& SourcePage, const std::vector<TDesignObject*>& List, const QRect& R);
+    // Moves the labels of the connectors off the boxes and off each other where they can go elsewhere.
+    void PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors);
     // After a page-completion command (Copy to Page, Add Model Objects, Add Related Tables): the
     // objects from index Before on are laid out beside Origin when the configuration asks for it, and
     // keep the places they have on the main page otherwise.

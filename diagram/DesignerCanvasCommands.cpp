@@ -2,6 +2,7 @@
 // tables, pages, bookmarks, focus). Each change of the document is one edit with its undo caption.
 #include "DbConnector.h"
 #include "DbDesigner.h"
+#include "DbRelationLine.h"
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
 #include "DocumentEdit.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 using namespace ERGeometry;
 
@@ -201,10 +203,62 @@ void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector
         }
         connector->ResetLabels();
     }
+    PlaceLabelsApart(SourcePage, connectors);
     TDesignObjectList& objects = SourcePage.ObjectList();
     for (TDbConnector* connector : connectors)
         objects.SendToBack(connector);
     PageContentsChanged();
+}
+
+// Each visible label of the relationships goes where it covers no box and no label placed before it,
+// as near its own place on the line as can be; a label with no such place stays where the line puts it.
+void TDesignerCanvas::PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors) {
+    constexpr int Cell = 256; // the buckets of the taken areas, so that a big page is searched near by
+    std::unordered_map<std::int64_t, std::vector<QRect>> taken;
+    const auto cells = [](const QRect& R, auto&& Visit) {
+        for (int cx = R.left() / Cell - 1; cx <= R.right() / Cell; ++cx)
+            for (int cy = R.top() / Cell - 1; cy <= R.bottom() / Cell; ++cy)
+                Visit((std::int64_t(cx) << 32) ^ std::uint32_t(cy));
+    };
+    const auto take = [&](const QRect& R) { cells(R, [&](std::int64_t Key) { taken[Key].push_back(R); }); };
+    const auto isTaken = [&](const QRect& R) {
+        bool hit = false;
+        cells(R, [&](std::int64_t Key) {
+            const auto it = taken.find(Key);
+            if (it == taken.end()) return;
+            for (const QRect& t : it->second)
+                hit = hit || t.intersects(R);
+        });
+        return hit;
+    };
+    std::unordered_set<const TDbConnector*> placing(Connectors.begin(), Connectors.end());
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int i = 0; i < objects.Count(); ++i) {
+        TDesignObject* object = objects.Item(i);
+        if (dynamic_cast<TBoxObject*>(object)) take(object->BoundsRect());
+        if (auto* relation = dynamic_cast<TDbRelation*>(object); relation && !placing.contains(relation))
+            for (int l = 0; l < 3; ++l)
+                if (relation->Label(l).Visible) take(relation->Label(l).EffectiveBounds());
+    }
+    for (TDbConnector* connector : Connectors) {
+        auto* relation = dynamic_cast<TDbRelation*>(connector);
+        if (!relation) continue;
+        relation->CalcBounds(FMeasurer);
+        std::vector<QPoint> route;
+        for (int p = 0; p < relation->DrawPoints().Count(); ++p)
+            route.push_back(relation->DrawPoints().Item(p)->XY());
+        const TLabelAnchor anchors[3] = {TLabelAnchor::Start, TLabelAnchor::End, TLabelAnchor::Middle};
+        for (int l = 0; l < 3; ++l) {
+            TDrawLabel& label = relation->Label(l);
+            if (!label.Visible) continue;
+            if (isTaken(label.EffectiveBounds())) {
+                if (const std::optional<QPoint> free =
+                        FreeLabelPlace(route, label.Bounds.size(), anchors[l], isTaken))
+                    label.Offset = *free - label.Bounds.topLeft();
+            }
+            take(label.EffectiveBounds());
+        }
+    }
 }
 
 void TDesignerCanvas::AddRelatedObjects(const std::vector<TDesignObject*>& Tables, const QString& UndoCaption,

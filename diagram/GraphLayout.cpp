@@ -758,6 +758,43 @@ TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLay
     return result;
 }
 
+std::optional<QPoint> FreeLabelPlace(const std::vector<QPoint>& Route, QSize Size, TLabelAnchor Anchor,
+                                     const std::function<bool(const QRect&)>& Taken) {
+    constexpr int Gap = 4;
+    if (Route.size() < 2) return std::nullopt;
+    std::vector<double> along{0};
+    for (size_t i = 0; i + 1 < Route.size(); ++i)
+        along.push_back(along.back() + std::abs(Route[i + 1].x() - Route[i].x()) +
+                        std::abs(Route[i + 1].y() - Route[i].y()));
+    const double total = along.back();
+    const double aim = Anchor == TLabelAnchor::Middle ? total / 2 : Anchor == TLabelAnchor::Start ? 0 : total;
+    struct TCandidate {
+        double Distance;
+        QPoint At;
+    };
+    std::vector<TCandidate> candidates;
+    const int w = Size.width(), h = Size.height();
+    for (size_t i = 0; i + 1 < Route.size(); ++i) {
+        const QPoint a = Route[i], b = Route[i + 1];
+        for (const double t : {0.5, 0.3, 0.7, 0.15, 0.85}) {
+            const QPoint p(int(a.x() + (b.x() - a.x()) * t), int(a.y() + (b.y() - a.y()) * t));
+            const double distance = std::abs(along[i] + (along[i + 1] - along[i]) * t - aim);
+            if (a.x() == b.x()) {
+                candidates.push_back({distance, QPoint(p.x() + Gap, p.y() - h / 2)});
+                candidates.push_back({distance + 1, QPoint(p.x() - Gap - w, p.y() - h / 2)});
+            } else {
+                candidates.push_back({distance, QPoint(p.x() - w / 2, p.y() - h - Gap)});
+                candidates.push_back({distance + 1, QPoint(p.x() - w / 2, p.y() + Gap)});
+            }
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const TCandidate& x, const TCandidate& y) { return x.Distance < y.Distance; });
+    for (const TCandidate& c : candidates)
+        if (!Taken(QRect(c.At, Size))) return c.At;
+    return std::nullopt;
+}
+
 namespace {
 
 // Segments AB and CD share a point (touching counts; collinear overlap counts once).

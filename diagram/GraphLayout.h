@@ -8,6 +8,8 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <functional>
+#include <optional>
 #include <vector>
 
 // A line from the box Parent (drawn above) to the box Child; a box joined to itself is allowed.
@@ -30,6 +32,13 @@ struct TGraphLayout {
 
 TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
                          const TLayoutOptions& Options);
+
+// Where a label of Size beside Route is not Taken: the free place nearest the route's middle (or its start
+// or end), as the label's top-left corner; none when every place tried is taken. Candidates lie beside each
+// segment at a few points along it, on both sides.
+enum class TLabelAnchor { Middle, Start, End };
+std::optional<QPoint> FreeLabelPlace(const std::vector<QPoint>& Route, QSize Size, TLabelAnchor Anchor,
+                                     const std::function<bool(const QRect&)>& Taken);
 
 struct TLayoutMetrics {
     int Overlaps = 0;          // pairs of boxes that share area

@@ -184,6 +184,7 @@ TEST_P(LayoutGeometry, HasNoOverlapsNorLinesThroughBoxes) {
 
     EXPECT_EQ(ours.Overlaps, 0);
     EXPECT_EQ(ours.LinesThroughBoxes, 0);
+    EXPECT_EQ(labels, 0);
     EXPECT_GE(ours.Aspect(), 0.5);
     EXPECT_LE(ours.Aspect(), 2.0);
 }
