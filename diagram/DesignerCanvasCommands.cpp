@@ -1,5 +1,6 @@
 // The canvas: the page commands the main window offers (order, delete, align, resize, layout, related
 // tables, pages, bookmarks, focus). Each change of the document is one edit with its undo caption.
+#include "ConnectorRouter.h"
 #include "DbConnector.h"
 #include "DbDesigner.h"
 #include "DbRelationLine.h"
@@ -208,6 +209,56 @@ void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector
     for (TDbConnector* connector : connectors)
         objects.SendToBack(connector);
     PageContentsChanged();
+}
+
+void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved) {
+    if (!FSettings.RouteAroundBoxes || Moved.empty()) return;
+    std::vector<TBoxObject*> boxes;
+    std::vector<TDbConnector*> lines;
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int i = 0; i < objects.Count(); ++i) {
+        if (auto* box = dynamic_cast<TBoxObject*>(objects.Item(i))) boxes.push_back(box);
+        if (auto* line = dynamic_cast<TDbConnector*>(objects.Item(i)); line && !line->SelfRelation())
+            lines.push_back(line);
+    }
+    std::vector<QRect> movedBounds;
+    for (const TDesignObject* object : Moved)
+        if (dynamic_cast<const TBoxObject*>(object)) movedBounds.push_back(object->BoundsRect());
+    std::vector<TDbConnector*> rerouted;
+    for (TDbConnector* line : lines) {
+        TBoxObject* source = line->Source();
+        TBoxObject* target = line->Target();
+        if (!source || !target) continue;
+        const QRect extent = line->TDbConnector::GetBoundsRect();
+        const bool joined = std::find(Moved.begin(), Moved.end(), source) != Moved.end() ||
+                            std::find(Moved.begin(), Moved.end(), target) != Moved.end();
+        const bool covered = std::any_of(movedBounds.begin(), movedBounds.end(),
+                                         [&](const QRect& R) { return R.intersects(extent); });
+        if (!joined && !covered) continue;
+        std::vector<QPoint> route;
+        for (int p = 0; p < line->DrawPoints().Count(); ++p)
+            route.push_back(line->DrawPoints().Item(p)->XY());
+        std::vector<QRect> others;
+        bool crosses = false;
+        for (const TBoxObject* box : boxes) {
+            if (box == source || box == target) continue;
+            const QRect b = box->BoundsRect();
+            others.push_back(b);
+            crosses = crosses || (b.intersects(extent) && RouteEntersBox(route, b));
+        }
+        if (!crosses) continue; // a line that crosses no box keeps its shape, shaped by hand or not
+        const std::optional<std::vector<QPoint>> around =
+            RouteAround(source->BoundsRect(), target->BoundsRect(), others);
+        if (!around) continue;
+        TDrawPoints& points = line->DrawPoints();
+        points.Clear();
+        for (const QPoint& p : *around)
+            points.Add(p.x(), p.y());
+        line->UpdateLines();
+        line->ResetLabels();
+        rerouted.push_back(line);
+    }
+    if (!rerouted.empty()) PlaceLabelsApart(Page, rerouted);
 }
 
 // Each visible label of the relationships goes where it covers no box and no label placed before it,

@@ -4,6 +4,7 @@
 #include "PageTables.h"
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
+#include "diagram/ConnectorRouter.h"
 #include "diagram/DbBezierLine.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbNote.h"
@@ -435,6 +436,47 @@ TEST_F(Canvas, AutoLayoutPutsParentsAboveChildrenAndLoneBoxesBesideThemInOneStep
     EXPECT_GE(points.Item(points.Count() - 1)->Y, box(u"B"_s).top() - 1);
     D.RestoreUndo();
     EXPECT_EQ(box(u"LONE"_s).topLeft(), QPoint(3000, 3400));
+}
+
+// A box dropped onto a line sends the line around it, in the same undo step as the move; with the
+// setting off the line keeps its way.
+TEST_F(Canvas, ABoxDroppedOntoALineSendsTheLineAroundIt) {
+    for (const bool around : {true, false}) {
+        TCanvasSettings settings = C->Settings();
+        settings.RouteAroundBoxes = around;
+        settings.SnapToGrid = false;
+        C->SetSettings(settings);
+        const QString suffix = QString::number(around);
+        TDbTable* a = Table(u"A"_s + suffix, QPoint(100, 100));
+        TDbTable* b = Table(u"B"_s + suffix, QPoint(900, 100));
+        TDbTable* c = Table(u"C"_s + suffix, QPoint(400, 600));
+        C->SetMode(TDesignMode::Connect);
+        Click(At(a));
+        Click(At(b));
+        auto* line = static_cast<TDbConnector*>(a->GetRelations(TGetRelationshipType::grALL).front());
+        const auto route = [line] {
+            std::vector<QPoint> points;
+            for (int i = 0; i < line->DrawPoints().Count(); ++i)
+                points.push_back(line->DrawPoints().Item(i)->XY());
+            return points;
+        };
+        const std::vector<QPoint> before = route();
+        ASSERT_FALSE(before.empty());
+        const QString document = D.GetModelXML();
+        // C's centre onto the middle of the line.
+        const QPoint middle = (before.front() + before.back()) / 2;
+        Drag(At(c), C->PageToClient(middle));
+        ASSERT_TRUE(c->BoundsRect().contains(middle)) << "the box lies on the line's old way";
+        EXPECT_EQ(D.UndoAction(), u"Move"_s);
+        if (around) {
+            EXPECT_FALSE(RouteEntersBox(route(), c->BoundsRect()));
+            EXPECT_NE(route(), before);
+        } else {
+            EXPECT_EQ(route(), before);
+        }
+        D.RestoreUndo();
+        EXPECT_EQ(D.GetModelXML(), document) << "one step undoes the move and the new way";
+    }
 }
 
 // Objects added to a page go beside what is there: to the right in columns, below in rows.

@@ -3,6 +3,7 @@
 // from the parent's edge to the child's and passes through no other box, and the whole keeps a screen's
 // shape; the measures count what they should.
 #include "diagram/GraphLayout.h"
+#include "diagram/ConnectorRouter.h"
 
 #include <gtest/gtest.h>
 
@@ -114,3 +115,36 @@ TEST(LayoutMetrics, CountOverlapsLinesThroughBoxesAndCrossings) {
 }
 
 } // namespace
+
+// Routes around boxes: from a side of one box to a side of the other, at right angles, past the boxes
+// between them; none for boxes that overlap.
+TEST(RouteAround, GoesRoundTheBoxesInTheWay) {
+    const QRect from(0, 0, 100, 80), to(600, 0, 100, 80);
+    const std::vector<std::vector<QRect>> cases = {
+        {},                          // a straight line
+        {QRect(250, -40, 100, 160)}, // a wall across the way
+        {QRect(250, -40, 100, 160), QRect(250, -300, 100, 240), QRect(400, 100, 80, 80)}, // and more
+    };
+    for (const std::vector<QRect>& obstacles : cases) {
+        const std::optional<std::vector<QPoint>> route = RouteAround(from, to, obstacles);
+        ASSERT_TRUE(route) << obstacles.size();
+        ASSERT_GE(route->size(), 2u);
+        for (size_t i = 0; i + 1 < route->size(); ++i)
+            EXPECT_TRUE((*route)[i].x() == (*route)[i + 1].x() || (*route)[i].y() == (*route)[i + 1].y());
+        for (const QRect& o : obstacles)
+            EXPECT_FALSE(RouteEntersBox(*route, o)) << obstacles.size();
+        EXPECT_FALSE(RouteEntersBox(*route, from));
+        EXPECT_FALSE(RouteEntersBox(*route, to));
+        const auto onBorder = [](QPoint P, const QRect& R) {
+            const int right = R.left() + R.width(), bottom = R.top() + R.height();
+            return ((P.x() == R.left() || P.x() == right) && P.y() >= R.top() && P.y() <= bottom) ||
+                   ((P.y() == R.top() || P.y() == bottom) && P.x() >= R.left() && P.x() <= right);
+        };
+        EXPECT_TRUE(onBorder(route->front(), from));
+        EXPECT_TRUE(onBorder(route->back(), to));
+        if (obstacles.empty()) {
+            EXPECT_EQ(route->size(), 2u) << "side to side, straight";
+        }
+    }
+    EXPECT_FALSE(RouteAround(from, from.translated(50, 0), {}));
+}
