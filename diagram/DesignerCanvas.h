@@ -202,7 +202,8 @@ public:
     // Places List's objects (those on SourcePage) beside or below R, as the configuration says.
     void PositionObjects(TDesignPage& SourcePage, const std::vector<TDesignObject*>& List, const QRect& R);
     // With RouteAroundBoxes: each line of Page that runs through a box it does not join, among those joined
-    // to a box of Moved or passing where one of them now lies, is routed around the boxes anew.
+    // to a box of Moved or passing where one of them now lies, is routed around the boxes anew (after a
+    // drag, a resize).
     void RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved);
     // Moves the labels of the connectors off the boxes and off each other where they can go elsewhere.
     void PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors);

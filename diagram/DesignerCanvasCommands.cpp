@@ -124,6 +124,7 @@ void TDesignerCanvas::ResizeObjects(TResizeInfo ResizeInfo) {
         object->CalcBounds(FMeasurer);
     for (TDesignObject* object : page.Selected())
         object->DoResize();
+    RouteLinesAroundBoxes(page, page.Selected());
     edit.Commit();
 }
 

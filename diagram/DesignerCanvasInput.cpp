@@ -864,6 +864,7 @@ void TDesignerCanvas::ApplySizing() {
     if (result.height() != reference.height()) box->SetHeight(int(std::trunc(result.height() / z)));
     box->CalcBounds(FMeasurer);
     box->DoResize();
+    RouteLinesAroundBoxes(ActivePage(), {box});
     edit.Commit();
     RecalcPage();
     Invalidate();
