@@ -9,7 +9,6 @@
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
-#include "diagram/DesignerCanvas.h"
 #include "foundation/Errors.h"
 #include "model/Column.h"
 #include "model/IndexKey.h"
@@ -228,29 +227,52 @@ private:
     void Place(TBoxObject& Box) {
         Box.SetLeft(kMargin + (FCount % kColumns) * 260);
         Box.SetTop(kMargin + (FCount / kColumns) * 300);
+        FPlaced.push_back(&Box);
         ++FCount;
     }
 
 public:
-    // Measured boxes laid out as Edit > Auto Layout lays them out (at the default settings); without a
-    // measurer the boxes keep their grid cells and the relationships are routed there.
+    // Measured boxes in their grid cells: each column as wide as its widest box, each row as high as
+    // its highest, with gaps for the lines between them; then every relationship is routed.
     void Arrange(const TTextMeasurer* Measurer) {
         TDesignPage& page = *FDesigner.DesignPages()->MainPage();
         if (Measurer) {
             page.InitObjectBounds(*Measurer);
-            TDesignerCanvas canvas(FDesigner, *Measurer);
-            canvas.AutoLayout();
-            page.InitObjectBounds(*Measurer);
-            return;
+            std::vector<int> widths(kColumns, 0), heights((FPlaced.size() + kColumns - 1) / kColumns, 0);
+            for (size_t i = 0; i < FPlaced.size(); ++i) {
+                widths[i % kColumns] = std::max(widths[i % kColumns], FPlaced[i]->Width());
+                heights[i / kColumns] = std::max(heights[i / kColumns], FPlaced[i]->Height());
+            }
+            for (size_t i = 0; i < FPlaced.size(); ++i) {
+                int x = kMargin, y = kMargin;
+                for (size_t c = 0; c < i % kColumns; ++c)
+                    x += widths[c] + kGap;
+                for (size_t r = 0; r < i / kColumns; ++r)
+                    y += heights[r] + kGap;
+                FPlaced[i]->SetLeft(x);
+                FPlaced[i]->SetTop(y);
+            }
+            // The routine groups below the grid.
+            int bottom = kMargin;
+            for (const int h : heights)
+                bottom += h + kGap;
+            for (TDesignObject* group : page.ObjectList().GetObjectType(dotsRoutineGroups)) {
+                auto* box = static_cast<TBoxObject*>(group);
+                box->SetLeft(kMargin);
+                box->SetTop(bottom);
+            }
         }
         for (TDesignObject* relation :
              page.ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)))
             static_cast<TDbRelation*>(relation)->GenerateLines();
+        if (Measurer) page.InitObjectBounds(*Measurer);
     }
 
 private:
     static constexpr int kColumns = 5;
     static constexpr int kMargin = 40;
+    static constexpr int kGap = 90; // room for the relationship lines and their symbols
+    std::vector<TBoxObject*> FPlaced;
 
     // The system's own auto-increment: a serial type, an identity column, or a trigger filling the
     // column from a sequence or generator.
