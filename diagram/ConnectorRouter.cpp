@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMargin = 16;      // the distance a route keeps from a box's side
+constexpr int kMargin = 24;      // the distance a route keeps from a box's side, room for its end symbol
 constexpr int kBendCost = 60;    // a bend weighs as much as this many pixels of line
 constexpr int kReach = 400;      // how far around the two boxes a route may swing out
 constexpr int kMaxNodes = 40000; // a grid larger than this is not searched
