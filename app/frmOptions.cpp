@@ -152,6 +152,7 @@ QWidget* TfrmOptions::LayoutTab() {
     layout->addLayout(offsetForm);
     layout->addWidget(Check(QStringLiteral("Reposition objects after page completion"),
                             FConfig.AutoLayoutOnPageCompletion));
+    layout->addWidget(Check(QStringLiteral("Route lines around boxes"), FConfig.RouteAroundBoxes));
     layout->addStretch(1);
     return Page(layout);
 }

@@ -8,6 +8,7 @@ int SchemasCommand(const QStringList& args);
 int DataTypesCommand(const QStringList& args);
 int InfoCommand(const QStringList& args);
 int SaveCommand(const QStringList& args);
+int LayoutCommand(const QStringList& args);
 int GenerateCommand(const QStringList& args);
 int ExportImageCommand(const QStringList& args);
 int PrintCommand(const QStringList& args);

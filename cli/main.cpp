@@ -22,6 +22,9 @@ const char* const kUsage =
     "  datatypes ID [--schema-dir DIR]       list the data types of one schema\n"
     "  info MODEL.ntm [--json]               summarise a model\n"
     "  save MODEL.ntm -o OUT.ntm             write a model again in the current format\n"
+    "  layout MODEL.ntm [--page NAME] -o OUT.ntm\n"
+    "                                        Auto Layout of one page, or of every page; one line per\n"
+    "                                        page: NAME, then WIDTH x HEIGHT of its drawing (tab-separated)\n"
     "  generate MODEL.ntm [-o CREATE.sql] [--drop DROP.sql] [--set KEY=0|1 ...] [--page NAME] [--strict]\n"
     "           [--connect URL | --connection NAME] [--timeout SECONDS]\n"
     "                                        the DDL script (stdout without -o); KEY is a\n"
@@ -93,6 +96,7 @@ const std::map<QString, std::function<int(const QStringList&)>> kCommands = {
     {QStringLiteral("datatypes"), DataTypesCommand},
     {QStringLiteral("info"), InfoCommand},
     {QStringLiteral("save"), SaveCommand},
+    {QStringLiteral("layout"), LayoutCommand},
     {QStringLiteral("generate"), GenerateCommand},
     {QStringLiteral("export-image"), ExportImageCommand},
     {QStringLiteral("print"), PrintCommand},

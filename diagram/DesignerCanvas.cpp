@@ -27,6 +27,7 @@ TCanvasSettings TCanvasSettings::FromConfig(const TConfigValues& Config) {
     s.AutoLayoutOnPageCompletion = Config.AutoLayoutOnPageCompletion;
     s.AutoLayout = Config.AutoLayout;
     s.AutoLayoutOffset = Config.AutoLayoutOffset;
+    s.RouteAroundBoxes = Config.RouteAroundBoxes;
     s.MouseWheel = Config.MouseWheel == 1 ? TMouseWheelStyle::Scroll : TMouseWheelStyle::Zoom;
     return s;
 }

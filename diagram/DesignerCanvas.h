@@ -20,6 +20,7 @@
 
 class QPainter;
 class TBoxObject;
+class TDbConnector;
 class TDbDesigner;
 class TDbTable;
 class TDesignPage;
@@ -86,8 +87,9 @@ struct TCanvasSettings {
     bool PagePreview = false;
     int ObjectHintThreshold = 3;
     bool AutoLayoutOnPageCompletion = true;
-    int AutoLayout = 0; // columns of the automatic layout; 0 lays out in rows
+    int AutoLayout = 0; // the grid of boxes without relationships: 0 in columns, 1 in rows
     int AutoLayoutOffset = 100;
+    bool RouteAroundBoxes = true;
     TMouseWheelStyle MouseWheel = TMouseWheelStyle::Scroll;
     QSize PrintableSize; // one printer page in screen pixels at 100 %; empty without a printer
 
@@ -199,6 +201,12 @@ public:
     void AutoLayout();
     // Places List's objects (those on SourcePage) beside or below R, as the configuration says.
     void PositionObjects(TDesignPage& SourcePage, const std::vector<TDesignObject*>& List, const QRect& R);
+    // With RouteAroundBoxes: each line of Page that runs through a box it does not join, among those joined
+    // to a box of Moved or passing where one of them now lies, is routed around the boxes anew (after a
+    // drag, a resize).
+    void RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved);
+    // Moves the labels of the connectors off the boxes and off each other where they can go elsewhere.
+    void PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors);
     // After a page-completion command (Copy to Page, Add Model Objects, Add Related Tables): the
     // objects from index Before on are laid out beside Origin when the configuration asks for it, and
     // keep the places they have on the main page otherwise.

@@ -1,14 +1,18 @@
 // The canvas: the page commands the main window offers (order, delete, align, resize, layout, related
 // tables, pages, bookmarks, focus). Each change of the document is one edit with its undo caption.
+#include "ConnectorRouter.h"
 #include "DbConnector.h"
 #include "DbDesigner.h"
+#include "DbRelationLine.h"
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
 #include "DocumentEdit.h"
+#include "GraphLayout.h"
 #include "StyleSchemas.h"
 #include "model/Model.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 using namespace ERGeometry;
@@ -120,96 +124,193 @@ void TDesignerCanvas::ResizeObjects(TResizeInfo ResizeInfo) {
         object->CalcBounds(FMeasurer);
     for (TDesignObject* object : page.Selected())
         object->DoResize();
+    RouteLinesAroundBoxes(page, page.Selected());
     edit.Commit();
 }
 
 void TDesignerCanvas::AutoLayout() {
     TDesignPage& page = ActivePage();
     std::vector<TDesignObject*> objects = page.ObjectList().GetObjectType(dotsModelObjects);
+    // Annotations keep their places; the diagram goes beside them.
+    QRect annotations;
+    const TDesignObjectList& all = page.ObjectList();
+    for (int i = 0; i < all.Count(); ++i)
+        if (!(TypeBit(all.Item(i)->ObjectType()) & dotsModelObjects))
+            annotations = annotations.united(all.Item(i)->BoundsRect());
     TDocumentEdit edit(FDocument, QStringLiteral("Auto layout"));
-    PositionObjects(page, objects, QRect(0, 0, 0, 0));
+    PositionObjects(page, objects, annotations);
     edit.Commit();
 }
 
-// Unrelated tables, views and routine groups go first; then the boxes fill columns (or rows) beside
-// (or below) R; relationships are routed anew behind them.
+// The boxes of List in layers along their relationships, the boxes without any in a grid beside them
+// (columns or rows, by the settings), the whole beside (or below) R, which holds what is already placed;
+// the relationships between the placed boxes take the layout's routes, the others are routed anew.
 void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector<TDesignObject*>& List,
                                       const QRect& R) {
-    std::vector<TDesignObject*> list;
-    for (TDesignObject* object : List)
-        if (SourcePage.LocateObject(object) == object) list.push_back(object);
-    const auto moveToFront = [&](auto&& Pred) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (Pred(list[i])) {
-                TDesignObject* object = list[i];
-                list.erase(list.begin() + std::ptrdiff_t(i));
-                list.insert(list.begin(), object);
-            }
-    };
-    // The boxes with lines, from one pass over the model's relationships (asking each box scans them all).
-    std::unordered_set<std::int64_t> related;
-    for (const TDesignObject* relation : FDocument.DesignPages()->MainPage()->ObjectList().GetObjectType(
-             TypeBit(TDesignObjectType::dotRelationship))) {
-        related.insert(relation->SourceObjectID());
-        related.insert(relation->TargetObjectID());
+    std::vector<TDesignObject*> boxes;
+    std::vector<TDbConnector*> connectors;
+    for (TDesignObject* object : List) {
+        if (SourcePage.LocateObject(object) != object) continue;
+        if (auto* connector = dynamic_cast<TDbConnector*>(object))
+            connectors.push_back(connector);
+        else if (IsModelBox(object))
+            boxes.push_back(object);
     }
-    moveToFront([&related](TDesignObject* o) {
-        return o->ObjectType() == TDesignObjectType::dotTable && dynamic_cast<TBoxObject*>(o) &&
-               (o->ObjectID() == -1 || !related.contains(o->ObjectID()));
-    });
-    moveToFront([](TDesignObject* o) { return o->ObjectType() == TDesignObjectType::dotView; });
-    moveToFront([](TDesignObject* o) { return o->ObjectType() == TDesignObjectType::dotRoutineGroup; });
+    std::unordered_map<const TDesignObject*, int> index;
+    std::vector<QSize> sizes;
+    for (TDesignObject* box : boxes) {
+        box->CalcBounds(FMeasurer);
+        index.emplace(box, int(sizes.size()));
+        sizes.push_back(box->BoundsRect().size());
+    }
+    std::vector<TLayoutEdge> edges;
+    std::vector<TDbConnector*> laidOut;
+    for (TDbConnector* connector : connectors) {
+        const auto source = index.find(connector->Source());
+        const auto target = index.find(connector->Target());
+        if (source == index.end() || target == index.end() || source->second == target->second) continue;
+        edges.push_back({source->second, target->second});
+        laidOut.push_back(connector);
+    }
+    TLayoutOptions options;
+    options.Spacing = std::max(40, FSettings.AutoLayoutOffset);
+    options.GridInColumns = FSettings.AutoLayout == 0;
+    const TGraphLayout layout = LayoutGraph(sizes, edges, options);
 
-    const int offset = FSettings.AutoLayoutOffset;
-    const TDesignPage& page = SourcePage;
-    const auto place = [](TDesignObject* o, int X, int Y) {
-        const QRect b = o->BoundsRect();
-        o->MoveOffset(X - b.left(), Y - b.top());
-    };
-    if (FSettings.AutoLayout != 0) {
-        int x = Right(R) + offset, y = 20, w = 0;
-        for (TDesignObject* o : list) {
-            if (!IsModelBox(o)) continue;
-            o->CalcBounds(FMeasurer);
-            const QRect b = o->BoundsRect();
-            if (y + b.height() > page.PageHeight()) {
-                x += w + offset;
-                y = 20;
-                w = 0;
-            }
-            place(o, x, y);
-            y += b.height() + offset;
-            w = std::max(w, b.width());
-        }
-    } else {
-        int y = Bottom(R) + offset, x = 20, h = 0;
-        for (TDesignObject* o : list) {
-            if (!IsModelBox(o)) continue;
-            o->CalcBounds(FMeasurer);
-            const QRect b = o->BoundsRect();
-            if (x + b.width() > page.PageWidth()) {
-                x = 20;
-                y += h + offset;
-                h = 0;
-            }
-            place(o, x, y);
-            x += b.width() + offset;
-            h = std::max(h, b.height());
-        }
+    constexpr int Margin = 20;
+    QPoint origin(Margin, Margin);
+    if (!R.isEmpty())
+        origin = options.GridInColumns ? QPoint(Right(R) + options.Spacing, std::max(Margin, R.top()))
+                                       : QPoint(Margin, Bottom(R) + options.Spacing);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const QRect b = boxes[i]->BoundsRect();
+        const QPoint at = origin + layout.Positions[i];
+        boxes[i]->MoveOffset(at.x() - b.left(), at.y() - b.top());
     }
     // Routed first, moved behind the boxes after: a move renumbers the list, and routing looks boxes up
     // by identifier, which a renumbered list answers only after a new index.
-    TDesignObjectList& objects = SourcePage.ObjectList();
-    std::vector<TDbConnector*> connectors;
-    for (TDesignObject* o : list)
-        if (auto* connector = dynamic_cast<TDbConnector*>(o)) {
+    for (TDbConnector* connector : connectors) {
+        connector->SetRelink(false);
+        const auto laid = std::find(laidOut.begin(), laidOut.end(), connector);
+        const std::vector<QPoint>* route =
+            laid == laidOut.end() ? nullptr : &layout.Routes[size_t(laid - laidOut.begin())];
+        if (route && route->size() >= 2) {
+            TDrawPoints& points = connector->DrawPoints();
+            points.Clear();
+            for (const QPoint& p : *route)
+                points.Add(origin.x() + p.x(), origin.y() + p.y());
+            connector->UpdateLines();
+        } else {
             connector->GenerateLines();
-            connector->ResetLabels();
-            connectors.push_back(connector);
         }
+        connector->ResetLabels();
+    }
+    PlaceLabelsApart(SourcePage, connectors);
+    TDesignObjectList& objects = SourcePage.ObjectList();
     for (TDbConnector* connector : connectors)
         objects.SendToBack(connector);
     PageContentsChanged();
+}
+
+void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved) {
+    if (!FSettings.RouteAroundBoxes || Moved.empty()) return;
+    std::vector<TBoxObject*> boxes;
+    std::vector<TDbConnector*> lines;
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int i = 0; i < objects.Count(); ++i) {
+        if (auto* box = dynamic_cast<TBoxObject*>(objects.Item(i))) boxes.push_back(box);
+        if (auto* line = dynamic_cast<TDbConnector*>(objects.Item(i)); line && !line->SelfRelation())
+            lines.push_back(line);
+    }
+    std::vector<QRect> movedBounds;
+    for (const TDesignObject* object : Moved)
+        if (dynamic_cast<const TBoxObject*>(object)) movedBounds.push_back(object->BoundsRect());
+    std::vector<TDbConnector*> rerouted;
+    for (TDbConnector* line : lines) {
+        TBoxObject* source = line->Source();
+        TBoxObject* target = line->Target();
+        if (!source || !target) continue;
+        const QRect extent = line->TDbConnector::GetBoundsRect();
+        const bool joined = std::find(Moved.begin(), Moved.end(), source) != Moved.end() ||
+                            std::find(Moved.begin(), Moved.end(), target) != Moved.end();
+        const bool covered = std::any_of(movedBounds.begin(), movedBounds.end(),
+                                         [&](const QRect& R) { return R.intersects(extent); });
+        if (!joined && !covered) continue;
+        std::vector<QPoint> route;
+        for (int p = 0; p < line->DrawPoints().Count(); ++p)
+            route.push_back(line->DrawPoints().Item(p)->XY());
+        std::vector<QRect> others;
+        bool crosses = false;
+        for (const TBoxObject* box : boxes) {
+            if (box == source || box == target) continue;
+            const QRect b = box->BoundsRect();
+            others.push_back(b);
+            crosses = crosses || (b.intersects(extent) && RouteEntersBox(route, b));
+        }
+        if (!crosses) continue; // a line that crosses no box keeps its shape, shaped by hand or not
+        const std::optional<std::vector<QPoint>> around =
+            RouteAround(source->BoundsRect(), target->BoundsRect(), others);
+        if (!around) continue;
+        TDrawPoints& points = line->DrawPoints();
+        points.Clear();
+        for (const QPoint& p : *around)
+            points.Add(p.x(), p.y());
+        line->UpdateLines();
+        line->ResetLabels();
+        rerouted.push_back(line);
+    }
+    if (!rerouted.empty()) PlaceLabelsApart(Page, rerouted);
+}
+
+// Each visible label of the relationships goes where it covers no box and no label placed before it,
+// as near its own place on the line as can be; a label with no such place stays where the line puts it.
+void TDesignerCanvas::PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors) {
+    constexpr int Cell = 256; // the buckets of the taken areas, so that a big page is searched near by
+    std::unordered_map<std::int64_t, std::vector<QRect>> taken;
+    const auto cells = [](const QRect& R, auto&& Visit) {
+        for (int cx = R.left() / Cell - 1; cx <= R.right() / Cell; ++cx)
+            for (int cy = R.top() / Cell - 1; cy <= R.bottom() / Cell; ++cy)
+                Visit((std::int64_t(cx) << 32) ^ std::uint32_t(cy));
+    };
+    const auto take = [&](const QRect& R) { cells(R, [&](std::int64_t Key) { taken[Key].push_back(R); }); };
+    const auto isTaken = [&](const QRect& R) {
+        bool hit = false;
+        cells(R, [&](std::int64_t Key) {
+            const auto it = taken.find(Key);
+            if (it == taken.end()) return;
+            for (const QRect& t : it->second)
+                hit = hit || t.intersects(R);
+        });
+        return hit;
+    };
+    std::unordered_set<const TDbConnector*> placing(Connectors.begin(), Connectors.end());
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int i = 0; i < objects.Count(); ++i) {
+        TDesignObject* object = objects.Item(i);
+        if (dynamic_cast<TBoxObject*>(object)) take(object->BoundsRect());
+        if (auto* relation = dynamic_cast<TDbRelation*>(object); relation && !placing.contains(relation))
+            for (int l = 0; l < 3; ++l)
+                if (relation->Label(l).Visible) take(relation->Label(l).EffectiveBounds());
+    }
+    for (TDbConnector* connector : Connectors) {
+        auto* relation = dynamic_cast<TDbRelation*>(connector);
+        if (!relation) continue;
+        relation->CalcBounds(FMeasurer);
+        std::vector<QPoint> route;
+        for (int p = 0; p < relation->DrawPoints().Count(); ++p)
+            route.push_back(relation->DrawPoints().Item(p)->XY());
+        const TLabelAnchor anchors[3] = {TLabelAnchor::Start, TLabelAnchor::End, TLabelAnchor::Middle};
+        for (int l = 0; l < 3; ++l) {
+            TDrawLabel& label = relation->Label(l);
+            if (!label.Visible) continue;
+            if (isTaken(label.EffectiveBounds())) {
+                if (const std::optional<QPoint> free =
+                        FreeLabelPlace(route, label.Bounds.size(), anchors[l], isTaken))
+                    label.Offset = *free - label.Bounds.topLeft();
+            }
+            take(label.EffectiveBounds());
+        }
+    }
 }
 
 void TDesignerCanvas::AddRelatedObjects(const std::vector<TDesignObject*>& Tables, const QString& UndoCaption,

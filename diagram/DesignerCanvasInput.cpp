@@ -539,7 +539,12 @@ void TDesignerCanvas::EndDrag(bool Commit) {
             snap.GridY = FSettings.GridSizeY;
             page.DragAlign(snap);
         }
+        std::vector<TDesignObject*> moved;
+        const TDesignObjectList& objects = page.ObjectList();
+        for (int i = 0; i < objects.Count(); ++i)
+            if (objects.Item(i)->Dragging()) moved.push_back(objects.Item(i));
         page.SetDragging(false);
+        RouteLinesAroundBoxes(page, moved);
         page.CalcPageBounds();
         edit->Commit();
     } else {
@@ -859,6 +864,7 @@ void TDesignerCanvas::ApplySizing() {
     if (result.height() != reference.height()) box->SetHeight(int(std::trunc(result.height() / z)));
     box->CalcBounds(FMeasurer);
     box->DoResize();
+    RouteLinesAroundBoxes(ActivePage(), {box});
     edit.Commit();
     RecalcPage();
     Invalidate();

@@ -136,6 +136,7 @@ constexpr TKey<bool> BoolKeys[] = {
     {u"EDITOR", u"saveformsettings", &V::SaveFormSettings},
     {u"EDITOR", u"fkhighlight", &V::FKHighlight},
     {u"EDITOR", u"autolayoutonpagecompletion", &V::AutoLayoutOnPageCompletion},
+    {u"EDITOR", u"routelinesaroundboxes", &V::RouteAroundBoxes},
     {u"EDITOR", u"pagepreview", &V::PagePreview},
     {u"EDITOR", u"displaygrid", &V::DisplayGrid},
     {u"EDITOR", u"snaptogrid", &V::SnapToGrid},

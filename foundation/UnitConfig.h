@@ -164,6 +164,7 @@ struct TConfigValues {
     int AutoLayout = 0;
     int AutoLayoutOffset = 100;
     bool AutoLayoutOnPageCompletion = true;
+    bool RouteAroundBoxes = true; // relationship lines that a moved box would cover go round it
     bool PagePreview = false;
     int GridSizeX = 20;
     int GridSizeY = 20;

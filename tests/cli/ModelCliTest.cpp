@@ -168,3 +168,38 @@ TEST_F(ModelCli, RunningOutOfMemoryIsAnInputError) {
     EXPECT_EQ(r.ExitCode, 2);
     EXPECT_EQ(r.Err.trimmed(), QStringLiteral("entiva-cli info: out of memory"));
 }
+
+// layout lays out every page (or the one named) as Edit > Auto Layout does and leaves the input alone.
+TEST_F(ModelCli, LayoutLaysOutThePagesAndWritesTheModel) {
+    const QString in = QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_SQLITE3.ntm");
+    const QByteArray before = ReadFileBytes(in);
+    const QString out = FDir.filePath(QStringLiteral("laid.ntm"));
+    const CliResult all = RunCli({QStringLiteral("layout"), in, QStringLiteral("-o"), out}, FConfig.path());
+    ASSERT_EQ(all.ExitCode, 0) << all.Err.toStdString();
+    TDbDesigner d(SchemaRegistry());
+    d.LoadFromFile(out);
+    const QStringList lines = all.Out.trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), d.DesignPages()->Count());
+    EXPECT_TRUE(lines.front().startsWith(d.DesignPages()->MainPage()->Name() + u'\t'))
+        << lines.front().toStdString();
+    // No two boxes of the main page overlap any more.
+    const TDesignObjectList& objects = d.DesignPages()->MainPage()->ObjectList();
+    std::vector<QRect> boxes;
+    for (int i = 0; i < objects.Count(); ++i)
+        if (dynamic_cast<TBoxObject*>(objects.Item(i))) boxes.push_back(objects.Item(i)->BoundsRect());
+    for (size_t i = 0; i < boxes.size(); ++i)
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].intersects(boxes[j]));
+    EXPECT_EQ(ReadFileBytes(in), before);
+
+    const CliResult one = RunCli({QStringLiteral("layout"), in, QStringLiteral("--page"),
+                                  d.DesignPages()->MainPage()->Name(), QStringLiteral("-o"), out},
+                                 FConfig.path());
+    EXPECT_EQ(one.ExitCode, 0) << one.Err.toStdString();
+    EXPECT_EQ(one.Out.trimmed().split(u'\n').size(), 1);
+    const CliResult missing = RunCli({QStringLiteral("layout"), in, QStringLiteral("--page"),
+                                      QStringLiteral("NO SUCH PAGE"), QStringLiteral("-o"), out},
+                                     FConfig.path());
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_TRUE(missing.Err.contains(u"NO SUCH PAGE")) << missing.Err.toStdString();
+}

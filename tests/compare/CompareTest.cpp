@@ -431,8 +431,8 @@ TEST(Compare, UpdateModelIsOneUndoStep) {
     EXPECT_TRUE(a.D.Model()->FAutoDeleteFK);
     EXPECT_EQ(a.Table(QStringLiteral("GONE")), nullptr);
     ASSERT_NE(a.Table(QStringLiteral("NOTE")), nullptr);
-    // The new objects stand after those that were there.
-    EXPECT_GE(a.Main().GetTableByName(QStringLiteral("NOTE"))->BoundsRect().top(), before.bottom());
+    // The new objects stand beside those that were there (in columns, the default arrangement).
+    EXPECT_GT(a.Main().GetTableByName(QStringLiteral("NOTE"))->BoundsRect().left(), before.right());
     const auto* relation = static_cast<TRelationshipData*>(
         a.D.RelationshipDataList()->LocateByName(b.D.RelationshipDataList()->Item(1)->Name()));
     ASSERT_NE(relation, nullptr);

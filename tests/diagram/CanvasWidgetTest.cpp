@@ -3,6 +3,8 @@
 #include "diagram/gui/CanvasWidget.h"
 #include "PageTables.h"
 #include "ShippedSchemas.h"
+#include "diagram/ConnectorRouter.h"
+#include "diagram/DbConnector.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
@@ -97,6 +99,45 @@ TEST_F(CanvasWindow, ConnectToolDrawsTheRelationshipWithItsForeignKey) {
     D.RestoreUndo();
     EXPECT_EQ(D.RelationshipDataList()->Count(), 0);
     EXPECT_EQ(TableNamed(u"ORDERS"_s)->TableData()->Columns()->Count(), 1);
+}
+
+// A table dragged onto a relationship line sends the line around it; one undo step puts back both.
+TEST_F(CanvasWindow, DraggingATableOntoALineRoutesTheLineAroundIt) {
+    const TDbTable* parent = Table(u"CUSTOMER"_s, QPoint(40, 200), {u"ID"_s, u"NAME"_s});
+    const TDbTable* child = Table(u"ORDERS"_s, QPoint(560, 200), {u"ORDER_ID"_s});
+    TDbTable* lone = Table(u"NOTE"_s, QPoint(300, 420), {u"ID"_s});
+    W->Canvas().SetMode(TDesignMode::Connect);
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(parent));
+    QTest::mouseClick(View(), Qt::LeftButton, Qt::NoModifier, At(child));
+    ASSERT_EQ(D.RelationshipDataList()->Count(), 1);
+    const auto* line = static_cast<const TDbConnector*>(
+        D.ActivePage()->ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).front());
+    const auto route = [line] {
+        std::vector<QPoint> points;
+        for (int i = 0; i < line->DrawPoints().Count(); ++i)
+            points.push_back(line->DrawPoints().Item(i)->XY());
+        return points;
+    };
+    const std::vector<QPoint> before = route();
+    const QString document = D.GetModelXML();
+
+    const QPoint from = At(lone);
+    const QPoint to = W->Canvas().PageToClient((before.front() + before.back()) / 2);
+    QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(View(), (from + to) / 2);
+    QTest::mouseMove(View(), to);
+    QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, to);
+
+    lone = TableNamed(u"NOTE"_s);
+    EXPECT_TRUE(lone->BoundsRect().contains((before.front() + before.back()) / 2));
+    EXPECT_EQ(D.UndoAction(), u"Move"_s);
+    EXPECT_FALSE(RouteEntersBox(route(), lone->BoundsRect()));
+    W->Canvas().SelectObject(nullptr, false);
+    W->viewport()->repaint();
+    SavePicture(u"line_around_box"_s);
+
+    D.RestoreUndo();
+    EXPECT_EQ(D.GetModelXML(), document);
 }
 
 // The window keeps its scroll bars in step with the canvas both ways.

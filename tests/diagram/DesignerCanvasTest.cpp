@@ -4,6 +4,7 @@
 #include "PageTables.h"
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
+#include "diagram/ConnectorRouter.h"
 #include "diagram/DbBezierLine.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbNote.h"
@@ -176,8 +177,14 @@ TEST_F(Canvas, PageEditsUndoToTheSameDocument) {
             D.RestoreUndo();
             EXPECT_EQ(D.GetModelXML(), before) << What << " on page " << page->Name().toStdString();
         };
+        // Pressed on a box: a press on a straight line would only drag that line's segment.
+        const auto firstBox = [this] {
+            for (TDesignObject* object : Page().Selected())
+                if (dynamic_cast<TBoxObject*>(object)) return object;
+            return Page().Selected().front();
+        };
         undoesExactly("move", [&] {
-            const QPoint from = At(Page().Selected().front());
+            const QPoint from = At(firstBox());
             Drag(from, from + QPoint(37, 23));
         });
         undoesExactly("align", [&] {
@@ -187,7 +194,7 @@ TEST_F(Canvas, PageEditsUndoToTheSameDocument) {
         });
 
         C->SelectAll();
-        const QPoint from = At(Page().Selected().front());
+        const QPoint from = At(firstBox());
         C->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
         C->MouseMove(Qt::LeftButton, Qt::NoModifier, from + QPoint(50, 50));
         C->KeyDown(Qt::Key_Escape, Qt::NoModifier);
@@ -402,18 +409,87 @@ TEST_F(Canvas, SettingsFromTheConfigurationNeverDivideByZero) {
     EXPECT_EQ(C->ClientToPage(C->PageToClient(QPoint(7, 9)), true), QPoint(7, 9));
 }
 
-TEST_F(Canvas, LayoutPutsUnrelatedBoxesFirstInRows) {
+TEST_F(Canvas, AutoLayoutPutsParentsAboveChildrenAndLoneBoxesBesideThemInOneStep) {
     TDbTable* a = Table(u"A"_s, QPoint(3000, 3000));
     TDbTable* b = Table(u"B"_s, QPoint(3000, 3200));
-    TDbTable* lone = Table(u"LONE"_s, QPoint(3000, 3400));
+    Table(u"LONE"_s, QPoint(3000, 3400));
     C->SetMode(TDesignMode::Connect);
     Click(At(a));
     Click(At(b));
     C->AutoLayout();
     EXPECT_EQ(D.UndoAction(), u"Auto layout"_s);
-    lone = static_cast<TDbTable*>(Page().ObjectList().GetObjectByName(u"LONE"_s, dotsTables));
-    EXPECT_EQ(lone->BoundsRect().topLeft(),
-              QPoint(20, 100)); // first, at the row start below R = (0, 0, 0, 0)
+    const auto box = [this](const QString& Name) {
+        return Page().ObjectList().GetObjectByName(Name, dotsTables)->BoundsRect();
+    };
+    EXPECT_EQ(box(u"A"_s).top(), 20);
+    EXPECT_EQ(std::min(box(u"A"_s).left(), box(u"B"_s).left()), 20);
+    EXPECT_GT(box(u"B"_s).top(), box(u"A"_s).bottom()) << "the child below its parent";
+    EXPECT_GT(box(u"LONE"_s).left(), std::max(box(u"A"_s).right(), box(u"B"_s).right()))
+        << "beside the group";
+    // The line runs straight down from the parent's bottom to the child's top.
+    const auto* relation = static_cast<TDbConnector*>(
+        Page().ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).front());
+    const TDrawPoints& points = relation->DrawPoints();
+    ASSERT_GE(points.Count(), 2);
+    EXPECT_EQ(points.Item(0)->X, points.Item(points.Count() - 1)->X);
+    EXPECT_LE(points.Item(0)->Y, box(u"A"_s).bottom() + 1);
+    EXPECT_GE(points.Item(points.Count() - 1)->Y, box(u"B"_s).top() - 1);
+    D.RestoreUndo();
+    EXPECT_EQ(box(u"LONE"_s).topLeft(), QPoint(3000, 3400));
+}
+
+// A box dropped onto a line sends the line around it, in the same undo step as the move; with the
+// setting off the line keeps its way.
+TEST_F(Canvas, ABoxDroppedOntoALineSendsTheLineAroundIt) {
+    for (const bool around : {true, false}) {
+        TCanvasSettings settings = C->Settings();
+        settings.RouteAroundBoxes = around;
+        settings.SnapToGrid = false;
+        C->SetSettings(settings);
+        const QString suffix = QString::number(around);
+        TDbTable* a = Table(u"A"_s + suffix, QPoint(100, 100));
+        TDbTable* b = Table(u"B"_s + suffix, QPoint(900, 100));
+        TDbTable* c = Table(u"C"_s + suffix, QPoint(400, 600));
+        C->SetMode(TDesignMode::Connect);
+        Click(At(a));
+        Click(At(b));
+        auto* line = static_cast<TDbConnector*>(a->GetRelations(TGetRelationshipType::grALL).front());
+        const auto route = [line] {
+            std::vector<QPoint> points;
+            for (int i = 0; i < line->DrawPoints().Count(); ++i)
+                points.push_back(line->DrawPoints().Item(i)->XY());
+            return points;
+        };
+        const std::vector<QPoint> before = route();
+        ASSERT_FALSE(before.empty());
+        const QString document = D.GetModelXML();
+        // C's centre onto the middle of the line.
+        const QPoint middle = (before.front() + before.back()) / 2;
+        Drag(At(c), C->PageToClient(middle));
+        ASSERT_TRUE(c->BoundsRect().contains(middle)) << "the box lies on the line's old way";
+        EXPECT_EQ(D.UndoAction(), u"Move"_s);
+        if (around) {
+            EXPECT_FALSE(RouteEntersBox(route(), c->BoundsRect()));
+            EXPECT_NE(route(), before);
+        } else {
+            EXPECT_EQ(route(), before);
+        }
+        D.RestoreUndo();
+        EXPECT_EQ(D.GetModelXML(), document) << "one step undoes the move and the new way";
+    }
+}
+
+// Objects added to a page go beside what is there: to the right in columns, below in rows.
+TEST_F(Canvas, PositionObjectsPlacesTheNewBoxesBesideWhatIsThere) {
+    for (const int rows : {0, 1}) {
+        TCanvasSettings settings = C->Settings();
+        settings.AutoLayout = rows;
+        C->SetSettings(settings);
+        TDbTable* added = Table(u"ADDED"_s + QString::number(rows), QPoint(50, 50));
+        const QRect there(0, 0, 500, 300);
+        C->PositionObjects(Page(), {added}, there);
+        EXPECT_EQ(added->BoundsRect().topLeft(), rows ? QPoint(20, 300 + 100) : QPoint(500 + 100, 20));
+    }
 }
 
 TEST_F(Canvas, NamesNoObjectBearsAreUnique) {
