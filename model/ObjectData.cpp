@@ -37,6 +37,7 @@ TBaseObject* TBaseList::Add(std::unique_ptr<TBaseObject> AObject) {
         throw std::invalid_argument("TBaseList: no object, or one that already has an owner");
     AObject->FOwner = this;
     FItems.push_back(std::move(AObject));
+    ++FChanges;
     return FItems.back().get();
 }
 
@@ -45,6 +46,7 @@ bool TBaseList::Delete(TBaseObject* AObject) {
     if (index < 0) return false;
     std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
+    ++FChanges;
     return true;
 }
 
@@ -53,6 +55,7 @@ std::unique_ptr<TBaseObject> TBaseList::Extract(TBaseObject* AObject) {
     if (index < 0) return nullptr;
     std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
+    ++FChanges;
     object->FOwner = nullptr;
     return object;
 }
@@ -60,6 +63,7 @@ std::unique_ptr<TBaseObject> TBaseList::Extract(TBaseObject* AObject) {
 void TBaseList::Clear() {
     std::vector<std::unique_ptr<TBaseObject>> items = std::move(FItems);
     FItems.clear();
+    ++FChanges;
     for (auto& object : items)
         object.reset();
 }
@@ -76,6 +80,7 @@ TInterfaceControl* TObjectData::Designer() const {
 
 void TObjectData::SetID(std::int64_t Value) {
     FID = Value;
+    if (auto* list = dynamic_cast<TObjectDataList*>(Owner())) list->IDChanged();
     if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(Value);
 }
 
@@ -125,6 +130,7 @@ void TObjectData::ReadXML(const TXMLNode& Node, bool ReadID) {
         bool ok = false;
         const qint64 id = QLocale::c().toLongLong(Node.ReadString(kID, QString()), &ok);
         FID = ok ? id : -1;
+        if (auto* list = dynamic_cast<TObjectDataList*>(Owner())) list->IDChanged();
         if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(FID);
     }
     FName = Node.ReadString(kName, FName);
@@ -152,9 +158,15 @@ TObjectDataList::TObjectDataList(TInterfaceControl* ADesigner, TObjectDataClass 
 }
 
 TObjectData* TObjectDataList::Locate(std::int64_t ID) const {
-    for (int i = 0; i < Count(); ++i)
-        if (Item(i)->FID == ID) return Item(i);
-    return nullptr;
+    if (FIndexedAt != Changes()) {
+        FIndex.clear();
+        FIndex.reserve(size_t(Count()));
+        for (int i = 0; i < Count(); ++i)
+            FIndex.emplace(Item(i)->FID, Item(i));
+        FIndexedAt = Changes();
+    }
+    const auto it = FIndex.find(ID);
+    return it == FIndex.end() ? nullptr : it->second;
 }
 
 TObjectData* TObjectDataList::LocateByName(const QString& Name) const {
@@ -167,8 +179,15 @@ TObjectData* TObjectDataList::RegisterObject(TInterfaceObject& AObject) {
     const std::int64_t id = AObject.GetID();
     TObjectData* data = Locate(id);
     if (!data) {
-        data = static_cast<TObjectData*>(Add(FDataClassType(FDesigner)));
-        data->FID = id;
+        std::unique_ptr<TObjectData> created = FDataClassType(FDesigner);
+        created->FID = id;
+        const bool indexed = FIndexedAt == Changes();
+        data = static_cast<TObjectData*>(Add(std::move(created)));
+        // The new data is the only one of its identifier (Locate found none): the index stays whole.
+        if (indexed) {
+            FIndex.emplace(id, data);
+            FIndexedAt = Changes();
+        }
     }
     if (std::find(data->FClients.begin(), data->FClients.end(), &AObject) == data->FClients.end())
         data->FClients.push_back(&AObject);
