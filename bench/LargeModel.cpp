@@ -26,11 +26,16 @@ struct ColumnShape {
 };
 
 const ColumnShape kColumns[] = {
-    {"ID", "INTEGER", nullptr, nullptr, true},          {"CODE", "VARCHAR", "20", nullptr, true},
-    {"NAME", "VARCHAR", "80", nullptr, true},           {"AMOUNT", "NUMERIC", "12", "2", true},
-    {"QUANTITY", "INTEGER", nullptr, nullptr, false},   {"CREATED", "TIMESTAMP", nullptr, nullptr, true},
-    {"VALID_FROM", "DATE", nullptr, nullptr, false},    {"NOTE", "TEXT", nullptr, nullptr, false},
-    {"ACTIVE", "BOOLEAN", nullptr, nullptr, true},      {"RANK", "SMALLINT", nullptr, nullptr, false},
+    {"ID", "INTEGER", nullptr, nullptr, true},
+    {"CODE", "VARCHAR", "20", nullptr, true},
+    {"NAME", "VARCHAR", "80", nullptr, true},
+    {"AMOUNT", "NUMERIC", "12", "2", true},
+    {"QUANTITY", "INTEGER", nullptr, nullptr, false},
+    {"CREATED", "TIMESTAMP", nullptr, nullptr, true},
+    {"VALID_FROM", "DATE", nullptr, nullptr, false},
+    {"NOTE", "TEXT", nullptr, nullptr, false},
+    {"ACTIVE", "BOOLEAN", nullptr, nullptr, true},
+    {"RANK", "SMALLINT", nullptr, nullptr, false},
     {"RATE", "DOUBLE PRECISION", nullptr, nullptr, false},
 };
 

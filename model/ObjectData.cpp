@@ -157,12 +157,28 @@ TObjectDataList::TObjectDataList(TInterfaceControl* ADesigner, TObjectDataClass 
     if (!FDataClassType) throw std::invalid_argument("TObjectDataList: no data class");
 }
 
+namespace {
+constexpr int kScansBeforeIndex = 8;
+} // namespace
+
 TObjectData* TObjectDataList::Locate(std::int64_t ID) const {
     if (FIndexedAt != Changes()) {
+        // Right after a change a few plain scans cost less than building the index: code that changes
+        // the list between look-ups stays as cheap as it was.
+        if (FScannedAt != Changes()) {
+            FScannedAt = Changes();
+            FScans = 0;
+        }
+        if (++FScans <= kScansBeforeIndex) {
+            for (int i = 0; i < Count(); ++i)
+                if (Item(i)->FID == ID) return Item(i);
+            return nullptr;
+        }
         FIndex.clear();
         FIndex.reserve(size_t(Count()));
+        FIndexShared = false;
         for (int i = 0; i < Count(); ++i)
-            FIndex.emplace(Item(i)->FID, Item(i));
+            if (!FIndex.emplace(Item(i)->FID, Item(i)).second) FIndexShared = true;
         FIndexedAt = Changes();
     }
     const auto it = FIndex.find(ID);
@@ -197,12 +213,28 @@ TObjectData* TObjectDataList::RegisterObject(TInterfaceObject& AObject) {
 // The client is looked up by itself, not by its present identifier: an object whose identifier
 // changed after it registered must still leave its data, or the data would keep a dangling client.
 void TObjectDataList::UnregisterObject(TInterfaceObject& AObject) {
+    // An object is the client of one data at most: the data of its present identifier, found through
+    // the index, is nearly always that one, and only a changed identifier needs the scan.
+    if (TObjectData* data = Locate(AObject.GetID()); data && std::erase(data->FClients, &AObject) > 0) {
+        if (data->FClients.empty()) DeleteData(data);
+        return;
+    }
     for (int i = 0; i < Count(); ++i) {
         TObjectData* data = Item(i);
         if (std::erase(data->FClients, &AObject) == 0) continue;
-        if (data->FClients.empty()) Delete(data);
+        if (data->FClients.empty()) DeleteData(data);
         return;
     }
+}
+
+// Closing a big model frees its data one by one: the index follows each step rather than being built
+// again for the next look-up, unless another data shares the identifier and would have to take over.
+void TObjectDataList::DeleteData(TObjectData* Data) {
+    const bool indexed = FIndexedAt == Changes() && !FIndexShared;
+    const std::int64_t id = Data->FID;
+    if (!Delete(Data) || !indexed) return;
+    if (const auto it = FIndex.find(id); it != FIndex.end() && it->second == Data) FIndex.erase(it);
+    FIndexedAt = Changes();
 }
 
 void TObjectDataList::ReadXML(const TXMLNode& Node) {

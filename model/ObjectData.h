@@ -134,7 +134,8 @@ public:
 
 private:
     friend class TObjectData;
-    void IDChanged() { FIndexedAt = ~std::uint64_t(0); }
+    void IDChanged() { FIndexedAt = FScannedAt = ~std::uint64_t(0); }
+    void DeleteData(TObjectData* Data);
 
     TInterfaceControl* FDesigner;
     TObjectDataClass FDataClassType;
@@ -144,4 +145,7 @@ private:
     // loading a big model quadratic.
     mutable std::unordered_map<std::int64_t, TObjectData*> FIndex;
     mutable std::uint64_t FIndexedAt = ~std::uint64_t(0);
+    mutable bool FIndexShared = false; // two data of one identifier
+    mutable std::uint64_t FScannedAt = ~std::uint64_t(0);
+    mutable int FScans = 0; // look-ups by scan since FScannedAt
 };
