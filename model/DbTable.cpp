@@ -11,6 +11,7 @@
 #include "foundation/XML.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace {
 
@@ -176,12 +177,19 @@ QStringList TTableData::GetParentKeyColumns(const QString& KeyName) const {
 
 namespace {
 
+// Every table asks this of every relationship: the exact type is checked first, as the full cast costs
+// more than the rest of the look-up.
+TRelationshipData* AsRelationship(TObjectData* Data) {
+    if (typeid(*Data) == typeid(TRelationshipData)) return static_cast<TRelationshipData*>(Data);
+    return dynamic_cast<TRelationshipData*>(Data);
+}
+
 template <class Pred>
 std::vector<TRelationshipData*> Relations(const TInterfaceControl& Designer, Pred pred) {
     std::vector<TRelationshipData*> list;
     const TObjectDataList* data = Designer.RelationshipDataList();
     for (int i = 0; data && i < data->Count(); ++i)
-        if (auto* r = dynamic_cast<TRelationshipData*>(data->Item(i)); r && pred(*r)) list.push_back(r);
+        if (auto* r = AsRelationship(data->Item(i)); r && pred(*r)) list.push_back(r);
     return list;
 }
 

@@ -37,6 +37,7 @@ TBaseObject* TBaseList::Add(std::unique_ptr<TBaseObject> AObject) {
         throw std::invalid_argument("TBaseList: no object, or one that already has an owner");
     AObject->FOwner = this;
     FItems.push_back(std::move(AObject));
+    ++FChanges;
     return FItems.back().get();
 }
 
@@ -45,6 +46,7 @@ bool TBaseList::Delete(TBaseObject* AObject) {
     if (index < 0) return false;
     std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
+    ++FChanges;
     return true;
 }
 
@@ -53,6 +55,7 @@ std::unique_ptr<TBaseObject> TBaseList::Extract(TBaseObject* AObject) {
     if (index < 0) return nullptr;
     std::unique_ptr<TBaseObject> object = std::move(FItems[size_t(index)]);
     FItems.erase(FItems.begin() + index);
+    ++FChanges;
     object->FOwner = nullptr;
     return object;
 }
@@ -60,6 +63,7 @@ std::unique_ptr<TBaseObject> TBaseList::Extract(TBaseObject* AObject) {
 void TBaseList::Clear() {
     std::vector<std::unique_ptr<TBaseObject>> items = std::move(FItems);
     FItems.clear();
+    ++FChanges;
     for (auto& object : items)
         object.reset();
 }
@@ -76,6 +80,7 @@ TInterfaceControl* TObjectData::Designer() const {
 
 void TObjectData::SetID(std::int64_t Value) {
     FID = Value;
+    if (auto* list = dynamic_cast<TObjectDataList*>(Owner())) list->IDChanged();
     if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(Value);
 }
 
@@ -125,6 +130,7 @@ void TObjectData::ReadXML(const TXMLNode& Node, bool ReadID) {
         bool ok = false;
         const qint64 id = QLocale::c().toLongLong(Node.ReadString(kID, QString()), &ok);
         FID = ok ? id : -1;
+        if (auto* list = dynamic_cast<TObjectDataList*>(Owner())) list->IDChanged();
         if (TInterfaceControl* designer = Designer()) designer->NoteIDInUse(FID);
     }
     FName = Node.ReadString(kName, FName);
@@ -151,10 +157,32 @@ TObjectDataList::TObjectDataList(TInterfaceControl* ADesigner, TObjectDataClass 
     if (!FDataClassType) throw std::invalid_argument("TObjectDataList: no data class");
 }
 
+namespace {
+constexpr int kScansBeforeIndex = 8;
+} // namespace
+
 TObjectData* TObjectDataList::Locate(std::int64_t ID) const {
-    for (int i = 0; i < Count(); ++i)
-        if (Item(i)->FID == ID) return Item(i);
-    return nullptr;
+    if (FIndexedAt != Changes()) {
+        // Right after a change a few plain scans cost less than building the index: code that changes
+        // the list between look-ups stays as cheap as it was.
+        if (FScannedAt != Changes()) {
+            FScannedAt = Changes();
+            FScans = 0;
+        }
+        if (++FScans <= kScansBeforeIndex) {
+            for (int i = 0; i < Count(); ++i)
+                if (Item(i)->FID == ID) return Item(i);
+            return nullptr;
+        }
+        FIndex.clear();
+        FIndex.reserve(size_t(Count()));
+        FIndexShared = false;
+        for (int i = 0; i < Count(); ++i)
+            if (!FIndex.emplace(Item(i)->FID, Item(i)).second) FIndexShared = true;
+        FIndexedAt = Changes();
+    }
+    const auto it = FIndex.find(ID);
+    return it == FIndex.end() ? nullptr : it->second;
 }
 
 TObjectData* TObjectDataList::LocateByName(const QString& Name) const {
@@ -167,8 +195,15 @@ TObjectData* TObjectDataList::RegisterObject(TInterfaceObject& AObject) {
     const std::int64_t id = AObject.GetID();
     TObjectData* data = Locate(id);
     if (!data) {
-        data = static_cast<TObjectData*>(Add(FDataClassType(FDesigner)));
-        data->FID = id;
+        std::unique_ptr<TObjectData> created = FDataClassType(FDesigner);
+        created->FID = id;
+        const bool indexed = FIndexedAt == Changes();
+        data = static_cast<TObjectData*>(Add(std::move(created)));
+        // The new data is the only one of its identifier (Locate found none): the index stays whole.
+        if (indexed) {
+            FIndex.emplace(id, data);
+            FIndexedAt = Changes();
+        }
     }
     if (std::find(data->FClients.begin(), data->FClients.end(), &AObject) == data->FClients.end())
         data->FClients.push_back(&AObject);
@@ -178,12 +213,28 @@ TObjectData* TObjectDataList::RegisterObject(TInterfaceObject& AObject) {
 // The client is looked up by itself, not by its present identifier: an object whose identifier
 // changed after it registered must still leave its data, or the data would keep a dangling client.
 void TObjectDataList::UnregisterObject(TInterfaceObject& AObject) {
+    // An object is the client of one data at most: the data of its present identifier, found through
+    // the index, is nearly always that one, and only a changed identifier needs the scan.
+    if (TObjectData* data = Locate(AObject.GetID()); data && std::erase(data->FClients, &AObject) > 0) {
+        if (data->FClients.empty()) DeleteData(data);
+        return;
+    }
     for (int i = 0; i < Count(); ++i) {
         TObjectData* data = Item(i);
         if (std::erase(data->FClients, &AObject) == 0) continue;
-        if (data->FClients.empty()) Delete(data);
+        if (data->FClients.empty()) DeleteData(data);
         return;
     }
+}
+
+// Closing a big model frees its data one by one: the index follows each step rather than being built
+// again for the next look-up, unless another data shares the identifier and would have to take over.
+void TObjectDataList::DeleteData(TObjectData* Data) {
+    const bool indexed = FIndexedAt == Changes() && !FIndexShared;
+    const std::int64_t id = Data->FID;
+    if (!Delete(Data) || !indexed) return;
+    if (const auto it = FIndex.find(id); it != FIndex.end() && it->second == Data) FIndex.erase(it);
+    FIndexedAt = Changes();
 }
 
 void TObjectDataList::ReadXML(const TXMLNode& Node) {

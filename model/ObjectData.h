@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 class TBaseList;
@@ -44,9 +45,13 @@ public:
     // AObject leaves the list without being destroyed (none when it is not here).
     std::unique_ptr<TBaseObject> Extract(TBaseObject* AObject);
     virtual void Clear();
+    // Counts the changes of the list's membership, so that an index over the items can tell that it is
+    // out of date.
+    std::uint64_t Changes() const { return FChanges; }
 
 private:
     std::vector<std::unique_ptr<TBaseObject>> FItems;
+    std::uint64_t FChanges = 0;
 };
 
 // The shared data of the diagram objects that carry the identifier FID. Descendants write their
@@ -128,7 +133,19 @@ public:
     void WriteXML(TXMLNode& Node) const;
 
 private:
+    friend class TObjectData;
+    void IDChanged() { FIndexedAt = FScannedAt = ~std::uint64_t(0); }
+    void DeleteData(TObjectData* Data);
+
     TInterfaceControl* FDesigner;
     TObjectDataClass FDataClassType;
     QString FXMLID;
+    // The first data of each identifier, in list order, while FIndexedAt is the list's Changes(): the
+    // designer looks data up by identifier for every drawing and relationship, so a scan would make
+    // loading a big model quadratic.
+    mutable std::unordered_map<std::int64_t, TObjectData*> FIndex;
+    mutable std::uint64_t FIndexedAt = ~std::uint64_t(0);
+    mutable bool FIndexShared = false; // two data of one identifier
+    mutable std::uint64_t FScannedAt = ~std::uint64_t(0);
+    mutable int FScans = 0; // look-ups by scan since FScannedAt
 };
