@@ -2,6 +2,8 @@
 // tables (2000 unless told) of a PostgreSQL model on one page, each with eleven columns of common types, a
 // primary key, a unique key and an index, and each but the first the child of an earlier table, so that it
 // gets a twelfth column, its foreign key.
+#include "ModelGenerator.h"
+
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbRelationLine.h"
@@ -43,10 +45,7 @@ void Generate(TDbDesigner& Designer, int Tables) {
     TDesignObjectList& objects = Designer.DesignPages()->MainPage()->ObjectList();
     std::vector<TDbTable*> tables;
     for (int t = 0; t < Tables; ++t) {
-        TDbTable* box = objects.CreateObject<TDbTable>();
-        box->GenerateObjectID();
-        box->SetName(QStringLiteral("TABLE_%1").arg(t, 4, 10, QLatin1Char('0')));
-        box->SetBoundsRect(QRect((t % 64) * 250, (t / 64) * 300, 200, 240));
+        TDbTable* box = AddGridTable(objects, t, 64);
         TTableData* data = box->TableData();
         data->SetComment(QStringLiteral("Rows of table %1").arg(t));
         for (const ColumnShape& shape : kColumns) {
@@ -63,13 +62,7 @@ void Generate(TDbDesigner& Designer, int Tables) {
         unique->AddColumn(QStringLiteral("CODE"), false);
         data->IndexKeys()->CreateIndex()->AddColumn(QStringLiteral("NAME"), false);
         if (t > 0) {
-            const TDbTable& parent = *tables[size_t(t) * 7919 / 13 % size_t(t)];
-            auto* relation = objects.CreateObject<TDbRelation>();
-            relation->GenerateObjectID();
-            relation->SetSourceObjectID(parent.ObjectID());
-            relation->SetTargetObjectID(box->ObjectID());
-            relation->RelationshipData()->MaskName(*parent.TableData(), *data);
-            relation->SyncForeignKey();
+            AddRelationship(objects, *tables[size_t(t) * 7919 / 13 % size_t(t)], *box);
         }
         tables.push_back(box);
     }

@@ -9,14 +9,28 @@
 #include <QRect>
 #include <vector>
 
+TDbTable* AddGridTable(TDesignObjectList& Objects, int Index, int PerRow) {
+    TDbTable* box = Objects.CreateObject<TDbTable>();
+    box->GenerateObjectID();
+    box->SetName(QStringLiteral("TABLE_%1").arg(Index, 4, 10, QLatin1Char('0')));
+    box->SetBoundsRect(QRect((Index % PerRow) * 250, (Index / PerRow) * 300, 200, 240));
+    return box;
+}
+
+void AddRelationship(TDesignObjectList& Objects, const TDbTable& Parent, const TDbTable& Child) {
+    auto* relation = Objects.CreateObject<TDbRelation>();
+    relation->GenerateObjectID();
+    relation->SetSourceObjectID(Parent.ObjectID());
+    relation->SetTargetObjectID(Child.ObjectID());
+    relation->RelationshipData()->MaskName(*Parent.TableData(), *Child.TableData());
+    relation->SyncForeignKey();
+}
+
 void GenerateModel(TDbDesigner& Designer, int Tables, int Columns, int Relationships) {
     TDesignObjectList& objects = Designer.DesignPages()->MainPage()->ObjectList();
     std::vector<TDbTable*> tables;
     for (int t = 0; t < Tables; ++t) {
-        TDbTable* box = objects.CreateObject<TDbTable>();
-        box->GenerateObjectID();
-        box->SetName(QStringLiteral("TABLE_%1").arg(t, 4, 10, QLatin1Char('0')));
-        box->SetBoundsRect(QRect((t % 40) * 250, (t / 40) * 300, 200, 240));
+        TDbTable* box = AddGridTable(objects, t, 40);
         TTableData* data = box->TableData();
         data->SetComment(QStringLiteral("Rows of table %1 where \"a\" < 'b'").arg(t));
         for (int c = 0; c < Columns; ++c) {
@@ -31,11 +45,6 @@ void GenerateModel(TDbDesigner& Designer, int Tables, int Columns, int Relations
     for (int r = 0; r < Relationships && Tables > 1; ++r) {
         const TDbTable& parent = *tables[size_t(r % Tables)];
         const TDbTable& child = *tables[size_t((r % Tables + 1 + r / Tables) % Tables)];
-        auto* relation = objects.CreateObject<TDbRelation>();
-        relation->GenerateObjectID();
-        relation->SetSourceObjectID(parent.ObjectID());
-        relation->SetTargetObjectID(child.ObjectID());
-        relation->RelationshipData()->MaskName(*parent.TableData(), *child.TableData());
-        relation->SyncForeignKey();
+        AddRelationship(objects, parent, child);
     }
 }

@@ -112,12 +112,7 @@ TEST_F(CanvasWindow, DraggingATableOntoALineRoutesTheLineAroundIt) {
     ASSERT_EQ(D.RelationshipDataList()->Count(), 1);
     const auto* line = static_cast<const TDbConnector*>(
         D.ActivePage()->ObjectList().GetObjectType(TypeBit(TDesignObjectType::dotRelationship)).front());
-    const auto route = [line] {
-        std::vector<QPoint> points;
-        for (int i = 0; i < line->DrawPoints().Count(); ++i)
-            points.push_back(line->DrawPoints().Item(i)->XY());
-        return points;
-    };
+    const auto route = [line] { return RoutePoints(*line); };
     const std::vector<QPoint> before = route();
     const QString document = D.GetModelXML();
 

@@ -454,12 +454,7 @@ TEST_F(Canvas, ABoxDroppedOntoALineSendsTheLineAroundIt) {
         Click(At(a));
         Click(At(b));
         auto* line = static_cast<TDbConnector*>(a->GetRelations(TGetRelationshipType::grALL).front());
-        const auto route = [line] {
-            std::vector<QPoint> points;
-            for (int i = 0; i < line->DrawPoints().Count(); ++i)
-                points.push_back(line->DrawPoints().Item(i)->XY());
-            return points;
-        };
+        const auto route = [line] { return RoutePoints(*line); };
         const std::vector<QPoint> before = route();
         ASSERT_FALSE(before.empty());
         const QString document = D.GetModelXML();

@@ -1,10 +1,13 @@
 // Tables on a page as the canvas tests draw them: INTEGER columns, "ID" the primary key, measured.
 #pragma once
 
+#include "diagram/DbConnector.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/TextMeasurer.h"
 #include "model/Column.h"
+
+#include <vector>
 
 inline TDbTable* AddTable(TDesignPage& Page, const TTextMeasurer& Measurer, const QString& Name,
                           const QRect& Bounds, const QStringList& Columns) {
@@ -19,4 +22,12 @@ inline TDbTable* AddTable(TDesignPage& Page, const TTextMeasurer& Measurer, cons
     box->SetBoundsRect(Bounds);
     box->CalcBounds(Measurer);
     return box;
+}
+
+// The points a line is drawn through, to compare routes before and after an edit.
+inline std::vector<QPoint> RoutePoints(const TDbConnector& Line) {
+    std::vector<QPoint> points;
+    for (int i = 0; i < Line.DrawPoints().Count(); ++i)
+        points.push_back(Line.DrawPoints().Item(i)->XY());
+    return points;
 }
