@@ -201,7 +201,12 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
             "pg_catalog.format_type(a.atttypid, NULL) AS base_type, t.typtype, a.atttypmod, a.attnotnull, "
             "t.typnotnull, t.typname, "
             "pg_catalog.pg_get_expr(d.adbin, d.adrelid) AS column_default, a.attidentity, a.attgenerated, "
-            "co.collname, ds.description, os.refobjid IS NOT NULL AS owns_sequence "
+            "co.collname, ds.description, "
+            // A serial column owns the sequence that the server named after it; one that owns a sequence
+            // under another name (kept through a rename) reads as a default drawing from that sequence,
+            // so that the sequence keeps its name. Names too long for the server's rule are not compared.
+            "os.refobjid IS NOT NULL AND (pg_catalog.length(c.relname) + pg_catalog.length(a.attname) > 58 "
+            "OR c.relname || '_' || a.attname || '_seq' = ANY (os.sequence_names)) AS owns_sequence "
             "FROM pg_catalog.pg_attribute a "
             "JOIN pg_catalog.pg_class c ON c.oid = a.attrelid "
             "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
@@ -212,9 +217,10 @@ void TCatalogPostgreSQL8::ReverseTableColumns() {
             "LEFT JOIN pg_catalog.pg_description ds ON ds.objoid = c.oid "
             "AND ds.classoid = 'pg_class'::regclass AND ds.objsubid = a.attnum "
             // The columns that own a sequence (serial columns).
-            "LEFT JOIN (SELECT DISTINCT s.refobjid, s.refobjsubid FROM pg_catalog.pg_depend s "
+            "LEFT JOIN (SELECT s.refobjid, s.refobjsubid, pg_catalog.array_agg(sc.relname::text) AS "
+            "sequence_names FROM pg_catalog.pg_depend s "
             "JOIN pg_catalog.pg_class sc ON sc.oid = s.objid AND sc.relkind = 'S' "
-            "WHERE s.classid = 'pg_class'::regclass AND s.deptype = 'a') os "
+            "WHERE s.classid = 'pg_class'::regclass AND s.deptype = 'a' GROUP BY 1, 2) os "
             "ON os.refobjid = c.oid AND os.refobjsubid = a.attnum "
             "WHERE c.relkind IN ") +
         kTableKinds + QStringLiteral(" AND a.attnum > 0 AND NOT a.attisdropped AND ") +

@@ -163,6 +163,15 @@ TEST_F(PostgresRoundTrip, DefaultsCallingFunctionsAndKeysInAnotherOrder) {
     ExpectNoDifference(*reversed.Model, *copy, {});
 }
 
+// A serial column whose table was renamed keeps drawing from its sequence under the sequence's own name.
+TEST_F(PostgresRoundTrip, ARenamedSerialKeepsItsSequencesName) {
+    RoundTrip(QStringLiteral("rev_renamed"),
+              QStringLiteral("CREATE TABLE old_name (id serial PRIMARY KEY, v int);\n"
+                             "ALTER TABLE old_name RENAME TO new_name;\n"
+                             "CREATE TABLE other (id serial PRIMARY KEY);\n"),
+              {});
+}
+
 // A character varying without a length stays unbounded (the type's default length would cut values),
 // also under a domain; an index's operator class other than the default comes along, on a column and on
 // an expression.
