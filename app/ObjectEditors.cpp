@@ -19,6 +19,7 @@
 #include "foundation/UnitConfig.h"
 #include "model/DbRoutineGroup.h"
 #include "model/Routine.h"
+#include "model/gui/frmMoveRoutines.h"
 #include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmRoutineEditor.h"
 #include "model/gui/frmRoutineGroupEditor.h"
@@ -310,4 +311,27 @@ bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Obj
     // hold pointers to the old ones (object browser, navigator) refill.
     if (!confirmed) Document.NoteChange();
     return confirmed;
+}
+
+bool MoveRoutines(QWidget* Parent, TDbDesigner& Document, const TDesignPage& Page) {
+    std::vector<TRoutineGroupData*> groups;
+    for (TDesignObject* o : Document.DesignPages()->MainPage()->ObjectList().GetObjectType(
+             TypeBit(TDesignObjectType::dotRoutineGroup)))
+        groups.push_back(static_cast<TDbRoutineGroup*>(o)->RoutineGroupData());
+    TRoutineGroupData* source = nullptr;
+    if (const TDesignObject* selected = Page.SelCount() == 1 ? Page.GetSelectedObject() : nullptr;
+        selected && selected->ObjectType() == TDesignObjectType::dotRoutineGroup)
+        source = static_cast<const TDbRoutineGroup*>(selected)->RoutineGroupData();
+    TDocumentEdit edit(Document, QStringLiteral("Move Routines"));
+    TfrmMoveRoutines dialog(groups, source, Parent);
+    TFormPlacement placement(dialog);
+    const bool confirmed = dialog.exec() == QDialog::Accepted;
+    if (!dialog.Moved()) {
+        edit.Discard();
+        return false;
+    }
+    if (!confirmed) return false; // "Undo changes?" said yes: leaving the scope puts the routines back
+    Document.DesignPages()->UpdateAll();
+    edit.Commit();
+    return true;
 }

@@ -7,6 +7,7 @@ class QWidget;
 class TConfig;
 class TDbDesigner;
 class TDesignObject;
+class TDesignPage;
 struct TEditorOptions;
 
 TEditorOptions EditorOptions(const TConfig& Config);
@@ -15,3 +16,6 @@ bool CanEditObject(const TDesignObject& Object);
 // True when the editor was confirmed (the document then holds the change as one undo step).
 bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
                       bool StylePage = false);
+// "Move Routines" (Model menu) between the routine groups of the main page, the group selected on Page
+// preselected as source; one undo step "Move Routines" when anything moved and OK closed the dialog.
+bool MoveRoutines(QWidget* Parent, TDbDesigner& Document, const TDesignPage& Page);

@@ -27,6 +27,12 @@ void TfrmMain::AddEditObjectAction() {
     list(QStringLiteral("actDomains"), QStringLiteral("Domains..."), TModelObjectKind::Domains);
     list(QStringLiteral("actGenerators"), QStringLiteral("Generators..."), TModelObjectKind::Generators);
     list(QStringLiteral("actSequences"), QStringLiteral("Sequences..."), TModelObjectKind::Sequences);
+    AddAction(QStringLiteral("actMoveRoutines"), QStringLiteral("Move &Routines..."), {}, [this] {
+        TfrmDesigner* d = CurrentDesigner();
+        if (!d) return;
+        MoveRoutines(this, d->Document(), d->Canvas().ActivePage());
+        RefreshCommands();
+    });
 }
 
 void TfrmMain::OpenObjectList(TfrmDesigner* Designer, TModelObjectKind Kind, const QString& Current,
@@ -55,6 +61,9 @@ void TfrmMain::RefreshEditorCommands(const TDbDesigner& Document) {
     const TSchema* schema = Document.Schema();
     Action(QStringLiteral("actGenerators"))->setVisible(schema && schema->FUseGenerators);
     Action(QStringLiteral("actSequences"))->setVisible(schema && schema->FUseSequences);
+    Action(QStringLiteral("actMoveRoutines"))
+        ->setEnabled(!Document.DesignPages()->MainPage()->ObjectList().GetObjectType(
+                                      TypeBit(TDesignObjectType::dotRoutineGroup)).empty());
 }
 
 bool TfrmMain::EditObject(TDesignObject* Object) {

@@ -405,7 +405,7 @@ void TfrmMain::CreateMenus() {
         AddModelOption(tableDisplay, QStringLiteral("actTableOption%1").arg(k++), QString::fromLatin1(text),
                        option);
     model->addSeparator();
-    for (const char* n : {"actDomains", "actGenerators", "actSequences"})
+    for (const char* n : {"actDomains", "actGenerators", "actSequences", "actMoveRoutines"})
         add(model, n);
     model->addSeparator();
     add(model, "actValidate");

@@ -33,6 +33,8 @@
 #include "model/gui/frmIndexKeyEditor.h"
 #include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmRoutineEditor.h"
+#include "diagram/DocumentEdit.h"
+#include "model/gui/frmMoveRoutines.h"
 #include "model/gui/frmRoutineGroupEditor.h"
 #include "model/gui/frmSelectColumns.h"
 #include "model/gui/frmSequenceEditor.h"
@@ -721,6 +723,93 @@ TEST_F(EditorsTest, SelectColumnsAndExportOrderDialogs) {
     SavePicture(order, QStringLiteral("export_order"));
     order.Apply();
     EXPECT_EQ(groups.front()->FExportIndex, 1);
+}
+
+// Routines move between two groups of the main page at once; OK keeps the moves as one undo step, and
+// Close after moves asks "Undo changes?": no keeps the dialog open, yes puts every routine back.
+TEST_F(EditorsTest, MoveRoutinesBetweenGroupsIsOneStepAndCloseOffersToUndo) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    {
+        TDocumentEdit edit(Doc(), QStringLiteral("Create group"));
+        auto* utils = D->Canvas().ActivePage().ObjectList().CreateObject<TDbRoutineGroup>();
+        utils->GenerateObjectID();
+        utils->SetName(QStringLiteral("UTILS"));
+        edit.Commit();
+    }
+    Before = Doc().GetModelXML();
+    TDesignObject& triggers = Object(QStringLiteral("TRIGGER_FUNCTIONS"), TDesignObjectType::dotRoutineGroup);
+    D->Canvas().ActivePage().Select(&triggers, true);
+    QAction* command = Main->Action(QStringLiteral("actMoveRoutines"));
+    Main->RefreshCommands();
+    ASSERT_TRUE(command->isEnabled());
+    const auto routinesOf = [&](const QString& Group) {
+        QStringList names;
+        const TRoutineGroupData& data =
+            *static_cast<TDbRoutineGroup&>(Object(Group, TDesignObjectType::dotRoutineGroup)).RoutineGroupData();
+        for (int i = 0; i < data.FRoutines.Count(); ++i)
+            names << data.FRoutines.Item(i)->GetName();
+        return names;
+    };
+    const QStringList shipped = routinesOf(QStringLiteral("TRIGGER_FUNCTIONS"));
+    ASSERT_EQ(shipped.size(), 2);
+
+    // Drives the dialog once it shows: the failures first, then one routine across and OK.
+    const auto drive = [&](const std::function<void(TfrmMoveRoutines&)>& Steps) {
+        QTimer::singleShot(0, [&, Steps] {
+            auto* dialog = qobject_cast<TfrmMoveRoutines*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->ShowMessage = [this](const QString& Message) { Messages << Message; };
+            Steps(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        command->trigger();
+    };
+    drive([&](TfrmMoveRoutines& d) {
+        EXPECT_EQ(d.SourceBox().currentText(), QStringLiteral("TRIGGER_FUNCTIONS")) << "opened for it";
+        d.SourceList().item(1)->setSelected(true);
+        EXPECT_FALSE(d.MoveSelected());
+        d.DestinationBox().setCurrentText(QStringLiteral("TRIGGER_FUNCTIONS"));
+        EXPECT_FALSE(d.MoveSelected());
+        d.DestinationBox().setCurrentText(QStringLiteral("UTILS"));
+        d.SourceList().item(1)->setSelected(true);
+        EXPECT_TRUE(d.MoveSelected());
+        EXPECT_EQ(d.DestinationList().count(), 1);
+        SavePicture(d, QStringLiteral("move_routines"));
+        d.accept();
+    });
+    EXPECT_EQ(Messages, (QStringList{"No destination group selected", "Cannot move routines to the same group"}));
+    EXPECT_EQ(routinesOf(QStringLiteral("UTILS")), QStringList{shipped[1]});
+    EXPECT_EQ(routinesOf(QStringLiteral("TRIGGER_FUNCTIONS")), QStringList{shipped[0]});
+    EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Move Routines"));
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+
+    // Moved and then closed: "no" keeps the dialog open, "yes" rolls the moves back and leaves no step.
+    const int steps = Doc().UndoCount();
+    QStringList questions;
+    drive([&](TfrmMoveRoutines& d) {
+        int answers = 0;
+        d.Confirm = [&](const QString& Question) {
+            questions << Question;
+            return ++answers > 1;
+        };
+        d.SourceBox().setCurrentText(QStringLiteral("TRIGGER_FUNCTIONS"));
+        d.DestinationBox().setCurrentText(QStringLiteral("UTILS"));
+        d.SourceList().selectAll();
+        EXPECT_TRUE(d.MoveSelected());
+        d.DestinationList().item(0)->setSelected(true);
+        d.SourceBox().setCurrentIndex(-1);
+        EXPECT_FALSE(d.MoveBack());
+        d.reject();
+        EXPECT_TRUE(d.isVisible());
+        d.reject();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(Messages.value(2), QStringLiteral("No source group selected"));
+    EXPECT_EQ(questions, (QStringList{"Undo changes?", "Undo changes?"}));
+    EXPECT_EQ(Doc().UndoCount(), steps);
+    EXPECT_EQ(Doc().GetModelXML(), Before);
 }
 
 TEST_F(EditorsTest, StylePagesChangeTheBoxFormatInTheEditorsUndoStep) {
