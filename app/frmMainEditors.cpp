@@ -62,8 +62,11 @@ void TfrmMain::RefreshEditorCommands(const TDbDesigner& Document) {
     Action(QStringLiteral("actGenerators"))->setVisible(schema && schema->FUseGenerators);
     Action(QStringLiteral("actSequences"))->setVisible(schema && schema->FUseSequences);
     Action(QStringLiteral("actMoveRoutines"))
-        ->setEnabled(!Document.DesignPages()->MainPage()->ObjectList().GetObjectType(
-                                      TypeBit(TDesignObjectType::dotRoutineGroup)).empty());
+        ->setEnabled(!Document.DesignPages()
+                          ->MainPage()
+                          ->ObjectList()
+                          .GetObjectType(TypeBit(TDesignObjectType::dotRoutineGroup))
+                          .empty());
 }
 
 bool TfrmMain::EditObject(TDesignObject* Object) {

@@ -14,6 +14,7 @@
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/DocumentEdit.h"
 #include "diagram/gui/CanvasWidget.h"
 #include "diagram/gui/frmModelObjectList.h"
 #include "model/Clipboard.h"
@@ -31,10 +32,9 @@
 #include "model/gui/frmDomainEditor.h"
 #include "model/gui/frmImportColumns.h"
 #include "model/gui/frmIndexKeyEditor.h"
+#include "model/gui/frmMoveRoutines.h"
 #include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmRoutineEditor.h"
-#include "diagram/DocumentEdit.h"
-#include "model/gui/frmMoveRoutines.h"
 #include "model/gui/frmRoutineGroupEditor.h"
 #include "model/gui/frmSelectColumns.h"
 #include "model/gui/frmSequenceEditor.h"
@@ -746,7 +746,8 @@ TEST_F(EditorsTest, MoveRoutinesBetweenGroupsIsOneStepAndCloseOffersToUndo) {
     const auto routinesOf = [&](const QString& Group) {
         QStringList names;
         const TRoutineGroupData& data =
-            *static_cast<TDbRoutineGroup&>(Object(Group, TDesignObjectType::dotRoutineGroup)).RoutineGroupData();
+            *static_cast<TDbRoutineGroup&>(Object(Group, TDesignObjectType::dotRoutineGroup))
+                 .RoutineGroupData();
         for (int i = 0; i < data.FRoutines.Count(); ++i)
             names << data.FRoutines.Item(i)->GetName();
         return names;
@@ -778,7 +779,8 @@ TEST_F(EditorsTest, MoveRoutinesBetweenGroupsIsOneStepAndCloseOffersToUndo) {
         SavePicture(d, QStringLiteral("move_routines"));
         d.accept();
     });
-    EXPECT_EQ(Messages, (QStringList{"No destination group selected", "Cannot move routines to the same group"}));
+    EXPECT_EQ(Messages,
+              (QStringList{"No destination group selected", "Cannot move routines to the same group"}));
     EXPECT_EQ(routinesOf(QStringLiteral("UTILS")), QStringList{shipped[1]});
     EXPECT_EQ(routinesOf(QStringLiteral("TRIGGER_FUNCTIONS")), QStringList{shipped[0]});
     EXPECT_EQ(Doc().UndoAction(), QStringLiteral("Move Routines"));
