@@ -54,6 +54,7 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     CreateWorkspace();
     CreateStyleManager();
     CreateActions();
+    ApplyTemplateFolder();
     CreateCheckActions();
     CreateStyleActions();
     CreateDatabaseActions();
@@ -302,7 +303,14 @@ void TfrmMain::OptionsClick() {
     RunCommand("options", [this] { FConfig.WriteIni(); });
 }
 
+// The script templates of every system are read from, and saved to, the configured folder.
+void TfrmMain::ApplyTemplateFolder() {
+    for (TSchema* schema : FRegistry.ListSchemas())
+        schema->SetTemplateFolder(FConfig.GetScriptTemplatePath());
+}
+
 void TfrmMain::ApplyOptions() {
+    ApplyTemplateFolder();
     for (TfrmDesigner* d : Designers())
         d->ApplySettings(FConfig);
     const Qt::DockWidgetArea side = FConfig.DockPanelPos ? Qt::RightDockWidgetArea : Qt::LeftDockWidgetArea;

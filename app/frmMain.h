@@ -100,6 +100,7 @@ public:
     void ApplyToolBarLayout(const QString& Layout);
     // After the Options dialog: canvas settings, tool window side, object browser, recent list.
     void ApplyOptions();
+    void ApplyTemplateFolder();
     // Shows the modal windows of the database commands (Generate Database, the DDL Viewer, Table SQL,
     // the SQL console); tests drive them through another function.
     std::function<int(QDialog& Window)> ExecModal = [](QDialog& Window) { return Window.exec(); };

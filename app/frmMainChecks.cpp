@@ -1,6 +1,7 @@
 // The main window's model-wide commands: Search, Validate, Translate / Duplicate, Rename Objects,
-// Datatype Conversion, Datatype Repository and Database Translation Editor. Results go to the
-// document's result panel; the windows themselves live in checks/gui.
+// Datatype Conversion, Datatype Repository, Database Translation Editor and Template Manager. Results go
+// to the document's result panel; the windows themselves live in checks/gui and dbms/gui.
+#include "FormSettings.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
 #include "frmMain.h"
@@ -15,6 +16,7 @@
 #include "checks/gui/frmSearch.h"
 #include "checks/gui/frmTranslationEditor.h"
 #include "dbms/Schema.h"
+#include "dbms/gui/frmTemplateManager.h"
 #include "diagram/DbDesigner.h"
 #include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
@@ -53,6 +55,16 @@ void TfrmMain::CreateCheckActions() {
         [this] {
             const TfrmDesigner* d = CurrentDesigner();
             TfrmTranslationEditor dialog(FRegistry, d ? d->Document().Schema() : nullptr, this);
+            dialog.exec();
+        },
+        false);
+    AddAction(
+        QStringLiteral("actTemplateManager"), QStringLiteral("&Template Manager..."), {},
+        [this] {
+            const TfrmDesigner* d = CurrentDesigner();
+            TfrmTemplateManager dialog(FRegistry, d ? d->Document().Schema() : nullptr,
+                                       FConfig.SyntaxHighlighter, this);
+            TFormPlacement placement(dialog);
             dialog.exec();
         },
         false);

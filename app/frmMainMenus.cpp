@@ -427,8 +427,8 @@ void TfrmMain::CreateMenus() {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
     tools->addSeparator();
-    for (const char* n :
-         {"actRenameObjects", "actDatatypeConversion", "actDatatypeRepository", "actTranslationEditor"})
+    for (const char* n : {"actRenameObjects", "actDatatypeConversion", "actDatatypeRepository",
+                          "actTranslationEditor", "actTemplateManager"})
         add(tools, n);
     tools->addSeparator();
     add(tools, "actCreateSQLite");

@@ -360,7 +360,7 @@ void TSchema::SetTemplateFolder(const QString& Folder) {
 // Until the program sets a folder, the configuration's default template folder serves.
 QString TSchema::TemplateFileName() const {
     const QString folder = FTemplateFolder.isEmpty()
-                               ? ExpandPathPlaceholders(QStringLiteral("{COMMON_DATA}/template"))
+                               ? ExpandPathPlaceholders(QStringLiteral("{USER_DATA}/Template"))
                                : FTemplateFolder;
     return FindFileIgnoringCase(folder + u'/' + FSchemaId + QStringLiteral(".tpl"));
 }

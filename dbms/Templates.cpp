@@ -188,6 +188,13 @@ void TTemplateCatalog::DeleteTemplate(TTemplate* ATemplate) {
     std::erase_if(FTemplates, [ATemplate](const auto& t) { return t.get() == ATemplate; });
 }
 
+void TTemplateCatalog::MoveTemplate(int From, int To) {
+    if (From < 0 || To < 0 || From >= Count() || To >= Count() || From == To) return;
+    std::unique_ptr<TTemplate> moved = std::move(FTemplates[size_t(From)]);
+    FTemplates.erase(FTemplates.begin() + From);
+    FTemplates.insert(FTemplates.begin() + To, std::move(moved));
+}
+
 void TTemplateCatalog::SaveToFile() const {
     FOwner->SaveToFile();
 }

@@ -69,6 +69,8 @@ public:
     std::vector<TTemplate*> GetTemplates() const;
     TTemplate* AddTemplate(const QString& Description, const QString& Body);
     void DeleteTemplate(TTemplate* ATemplate);
+    // The template at From moves to index To; the others keep their order.
+    void MoveTemplate(int From, int To);
     void SaveToFile() const; // saves the whole file through the manager
 
 private:

@@ -194,7 +194,7 @@ struct TConfigValues {
     QString SchemaFolder = QStringLiteral("{COMMON_DATA}/schema");
     QString ModelFolder = QStringLiteral("{USER_DATA}/Model");
     QString ScriptFolder = QStringLiteral("{USER_DATA}/Script");
-    QString TemplateFolder = QStringLiteral("{COMMON_DATA}/template");
+    QString TemplateFolder = QStringLiteral("{USER_DATA}/Template");
     QString UserTypeFolder = QStringLiteral("{USER_DATA}/UserType");
     QString DefaultReportOutputFolder;
     QString DefaultReportTemplateFolder = QStringLiteral("{COMMON_DATA}/report");

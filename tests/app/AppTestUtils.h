@@ -117,6 +117,7 @@ protected:
         qputenv("ENTIVA_CONFIG_DIR", Dir.filePath(QStringLiteral("config")).toUtf8());
         Config = std::make_unique<TConfig>(Dir.filePath(QStringLiteral("config")));
         Config->DefaultDBMS.clear();
+        Config->TemplateFolder = Dir.filePath(QStringLiteral("templates")); // none of the user's own
         Main = std::make_unique<TfrmMain>(*Config, SchemaRegistry(), Measurer, Prompts, &Forms);
         Main->resize(1200, 800);
     }

@@ -8,7 +8,11 @@
 #include "app/frmOptions.h"
 #include "app/frmSelectTargetDb.h"
 #include "app/frmTodoList.h"
+#include "dbms/Schema.h"
+#include "dbms/Templates.h"
+#include "dbms/gui/frmTemplateManager.h"
 #include "diagram/DesignPage.h"
+#include "foundation/TextFile.h"
 #include "model/Model.h"
 #include "model/gui/frmModelProperties.h"
 #include "ui/SqlEditor.h"
@@ -314,6 +318,85 @@ TEST_F(DialogTest, TheModelScriptIsOneUndoStepAndTemplatesArriveDecoded) {
     EXPECT_TRUE(header.GetEditorText().isEmpty());
     header.UndoAll();
     EXPECT_EQ(header.GetEditorText(), before);
+}
+
+// Tools > Template Manager... edits a copy of the system's template file: OK writes it whole (kinds it
+// does not know included) and the editors read the new file; a failed save keeps the dialog and the file.
+TEST_F(DialogTest, TheTemplateManagerEditsTheTemplatesOfTheModelsSystem) {
+    TSchema* schema = D->Document().Schema();
+    const QString folder = Dir.filePath(QStringLiteral("templates"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + u'/' + schema->FSchemaId + QStringLiteral(".tpl");
+    WriteTextFile(file,
+                  QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\n<SCRIPT><VIEWS>"
+                                 "<TEMPLATE><DESCRIPTION>All rows</DESCRIPTION><BODY>SELECT *#13#10FROM t"
+                                 "</BODY></TEMPLATE><TEMPLATE><DESCRIPTION>Count</DESCRIPTION>"
+                                 "<BODY>SELECT count(*) FROM t</BODY></TEMPLATE></VIEWS>"
+                                 "<HOUSE_RULES><TEMPLATE><DESCRIPTION>Ours</DESCRIPTION><BODY>--"
+                                 "</BODY></TEMPLATE></HOUSE_RULES></SCRIPT>\n"),
+                  false);
+    QStringList questions, messages;
+    const auto open = [&](const std::function<void(TfrmTemplateManager&)>& Drive) {
+        QTimer::singleShot(0, [&, Drive] {
+            auto* dialog = qobject_cast<TfrmTemplateManager*>(QApplication::activeModalWidget());
+            ASSERT_TRUE(dialog);
+            dialog->ShowMessage = [&messages](const QString& Message) { messages << Message; };
+            dialog->Confirm = [&questions](const QString& Question) {
+                questions << Question;
+                return true;
+            };
+            Drive(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        Main->Action(QStringLiteral("actTemplateManager"))->trigger();
+    };
+    open([&](TfrmTemplateManager& m) {
+        EXPECT_EQ(m.Databases().currentText(), schema->FSchemaName) << "the model's system first";
+        EXPECT_GE(m.Kinds().findText(QStringLiteral("HOUSE_RULES")), 0) << "a kind of the file's own";
+        m.Kinds().setCurrentIndex(m.Kinds().findData(QStringLiteral("VIEWS")));
+        ASSERT_EQ(m.Templates().count(), 2);
+        EXPECT_EQ(m.Body().text(), QStringLiteral("SELECT *\nFROM t"));
+        m.MoveTemplate(1);
+        EXPECT_EQ(m.Templates().item(1)->text(), QStringLiteral("All rows"));
+        m.Templates().setCurrentRow(0);
+        m.DeleteTemplate();
+        m.AddTemplate();
+        m.Description().setText(QStringLiteral("Active only"));
+        m.Body().setText(QStringLiteral("SELECT *\nFROM t\nWHERE active"));
+        SavePicture(m, QStringLiteral("template_manager"));
+        m.accept();
+        EXPECT_FALSE(m.isVisible());
+    });
+    EXPECT_EQ(questions, QStringList{"Delete template \"Count\"?"});
+    TTemplateManager saved;
+    saved.LoadFromFile(file);
+    QStringList views;
+    for (const TTemplate* t : saved.GetCatalog(QStringLiteral("VIEWS"))->GetTemplates())
+        views << t->FDescription + u'=' + t->FBody;
+    EXPECT_EQ(views,
+              (QStringList{"All rows=SELECT *#10FROM t", "Active only=SELECT *#10FROM t#10WHERE active"}));
+    EXPECT_EQ(saved.GetCatalog(QStringLiteral("HOUSE_RULES"))->Count(), 1);
+    EXPECT_EQ(schema->GetTemplateManager().GetCatalog(QStringLiteral("VIEWS"))->Count(), 2)
+        << "the editors read the saved file";
+
+    // Cancel after a change asks before dropping it; a save that fails keeps the dialog and the file.
+    const QString written = ReadTextFile(file);
+    questions.clear();
+    open([&](TfrmTemplateManager& m) {
+        m.Kinds().setCurrentIndex(m.Kinds().findData(QStringLiteral("VIEWS")));
+        m.DeleteTemplate();
+        // The folder becomes a plain file for the moment of the save (permissions do not stop root).
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".kept")));
+        WriteTextFile(folder, QStringLiteral("in the way"));
+        m.accept();
+        EXPECT_TRUE(m.isVisible());
+        m.reject();
+        QFile::remove(folder);
+        QDir().rename(folder + QStringLiteral(".kept"), folder);
+    });
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_EQ(questions.value(1), QStringLiteral("Discard the changes to the templates?"));
+    EXPECT_EQ(ReadTextFile(file), written);
 }
 
 TEST_F(AppTest, TheTargetDatabaseDialogListsTheSchemasAndNeedsAChoice) {
