@@ -12,6 +12,7 @@
 
 #include "frmModelScriptEditor.h"
 #include "frmTodoList.h"
+#include "help/HelpPages.h"
 #include "ui/Icons.h"
 
 #include "database/Connection.h"
@@ -22,6 +23,7 @@
 #include "diagram/PageExport.h"
 #include "diagram/gui/CanvasWidget.h"
 #include "foundation/Assert.h"
+#include "foundation/Errors.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
 #include "reverse/gui/frmReverseEngineering.h"
@@ -249,18 +251,21 @@ void TfrmMain::CreateActions() {
         wizard.exec();
         RefreshCommands();
     });
-    auto openDocument = [](const char* Name) {
-        const QString path =
-            QCoreApplication::applicationDirPath() + QLatin1Char('/') + QString::fromLatin1(Name);
-        if (QFileInfo::exists(path)) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // The manual and the shortcut page are shipped HTML, shown by the desktop's browser.
+    auto openHelp = [](const char* Name) {
+        const QString path = HelpFolder() + u'/' + QString::fromLatin1(Name);
+        if (!QFileInfo::exists(path))
+            throw EntivaError(QStringLiteral("The help is not installed: %1").arg(path));
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            throw EntivaError(QStringLiteral("No program to show %1").arg(path));
     };
     AddAction(
         QStringLiteral("actHelpIndex"), QStringLiteral("Help &Index..."), QKeySequence(Qt::Key_F1),
-        [openDocument] { openDocument("ntv6_help.pdf"); }, false)
+        [openHelp] { openHelp("index.html"); }, false)
         ->setShortcutContext(Qt::ApplicationShortcut);
     AddAction(
         QStringLiteral("actHelpShortcuts"), QStringLiteral("&Keyboard Shortcuts..."), {},
-        [openDocument] { openDocument("NTV6_shortcuts.pdf"); }, false);
+        [openHelp] { openHelp("shortcuts.html"); }, false);
     AddAction(
         QStringLiteral("actHelpAbout"), QStringLiteral("&About..."), {},
         [this] {

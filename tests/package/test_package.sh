@@ -43,7 +43,9 @@ expect=(./usr/bin/entiva ./usr/bin/entiva-cli
     ./usr/share/applications/entiva.desktop ./usr/share/mime/packages/entiva.xml
     ./usr/share/metainfo/entiva.metainfo.xml ./usr/share/bash-completion/completions/entiva-cli
     ./usr/share/doc/entiva/copyright ./usr/share/doc/entiva/changelog.gz
-    ./usr/share/icons/hicolor/scalable/apps/entiva.svg)
+    ./usr/share/icons/hicolor/scalable/apps/entiva.svg
+    ./usr/share/entiva/help/index.html ./usr/share/entiva/help/shortcuts.html
+    ./usr/share/entiva/help/pictures/main_window.png)
 for size in 16 22 24 32 48 64 128 256; do
     expect+=("./usr/share/icons/hicolor/${size}x$size/apps/entiva.png"
         "./usr/share/icons/hicolor/${size}x$size/mimetypes/application-x-entiva-model.png")
