@@ -110,6 +110,7 @@ public:
     // Execute SQL on the current document: it connects first when it has no connection; Script goes
     // into the console, and runs at once (stopping at its first failure) when Run says so.
     void RunSQL(const QString& Script, bool Run);
+    void QueryDesignerClick();
     // Refreshes every command's enabled and checked state, the captions and the status bar.
     void RefreshCommands();
 

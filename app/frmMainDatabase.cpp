@@ -15,9 +15,13 @@
 #include "database/gui/ConnectionDialogs.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
+#include "diagram/DbRelationLine.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "foundation/UnitConfig.h"
+#include "model/Column.h"
+#include "model/DbRelation.h"
+#include "query/gui/frmQueryDesigner.h"
 #include "sqlgen/gui/frmGenerateDatabase.h"
 #include "sqlgen/gui/frmTableSQL.h"
 
@@ -31,6 +35,8 @@ void TfrmMain::CreateDatabaseActions() {
     AddAction(QStringLiteral("actGenerateDatabase"), QStringLiteral("&Generate Database..."),
               QKeySequence(Qt::Key_F10), [this] { GenerateDatabaseClick(); });
     AddAction(QStringLiteral("actTableSQL"), QStringLiteral("Table SQL..."), {}, [this] { TableSQLClick(); });
+    AddAction(QStringLiteral("actQueryDesigner"), QStringLiteral("&Query Designer..."), {},
+              [this] { QueryDesignerClick(); });
     const auto compareContext = [this] {
         return TCompareCommandContext{
             this,
@@ -141,4 +147,31 @@ void TfrmMain::TableSQLClick() {
     window.SetExecuteHandler(
         [this](const QString& Script) { RunCommand("execute", [&] { RunSQL(Script, false); }); });
     ExecModal(window);
+}
+
+// The query designer over the page's tables and the model's relationships; it changes nothing in the
+// model, and its Execute SQL opens the console with the statement as the first query.
+void TfrmMain::QueryDesignerClick() {
+    TfrmDesigner* d = CurrentDesigner();
+    if (!d) return;
+    std::vector<TfrmQueryDesigner::TSourceTable> tables;
+    for (const auto& [name, object] :
+         d->Canvas().ActivePage().ObjectList().GetObjectStrList(TypeBit(TDesignObjectType::dotTable)))
+        tables.push_back({name, static_cast<const TDbTable*>(object)->TableData()->Columns()->ColumnNames()});
+    std::vector<TQueryRelation> relations;
+    for (const TDesignObject* o : d->Document().DesignPages()->MainPage()->ObjectList().GetObjectType(
+             TypeBit(TDesignObjectType::dotRelationship))) {
+        const TRelationshipData* r = static_cast<const TDbRelation*>(o)->RelationshipData();
+        if (r->SourceTable() && r->TargetTable())
+            relations.push_back(
+                {r->SourceTable()->Name(), r->TargetTable()->Name(), r->SourceColumns(), r->TargetColumns()});
+    }
+    const TSchema* schema = d->Document().Schema();
+    TfrmQueryDesigner window(std::move(tables), std::move(relations),
+                             schema ? schema->FIdentQuoteStart : QStringLiteral("\""),
+                             schema ? schema->FIdentQuoteEnd : QStringLiteral("\""),
+                             FConfig.QueryDesignerConfig, FConfig.GetScriptPath(), this);
+    window.OnExecuteSQL = [this](const QString& Sql) { RunCommand("execute", [&] { RunSQL(Sql, false); }); };
+    ExecModal(window);
+    FConfig.WriteIni();
 }

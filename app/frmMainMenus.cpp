@@ -413,6 +413,8 @@ void TfrmMain::CreateMenus() {
     for (const char* n : {"actDomains", "actGenerators", "actSequences", "actMoveRoutines"})
         add(model, n);
     model->addSeparator();
+    add(model, "actQueryDesigner");
+    model->addSeparator();
     add(model, "actValidate");
     add(model, "actTranslate");
     model->addSeparator();
