@@ -4,6 +4,7 @@
 #include "CatalogIngres.h"
 #include "CatalogMaxDB.h"
 #include "CatalogMySQL.h"
+#include "CatalogOracle.h"
 #include "CatalogPostgreSQL.h"
 #include "CatalogSQLServer.h"
 #include "CatalogSQLite.h"
@@ -718,9 +719,28 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogInterbase2009>();
     case TCatalogId::InterbaseXE:
         return std::make_unique<TCatalogInterbaseXE>();
+    case TCatalogId::Oracle9i:
+    case TCatalogId::Oracle10g:
+    case TCatalogId::Oracle11g:
+        return std::make_unique<TCatalogOracle10g>();
     default:
         return std::make_unique<TCatalogAdo>();
     }
+}
+
+TCatalogId CatalogIdOfSchema(const QString& SchemaId) {
+    // The first prefix that matches wins: versions with a reader of their own come before their family.
+    static const std::vector<std::pair<QString, TCatalogId>> families = {
+        {QStringLiteral("MSSQLSERVER2005"), TCatalogId::SQLServer2005},
+        {QStringLiteral("MSSQLSERVER2008"), TCatalogId::SQLServer2008},
+        {QStringLiteral("MSSQLSERVER"), TCatalogId::SQLServer2012},
+        {QStringLiteral("INGRES"), TCatalogId::Ingres10},
+        {QStringLiteral("MAXDB"), TCatalogId::MaxDB7},
+        {QStringLiteral("ORACLE"), TCatalogId::Oracle10g},
+    };
+    for (const auto& [prefix, id] : families)
+        if (SchemaId.startsWith(prefix, Qt::CaseInsensitive)) return id;
+    return TCatalogId::AdoFramework;
 }
 
 QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Catalog,
