@@ -383,8 +383,10 @@ TCatalogRunResult TCatalogAdo::Execute() {
 
 void TCatalogAdo::AppendScriptTerm() {
     if (FScriptTerm.trimmed().isEmpty()) return;
+    // A text that ends with the terminator already (PL/SQL's "END;") keeps its one end.
     const auto append = [this](QString& Script) {
-        Script = NormalizeScript(NormalizeScript(Script) + FScriptTerm);
+        const QString script = NormalizeScript(Script);
+        Script = script.endsWith(FScriptTerm.trimmed()) ? script : NormalizeScript(script + FScriptTerm);
     };
     for (auto& table : FCatalogTables.Items)
         for (TCatalogTrigger& trigger : table->FTriggers)
@@ -751,13 +753,13 @@ QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Ca
     if (Dest) Dest->LoadDTM();
     const QString database = Session.DatabaseName();
     return Session.Start([&Catalog, &Registry, Dest, SchemaFilter, database](TDbContext& Context) {
-        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
         struct TProgressGuard {
             TCatalogAdo& C;
             ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
         } guard{Catalog};
         Catalog.FOnCatalogProgress = [&Context](const QString& Text) { Context.Progress(Text); };
-        Catalog.Open(Registry, Dest, source);
+        Catalog.Open(Registry, Dest, *source);
         Catalog.FSchemaFilter = SchemaFilter.isEmpty() ? Catalog.DefaultSchemaFilter(database) : SchemaFilter;
         Catalog.PrepareAll();
         return Catalog.Execute();
