@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -164,9 +165,12 @@ QList<TObjectName> TCatalogOracle10g::GetRoutineNames() {
 }
 
 QList<TObjectName> TCatalogOracle10g::GetSequenceNames() {
-    return Names(QStringLiteral("oracle.sequences"),
-                 QStringLiteral("SELECT SEQUENCE_OWNER, SEQUENCE_NAME FROM ALL_SEQUENCES"),
-                 QStringLiteral("SEQUENCE_OWNER"), QStringLiteral("SEQUENCE_NAME"), QStringLiteral("WHERE"));
+    return Names(
+        QStringLiteral("oracle.sequences"),
+        // Not the sequences of identity columns, which are the columns' own.
+        QStringLiteral("SELECT SEQUENCE_OWNER, SEQUENCE_NAME FROM ALL_SEQUENCES WHERE SEQUENCE_NAME NOT "
+                       "LIKE 'ISEQ$$%'"),
+        QStringLiteral("SEQUENCE_OWNER"), QStringLiteral("SEQUENCE_NAME"), QStringLiteral("AND"));
 }
 
 void TCatalogOracle10g::ReverseTableColumns() {
@@ -201,6 +205,43 @@ void TCatalogOracle10g::ReverseTableColumns() {
         while (!def.isEmpty() && def.back().unicode() <= 32)
             def.chop(1);
         p.WriteString(QStringLiteral("DEFAULT"), def);
+    }
+    ReverseIdentityColumns();
+}
+
+void TCatalogOracle10g::ReverseIdentityColumns() {
+    QVariantList binds;
+    const auto query = [&]() -> std::optional<TCatalogQuery> {
+        try {
+            return Query(
+                QStringLiteral("oracle.identitycolumns"),
+                QStringLiteral("SELECT OWNER, TABLE_NAME, COLUMN_NAME, GENERATION_TYPE, IDENTITY_OPTIONS "
+                               "FROM ALL_TAB_IDENTITY_COLS") +
+                    SchemaFilterClause(QStringLiteral("WHERE"), QStringLiteral("OWNER"), binds),
+                binds);
+        } catch (const TCancelled&) {
+            throw;
+        } catch (const EntivaError&) {
+            return std::nullopt; // before 12c
+        }
+    };
+    std::optional<TCatalogQuery> q = query();
+    if (!q) return;
+    // "START WITH: 100, INCREMENT BY: 5, MAX_VALUE: ..."
+    static const QRegularExpression option(QStringLiteral("(START WITH|INCREMENT BY):\\s*(-?\\d+)"));
+    while (q->Next()) {
+        TCatalogTable* table = PreparedTable(Trimmed(*q, u"OWNER"), q->StringValue(u"TABLE_NAME"));
+        TCatalogColumn* c = table ? table->FColumns.Find(q->StringValue(u"COLUMN_NAME")) : nullptr;
+        if (!c) continue;
+        c->FAutoIncrement = true;
+        TCatalogProperties& p = c->FDataTypeProperties;
+        p.WriteString(QStringLiteral("IDENTITYTYPE"), Trimmed(*q, u"GENERATION_TYPE").toUpper());
+        for (const QRegularExpressionMatch& m : option.globalMatch(q->StringValue(u"IDENTITY_OPTIONS")))
+            p.WriteString(m.captured(1) == u"START WITH" ? QStringLiteral("IDENTITYSEED")
+                                                         : QStringLiteral("IDENTITYINCREMENT"),
+                          m.captured(2));
+        // The dictionary's default is the identity's own sequence.
+        p.WriteString(QStringLiteral("DEFAULT"), QString());
     }
 }
 

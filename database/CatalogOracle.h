@@ -34,6 +34,8 @@ protected:
 private:
     QList<TObjectName> Names(const QString& Key, const QString& Sql, const QString& OwnerColumn,
                              const QString& NameColumn, const QString& Conjunction);
+    // Identity columns (Oracle 12c on; an older dictionary has none, nor the view that lists them).
+    void ReverseIdentityColumns();
     // The primary keys ('P') or unique constraints ('U') of the prepared tables.
     void ReverseKeys(const QString& Type);
     // The text dbms_metadata makes for one object, with CR LF line breaks; empty (and reported) when

@@ -74,7 +74,30 @@ TEST(OracleReplay, ReadsEveryObjectKindOfTheRecordedDictionary) {
     // A foreign key names the key it refers to, also a unique constraint.
     EXPECT_EQ(child.FForeignKeys.Find(QStringLiteral("FK_C_P"))->FParentKey, QStringLiteral("PK_P"));
     EXPECT_EQ(child.FForeignKeys.Find(QStringLiteral("SYS_C0021"))->FParentKey, QStringLiteral("UQ_P_CODE"));
+    // An identity column (12c on) with its own start and step; its default was its sequence.
+    const TCatalogColumn& id = Column(c, kChild, QStringLiteral("ID"));
+    EXPECT_TRUE(id.FAutoIncrement);
+    EXPECT_EQ(Property(id, "IDENTITYTYPE"), QStringLiteral("BY DEFAULT"));
+    EXPECT_EQ(Property(id, "IDENTITYSEED"), QStringLiteral("100"));
+    EXPECT_EQ(Property(id, "IDENTITYINCREMENT"), QStringLiteral("5"));
+    EXPECT_FALSE(Column(c, kParent, QStringLiteral("ID")).FAutoIncrement);
     ExpectDocumentedCatalog(run.Requests, "oracle.txt");
+}
+
+// Before 12c the dictionary has no view of identity columns: the columns read without them.
+TEST(OracleReplay, AnOlderDictionaryWithoutIdentityColumnsReadsTheRest) {
+    const TRowsetRecording recording = TRowsetRecording::Load(Fixture("oracle.json"));
+    TRowsetRecording older;
+    for (const TRowsetRecording::TEntry& e : recording.Entries())
+        if (e.Request.Key != u"oracle.identitycolumns") older.Add(e.Request, e.Rowset);
+    TReplaySource source(older, QStringLiteral("QODBC"));
+    const std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(TCatalogId::Oracle9i);
+    catalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(QStringLiteral("ORACLE10G")), source);
+    catalog->PrepareAll();
+    const TCatalogRunResult result = catalog->Execute();
+    EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
+    EXPECT_FALSE(Column(*catalog, kChild, QStringLiteral("ID")).FAutoIncrement);
+    EXPECT_EQ(catalog->GetCatalogTable(kChild)->FColumns.Count(), 10);
 }
 
 // Sizes come from precision, scale and the length in characters, never from DATA_LENGTH's bytes.
