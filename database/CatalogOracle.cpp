@@ -207,25 +207,27 @@ void TCatalogOracle10g::ReverseTableColumns() {
         p.WriteString(QStringLiteral("DEFAULT"), def);
     }
     ReverseIdentityColumns();
+    ReverseVirtualColumns();
+}
+
+std::optional<TCatalogQuery> TCatalogOracle10g::OptionalQuery(const QString& Key, const QString& Sql,
+                                                              const QVariantList& Binds) {
+    try {
+        return Query(Key, Sql, Binds);
+    } catch (const TCancelled&) {
+        throw;
+    } catch (const EntivaError&) {
+        return std::nullopt;
+    }
 }
 
 void TCatalogOracle10g::ReverseIdentityColumns() {
     QVariantList binds;
-    const auto query = [&]() -> std::optional<TCatalogQuery> {
-        try {
-            return Query(
-                QStringLiteral("oracle.identitycolumns"),
-                QStringLiteral("SELECT OWNER, TABLE_NAME, COLUMN_NAME, GENERATION_TYPE, IDENTITY_OPTIONS "
-                               "FROM ALL_TAB_IDENTITY_COLS") +
-                    SchemaFilterClause(QStringLiteral("WHERE"), QStringLiteral("OWNER"), binds),
-                binds);
-        } catch (const TCancelled&) {
-            throw;
-        } catch (const EntivaError&) {
-            return std::nullopt; // before 12c
-        }
-    };
-    std::optional<TCatalogQuery> q = query();
+    const QString sql =
+        QStringLiteral("SELECT OWNER, TABLE_NAME, COLUMN_NAME, GENERATION_TYPE, IDENTITY_OPTIONS "
+                       "FROM ALL_TAB_IDENTITY_COLS") +
+        SchemaFilterClause(QStringLiteral("WHERE"), QStringLiteral("OWNER"), binds);
+    std::optional<TCatalogQuery> q = OptionalQuery(QStringLiteral("oracle.identitycolumns"), sql, binds);
     if (!q) return;
     // "START WITH: 100, INCREMENT BY: 5, MAX_VALUE: ..."
     static const QRegularExpression option(QStringLiteral("(START WITH|INCREMENT BY):\\s*(-?\\d+)"));
@@ -242,6 +244,26 @@ void TCatalogOracle10g::ReverseIdentityColumns() {
                           m.captured(2));
         // The dictionary's default is the identity's own sequence.
         p.WriteString(QStringLiteral("DEFAULT"), QString());
+    }
+}
+
+void TCatalogOracle10g::ReverseVirtualColumns() {
+    QVariantList binds;
+    const QString sql = QStringLiteral("SELECT OWNER, TABLE_NAME, COLUMN_NAME FROM ALL_TAB_COLS WHERE "
+                                       "VIRTUAL_COLUMN = 'YES' AND HIDDEN_COLUMN = 'NO'") +
+                        SchemaFilterClause(QStringLiteral("AND"), QStringLiteral("OWNER"), binds);
+    std::optional<TCatalogQuery> q = OptionalQuery(QStringLiteral("oracle.virtualcolumns"), sql, binds);
+    if (!q) return;
+    while (q->Next()) {
+        TCatalogTable* table = PreparedTable(Trimmed(*q, u"OWNER"), q->StringValue(u"TABLE_NAME"));
+        TCatalogColumn* c = table ? table->FColumns.Find(q->StringValue(u"COLUMN_NAME")) : nullptr;
+        if (!c) continue;
+        // Its default is its expression, which names other columns: as a default no script would run.
+        const QString expression = c->GetDefaultValue();
+        c->FDataTypeProperties.WriteString(QStringLiteral("DEFAULT"), QString());
+        FLosses << QStringLiteral(
+                       "column %1.%2 is virtual, AS (%3): the model keeps it as a column of its own")
+                       .arg(table->FName.Qualified(), c->FName, expression);
     }
 }
 

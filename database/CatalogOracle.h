@@ -7,6 +7,8 @@
 
 #include "Catalog.h"
 
+#include <optional>
+
 class TCatalogOracle10g : public TCatalogAdo {
 public:
     TCatalogOracle10g();
@@ -36,6 +38,11 @@ private:
                              const QString& NameColumn, const QString& Conjunction);
     // Identity columns (Oracle 12c on; an older dictionary has none, nor the view that lists them).
     void ReverseIdentityColumns();
+    // Virtual columns (Oracle 11g on), which the model keeps as columns of their own.
+    void ReverseVirtualColumns();
+    // A query that an older dictionary cannot answer: none then.
+    std::optional<TCatalogQuery> OptionalQuery(const QString& Key, const QString& Sql,
+                                               const QVariantList& Binds);
     // The primary keys ('P') or unique constraints ('U') of the prepared tables.
     void ReverseKeys(const QString& Type);
     // The text dbms_metadata makes for one object, with CR LF line breaks; empty (and reported) when

@@ -37,6 +37,8 @@ TEST(OracleReplay, ReadsEveryObjectKindOfTheRecordedDictionary) {
         QStringLiteral("COLUMN APP.P.TITLE|VARCHAR2(30)|NULL|'none'|"),
         QStringLiteral("COLUMN APP.P.RATIO|FLOAT(126)|NULL||"),
         QStringLiteral("COLUMN APP.P.LETTER|CHAR(1)|NULL||"),
+        // Virtual: its expression is no default.
+        QStringLiteral("COLUMN APP.P.TOTAL|NUMBER|NULL||"),
         QStringLiteral("PK APP.C|SYS_C0020|ID"),
         QStringLiteral("PK APP.P|PK_P|ID"),
         // Enforced by the index IX_P_CODE, which is the key's own and no index of its own.
@@ -84,12 +86,14 @@ TEST(OracleReplay, ReadsEveryObjectKindOfTheRecordedDictionary) {
     ExpectDocumentedCatalog(run.Requests, "oracle.txt");
 }
 
-// Before 12c the dictionary has no view of identity columns: the columns read without them.
+// Before 12c the dictionary has no view of identity columns, before 11g no mark of virtual ones: the
+// columns read without them.
 TEST(OracleReplay, AnOlderDictionaryWithoutIdentityColumnsReadsTheRest) {
     const TRowsetRecording recording = TRowsetRecording::Load(Fixture("oracle.json"));
     TRowsetRecording older;
     for (const TRowsetRecording::TEntry& e : recording.Entries())
-        if (e.Request.Key != u"oracle.identitycolumns") older.Add(e.Request, e.Rowset);
+        if (e.Request.Key != u"oracle.identitycolumns" && e.Request.Key != u"oracle.virtualcolumns")
+            older.Add(e.Request, e.Rowset);
     TReplaySource source(older, QStringLiteral("QODBC"));
     const std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(TCatalogId::Oracle9i);
     catalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(QStringLiteral("ORACLE10G")), source);
@@ -161,13 +165,17 @@ TEST(OracleReplay, TakesTextsFromTheMetadataPackageAndSequencesFromTheirNextValu
     for (const TRowsetRequest& r : run.Requests)
         if (r.Key == u"oracle.ddl") ++texts;
     EXPECT_EQ(texts, 4);
-    // Oracle keeps no start value: the next one stands for it, and the run says so.
-    EXPECT_EQ(c.Losses(),
-              QStringList(
-                  {QStringLiteral("sequence APP.S_CYCLE: Oracle keeps no start value; it starts at its next "
-                                  "value, 10 (LAST_NUMBER)"),
-                   QStringLiteral("sequence APP.S_P: Oracle keeps no start value; it starts at its next "
-                                  "value, 1021 (LAST_NUMBER)")}));
+    // Oracle keeps no start value: the next one stands for it, and the run says so, as it says what a
+    // virtual column becomes.
+    EXPECT_EQ(
+        c.Losses(),
+        QStringList(
+            {QStringLiteral("column APP.P.TOTAL is virtual, AS (\"PRICE\"*\"QTY\"): the model keeps it as a "
+                            "column of its own"),
+             QStringLiteral("sequence APP.S_CYCLE: Oracle keeps no start value; it starts at its next "
+                            "value, 10 (LAST_NUMBER)"),
+             QStringLiteral("sequence APP.S_P: Oracle keeps no start value; it starts at its next "
+                            "value, 1021 (LAST_NUMBER)")}));
 }
 
 // A routine the dictionary gives no type for is tried as each kind in turn; one that yields no text at
