@@ -1,7 +1,7 @@
 // entiva-cli on an Oracle database as a user without Oracle here reaches one: reverse, generate and
 // compare on the recorded dictionary (replay:), and an ODBC data source told its system.
-#include "../cli/CliRunner.h"
 #include "CatalogTestUtils.h"
+#include "cli/CliRunner.h"
 #include "foundation/TextFile.h"
 
 #include <QTemporaryDir>
