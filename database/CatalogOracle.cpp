@@ -16,9 +16,9 @@ QString Trimmed(const TCatalogQuery& Q, QStringView Field) {
     return Q.StringValue(Field).trimmed();
 }
 
-// NUMBER and friends: a null precision or scale is -1.
-qint64 SizeOrNone(const TCatalogQuery& Q, QStringView Field) {
-    return Q.IsNull(Field) ? -1 : Q.IntegerValue(Field);
+std::optional<qint64> SizeOrNone(const TCatalogQuery& Q, QStringView Field) {
+    if (Q.IsNull(Field)) return std::nullopt;
+    return Q.IntegerValue(Field);
 }
 
 bool Generated(const TCatalogQuery& Q) {
@@ -50,7 +50,8 @@ QString SeparatePackageBody(const QString& Text) {
 } // namespace
 
 TOracleColumnType OracleColumnType(const QString& DataType, qint64 DataLength, qint64 CharLength,
-                                   const QString& CharUsed, qint64 Precision, qint64 Scale) {
+                                   const QString& CharUsed, std::optional<qint64> Precision,
+                                   std::optional<qint64> Scale) {
     TOracleColumnType t;
     const QString type = DataType.trimmed().toUpper();
     t.DataType = type;
@@ -64,29 +65,31 @@ TOracleColumnType OracleColumnType(const QString& DataType, qint64 DataLength, q
         t.DataType = type.contains(QStringLiteral("LOCAL")) ? QStringLiteral("TIMESTAMP WITH LOCAL TIME ZONE")
                      : type.contains(QStringLiteral("TIME ZONE")) ? QStringLiteral("TIMESTAMP WITH TIME ZONE")
                                                                   : QStringLiteral("TIMESTAMP");
-        if (Scale >= 0) add("PRECISION", Scale);
+        if (Scale) add("PRECISION", *Scale);
     } else if (type.startsWith(QStringLiteral("INTERVAL DAY"))) {
         t.DataType = QStringLiteral("INTERVAL DAY TO SECOND");
-        if (Precision >= 0) add("DAYPRECISION", Precision);
-        if (Scale >= 0) add("SECONDSPRECISION", Scale);
+        if (Precision) add("DAYPRECISION", *Precision);
+        if (Scale) add("SECONDSPRECISION", *Scale);
     } else if (type.startsWith(QStringLiteral("INTERVAL YEAR"))) {
         t.DataType = QStringLiteral("INTERVAL YEAR TO MONTH");
-        if (Precision >= 0) add("YEARPRECISION", Precision);
+        if (Precision) add("YEARPRECISION", *Precision);
     } else if (type == u"NUMBER") {
-        if (Precision < 0 && Scale == 0) {
+        const qint64 scale = Scale.value_or(0);
+        if (!Precision && Scale == 0) {
             // INTEGER and SMALLINT are kept as NUMBER(*,0).
             t.DataType = t.DeclaredType = QStringLiteral("INTEGER");
-        } else if (Precision >= 0 || Scale > 0) {
-            const qint64 precision = Precision >= 0 ? Precision : 38;
+        } else if (Precision || scale != 0) {
+            // NUMBER(*,2) has the greatest precision.
+            const qint64 precision = Precision.value_or(38);
             add("LENGTH", precision);
-            if (Scale != 0 && Scale != -1) add("DECIMALS", Scale);
+            if (scale != 0) add("DECIMALS", scale);
             t.DeclaredType = QStringLiteral("NUMBER(%1").arg(precision) +
-                             (Scale > 0 ? u',' + QString::number(Scale) : QString()) + u')';
+                             (scale != 0 ? u',' + QString::number(scale) : QString()) + u')';
         }
     } else if (type == u"FLOAT") {
-        if (Precision >= 0) {
-            add("LENGTH", Precision);
-            t.DeclaredType = QStringLiteral("FLOAT(%1)").arg(Precision);
+        if (Precision) {
+            add("LENGTH", *Precision);
+            t.DeclaredType = QStringLiteral("FLOAT(%1)").arg(*Precision);
         }
     } else if (type == u"CHAR" || type == u"VARCHAR2" || type == u"NCHAR" || type == u"NVARCHAR2") {
         // Lengths in characters: DATA_LENGTH counts bytes (80 for VARCHAR2(20 CHAR) in UTF-8).

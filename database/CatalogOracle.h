@@ -56,10 +56,11 @@ struct TOracleColumnType {
     QString DeclaredType; // as written in a script: NUMBER(10,2), VARCHAR2(20 CHAR), ...
     std::vector<std::pair<QString, qint64>> Properties; // LENGTH, DECIMALS, PRECISION, ... (not 0)
 };
-// DataLength in bytes; CharLength and CharUsed ('B' or 'C') for the character types; a null
-// precision or scale is -1.
+// DataLength in bytes; CharLength and CharUsed ('B' or 'C') for the character types; precision and
+// scale as the dictionary has them (null: none).
 TOracleColumnType OracleColumnType(const QString& DataType, qint64 DataLength, qint64 CharLength,
-                                   const QString& CharUsed, qint64 Precision, qint64 Scale);
+                                   const QString& CharUsed, std::optional<qint64> Precision,
+                                   std::optional<qint64> Scale);
 // A CREATE VIEW text of dbms_metadata without the words only Oracle takes there (FORCE, EDITIONABLE,
 // ...), so that the query and the column list read as in any CREATE VIEW.
 QString OracleViewScript(const QString& Text);

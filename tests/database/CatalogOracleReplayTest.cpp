@@ -3,6 +3,7 @@
 // index of another owner, a view, a procedure, a function, a package and two sequences. The SQL it
 // sends is checked against the documented dictionary views.
 #include "ReplayTestUtils.h"
+#include "database/CatalogOracle.h"
 
 using namespace catalogtest;
 
@@ -207,6 +208,31 @@ TEST(OracleReplay, TriesEachRoutineKindWhenTheTypeIsUnknown) {
     EXPECT_EQ(tried, QStringList({QStringLiteral("PROCEDURE F_TWICE"), QStringLiteral("FUNCTION F_TWICE"),
                                   QStringLiteral("PROCEDURE GONE"), QStringLiteral("FUNCTION GONE"),
                                   QStringLiteral("PACKAGE GONE")}));
+}
+
+// Numbers the recording leaves out: a scale without a precision, a negative scale.
+TEST(OracleColumnTypes, NumbersWithoutPrecisionOrWithANegativeScale) {
+    struct TCase {
+        std::optional<qint64> Precision;
+        std::optional<qint64> Scale;
+        const char* DataType;
+        const char* Declared;
+        std::vector<std::pair<QString, qint64>> Properties;
+    };
+    const std::vector<TCase> cases = {
+        {std::nullopt, 2, "NUMBER", "NUMBER(38,2)", {{"LENGTH", 38}, {"DECIMALS", 2}}},
+        {5, -2, "NUMBER", "NUMBER(5,-2)", {{"LENGTH", 5}, {"DECIMALS", -2}}},
+        {7, 0, "NUMBER", "NUMBER(7)", {{"LENGTH", 7}}},
+        {std::nullopt, std::nullopt, "NUMBER", "NUMBER", {}},
+        {std::nullopt, 0, "INTEGER", "INTEGER", {}},
+    };
+    for (const TCase& t : cases) {
+        const TOracleColumnType type =
+            OracleColumnType(QStringLiteral("NUMBER"), 22, 0, {}, t.Precision, t.Scale);
+        EXPECT_EQ(type.DataType, QString::fromLatin1(t.DataType)) << t.Declared;
+        EXPECT_EQ(type.DeclaredType, QString::fromLatin1(t.Declared));
+        EXPECT_EQ(type.Properties, t.Properties) << t.Declared;
+    }
 }
 
 // A connection that reaches any system (ODBC) reads with the reader of the system it is told of.
