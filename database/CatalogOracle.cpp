@@ -119,7 +119,7 @@ QString OracleViewScript(const QString& Text) {
 TCatalogOracle10g::TCatalogOracle10g() {
     FSourceID = QStringLiteral("ORACLE10G");
     for (TCatalogObjectType t : {TCatalogObjectType::cotSequence, TCatalogObjectType::cotCheckConstraint,
-                                 TCatalogObjectType::cotTableComment})
+                                 TCatalogObjectType::cotTableComment, TCatalogObjectType::cotTrigger})
         FObjectTypes.Add(t);
 }
 
@@ -458,6 +458,40 @@ QString TCatalogOracle10g::MetadataText(const QString& Type, const TObjectName& 
     } catch (const EntivaError& e) {
         Report(QStringLiteral("No text of %1 %2: %3").arg(Type.toLower(), Name.Qualified(), e.message()));
         return {};
+    }
+}
+
+void TCatalogOracle10g::ReverseTableTriggers() {
+    QVariantList binds;
+    TCatalogQuery q = Query(
+        QStringLiteral("oracle.triggers"),
+        QStringLiteral(
+            "SELECT OWNER, TRIGGER_NAME, TABLE_OWNER, TABLE_NAME, TRIGGER_TYPE, TRIGGERING_EVENT, STATUS "
+            "FROM ALL_TRIGGERS WHERE BASE_OBJECT_TYPE = 'TABLE'") +
+            SchemaFilterClause(QStringLiteral("AND"), QStringLiteral("TABLE_OWNER"), binds) +
+            QStringLiteral(" ORDER BY TABLE_OWNER, TABLE_NAME, TRIGGER_NAME"),
+        binds);
+    // The text ends with the statement that enables or disables the trigger.
+    static const QRegularExpression state(QStringLiteral("\\r\\nALTER\\s+TRIGGER\\s[^\\r\\n]*$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    while (q.Next()) {
+        TCatalogTable* table = PreparedTable(Trimmed(q, u"TABLE_OWNER"), q.StringValue(u"TABLE_NAME"));
+        if (!table) continue;
+        const TObjectName name{Trimmed(q, u"OWNER"), q.StringValue(u"TRIGGER_NAME"), {}};
+        TCatalogTrigger& t =
+            table->FTriggers.Add(name.Schema == table->FName.Schema ? name.Name : name.Qualified());
+        // BEFORE EACH ROW, AFTER STATEMENT, INSTEAD OF, COMPOUND
+        const QString type = Trimmed(q, u"TRIGGER_TYPE").toUpper();
+        t.FTiming = type.startsWith(QStringLiteral("INSTEAD OF")) ? QStringLiteral("INSTEAD OF")
+                                                                  : type.section(u' ', 0, 0);
+        t.FEvents = Trimmed(q, u"TRIGGERING_EVENT").toUpper();
+        t.FDescription = t.FEvents;
+        QString script = MetadataText(QStringLiteral("TRIGGER"), name);
+        script.remove(state);
+        t.FScript = NormalizeScript(script);
+        if (SameText(Trimmed(q, u"STATUS"), u"DISABLED"))
+            FLosses
+                << QStringLiteral("trigger %1 is disabled: the model keeps it enabled").arg(name.Qualified());
     }
 }
 

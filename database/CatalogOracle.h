@@ -1,6 +1,6 @@
 // The Oracle reader (Oracle 9i to 19c): the ALL_* dictionary views with bound values, one query per
-// step, and dbms_metadata.get_ddl for the texts of views and routines. Types are read from precision
-// and scale, character lengths in characters; keys take their columns from their constraints, so a
+// step, and dbms_metadata.get_ddl for the texts of views, routines and triggers. Types are read from
+// precision and scale, character lengths in characters; keys take their columns from their constraints, so a
 // key backed by an index of another name reads as the key alone; a sequence starts at its next value,
 // as Oracle keeps no start value once it is made.
 #pragma once
@@ -28,6 +28,7 @@ protected:
     void ReverseUniqueConstraints() override;
     void ReverseCheckConstraints() override;
     void ReverseTableComments() override;
+    void ReverseTableTriggers() override;
     void ReverseForeignKeys() override;
     void ReverseViews() override;
     void ReverseRoutines() override;

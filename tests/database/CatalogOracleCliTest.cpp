@@ -62,6 +62,7 @@ TEST(OracleCli, AReversedRecordingGeneratesItsObjectsAndComparesEqual) {
              "NULL;",
              "CREATE VIEW \"APP\".\"V_P\" AS\nselect id, code from p;",
              "  RETURN n * 2;\nEND;\n/\n",
+             "BEFORE INSERT OR UPDATE ON p FOR EACH ROW\nBEGIN\n  :NEW.created := SYSDATE;\nEND;\n/\n",
              "END pkg_util;\n/\nCREATE OR REPLACE EDITIONABLE PACKAGE BODY \"APP\".\"PKG_UTIL\" AS",
          })
         EXPECT_TRUE(script.contains(QString::fromUtf8(statement))) << statement << "\n"
@@ -69,6 +70,7 @@ TEST(OracleCli, AReversedRecordingGeneratesItsObjectsAndComparesEqual) {
     // The unique key's own index is no index of its own; PL/SQL keeps its one end.
     EXPECT_FALSE(script.contains(QStringLiteral("IX_P_CODE")));
     EXPECT_FALSE(script.contains(QStringLiteral("END;;")));
+    EXPECT_FALSE(script.contains(QStringLiteral("ALTER TRIGGER")));
 
     const CliResult same = RunCli({QStringLiteral("compare"), model, QStringLiteral("--connect"), kRecording,
                                    QStringLiteral("--no-scratch")},

@@ -53,6 +53,8 @@ TEST(OracleReplay, ReadsEveryObjectKindOfTheRecordedDictionary) {
         QStringLiteral("CHECK APP.P|CK_P_PRICE|price >= 0"),
         QStringLiteral("CHECK APP.P|SYS_C0013|qty between 0 and 100"),
         QStringLiteral("CHECK APP.P|SYS_C0014|\"TITLE\" IS NOT NULL OR \"NOTE\" IS NOT NULL"),
+        QStringLiteral("TRIGGER APP.C|TR_C_AD|AFTER|DELETE"),
+        QStringLiteral("TRIGGER APP.P|TR_P_BIU|BEFORE|INSERT OR UPDATE"),
         QStringLiteral("VIEW APP.V_P||Parent codes"),
         QStringLiteral("ROUTINE APP.F_TWICE()|FUNCTION"),
         QStringLiteral("ROUTINE APP.PKG_UTIL()|PACKAGE"),
@@ -165,14 +167,20 @@ TEST(OracleReplay, TakesTextsFromTheMetadataPackageAndSequencesFromTheirNextValu
     int texts = 0;
     for (const TRowsetRequest& r : run.Requests)
         if (r.Key == u"oracle.ddl") ++texts;
-    EXPECT_EQ(texts, 4);
+    EXPECT_EQ(texts, 6);
+    // A trigger's text without the statement that enables it.
+    EXPECT_EQ(c.GetCatalogTable(kParent)->FTriggers.Find(QStringLiteral("TR_P_BIU"))->FScript,
+              QStringLiteral(
+                  "CREATE OR REPLACE EDITIONABLE TRIGGER \"APP\".\"TR_P_BIU\"\r\nBEFORE INSERT OR UPDATE ON "
+                  "p FOR EACH ROW\r\nBEGIN\r\n  :NEW.created := SYSDATE;\r\nEND;"));
     // Oracle keeps no start value: the next one stands for it, and the run says so, as it says what a
-    // virtual column becomes.
+    // virtual column and a disabled trigger become.
     EXPECT_EQ(
         c.Losses(),
         QStringList(
             {QStringLiteral("column APP.P.TOTAL is virtual, AS (\"PRICE\"*\"QTY\"): the model keeps it as a "
                             "column of its own"),
+             QStringLiteral("trigger APP.TR_C_AD is disabled: the model keeps it enabled"),
              QStringLiteral("sequence APP.S_CYCLE: Oracle keeps no start value; it starts at its next "
                             "value, 10 (LAST_NUMBER)"),
              QStringLiteral("sequence APP.S_P: Oracle keeps no start value; it starts at its next "
