@@ -34,7 +34,7 @@ QString IndexColumn(const TCatalogQuery& Q) {
     return lone.match(expression).hasMatch() ? UnquoteIdentifier(expression) : expression;
 }
 
-// A package's text holds its specification and body: the body starts a statement of its own.
+// A package's text holds its declarations and then its body: the body starts a statement of its own.
 QString SeparatePackageBody(const QString& Text) {
     static const QRegularExpression body(QStringLiteral("\\r?\\n\\s*CREATE\\s+OR\\s+REPLACE\\s+(\\w+\\s+)?"
                                                         "PACKAGE\\s+BODY\\b"),

@@ -157,7 +157,7 @@ TEST(OracleReplay, TakesTextsFromTheMetadataPackageAndSequencesFromTheirNextValu
               QStringLiteral(
                   "CREATE OR REPLACE EDITIONABLE PROCEDURE \"APP\".\"P_TOUCH\" IS\r\nBEGIN\r\n  UPDATE p "
                   "SET created = SYSDATE;\r\nEND;"));
-    // A package's body is a statement of its own after its specification.
+    // A package's body is a statement of its own after its declarations.
     const QString package =
         c.GetCatalogRoutine({QStringLiteral("APP"), QStringLiteral("PKG_UTIL"), {}})->FScript;
     EXPECT_TRUE(
