@@ -17,8 +17,8 @@
 namespace {
 
 const QSet<QString> kValueOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
-                                     QStringLiteral("--connect"), QStringLiteral("--connection"),
-                                     QStringLiteral("--schema")};
+                                     QStringLiteral("--connect"),    QStringLiteral("--connection"),
+                                     QStringLiteral("--schema"),     QStringLiteral("--dbms")};
 const QSet<QString> kFlags = {QStringLiteral("--json"), QStringLiteral("--progress")};
 } // namespace
 
@@ -31,6 +31,14 @@ int CatalogCommand(const QStringList& argList) {
     std::unique_ptr<TConnection> connection = ConnectionOf(args);
     for (const QString& e : LoadSchemaRegistry(args))
         Err(e);
+    // An ODBC data source says nothing of its system: --dbms names it, and with it the reader.
+    if (args.Has(QStringLiteral("--dbms"))) {
+        const QString schemaId = args.Value(QStringLiteral("--dbms"));
+        if (!SchemaRegistry().FindSchema(schemaId))
+            throw UsageError{
+                QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(schemaId)};
+        ChooseReaderOfSystem(*connection, schemaId);
+    }
 
     const TOpenOptions open = OpenOptionsOf(args);
     try {

@@ -35,6 +35,7 @@ struct DatabaseFailure {
 std::unique_ptr<TDatabaseComparison> CompareWithDatabase(const CliArgs& args, TDbDesigner& model,
                                                          std::unique_ptr<TConnection>& connection) {
     connection = ConnectionOf(args);
+    ChooseReaderOfSystem(*connection, model.Model()->FSchemaId);
     try {
         connection->Open(OpenOptionsOf(args));
     } catch (const EntivaError& e) {

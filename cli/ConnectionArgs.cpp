@@ -1,6 +1,7 @@
 // Connecting from the command line (see ConnectionArgs.h).
 #include "ConnectionArgs.h"
 
+#include "database/Catalog.h"
 #include "database/ConnectionUrl.h"
 #include "database/SecretMemory.h"
 #include "foundation/Errors.h"
@@ -80,4 +81,8 @@ TOpenOptions OpenOptionsOf(const CliArgs& args) {
         return TLogin{Login.UserName, *password};
     };
     return open;
+}
+
+void ChooseReaderOfSystem(TConnection& Connection, const QString& SchemaId) {
+    if (Connection.FCatalog == TCatalogId::AdoFramework) Connection.FCatalog = CatalogIdOfSchema(SchemaId);
 }

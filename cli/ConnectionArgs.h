@@ -13,3 +13,6 @@
 // (a missing file is then made).
 std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args, bool Writable = false);
 TOpenOptions OpenOptionsOf(const CliArgs& Args);
+// A connection that can reach any system (an ODBC data source) and names no reader is read with the
+// reader of the system SchemaId names, where that system has one; a saved record's reader stays.
+void ChooseReaderOfSystem(TConnection& Connection, const QString& SchemaId);

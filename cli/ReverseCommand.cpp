@@ -53,6 +53,7 @@ int ReverseCommand(const QStringList& argList) {
     if (schemaId.isEmpty() || !SchemaRegistry().FindSchema(schemaId))
         throw UsageError{
             QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(schemaId)};
+    ChooseReaderOfSystem(*connection, schemaId);
     try {
         connection->Open(OpenOptionsOf(args));
     } catch (const EntivaError& e) {

@@ -4,6 +4,7 @@
 #include "CatalogIngres.h"
 #include "CatalogMaxDB.h"
 #include "CatalogMySQL.h"
+#include "CatalogOracle.h"
 #include "CatalogPostgreSQL.h"
 #include "CatalogSQLServer.h"
 #include "CatalogSQLite.h"
@@ -382,8 +383,10 @@ TCatalogRunResult TCatalogAdo::Execute() {
 
 void TCatalogAdo::AppendScriptTerm() {
     if (FScriptTerm.trimmed().isEmpty()) return;
+    // A text that ends with the terminator already (PL/SQL's "END;") keeps its one end.
     const auto append = [this](QString& Script) {
-        Script = NormalizeScript(NormalizeScript(Script) + FScriptTerm);
+        const QString script = NormalizeScript(Script);
+        Script = script.endsWith(FScriptTerm.trimmed()) ? script : NormalizeScript(script + FScriptTerm);
     };
     for (auto& table : FCatalogTables.Items)
         for (TCatalogTrigger& trigger : table->FTriggers)
@@ -718,9 +721,28 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogInterbase2009>();
     case TCatalogId::InterbaseXE:
         return std::make_unique<TCatalogInterbaseXE>();
+    case TCatalogId::Oracle9i:
+    case TCatalogId::Oracle10g:
+    case TCatalogId::Oracle11g:
+        return std::make_unique<TCatalogOracle10g>();
     default:
         return std::make_unique<TCatalogAdo>();
     }
+}
+
+TCatalogId CatalogIdOfSchema(const QString& SchemaId) {
+    // The first prefix that matches wins: versions with a reader of their own come before their family.
+    static const std::vector<std::pair<QString, TCatalogId>> families = {
+        {QStringLiteral("MSSQLSERVER2005"), TCatalogId::SQLServer2005},
+        {QStringLiteral("MSSQLSERVER2008"), TCatalogId::SQLServer2008},
+        {QStringLiteral("MSSQLSERVER"), TCatalogId::SQLServer2012},
+        {QStringLiteral("INGRES"), TCatalogId::Ingres10},
+        {QStringLiteral("MAXDB"), TCatalogId::MaxDB7},
+        {QStringLiteral("ORACLE"), TCatalogId::Oracle10g},
+    };
+    for (const auto& [prefix, id] : families)
+        if (SchemaId.startsWith(prefix, Qt::CaseInsensitive)) return id;
+    return TCatalogId::AdoFramework;
 }
 
 QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Catalog,
@@ -731,13 +753,13 @@ QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Ca
     if (Dest) Dest->LoadDTM();
     const QString database = Session.DatabaseName();
     return Session.Start([&Catalog, &Registry, Dest, SchemaFilter, database](TDbContext& Context) {
-        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
         struct TProgressGuard {
             TCatalogAdo& C;
             ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
         } guard{Catalog};
         Catalog.FOnCatalogProgress = [&Context](const QString& Text) { Context.Progress(Text); };
-        Catalog.Open(Registry, Dest, source);
+        Catalog.Open(Registry, Dest, *source);
         Catalog.FSchemaFilter = SchemaFilter.isEmpty() ? Catalog.DefaultSchemaFilter(database) : SchemaFilter;
         Catalog.PrepareAll();
         return Catalog.Execute();

@@ -224,6 +224,10 @@ protected:
 
 // The reader for a reader id; the general reader for any id without one of its own.
 std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id);
+// The reader of the database system a schema id names, by the system's family (ORACLE9 to ORACLE19C
+// read alike), for a connection that reaches any system, such as an ODBC data source; the general
+// reader for a system without a reader of its own.
+TCatalogId CatalogIdOfSchema(const QString& SchemaId);
 
 // Reads everything Catalog reads from the session's database on its worker thread: opens the reader
 // (destination schema Dest, or the reader's own schema when Dest is none), names and prepares every

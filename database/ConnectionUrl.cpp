@@ -1,5 +1,7 @@
 #include "ConnectionUrl.h"
 
+#include "DbSession.h"
+
 #include <QUrl>
 #include <array>
 #include <optional>
@@ -129,7 +131,7 @@ TResult<TConnectionTarget> ParseConnectionUrl(const QString& Url) {
     if (colon <= 0)
         return Fail(
             QStringLiteral("A connection URL starts with sqlite:, postgresql://, mariadb://, mysql://, "
-                           "firebird:// or odbc:"));
+                           "firebird://, odbc: or replay:"));
     const QString scheme = Url.left(colon).toLower();
     const QStringView rest = QStringView(Url).mid(colon + 1);
 
@@ -141,6 +143,13 @@ TResult<TConnectionTarget> ParseConnectionUrl(const QString& Url) {
         target.Catalog = TCatalogId::SQLite3;
         target.Text.Append(ConnectionKey::Driver, QStringLiteral("QSQLITE"));
         target.Text.Append(ConnectionKey::Database, path.toString());
+        return target;
+    }
+    if (scheme == u"replay") {
+        if (rest.isEmpty()) return Fail(QStringLiteral("A replay URL names a recording: replay:FILE.json"));
+        TConnectionTarget target;
+        target.Text.Append(ConnectionKey::Driver, ReplayDriver());
+        target.Text.Append(ConnectionKey::Database, rest.toString());
         return target;
     }
     if (scheme == u"odbc") {
@@ -162,6 +171,6 @@ TResult<TConnectionTarget> ParseConnectionUrl(const QString& Url) {
             return ParseServerUrl(s, rest.mid(2));
         }
     return Fail(QStringLiteral("Unknown kind of connection URL \"%1:\"; known: sqlite:, postgresql://, "
-                               "mariadb://, mysql://, firebird://, odbc:")
+                               "mariadb://, mysql://, firebird://, odbc:, replay:")
                     .arg(scheme));
 }

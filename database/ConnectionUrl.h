@@ -1,6 +1,7 @@
 // Connection URLs of the command line: sqlite:PATH, postgresql://USER@HOST:PORT/DATABASE,
 // mariadb:// and mysql:// alike, firebird://USER@HOST:PORT/PATH (an absolute path after a double
-// slash), odbc:DSN. A URL never carries a password: one that does is refused.
+// slash), odbc:DSN, replay:FILE.json (a recording of catalog queries, read as an ODBC data source of
+// the system --dbms names). A URL never carries a password: one that does is refused.
 #pragma once
 
 #include "Connection.h"

@@ -1,6 +1,8 @@
 #include "DbSession.h"
 
 #include "DbInterrupt.h"
+#include "Rowset.h"
+#include "RowsetRecording.h"
 #include "SecretMemory.h"
 
 #include "foundation/StrUtils.h"
@@ -39,13 +41,22 @@ std::vector<TDbSession*>& Sessions() {
 } // namespace
 
 bool DriverNeedsLogin(const QString& Driver) {
-    return Driver != u"QSQLITE";
+    return Driver != u"QSQLITE" && Driver != ReplayDriver();
+}
+
+const QString& ReplayDriver() {
+    static const QString driver = QStringLiteral("REPLAY");
+    return driver;
 }
 
 const QStringList& KnownDrivers() {
-    static const QStringList drivers = {QStringLiteral("QPSQL"),  QStringLiteral("QMARIADB"),
-                                        QStringLiteral("QMYSQL"), QStringLiteral("QSQLITE"),
-                                        QStringLiteral("QIBASE"), QStringLiteral("QODBC")};
+    static const QStringList drivers = {QStringLiteral("QPSQL"),
+                                        QStringLiteral("QMARIADB"),
+                                        QStringLiteral("QMYSQL"),
+                                        QStringLiteral("QSQLITE"),
+                                        QStringLiteral("QIBASE"),
+                                        QStringLiteral("QODBC"),
+                                        ReplayDriver()};
     return drivers;
 }
 
@@ -62,9 +73,18 @@ public:
     QSqlDatabase& Database() override { return FDatabase; }
     const TCancelToken& CancelToken() const override { return *FToken; }
     void Progress(const QString& Text) override { Q_EMIT FSession.Progress(Text); }
+    std::unique_ptr<TRowsetSource> CatalogSource() override {
+        // A recording stands for an ODBC data source: the systems recorded are those read through one.
+        if (FReplay) return std::make_unique<TReplaySource>(*FReplay, QStringLiteral("QODBC"));
+        return std::make_unique<TSqlRowsetSource>(FDatabase, *FToken);
+    }
 
     void Open(const TConnectParams& P) {
         Close();
+        if (P.Driver == ReplayDriver()) {
+            FReplay = std::make_unique<TRowsetRecording>(TRowsetRecording::Load(P.Database));
+            return;
+        }
         if (!QSqlDatabase::isDriverAvailable(P.Driver))
             throw EntivaError(QStringLiteral("The database driver %1 is not installed").arg(P.Driver));
         FDatabase = QSqlDatabase::addDatabase(P.Driver, FName);
@@ -97,6 +117,7 @@ public:
     }
 
     void Close() {
+        FReplay.reset();
         {
             const std::lock_guard lock(FInterruptLock);
             FInterrupt.reset();
@@ -113,6 +134,7 @@ private:
     TDbSession& FSession;
     QString FName;
     QSqlDatabase FDatabase;
+    std::unique_ptr<TRowsetRecording> FReplay;
     std::mutex FInterruptLock; // Interrupt comes from other threads
     std::unique_ptr<TDbInterrupt> FInterrupt;
 };

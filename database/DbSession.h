@@ -18,10 +18,11 @@
 #include <vector>
 
 class QSqlDatabase;
+class TRowsetSource;
 
 // What a session needs to open: a Qt SQL driver and its connection values.
 struct TConnectParams {
-    QString Driver; // QPSQL, QMARIADB, QMYSQL, QSQLITE, QIBASE or QODBC
+    QString Driver; // QPSQL, QMARIADB, QMYSQL, QSQLITE, QIBASE, QODBC or REPLAY
     QString Host;
     int Port = -1;
     QString Database; // database name, file path, or for QODBC a DSN or an ODBC connection string
@@ -32,6 +33,10 @@ struct TConnectParams {
 
 // Whether the driver logs in with a user and password (SQLite does not).
 bool DriverNeedsLogin(const QString& Driver);
+// The driver of a session without a database that answers catalog queries from a recording of them
+// (RowsetRecording.h): Database names the recording file. Catalogs of systems that do not run here are
+// read from recordings so, by every command that reads a catalog.
+const QString& ReplayDriver();
 // The drivers a connection may name.
 const QStringList& KnownDrivers();
 // Message with every occurrence of Secret replaced, for texts that may echo a connection string.
@@ -58,6 +63,8 @@ public:
     virtual ~TDbContext() = default;
     virtual QSqlDatabase& Database() = 0;
     virtual const TCancelToken& CancelToken() const = 0;
+    // What catalog readers read from: the database, or the recording of a replay session.
+    virtual std::unique_ptr<TRowsetSource> CatalogSource() = 0;
     virtual void Progress(const QString& Text) = 0;
 };
 
