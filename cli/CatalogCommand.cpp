@@ -17,8 +17,8 @@
 namespace {
 
 const QSet<QString> kValueOptions = {QStringLiteral("--schema-dir"), QStringLiteral("--config-dir"),
-                                     QStringLiteral("--connect"), QStringLiteral("--connection"),
-                                     QStringLiteral("--schema")};
+                                     QStringLiteral("--connect"),    QStringLiteral("--connection"),
+                                     QStringLiteral("--schema"),     QStringLiteral("--dbms")};
 const QSet<QString> kFlags = {QStringLiteral("--json"), QStringLiteral("--progress")};
 } // namespace
 

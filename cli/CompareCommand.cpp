@@ -35,6 +35,9 @@ struct DatabaseFailure {
 std::unique_ptr<TDatabaseComparison> CompareWithDatabase(const CliArgs& args, TDbDesigner& model,
                                                          std::unique_ptr<TConnection>& connection) {
     connection = ConnectionOf(args);
+    // An ODBC data source is read with the reader of the model's system.
+    if (connection->FCatalog == TCatalogId::AdoFramework)
+        connection->FCatalog = CatalogIdOfSystem(model.Model()->FSchemaId);
     try {
         connection->Open(OpenOptionsOf(args));
     } catch (const EntivaError& e) {

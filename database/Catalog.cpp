@@ -1,6 +1,8 @@
 #include "Catalog.h"
 
+#include "CatalogDB2.h"
 #include "CatalogFirebird.h"
+#include "CatalogInformix.h"
 #include "CatalogIngres.h"
 #include "CatalogMaxDB.h"
 #include "CatalogMySQL.h"
@@ -710,6 +712,12 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogIngres10>();
     case TCatalogId::MaxDB7:
         return std::make_unique<TCatalogMaxDB7>();
+    case TCatalogId::DB2UD9:
+        return std::make_unique<TCatalogDB2UD9>();
+    case TCatalogId::Informix10:
+        return std::make_unique<TCatalogInformix10>();
+    case TCatalogId::Informix11:
+        return std::make_unique<TCatalogInformix11>();
     case TCatalogId::Firebird2:
         return std::make_unique<TCatalogFirebird2>();
     case TCatalogId::Interbase2007:

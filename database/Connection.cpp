@@ -67,6 +67,28 @@ QString GetCatalogName(TCatalogId Id) {
     return QStringLiteral("Unknown");
 }
 
+namespace {
+
+// Longer prefixes first: the first that starts the schema id wins.
+struct TSystemReader {
+    const char* Prefix;
+    TCatalogId Id;
+};
+constexpr std::array<TSystemReader, 4> kSystemReaders = {{
+    {"DB2", TCatalogId::DB2UD9},
+    {"INFORMIX9", TCatalogId::Informix10},
+    {"INFORMIX10", TCatalogId::Informix10},
+    {"INFORMIX", TCatalogId::Informix11},
+}};
+
+} // namespace
+
+TCatalogId CatalogIdOfSystem(const QString& SchemaId) {
+    for (const TSystemReader& r : kSystemReaders)
+        if (SchemaId.startsWith(QLatin1String(r.Prefix), Qt::CaseInsensitive)) return r.Id;
+    return TCatalogId::AdoFramework;
+}
+
 const std::vector<TCatalogId>& KnownCatalogIds() {
     static const std::vector<TCatalogId> ids = [] {
         std::vector<TCatalogId> list;

@@ -47,6 +47,10 @@ enum class TCatalogId : int {
 QString GetCatalogName(TCatalogId Id);
 // Every id with a reader name, in id order.
 const std::vector<TCatalogId>& KnownCatalogIds();
+// The reader of a database system's schema id, matched by the system's family (any version, also
+// one newer than the reader: DB2UD8 and DB2UD9 both read with the DB2 reader), for a connection
+// that does not tell its system itself (ODBC); the general reader for a system without one.
+TCatalogId CatalogIdOfSystem(const QString& SchemaId);
 
 struct TLogin {
     QString UserName;

@@ -109,6 +109,35 @@ TEST_F(CatalogCli, ReadsASavedConnection) {
     EXPECT_TRUE(missing.Err.contains(QStringLiteral("No saved connection is named \"other\"")));
 }
 
+// An ODBC data source does not say its system: --dbms picks the reader, which then asks that system's
+// own catalog (here a SQLite file through its ODBC driver, which has none of them).
+TEST_F(CatalogCli, ReadsAnOdbcSourceWithTheReaderOfTheNamedSystem) {
+    const QString ini = FDir.filePath(QStringLiteral("odbc.ini"));
+    WriteTextFile(ini, QStringLiteral("[EntivaCliSource]\nDriver=SQLite3\nDatabase=") + FFile + u'\n');
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ODBCINI"), ini);
+    const QStringList connect = {QStringLiteral("catalog"), QStringLiteral("--connect"),
+                                 QStringLiteral("odbc:EntivaCliSource")};
+    const TCli general = RunCli(connect, env);
+    if (general.Err.contains(QStringLiteral("cannot connect"))) {
+        if (!qEnvironmentVariableIsEmpty("CI")) FAIL() << general.Err.toStdString();
+        GTEST_SKIP() << "the SQLite ODBC driver is not installed (scripts/bootstrap)";
+    }
+    EXPECT_EQ(general.ExitCode, 0) << general.Err.toStdString();
+    EXPECT_TRUE(general.Out.contains(QStringLiteral("child"))) << general.Out.toStdString();
+    const std::pair<const char*, const char*> systems[] = {{"DB2UD8", "SYSCAT."},
+                                                           {"DB2UD9", "SYSCAT."},
+                                                           {"INFORMIX10", "SYSTABLES"},
+                                                           {"INFORMIX11", "SYSTABLES"}};
+    for (const auto& [system, relation] : systems) {
+        const TCli r =
+            RunCli(connect + QStringList{QStringLiteral("--dbms"), QString::fromLatin1(system)}, env);
+        EXPECT_NE(r.ExitCode, 0) << system;
+        EXPECT_TRUE(r.Err.contains(QString::fromLatin1(relation), Qt::CaseInsensitive))
+            << system << ": " << r.Err.toStdString();
+    }
+}
+
 TEST(CatalogCliErrors, RefusesBadArgumentsAndPasswordsInUrlsAndReportsFailedConnections) {
     const TCli usage = RunCli({QStringLiteral("catalog")});
     EXPECT_EQ(usage.ExitCode, 2);
