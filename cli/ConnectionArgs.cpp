@@ -51,7 +51,8 @@ std::unique_ptr<TConnection> ConnectionOf(const CliArgs& Args, bool Writable) {
             text.SetValue(ConnectionKey::Options, QStringLiteral("QSQLITE_OPEN_READONLY"));
         connection->FText = text.Join();
         connection->FCatalog = target->Catalog;
-        // An ODBC data source does not say which system it reaches: --dbms names it.
+        connection->FReplay = target->Replay;
+        // An ODBC data source or a recording does not say which system it reaches: --dbms names it.
         if (target->Catalog == TCatalogId::AdoFramework && Args.Has(QStringLiteral("--dbms")))
             connection->FCatalog = CatalogIdOfSystem(Args.Value(QStringLiteral("--dbms")));
         return connection;

@@ -739,13 +739,13 @@ QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Ca
     if (Dest) Dest->LoadDTM();
     const QString database = Session.DatabaseName();
     return Session.Start([&Catalog, &Registry, Dest, SchemaFilter, database](TDbContext& Context) {
-        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
         struct TProgressGuard {
             TCatalogAdo& C;
             ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
         } guard{Catalog};
         Catalog.FOnCatalogProgress = [&Context](const QString& Text) { Context.Progress(Text); };
-        Catalog.Open(Registry, Dest, source);
+        Catalog.Open(Registry, Dest, *source);
         Catalog.FSchemaFilter = SchemaFilter.isEmpty() ? Catalog.DefaultSchemaFilter(database) : SchemaFilter;
         Catalog.PrepareAll();
         return Catalog.Execute();

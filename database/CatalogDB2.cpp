@@ -365,7 +365,8 @@ void TCatalogDB2UD9::ReverseRoutines() {
             while (q.Next()) {
                 const QString part = NormalizeScript(q.StringValue(u"TEXT"));
                 if (part.isEmpty()) continue;
-                if (!text.isEmpty()) text += QStringLiteral("\r\n\r\n");
+                // Each ends as a statement of the script, so the whole runs as it is.
+                if (!text.isEmpty()) text += FScriptTerm.trimmed() + QStringLiteral("\r\n\r\n");
                 text += part;
             }
         } catch (const EntivaError& e) {

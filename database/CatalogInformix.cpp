@@ -2,6 +2,7 @@
 
 #include "SqlText.h"
 
+#include "dbms/Schema.h"
 #include "foundation/StrUtils.h"
 
 #include <QRegularExpression>
@@ -281,16 +282,26 @@ void TCatalogInformix10::ReverseTableColumns() {
         }
         // 2048 is the length LVARCHAR has without one: the type is written bare.
         if (type.Name == u"LVARCHAR" && colLength == 2048) type.Length = 0;
+        c.FDataType = TranslateDataType(type.Name);
+        // The sizes go under every name a type may take them by, where the model's type has that field.
+        const TDataTypeDef* def = FDestSchema ? FDestSchema->GetDataTypeDef(c.FDataType) : nullptr;
+        const auto has = [def](const QString& Tag) {
+            if (!def) return true;
+            for (int i = 0; i < def->GetInputFieldCount(); ++i)
+                if (SameText(def->GetInputField(i)->FName, Tag)) return true;
+            return false;
+        };
         TCatalogProperties& p = c.FDataTypeProperties;
-        p.WriteInteger(QStringLiteral("LENGTH"), type.Length);
-        p.WriteInteger(QStringLiteral("MINLENGTH"), type.MinLength);
-        p.WriteInteger(QStringLiteral("DECIMALS"), type.Decimals);
-        if (!type.Range.isEmpty()) {
-            p.WriteString(QStringLiteral("DATETIME_RANGE"), type.Range);
-            p.WriteString(QStringLiteral("INTERVAL_RANGE"), type.Range);
-        }
-        p.WriteInteger(QStringLiteral("PRECISION"), type.Length);
-        p.WriteInteger(QStringLiteral("SCALE"), type.Decimals);
+        const auto write = [&](const QString& Tag, qint64 Value) {
+            if (has(Tag)) p.WriteInteger(Tag, Value);
+        };
+        write(QStringLiteral("LENGTH"), type.Length);
+        write(QStringLiteral("MINLENGTH"), type.MinLength);
+        write(QStringLiteral("DECIMALS"), type.Decimals);
+        for (const QString& tag : {QStringLiteral("DATETIME_RANGE"), QStringLiteral("INTERVAL_RANGE")})
+            if (!type.Range.isEmpty() && has(tag)) p.WriteString(tag, type.Range);
+        write(QStringLiteral("PRECISION"), type.Length);
+        write(QStringLiteral("SCALE"), type.Decimals);
         if (!q.IsNull(u"DEFAULT_TYPE"))
             p.WriteString(
                 QStringLiteral("DEFAULT"),
@@ -313,7 +324,6 @@ void TCatalogInformix10::ReverseTableColumns() {
             declared += u'(' + QString::number(type.Length) +
                         (type.MinLength > 0 ? u',' + QString::number(type.MinLength) : QString()) + u')';
         c.FDeclaredType = declared;
-        c.FDataType = TranslateDataType(type.Name);
     }
 }
 
@@ -563,10 +573,11 @@ void TCatalogInformix10::ReverseRoutines() {
         TCatalogRoutine* r = routines.value(
             {Trimmed(q, u"OWNER"), (isProc ? kProcedureMark : kFunctionMark) + Trimmed(q, u"PROCNAME"), {}});
         if (!r) continue;
-        // Routines of one name stay apart by a blank line.
+        // Routines of one name stay apart by a blank line, each ending as a statement of the script.
         const qint64 procId = q.IntegerValue(u"PROCID");
         if (const auto it = lastProcId.find(r); it != lastProcId.end() && it->second != procId)
-            r->ImportScript = JoinedRight(r->ImportScript) + QStringLiteral("\r\n\r\n");
+            r->ImportScript =
+                JoinedRight(r->ImportScript) + FScriptTerm.trimmed() + QStringLiteral("\r\n\r\n");
         lastProcId[r] = procId;
         r->ImportScript += q.StringValue(u"DATA");
     }

@@ -2,6 +2,7 @@
 
 #include "ConnectionString.h"
 #include "DbSession.h"
+#include "RowsetRecording.h"
 #include "SecretMemory.h"
 #include "SecretStore.h"
 
@@ -113,6 +114,7 @@ std::unique_ptr<TConnection> TConnection::Copy() const {
     copy->FText = FText;
     copy->FCatalog = FCatalog;
     copy->FManualLogin = FManualLogin;
+    copy->FReplay = FReplay;
     return copy;
 }
 
@@ -183,6 +185,17 @@ TConnectParams TConnection::PrepareOpen(const TOpenOptions& Options) const {
 void TConnection::Attach(std::unique_ptr<TDbSession> Session) {
     Close();
     FConnectionObject = std::move(Session);
+    try {
+        StartReplay();
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+void TConnection::StartReplay() {
+    if (FReplay.isEmpty() || !FConnectionObject) return;
+    FConnectionObject->Replay(std::make_shared<const TRowsetRecording>(TRowsetRecording::Load(FReplay)));
 }
 
 void TConnection::Open(const TOpenOptions& Options) {
@@ -191,6 +204,7 @@ void TConnection::Open(const TOpenOptions& Options) {
     FConnectionObject = std::make_unique<TDbSession>();
     try {
         FConnectionObject->Open(params);
+        StartReplay();
     } catch (...) {
         Close();
         throw;

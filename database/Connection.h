@@ -80,6 +80,9 @@ public:
     QString FText;
     TCatalogId FCatalog = TCatalogId::AdoFramework;
     bool FManualLogin = false;
+    // A recorded catalog (RowsetRecording.h) the open session answers catalog queries from; never
+    // stored in the list.
+    QString FReplay;
 
     TConnections* Owner() const { return FOwner; }
     // A free-standing copy of the record's fields (never of its session).
@@ -106,6 +109,7 @@ public:
 
 private:
     TLogin ResolveLogin(const TConnectionString& Text, const TOpenOptions& Options) const;
+    void StartReplay(); // raises naming the recording when it cannot be read
 
     TConnections* FOwner = nullptr;
     std::unique_ptr<TDbSession> FConnectionObject;

@@ -143,6 +143,15 @@ TResult<TConnectionTarget> ParseConnectionUrl(const QString& Url) {
         target.Text.Append(ConnectionKey::Database, path.toString());
         return target;
     }
+    if (scheme == u"replay") {
+        if (rest.isEmpty())
+            return Fail(QStringLiteral("A replay URL names a recorded catalog: replay:FILE.json"));
+        TConnectionTarget target;
+        target.Text.Append(ConnectionKey::Driver, QStringLiteral("QSQLITE"));
+        target.Text.Append(ConnectionKey::Database, QStringLiteral(":memory:"));
+        target.Replay = rest.toString();
+        return target;
+    }
     if (scheme == u"odbc") {
         if (rest.isEmpty() || rest.startsWith(u'/'))
             return Fail(QStringLiteral("An ODBC URL names a data source: odbc:DSN"));

@@ -1,6 +1,7 @@
 #include "DbSession.h"
 
 #include "DbInterrupt.h"
+#include "RowsetRecording.h"
 #include "SecretMemory.h"
 
 #include "foundation/StrUtils.h"
@@ -62,6 +63,11 @@ public:
     QSqlDatabase& Database() override { return FDatabase; }
     const TCancelToken& CancelToken() const override { return *FToken; }
     void Progress(const QString& Text) override { Q_EMIT FSession.Progress(Text); }
+    std::unique_ptr<TRowsetSource> CatalogSource() override {
+        if (FSession.FReplay)
+            return std::make_unique<TReplaySource>(*FSession.FReplay, FDatabase.driverName());
+        return std::make_unique<TSqlRowsetSource>(FDatabase, *FToken);
+    }
 
     void Open(const TConnectParams& P) {
         Close();

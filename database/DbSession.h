@@ -3,6 +3,8 @@
 // cancelled. The session is owned by the connection record that opened it (or by a test or the CLI).
 #pragma once
 
+#include "Rowset.h"
+
 #include "foundation/Errors.h"
 
 #include <QFuture>
@@ -59,7 +61,11 @@ public:
     virtual QSqlDatabase& Database() = 0;
     virtual const TCancelToken& CancelToken() const = 0;
     virtual void Progress(const QString& Text) = 0;
+    // Where catalog queries read from: the database, or the recording the session replays.
+    virtual std::unique_ptr<TRowsetSource> CatalogSource() = 0;
 };
+
+class TRowsetRecording;
 
 class TDbSession : public QObject {
     Q_OBJECT
@@ -73,6 +79,9 @@ public:
     // Open without waiting: the future finishes when the database is open or holds the error.
     QFuture<void> OpenAsync(const TConnectParams& Params);
     bool IsOpen() const { return FOpen.load(); }
+    // Answers catalog queries from Recording instead of the database (a recorded catalog read back,
+    // for systems that do not run here). Set before the first job that reads the catalog.
+    void Replay(std::shared_ptr<const TRowsetRecording> Recording) { FReplay = std::move(Recording); }
     QString DriverName() const { return FDriver; }
     QString DatabaseName() const { return FDatabase; }
 
@@ -130,6 +139,7 @@ private:
     std::atomic<bool> FOpen{false};
     QString FDriver;
     QString FDatabase;
+    std::shared_ptr<const TRowsetRecording> FReplay;
     TConnectParams FParams; // what Open was given: a scratch database is made with the same login
     friend class TScratchDatabase;
 };

@@ -100,8 +100,8 @@ QStringList TReverseSession::ReadSchemata() {
     const TSchemaRegistry& registry = FRegistry;
     const TSchema* schema = FSchema;
     return FConnection.Session()->Run([&](TDbContext& Context) {
-        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
-        catalog.Open(registry, schema, source);
+        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
+        catalog.Open(registry, schema, *source);
         return catalog.HasSchemas() ? catalog.GetSchemata() : QStringList();
     });
 }
@@ -115,8 +115,8 @@ QFuture<TReverseNames> TReverseSession::StartReadNames(const QStringList& Schema
     const TSchema* schema = FSchema;
     const QStringList filter = FSchemaFilter;
     return session.Start([catalog, registry, schema, filter](TDbContext& Context) {
-        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
-        catalog->Open(*registry, schema, source);
+        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
+        catalog->Open(*registry, schema, *source);
         catalog->FSchemaFilter = filter;
         const TCatalogObjectTypes& types = catalog->ObjectTypes();
         TReverseNames names;
@@ -171,7 +171,7 @@ QFuture<TCatalogRunResult> TReverseSession::StartRead() {
     const QStringList filter = FSchemaFilter;
     QStringList* readerLog = &FReaderLog;
     return FConnection.Session()->Start([=](TDbContext& Context) {
-        TSqlRowsetSource source(Context.Database(), Context.CancelToken());
+        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
         struct TProgressGuard {
             TCatalogAdo& C;
             ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
@@ -180,7 +180,7 @@ QFuture<TCatalogRunResult> TReverseSession::StartRead() {
             readerLog->append(Text);
             Context.Progress(Text);
         };
-        catalog->Open(*registry, schema, source);
+        catalog->Open(*registry, schema, *source);
         catalog->FSchemaFilter = filter;
         catalog->FSaveAdoType = options.AdoTypeDescription;
         // Some readers find primary keys only with the indexes: they are always read, and the import

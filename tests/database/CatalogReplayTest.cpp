@@ -26,13 +26,17 @@ QString Fixture(const char* Name) {
     return QStringLiteral(ENTIVA_TEST_FIXTURES "/replay/") + QString::fromLatin1(Name);
 }
 
-// Reads every object of Schemas (all without), as the reverse engineering of a database does.
-TReplayRun Replay(TCatalogId Id, const QString& Recording, const QStringList& Schemas = {}) {
+// Reads every object of Schemas (all without), as the reverse engineering of a database does, into the
+// reader's own schema (or none: names and properties stay as read).
+TReplayRun Replay(TCatalogId Id, const QString& Recording, const QStringList& Schemas = {},
+                  bool OwnSchema = true) {
     TReplayRun run;
     const TRowsetRecording recording = TRowsetRecording::Load(Recording);
     TReplaySource source(recording, QStringLiteral("QODBC"));
     run.Catalog = CreateCatalog(Id);
-    run.Catalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(run.Catalog->SourceSchemaId()), source);
+    run.Catalog->Open(ShippedSchemas(),
+                      OwnSchema ? ShippedSchemas().FindSchema(run.Catalog->SourceSchemaId()) : nullptr,
+                      source);
     run.Catalog->FOnCatalogProgress = [&run](const QString& Text) { run.Progress << Text; };
     run.Catalog->FSchemaFilter = Schemas;
     run.Catalog->PrepareAll();
@@ -487,6 +491,15 @@ TEST(InformixReplay, DecodesTypesJoinsSegmentsAndMapsKeysByColumnNumber) {
 
     const TCatalogAdo& c = *run.Catalog;
     const TObjectName customer{QStringLiteral("shop"), QStringLiteral("customer"), {}};
+    // The sizes go only under the names the model's type has: DATETIME takes its range alone.
+    EXPECT_EQ(Column(c, customer, QStringLiteral("since")).FDataTypeProperties.Items(),
+              (std::vector<std::pair<QString, QString>>{
+                  {QStringLiteral("DATETIME_RANGE"), QStringLiteral("YEAR TO SECOND")},
+                  {QStringLiteral("DEFAULT"), QStringLiteral("CURRENT")}}));
+    // Read without a model's schema, every name a type may take its sizes by is there.
+    const TReplayRun bare =
+        Replay(TCatalogId::Informix11, Fixture("informix11.json"), {QStringLiteral("shop")}, false);
+    ExpectOk(bare);
     struct {
         const char* Column;
         const char* Tag;
@@ -508,7 +521,7 @@ TEST(InformixReplay, DecodesTypesJoinsSegmentsAndMapsKeysByColumnNumber) {
         {"notes", "LENGTH", ""},
     };
     for (const auto& p : properties)
-        EXPECT_EQ(Property(Column(c, customer, QString::fromLatin1(p.Column)), p.Tag),
+        EXPECT_EQ(Property(Column(*bare.Catalog, customer, QString::fromLatin1(p.Column)), p.Tag),
                   QString::fromLatin1(p.Value))
             << p.Column << " " << p.Tag;
     EXPECT_EQ(Column(c, customer, QStringLiteral("id")).FDataType, QStringLiteral("SERIAL"));
@@ -533,9 +546,9 @@ TEST(InformixReplay, DecodesTypesJoinsSegmentsAndMapsKeysByColumnNumber) {
     ASSERT_TRUE(touch);
     EXPECT_EQ(touch->FScript,
               QStringLiteral("create procedure p_touch(a int)\r\n  update orders set status = 'P' "
-                             "where id = a;\r\nend procedure;\r\n\r\ncreate procedure p_touch(a "
+                             "where id = a;\r\nend procedure\r\n\r\ncreate procedure p_touch(a "
                              "int, b int)\r\n  update orders set status = 'P' where id between a "
-                             "and b;\r\nend procedure;"));
+                             "and b;\r\nend procedure"));
     ExpectDocumentedCatalog(run.Requests, "informix.txt");
 }
 
