@@ -187,6 +187,13 @@ TEST(CatalogCliReplay, ReversesARecordedCatalogIntoAModelThatMakesItAgain) {
         EXPECT_EQ(compare.ExitCode, 0)
             << c.System << ": " << compare.Out.toStdString() << compare.Err.toStdString();
     }
+    const TCli missing = RunCli({QStringLiteral("catalog"), QStringLiteral("--connect"),
+                                 QStringLiteral("replay:/nonexistent/recording.json"),
+                                 QStringLiteral("--dbms"), QStringLiteral("DB2UD9")});
+    EXPECT_EQ(missing.ExitCode, 2);
+    EXPECT_TRUE(missing.Err.contains(
+        QStringLiteral("cannot connect: Cannot open file \"/nonexistent/recording.json\"")))
+        << missing.Err.toStdString();
 }
 
 TEST(CatalogCliErrors, RefusesBadArgumentsAndPasswordsInUrlsAndReportsFailedConnections) {

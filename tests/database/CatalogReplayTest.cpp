@@ -422,6 +422,9 @@ TEST(DB2Replay, OffersRoutinesMarkedAndReadsThemUnderTheirOwnNames) {
               QStringLiteral("CREATE FUNCTION APP.F_TWICE (X INTEGER) RETURNS INTEGER\r\nLANGUAGE "
                              "SQL\r\nRETURN X * 2\r\n\r\nCREATE FUNCTION APP.F_TWICE (X DOUBLE) "
                              "RETURNS DOUBLE\r\nLANGUAGE SQL\r\nRETURN X * 2"));
+    // The schemas offered leave the system's own out.
+    EXPECT_EQ(catalog->GetSchemata(), QStringList({QStringLiteral("APP"), QStringLiteral("OTHER")}));
+    ExpectDocumentedCatalog(source.Requests(), "db2.txt");
 }
 
 TEST(InformixReplay, DecodesTypesJoinsSegmentsAndMapsKeysByColumnNumber) {
