@@ -1,6 +1,8 @@
 #include "Catalog.h"
 
+#include "CatalogDB2.h"
 #include "CatalogFirebird.h"
+#include "CatalogInformix.h"
 #include "CatalogIngres.h"
 #include "CatalogMaxDB.h"
 #include "CatalogMySQL.h"
@@ -713,6 +715,12 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id) {
         return std::make_unique<TCatalogIngres10>();
     case TCatalogId::MaxDB7:
         return std::make_unique<TCatalogMaxDB7>();
+    case TCatalogId::DB2UD9:
+        return std::make_unique<TCatalogDB2UD9>();
+    case TCatalogId::Informix10:
+        return std::make_unique<TCatalogInformix10>();
+    case TCatalogId::Informix11:
+        return std::make_unique<TCatalogInformix11>();
     case TCatalogId::Firebird2:
         return std::make_unique<TCatalogFirebird2>();
     case TCatalogId::Interbase2007:
@@ -739,6 +747,10 @@ TCatalogId CatalogIdOfSchema(const QString& SchemaId) {
         {QStringLiteral("INGRES"), TCatalogId::Ingres10},
         {QStringLiteral("MAXDB"), TCatalogId::MaxDB7},
         {QStringLiteral("ORACLE"), TCatalogId::Oracle10g},
+        {QStringLiteral("DB2"), TCatalogId::DB2UD9},
+        {QStringLiteral("INFORMIX9"), TCatalogId::Informix10},
+        {QStringLiteral("INFORMIX10"), TCatalogId::Informix10},
+        {QStringLiteral("INFORMIX"), TCatalogId::Informix11},
     };
     for (const auto& [prefix, id] : families)
         if (SchemaId.startsWith(prefix, Qt::CaseInsensitive)) return id;

@@ -3,6 +3,8 @@
 // cancelled. The session is owned by the connection record that opened it (or by a test or the CLI).
 #pragma once
 
+#include "Rowset.h"
+
 #include "foundation/Errors.h"
 
 #include <QFuture>
@@ -67,6 +69,8 @@ public:
     virtual std::unique_ptr<TRowsetSource> CatalogSource() = 0;
     virtual void Progress(const QString& Text) = 0;
 };
+
+class TRowsetRecording;
 
 class TDbSession : public QObject {
     Q_OBJECT

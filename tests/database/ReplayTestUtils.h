@@ -16,18 +16,25 @@ struct TReplayRun {
     std::unique_ptr<TCatalogAdo> Catalog;
     TCatalogRunResult Result;
     std::vector<TRowsetRequest> Requests;
+    QStringList Progress;
 };
 
 inline QString Fixture(const char* Name) {
     return QStringLiteral(ENTIVA_TEST_FIXTURES "/replay/") + QString::fromLatin1(Name);
 }
 
-inline TReplayRun Replay(TCatalogId Id, const QString& Recording) {
+// Reads every object of Schemas (all without), as the reverse engineering of a database does, into the
+// reader's own schema (or none: names and properties stay as read).
+inline TReplayRun Replay(TCatalogId Id, const QString& Recording, const QStringList& Schemas = {},
+                         bool OwnSchema = true) {
     TReplayRun run;
     const TRowsetRecording recording = TRowsetRecording::Load(Recording);
     TReplaySource source(recording, QStringLiteral("QODBC"));
     run.Catalog = CreateCatalog(Id);
-    run.Catalog->Open(ShippedSchemas(), ShippedSchemas().FindSchema(run.Catalog->SourceSchemaId()), source);
+    run.Catalog->Open(ShippedSchemas(),
+                      OwnSchema ? ShippedSchemas().FindSchema(run.Catalog->SourceSchemaId()) : nullptr, source);
+    run.Catalog->FOnCatalogProgress = [&run](const QString& Text) { run.Progress << Text; };
+    run.Catalog->FSchemaFilter = Schemas;
     run.Catalog->PrepareAll();
     run.Result = run.Catalog->Execute();
     run.Requests = source.Requests();
