@@ -39,13 +39,19 @@ enum class TFamily {
 };
 
 TFamily FamilyOf(const QString& SchemaId) {
-    static const std::pair<const char*, TFamily> prefixes[] = {
-        {"POSTGRESQL", TFamily::PostgreSQL}, {"MYSQL", TFamily::MySQL},
-        {"SQLITE", TFamily::SQLite},         {"FIREBIRD", TFamily::Firebird},
-        {"INTERBASE", TFamily::Firebird},    {"MSSQLSERVER", TFamily::SqlServer},
-        {"ORACLE", TFamily::Oracle},         {"DB2", TFamily::DB2},
-        {"INFORMIX", TFamily::Informix},     {"MSACCESS", TFamily::Access},
-        {"MAXDB", TFamily::MaxDB},           {"INGRES", TFamily::Ingres}};
+    static const std::pair<const char*, TFamily> prefixes[] = {{"POSTGRESQL", TFamily::PostgreSQL},
+                                                               {"MYSQL", TFamily::MySQL},
+                                                               {"MARIADB", TFamily::MySQL},
+                                                               {"SQLITE", TFamily::SQLite},
+                                                               {"FIREBIRD", TFamily::Firebird},
+                                                               {"INTERBASE", TFamily::Firebird},
+                                                               {"MSSQLSERVER", TFamily::SqlServer},
+                                                               {"ORACLE", TFamily::Oracle},
+                                                               {"DB2", TFamily::DB2},
+                                                               {"INFORMIX", TFamily::Informix},
+                                                               {"MSACCESS", TFamily::Access},
+                                                               {"MAXDB", TFamily::MaxDB},
+                                                               {"INGRES", TFamily::Ingres}};
     for (const auto& [prefix, family] : prefixes)
         if (SchemaId.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return family;
     throw EntivaError(QStringLiteral("No example dialect for ") + SchemaId);

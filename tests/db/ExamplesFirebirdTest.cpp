@@ -197,7 +197,8 @@ TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Schemas, FirebirdExample,
                          ::testing::Combine(::testing::Values(TFirebirdCase{"FIREBIRD15", false},
-                                                              TFirebirdCase{"FIREBIRD2", true}),
+                                                              TFirebirdCase{"FIREBIRD2", true},
+                                                              TFirebirdCase{"FIREBIRD3", true}),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<TFirebirdCase, bool>>& info) {
                              return std::string(std::get<0>(info.param).Schema) +

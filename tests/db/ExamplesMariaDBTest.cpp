@@ -168,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
     Schemas, MariaDBExample,
     ::testing::Combine(::testing::Values(TMariaCase{"MYSQL3", {true, false, false, false}},
                                          TMariaCase{"MYSQL4", {true, true, false, false}},
-                                         TMariaCase{"MYSQL5", {true, true, true, false}}),
+                                         TMariaCase{"MYSQL5", {true, true, true, false}},
+                                         TMariaCase{"MARIADB10", {true, true, true, false}}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<TMariaCase, bool>>& info) {
         return std::string(std::get<0>(info.param).Schema) +
