@@ -113,7 +113,12 @@ public:
         }
     }
 
-    QString True() const { return Is(TFamily::PostgreSQL) ? S("TRUE") : S("1"); }
+    // Firebird's BOOLEAN (from version 3) takes no number.
+    QString True() const {
+        const bool firebirdBoolean =
+            FSchema->FSchemaId.startsWith(u"FIREBIRD") && FSchema->DataTypeDefExists(S("BOOLEAN"));
+        return Is(TFamily::PostgreSQL) || firebirdBoolean ? S("TRUE") : S("1");
+    }
 
     // A constraint, index or trigger name cut to the system's longest name (DB2 8 allows 18); the
     // example's names stay distinct when cut.

@@ -111,12 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Comments, SQLiteExample,
                                     (std::get<1>(info.param) ? "_Hostile" : "_Plain");
                          });
 
-// SQLite 3.37's schema writes a table's storage text after the table: a STRICT table, whose INT and ANY
+// SQLite 3.37's schema writes a table's storage text after the table: a STRICT table, whose INTEGER and ANY
 // columns SQLite then checks, and a table without rowid.
 TEST(SQLiteToday, TheStorageTextMakesStrictAndRowidlessTables) {
     TModelBuilder m(QStringLiteral("SQLITE3_37"));
     m.Table(QStringLiteral("ACCOUNT"),
-            {QStringLiteral("ID INTEGER"), QStringLiteral("BALANCE INT"), QStringLiteral("DATA ANY")})
+            {QStringLiteral("ID INTEGER"), QStringLiteral("BALANCE INTEGER"), QStringLiteral("DATA ANY")})
         .FStorage = QStringLiteral("STRICT");
     m.Table(QStringLiteral("CODE"), {QStringLiteral("ID TEXT"), QStringLiteral("LABEL TEXT")}).FStorage =
         QStringLiteral("WITHOUT ROWID");
@@ -135,5 +135,5 @@ TEST(SQLiteToday, TheStorageTextMakesStrictAndRowidlessTables) {
               (QStringList{QStringLiteral("ACCOUNT 1 0"), QStringLiteral("CODE 0 1")}));
     EXPECT_EQ(db.Run(QStringLiteral("INSERT INTO \"ACCOUNT\" VALUES (1, 10, 'any');")).ExitCode, 0);
     EXPECT_NE(db.Run(QStringLiteral("INSERT INTO \"ACCOUNT\" VALUES (2, 'ten', 1);")).ExitCode, 0)
-        << "a STRICT table takes no text in an INT column";
+        << "a STRICT table takes no text in an INTEGER column";
 }

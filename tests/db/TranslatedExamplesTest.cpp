@@ -1,7 +1,7 @@
 // Each example model translated to each system that runs here: the create script of the result runs
 // on the real server unedited, its drop script removes it again, and every trigger, check constraint,
 // routine, view and counter the result does not carry over is named by a message of the translation.
-// For today's versions the database built also compares equal with the translated model.
+// For today's versions on the servers the database built also compares equal with the translated model.
 #include "ExampleCatalog.h"
 #include "ScratchDatabases.h"
 
@@ -121,7 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
                                          TTarget{"MARIADB10", "ENTIVA_MYSQL_HOST", "MariaDB", true},
                                          // MySQL 8's scripts in the dialect the two share, on MariaDB.
                                          TTarget{"MYSQL8", "ENTIVA_MYSQL_HOST", "MariaDB"},
-                                         TTarget{"SQLITE3_37", nullptr, "SQLite", true},
+                                         // Not compared: SQLite's comparison reads the model itself,
+                                         // which keeps the triggers the translation stopped generating.
+                                         TTarget{"SQLITE3_37", nullptr, "SQLite"},
                                          TTarget{"FIREBIRD3", "ENTIVA_FB_HOST", "Firebird", true})),
     [](const auto& info) {
         return QString(std::get<0>(info.param)).remove(QStringLiteral(".ntm")).toStdString() + "_to_" +
