@@ -161,11 +161,7 @@ QWidget* TfrmOptions::ModelTab(const TSchemaRegistry& Registry) {
     auto* database = new QComboBox;
     database->setAccessibleName(QStringLiteral("Default database"));
     database->addItem(QStringLiteral("Ask me..."), QString());
-    std::vector<TSchema*> schemas = Registry.ListSchemas();
-    std::sort(schemas.begin(), schemas.end(), [](const TSchema* a, const TSchema* b) {
-        return a->FSchemaName.compare(b->FSchemaName, Qt::CaseInsensitive) < 0;
-    });
-    for (const TSchema* s : schemas) {
+    for (const TSchema* s : Registry.ListSchemasForChoice()) {
         database->addItem(s->FSchemaName, s->FSchemaId);
         if (s->FSchemaId == FConfig.DefaultDBMS) database->setCurrentIndex(database->count() - 1);
     }

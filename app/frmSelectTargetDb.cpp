@@ -18,14 +18,13 @@ TfrmSelectTargetDb::TfrmSelectTargetDb(const TSchemaRegistry& Registry, const QS
     setObjectName(QStringLiteral("SELECT_TARGETDB"));
     lvSchemas = new QListWidget(this);
     lvSchemas->setAccessibleName(QStringLiteral("Target database"));
-    for (const TSchema* schema : Registry.ListSchemas()) {
+    for (const TSchema* schema : Registry.ListSchemasForChoice()) {
         auto* item = new QListWidgetItem(ThemeIcon(QStringLiteral("network-server-database")),
                                          schema->FSchemaName, lvSchemas);
         item->setData(Qt::UserRole, schema->FSchemaId);
     }
     const int small = style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, this);
     lvSchemas->setIconSize(QSize(small, small));
-    lvSchemas->sortItems();
     lvSchemas->setCurrentRow(0);
     // Every entry in view at once, the last one too, up to most of the screen's height.
     const int rows =

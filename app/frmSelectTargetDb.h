@@ -1,4 +1,5 @@
-// The target-database dialog: every loaded DBMS schema in one sorted list; the caller sets the caption.
+// The target-database dialog: every loaded DBMS schema in one list, today's versions first, each part
+// sorted by name; the caller sets the caption.
 // OK without a choice says so and keeps the dialog open.
 #pragma once
 

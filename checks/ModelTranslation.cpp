@@ -27,13 +27,6 @@
 
 namespace {
 
-// The system part of a schema identifier: the version digits (and a trailing letter, as in 10G)
-// removed, INTERBASEXE's edition too.
-QString SystemFamily(const QString& SchemaId) {
-    static const QRegularExpression version(QStringLiteral("(\\d+[A-Z]?|XE)$"));
-    return QString(SchemaId).toUpper().remove(version);
-}
-
 // Parameter values carried over to another definition's fields (values of fields it shares, the
 // defaults of the others).
 TInputFieldValues CarriedValues(const TInputFieldValues& Old, const TDataTypeDef* Def) {
@@ -52,7 +45,7 @@ QString RequoteIdentifiers(const QString& SQL, const TSchema& Source, const TSch
         Dest.FIdentQuoteStart.isEmpty())
         return SQL;
     std::vector<std::pair<QChar, QChar>> quotes{{Source.FIdentQuoteStart[0], Source.FIdentQuoteEnd[0]}};
-    if (SystemFamily(Source.FSchemaId) == u"SQLITE")
+    if (SchemaSystemFamily(Source.FSchemaId) == u"SQLITE")
         quotes.insert(quotes.end(), {{u'[', u']'}, {u'`', u'`'}});
     std::erase_if(quotes, [&Dest](const std::pair<QChar, QChar>& Q) {
         return QString(Q.first) == Dest.FIdentQuoteStart && QString(Q.second) == Dest.FIdentQuoteEnd;
@@ -492,7 +485,7 @@ void TTranslator::RoutineGroup(TDbRoutineGroup& Box) {
 } // namespace
 
 bool SameSystemFamily(const TSchema& A, const TSchema& B) {
-    return SystemFamily(A.FSchemaId) == SystemFamily(B.FSchemaId);
+    return SchemaSystemFamily(A.FSchemaId) == SchemaSystemFamily(B.FSchemaId);
 }
 
 void TranslateModel(TDbDesigner& Designer, TSchema& Dest, TValidate& Writer) {

@@ -21,23 +21,6 @@ const QSet<QString> kValueOptions = {QStringLiteral("--schema-dir"),
                                      QStringLiteral("--exclude"),
                                      QStringLiteral("-o")};
 
-// The model's system when --dbms is not given: the one each reader's database is usually designed in.
-QString DefaultSchemaId(TCatalogId Id) {
-    switch (Id) {
-    case TCatalogId::PostgreSQL8:
-    case TCatalogId::PostgreSQL9:
-        return QStringLiteral("POSTGRESQL9");
-    case TCatalogId::MySQL5:
-        return QStringLiteral("MYSQL5");
-    case TCatalogId::SQLite3:
-        return QStringLiteral("SQLITE3");
-    case TCatalogId::Firebird2:
-        return QStringLiteral("FIREBIRD2");
-    default:
-        return CreateCatalog(Id)->SourceSchemaId();
-    }
-}
-
 } // namespace
 
 int ReverseCommand(const QStringList& argList) {
@@ -49,17 +32,26 @@ int ReverseCommand(const QStringList& argList) {
     std::unique_ptr<TConnection> connection = ConnectionOf(args);
     for (const QString& e : LoadSchemaRegistry(args))
         Err(e);
-    const QString schemaId = args.Value(QStringLiteral("--dbms"), DefaultSchemaId(connection->FCatalog));
-    if (schemaId.isEmpty() || !SchemaRegistry().FindSchema(schemaId))
-        throw UsageError{
-            QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(schemaId)};
-    ChooseReaderOfSystem(*connection, schemaId);
+    const auto requireKnown = [](const QString& SchemaId) {
+        if (SchemaId.isEmpty() || !SchemaRegistry().FindSchema(SchemaId))
+            throw UsageError{
+                QStringLiteral("unknown --dbms \"%1\"; entiva-cli schemas lists them").arg(SchemaId)};
+    };
+    const bool named = args.Has(QStringLiteral("--dbms"));
+    QString schemaId = args.Value(QStringLiteral("--dbms"));
+    if (named) requireKnown(schemaId);
     try {
         connection->Open(OpenOptionsOf(args));
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli reverse: cannot connect: %1").arg(e.message()));
         return ExitUsage;
     }
+    // Without --dbms: the newest schema of the connected system that the server's version runs.
+    if (!named) {
+        schemaId = DefaultSchemaId(*connection, SchemaRegistry());
+        requireKnown(schemaId);
+    }
+    ChooseReaderOfSystem(*connection, schemaId);
     const TQtTextMeasurer measurer;
     TReverseEngineeringConfig options;
     // The model's scripts are to run as they are generated: trigger and routine texts need their ends.

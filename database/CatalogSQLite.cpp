@@ -2,6 +2,7 @@
 
 #include "SqlText.h"
 
+#include "dbms/Schema.h"
 #include "foundation/StrUtils.h"
 
 #include <QRegularExpression>
@@ -55,6 +56,13 @@ QList<TObjectName> TCatalogSQLite3::GetViewNames() {
     while (q.Next())
         names.append({QString(), q.StringValue(u"view_name"), {}});
     return names;
+}
+
+// A model of any SQLite version keeps a column's type as declared: SQLite takes any type name and
+// derives the column's affinity from it, so another name could change what the column stores.
+QString TCatalogSQLite3::TranslateDataType(const QString& AType) {
+    if (FDestSchema && SchemaSystemFamily(FDestSchema->FSchemaId) == u"SQLITE") return AType;
+    return TranslateFromSource(AType);
 }
 
 const TSqliteTableText& TCatalogSQLite3::TableText(const QString& Table) {

@@ -19,7 +19,7 @@ public:
     QList<TObjectName> GetRoutineNames() override { return {}; }
 
 protected:
-    QString TranslateDataType(const QString& AType) override { return TranslateFromSource(AType); }
+    QString TranslateDataType(const QString& AType) override;
     void ReverseTableColumns() override;
     void ReverseIndexes() override;
     void ReversePrimaryKeys() override;

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -88,6 +89,19 @@ const QStringList& KnownSchemaIds() {
                                     "ORACLE10G",       "ORACLE11G",       "MAXDB7",          "MYSQL3",
                                     "MYSQL4",          "MYSQL5",          "POSTGRESQL7",     "POSTGRESQL8",
                                     "POSTGRESQL9",     "SQLITE3",         "INGRES10"};
+    static const QStringList all = ids + CurrentSchemaIds();
+    return all;
+}
+
+QString SchemaSystemFamily(const QString& SchemaId) {
+    static const QRegularExpression version(QStringLiteral("(\\d.*|XE)$"));
+    const QString family = QString(SchemaId).toUpper().remove(version);
+    return family == u"MARIADB" ? QStringLiteral("MYSQL") : family;
+}
+
+const QStringList& CurrentSchemaIds() {
+    static const QStringList ids = {"FIREBIRD3", "FIREBIRD4", "MARIADB10",    "MSSQLSERVER2019",
+                                    "MYSQL8",    "ORACLE19C", "POSTGRESQL12", "SQLITE3_37"};
     return ids;
 }
 
@@ -419,6 +433,18 @@ std::vector<TSchema*> TSchemaRegistry::ListSchemas() const {
     std::vector<TSchema*> list;
     for (const auto& s : FSchemas)
         list.push_back(s.get());
+    return list;
+}
+
+std::vector<TSchema*> TSchemaRegistry::ListSchemasForChoice() const {
+    std::vector<TSchema*> list = ListSchemas();
+    const auto current = [](const TSchema* s) {
+        return CurrentSchemaIds().contains(s->FSchemaId, Qt::CaseInsensitive);
+    };
+    std::stable_sort(list.begin(), list.end(), [&current](const TSchema* a, const TSchema* b) {
+        if (current(a) != current(b)) return current(a);
+        return a->FSchemaName.compare(b->FSchemaName, Qt::CaseInsensitive) < 0;
+    });
     return list;
 }
 

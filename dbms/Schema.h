@@ -14,6 +14,12 @@
 
 // The identifiers of every supported database system, in the order the registry looks for them.
 const QStringList& KnownSchemaIds();
+// The database system an identifier names, without its version: POSTGRESQL for POSTGRESQL9 and
+// POSTGRESQL12, SQLITE for SQLITE3_37, INTERBASE for INTERBASEXE. MariaDB is of the MySQL family: the
+// same reader reads both and their scripts share one dialect.
+QString SchemaSystemFamily(const QString& SchemaId);
+// The identifiers of the versions people run today, the first choices for a new model.
+const QStringList& CurrentSchemaIds();
 // The ADO column type names that the ADOTYPES section maps, sorted.
 const QStringList& KnownAdoTypes();
 
@@ -141,6 +147,9 @@ public:
     QStringList LoadSchemas(const QString& Folder);
     TSchema* FindSchema(const QString& SchemaId) const;
     std::vector<TSchema*> ListSchemas() const;
+    // The schemas as a list of choices offers them: today's versions first, then the others, each part
+    // sorted by display name.
+    std::vector<TSchema*> ListSchemasForChoice() const;
     QStringList ListAllDataTypes() const;
     QString TranslateType(const TSchema* Source, const TSchema* Dest, const QString& DataType,
                           bool AutoIncrement) const;

@@ -3,10 +3,17 @@
 
 #include "ReverseSession.h"
 
+#include "database/Catalog.h"
+#include "database/Connection.h"
+#include "database/DbSession.h"
+#include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignerCanvas.h"
 #include "foundation/Errors.h"
 #include "foundation/StrUtils.h"
+
+#include <QRegularExpression>
+#include <QSqlQuery>
 
 namespace {
 
@@ -22,7 +29,67 @@ bool Excluded(const QStringList& ExcludeList, TReverseKind Kind, const TObjectNa
     return false;
 }
 
+// The first value of Query on the open session, empty when the server does not answer it.
+QString ServerAnswer(TConnection& Connection, const QString& Query) {
+    try {
+        return Connection.Session()->Run([&Query](TDbContext& Context) {
+            QSqlQuery q(Context.Database());
+            return q.exec(Query) && q.next() ? q.value(0).toString().trimmed() : QString();
+        });
+    } catch (const EntivaError&) {
+        return {};
+    }
+}
+
+// The leading numbers of a version text as one comparable number: "10.11.6-MariaDB" 1011, "3.40.1" 340.
+int MajorMinor(const QString& Version) {
+    static const QRegularExpression numbers(QStringLiteral("^\\D*(\\d+)(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch m = numbers.match(Version);
+    return m.hasMatch() ? m.captured(1).toInt() * 100 + m.captured(2).toInt() : 0;
+}
+
+// The schemas of one reader's system, newest first, each with the server version (MajorMinor) it needs;
+// Version is set to the server's own text.
+struct TVersionedSchema {
+    const char* SchemaId;
+    int Since;
+};
+
+std::vector<TVersionedSchema> SchemasByVersion(TConnection& Connection, QString& Version) {
+    switch (Connection.FCatalog) {
+    case TCatalogId::PostgreSQL8:
+    case TCatalogId::PostgreSQL9:
+        Version = ServerAnswer(Connection, QStringLiteral("SHOW server_version"));
+        return {{"POSTGRESQL12", 1200}, {"POSTGRESQL9", 0}};
+    case TCatalogId::MySQL5:
+        Version = ServerAnswer(Connection, QStringLiteral("SELECT VERSION()"));
+        if (Version.contains(QStringLiteral("mariadb"), Qt::CaseInsensitive))
+            return {{"MARIADB10", 1000}, {"MYSQL5", 0}};
+        return {{"MYSQL8", 800}, {"MYSQL5", 0}};
+    case TCatalogId::SQLite3:
+        Version = ServerAnswer(Connection, QStringLiteral("SELECT sqlite_version()"));
+        return {{"SQLITE3_37", 337}, {"SQLITE3", 0}};
+    case TCatalogId::Firebird2:
+        Version =
+            ServerAnswer(Connection, QStringLiteral("SELECT rdb$get_context('SYSTEM', 'ENGINE_VERSION') "
+                                                    "FROM rdb$database"));
+        return {{"FIREBIRD4", 400}, {"FIREBIRD3", 300}, {"FIREBIRD2", 0}};
+    default:
+        return {};
+    }
+}
+
 } // namespace
+
+QString DefaultSchemaId(TConnection& Connection, const TSchemaRegistry& Registry) {
+    QString version;
+    const std::vector<TVersionedSchema> schemas = SchemasByVersion(Connection, version);
+    const int have = MajorMinor(version);
+    for (const TVersionedSchema& s : schemas)
+        if (have >= s.Since && Registry.FindSchema(QString::fromLatin1(s.SchemaId)))
+            return QString::fromLatin1(s.SchemaId);
+    return CreateCatalog(Connection.FCatalog)->SourceSchemaId();
+}
 
 TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaRegistry& Registry,
                                        const QString& SchemaId, const QStringList& Schemas,

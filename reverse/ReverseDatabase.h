@@ -29,3 +29,10 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
                                        const QStringList& ExcludeList,
                                        const TReverseEngineeringConfig& Options,
                                        const TTextMeasurer& Measurer);
+
+// The model's system when none is named: the newest schema of the connected system that the server's
+// version runs (PostgreSQL 12 and later: POSTGRESQL12; MariaDB 10 and later: MARIADB10; MySQL 8:
+// MYSQL8; SQLite 3.37 and later: SQLITE3_37; Firebird 3: FIREBIRD3, 4 and later: FIREBIRD4), else the
+// older schema of the system, else the reader's own. A schema missing from Registry is passed over.
+// Connection must be open; a version that cannot be read counts as an old one.
+QString DefaultSchemaId(TConnection& Connection, const TSchemaRegistry& Registry);

@@ -37,14 +37,6 @@ namespace {
 const QString kRoutineGroupName = QStringLiteral("RE_ROUTINEGROUP");
 const QString kUndoCaption = QStringLiteral("Reverse Engineering");
 
-// The letters a schema identifier starts with name its database system ("POSTGRESQL9": POSTGRESQL).
-QString SystemFamily(const QString& SchemaId) {
-    qsizetype end = 0;
-    while (end < SchemaId.size() && SchemaId[end].isLetter())
-        ++end;
-    return SchemaId.left(end).toUpper();
-}
-
 QString Key(const QString& Name) {
     return Name.toLower();
 }
@@ -395,7 +387,8 @@ void TReverseSession::StageRequirements() {
     for (const QString& loss : FCatalog->Losses())
         AddLog(loss, true);
     const TModel& model = *FDesigner.Model();
-    const bool sameSystem = SystemFamily(FCatalog->SourceSchemaId()) == SystemFamily(FSchema->FSchemaId);
+    const bool sameSystem =
+        SchemaSystemFamily(FCatalog->SourceSchemaId()) == SchemaSystemFamily(FSchema->FSchemaId);
     for (const TCatalogRequirement& requirement : FCatalog->Requirements()) {
         const QString where = u'[' + requirement.FKind + QStringLiteral("] ") + requirement.FName.Qualified();
         if (!sameSystem) {

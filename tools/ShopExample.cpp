@@ -39,13 +39,19 @@ enum class TFamily {
 };
 
 TFamily FamilyOf(const QString& SchemaId) {
-    static const std::pair<const char*, TFamily> prefixes[] = {
-        {"POSTGRESQL", TFamily::PostgreSQL}, {"MYSQL", TFamily::MySQL},
-        {"SQLITE", TFamily::SQLite},         {"FIREBIRD", TFamily::Firebird},
-        {"INTERBASE", TFamily::Firebird},    {"MSSQLSERVER", TFamily::SqlServer},
-        {"ORACLE", TFamily::Oracle},         {"DB2", TFamily::DB2},
-        {"INFORMIX", TFamily::Informix},     {"MSACCESS", TFamily::Access},
-        {"MAXDB", TFamily::MaxDB},           {"INGRES", TFamily::Ingres}};
+    static const std::pair<const char*, TFamily> prefixes[] = {{"POSTGRESQL", TFamily::PostgreSQL},
+                                                               {"MYSQL", TFamily::MySQL},
+                                                               {"MARIADB", TFamily::MySQL},
+                                                               {"SQLITE", TFamily::SQLite},
+                                                               {"FIREBIRD", TFamily::Firebird},
+                                                               {"INTERBASE", TFamily::Firebird},
+                                                               {"MSSQLSERVER", TFamily::SqlServer},
+                                                               {"ORACLE", TFamily::Oracle},
+                                                               {"DB2", TFamily::DB2},
+                                                               {"INFORMIX", TFamily::Informix},
+                                                               {"MSACCESS", TFamily::Access},
+                                                               {"MAXDB", TFamily::MaxDB},
+                                                               {"INGRES", TFamily::Ingres}};
     for (const auto& [prefix, family] : prefixes)
         if (SchemaId.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return family;
     throw EntivaError(QStringLiteral("No example dialect for ") + SchemaId);
@@ -107,7 +113,12 @@ public:
         }
     }
 
-    QString True() const { return Is(TFamily::PostgreSQL) ? S("TRUE") : S("1"); }
+    // Firebird's BOOLEAN (from version 3) takes no number.
+    QString True() const {
+        const bool firebirdBoolean =
+            FSchema->FSchemaId.startsWith(u"FIREBIRD") && FSchema->DataTypeDefExists(S("BOOLEAN"));
+        return Is(TFamily::PostgreSQL) || firebirdBoolean ? S("TRUE") : S("1");
+    }
 
     // A constraint, index or trigger name cut to the system's longest name (DB2 8 allows 18); the
     // example's names stay distinct when cut.

@@ -399,16 +399,25 @@ TEST_F(DialogTest, TheTemplateManagerEditsTheTemplatesOfTheModelsSystem) {
     EXPECT_EQ(ReadTextFile(file), written);
 }
 
+// Today's versions come first (the first of them chosen), then the older files; each part sorted.
 TEST_F(AppTest, TheTargetDatabaseDialogListsTheSchemasAndNeedsAChoice) {
     TfrmSelectTargetDb dialog(SchemaRegistry(), QStringLiteral("/somewhere/else/schema"));
     dialog.setWindowTitle(QStringLiteral("New Model"));
     QListWidget* list = dialog.findChild<QListWidget*>();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->count(), SchemaRegistry().Count());
-    QStringList names = Items(*list);
-    QStringList sorted = names;
-    sorted.sort();
-    EXPECT_EQ(names, sorted);
+    const QStringList names = Items(*list);
+    const qsizetype today = CurrentSchemaIds().size();
+    QStringList todays = names.mid(0, today), older = names.mid(today);
+    for (const QStringList& part : {todays, older}) {
+        QStringList sorted = part;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(part, sorted);
+    }
+    EXPECT_TRUE(todays.contains(QStringLiteral("PostgreSQL 12+")) &&
+                older.contains(QStringLiteral("PostgreSQL 9")))
+        << names.join(u", ").toStdString();
+    EXPECT_EQ(dialog.SchemaId(), QStringLiteral("FIREBIRD3"));
     // The list is labelled for the keyboard.
     const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
     EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),

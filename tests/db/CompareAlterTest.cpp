@@ -287,11 +287,14 @@ TEST_P(CompareAlter, ModelAndItsDatabaseConvergeThroughAlterScripts) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, CompareAlter,
-                         ::testing::Values(TSystem{"PostgreSQL", "POSTGRESQL9", "ENTIVA_PG_HOST", true, true},
-                                           TSystem{"MariaDB", "MYSQL5", "ENTIVA_MYSQL_HOST", false, true},
-                                           TSystem{"SQLite", "SQLITE3", nullptr, false, false},
-                                           TSystem{"Firebird", "FIREBIRD2", "ENTIVA_FB_HOST", true, true}),
-                         [](const ::testing::TestParamInfo<TSystem>& Info) {
-                             return std::string(Info.param.Name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Systems, CompareAlter,
+    ::testing::Values(TSystem{"PostgreSQL", "POSTGRESQL9", "ENTIVA_PG_HOST", true, true},
+                      TSystem{"MariaDB", "MYSQL5", "ENTIVA_MYSQL_HOST", false, true},
+                      TSystem{"SQLite", "SQLITE3", nullptr, false, false},
+                      TSystem{"Firebird", "FIREBIRD2", "ENTIVA_FB_HOST", true, true},
+                      TSystem{"PostgreSQL12", "POSTGRESQL12", "ENTIVA_PG_HOST", true, true},
+                      TSystem{"MariaDB10", "MARIADB10", "ENTIVA_MYSQL_HOST", true, true},
+                      TSystem{"SQLite337", "SQLITE3_37", nullptr, false, false},
+                      TSystem{"Firebird3", "FIREBIRD3", "ENTIVA_FB_HOST", true, true}),
+    [](const ::testing::TestParamInfo<TSystem>& Info) { return std::string(Info.param.Name); });

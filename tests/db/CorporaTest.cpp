@@ -12,6 +12,7 @@
 #include "ReverseTestUtils.h"
 #include "checks/ModelTranslation.h"
 #include "checks/Validate.h"
+#include "dbms/Schema.h"
 #include "foundation/StrUtils.h"
 #include "foundation/TextFile.h"
 #include "model/Column.h"
@@ -25,7 +26,7 @@ namespace {
 
 struct TCorpus {
     const char* SchemaId;
-    const char* File; // under the corpora folder, or sakila/ of the catalog fixtures
+    const char* File; // under the corpora folder, sakila/ of the catalog fixtures or today/ of ours
     const char* Host; // the server's environment variable
 };
 
@@ -33,15 +34,20 @@ std::ostream& operator<<(std::ostream& Out, const TCorpus& C) {
     return Out << C.SchemaId << ' ' << C.File;
 }
 
+bool IsMySQL(const TCorpus& C) {
+    return SchemaSystemFamily(QString::fromLatin1(C.SchemaId)) == u"MYSQL";
+}
+
 QString CorpusText(const TCorpus& C) {
     const QString file = QString::fromLatin1(C.File);
     QString text = file.startsWith(u"sakila/") ? ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR) + file.mid(6))
-                                               : ReadTextFile(QStringLiteral(ENTIVA_CORPORA_DIR "/") + file);
+                   : file.startsWith(u"today/") ? ReadTextFile(QStringLiteral(ENTIVA_TODAY_DIR) + file.mid(5))
+                                                : ReadTextFile(QStringLiteral(ENTIVA_CORPORA_DIR "/") + file);
     // A script that makes and enters its own database runs in the test's instead.
     static const QRegularExpression ownDatabase(
         QStringLiteral("^\\s*((DROP|CREATE)\\s+(SCHEMA|DATABASE)\\b[^;]*|USE\\s+\\w+\\s*);\\s*$"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-    if (QString::fromLatin1(C.SchemaId).startsWith(u"MYSQL")) {
+    if (IsMySQL(C)) {
         text.remove(ownDatabase);
         // Sakila's views name their own database: they read the test's tables, never a `sakila` that
         // another test happens to have loaded at the same time.
@@ -59,7 +65,7 @@ QString ClientText(const TCorpus& C, const QString& Script) {
 }
 
 QString QuotedName(const TCorpus& C, const QString& Name) {
-    if (QString::fromLatin1(C.SchemaId).startsWith(u"MYSQL")) return u'`' + Name + u'`';
+    if (IsMySQL(C)) return u'`' + Name + u'`';
     return u'"' + QString(Name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
@@ -214,6 +220,27 @@ INSTANTIATE_TEST_SUITE_P(
                       TCorpus{"SQLITE3", "gravity/sqlite.sql", "-"},
                       TCorpus{"FIREBIRD2", "chinook/firebird.sql", "ENTIVA_FB_HOST"},
                       TCorpus{"FIREBIRD2", "firebird-employee/firebird.sql", "ENTIVA_FB_HOST"}));
+
+// The same schemas read into the models of today's versions of their systems, and a schema of what those
+// versions add (tests/db/fixtures/today).
+INSTANTIATE_TEST_SUITE_P(
+    TodaysVersions, Corpora,
+    ::testing::Values(TCorpus{"POSTGRESQL12", "sakila/postgres-sakila-schema.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL12", "chinook/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL12", "northwind/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL12", "pagila/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"POSTGRESQL12", "today/postgresql.sql", "ENTIVA_PG_HOST"},
+                      TCorpus{"MARIADB10", "sakila/mysql-sakila-schema.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"MARIADB10", "chinook/mariadb.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"MARIADB10", "employees/mariadb.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"MARIADB10", "today/mariadb.sql", "ENTIVA_MYSQL_HOST"},
+                      TCorpus{"SQLITE3_37", "sakila/sqlite-sakila-schema.sql", "-"},
+                      TCorpus{"SQLITE3_37", "chinook/sqlite.sql", "-"},
+                      TCorpus{"SQLITE3_37", "northwind/sqlite.sql", "-"},
+                      TCorpus{"SQLITE3_37", "gravity/sqlite.sql", "-"},
+                      TCorpus{"FIREBIRD3", "chinook/firebird.sql", "ENTIVA_FB_HOST"},
+                      TCorpus{"FIREBIRD3", "firebird-employee/firebird.sql", "ENTIVA_FB_HOST"},
+                      TCorpus{"FIREBIRD3", "today/firebird.sql", "ENTIVA_FB_HOST"}));
 
 INSTANTIATE_TEST_SUITE_P(PublicSchemas, SQLiteCorpora,
                          ::testing::Values(TCorpus{"SQLITE3", "sakila/sqlite-sakila-schema.sql",

@@ -43,7 +43,8 @@ const char* const kType =
     "IIF(f.RDB$FIELD_SUB_TYPE = 1, 'NUMERIC(', 'DECIMAL(') || f.RDB$FIELD_PRECISION || ',' || "
     "(-f.RDB$FIELD_SCALE) || ')' ELSE CASE f.RDB$FIELD_TYPE WHEN 7 THEN 'SMALLINT' WHEN 8 THEN 'INTEGER' "
     "WHEN 16 THEN 'BIGINT' WHEN 10 THEN 'FLOAT' WHEN 27 THEN 'DOUBLE PRECISION' WHEN 12 THEN 'DATE' "
-    "WHEN 13 THEN 'TIME' WHEN 35 THEN 'TIMESTAMP' WHEN 14 THEN 'CHAR(' || f.RDB$CHARACTER_LENGTH || ')' "
+    "WHEN 13 THEN 'TIME' WHEN 35 THEN 'TIMESTAMP' WHEN 23 THEN 'BOOLEAN' WHEN 14 THEN 'CHAR(' || "
+    "f.RDB$CHARACTER_LENGTH || ')' "
     "WHEN 37 THEN 'VARCHAR(' || f.RDB$CHARACTER_LENGTH || ')' WHEN 261 THEN IIF(f.RDB$FIELD_SUB_TYPE = 1, "
     "'BLOB SUB_TYPE TEXT', 'BLOB') ELSE 'TYPE ' || f.RDB$FIELD_TYPE END END";
 
@@ -197,7 +198,8 @@ TEST_P(FirebirdExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Schemas, FirebirdExample,
                          ::testing::Combine(::testing::Values(TFirebirdCase{"FIREBIRD15", false},
-                                                              TFirebirdCase{"FIREBIRD2", true}),
+                                                              TFirebirdCase{"FIREBIRD2", true},
+                                                              TFirebirdCase{"FIREBIRD3", true}),
                                             ::testing::Bool()),
                          [](const ::testing::TestParamInfo<std::tuple<TFirebirdCase, bool>>& info) {
                              return std::string(std::get<0>(info.param).Schema) +

@@ -37,6 +37,7 @@ QString MariaDefault(const TColumn& C) {
 struct TMariaCase {
     const char* Schema;
     TCommentKinds Comments;
+    bool Checks = false; // the schema writes check constraints (MySQL 8, MariaDB 10)
 };
 
 // Hostile: every comment of the model is one of HostileComments().
@@ -116,10 +117,14 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
             "r.constraint_name, r.referenced_table_name, r.update_rule, r.delete_rule;")),
         ExpectedForeignKeys(e, QStringLiteral("RESTRICT")));
 
-    // The MySQL schemas have no check constraints: none may appear, none may be half made.
-    EXPECT_EQ(db.Query(QStringLiteral("SELECT COUNT(*) FROM information_schema.check_constraints WHERE "
+    // The older MySQL schemas have no check constraints: none may appear, none may be half made. The
+    // newer ones keep every check, a column's named after its column.
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT CONCAT(table_name, ' ', constraint_name) FROM "
+                                      "information_schema.check_constraints WHERE "
                                       "constraint_schema = DATABASE();")),
-              QStringList{QStringLiteral("0")});
+              std::get<0>(GetParam()).Checks
+                  ? ExpectedChecks(e, [](const QString&, const QString& Column) { return Column; })
+                  : QStringList());
     EXPECT_EQ(db.Query(QStringLiteral("SELECT CONCAT(event_object_table, ' ', trigger_name) FROM "
                                       "information_schema.triggers WHERE trigger_schema = DATABASE();")),
               ExpectedTriggers(e));
@@ -163,12 +168,13 @@ TEST_P(MariaDBExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
 }
 
 // MySQL 3 keeps only table comments, 4 also column comments, 5 also index comments; no version
-// keeps view comments.
+// keeps view comments. MariaDB 10's schema writes check constraints.
 INSTANTIATE_TEST_SUITE_P(
     Schemas, MariaDBExample,
     ::testing::Combine(::testing::Values(TMariaCase{"MYSQL3", {true, false, false, false}},
                                          TMariaCase{"MYSQL4", {true, true, false, false}},
-                                         TMariaCase{"MYSQL5", {true, true, true, false}}),
+                                         TMariaCase{"MYSQL5", {true, true, true, false}},
+                                         TMariaCase{"MARIADB10", {true, true, true, false}, true}),
                        ::testing::Bool()),
     [](const ::testing::TestParamInfo<std::tuple<TMariaCase, bool>>& info) {
         return std::string(std::get<0>(info.param).Schema) +

@@ -233,12 +233,12 @@ TEST_P(PostgresExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
               (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Schemas, PostgresExample,
-                         ::testing::Combine(::testing::Values(TPgCase{"POSTGRESQL7", true},
-                                                              TPgCase{"POSTGRESQL8", true},
-                                                              TPgCase{"POSTGRESQL9", false}),
-                                            ::testing::Bool()),
-                         [](const ::testing::TestParamInfo<std::tuple<TPgCase, bool>>& info) {
-                             return std::string(std::get<0>(info.param).Schema) +
-                                    (std::get<1>(info.param) ? "_HostileComments" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Schemas, PostgresExample,
+    ::testing::Combine(::testing::Values(TPgCase{"POSTGRESQL7", true}, TPgCase{"POSTGRESQL8", true},
+                                         TPgCase{"POSTGRESQL9", false}, TPgCase{"POSTGRESQL12", false}),
+                       ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<TPgCase, bool>>& info) {
+        return std::string(std::get<0>(info.param).Schema) +
+               (std::get<1>(info.param) ? "_HostileComments" : "");
+    });

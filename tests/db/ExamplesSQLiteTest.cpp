@@ -1,6 +1,8 @@
 // The SQLite example model's scripts in the sqlite3 program: the create script runs unedited, the
-// catalog then holds what the model says, and the drop script leaves the file empty.
+// catalog then holds what the model says, and the drop script leaves the file empty. A table's storage
+// text makes a STRICT table of today's schema.
 #include "ExampleCatalog.h"
+#include "ModelBuilder.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -33,10 +35,11 @@ const char* const kColumns = "SELECT m.name || '.' || c.name || ' ' || c.type ||
 
 // With hostile comments (HostileComments()) as well: SQLite keeps no comments, but the scripts must
 // run and build the same database.
-class SQLiteExample : public ::testing::TestWithParam<bool> {};
+class SQLiteExample : public ::testing::TestWithParam<std::tuple<const char*, bool>> {};
 
 TEST_P(SQLiteExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
-    const TExample e(QStringLiteral("SQLITE3"), GetParam());
+    const auto& [schema, hostile] = GetParam();
+    const TExample e(QString::fromLatin1(schema), hostile);
     ASSERT_TRUE(e.Warnings.isEmpty()) << e.Warnings.join(u'\n').toStdString();
     QTemporaryDir dir;
     const TSqlite db(dir.filePath(QStringLiteral("shop.db")));
@@ -101,7 +104,36 @@ TEST_P(SQLiteExample, CreateScriptBuildsTheModelAndDropScriptRemovesIt) {
               QStringList{QStringLiteral("0")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Comments, SQLiteExample, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return std::string(info.param ? "Hostile" : "Plain");
+INSTANTIATE_TEST_SUITE_P(Comments, SQLiteExample,
+                         ::testing::Combine(::testing::Values("SQLITE3", "SQLITE3_37"), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, bool>>& info) {
+                             return std::string(std::get<0>(info.param)) +
+                                    (std::get<1>(info.param) ? "_Hostile" : "_Plain");
                          });
+
+// SQLite 3.37's schema writes a table's storage text after the table: a STRICT table, whose INTEGER and ANY
+// columns SQLite then checks, and a table without rowid.
+TEST(SQLiteToday, TheStorageTextMakesStrictAndRowidlessTables) {
+    TModelBuilder m(QStringLiteral("SQLITE3_37"));
+    m.Table(QStringLiteral("ACCOUNT"),
+            {QStringLiteral("ID INTEGER"), QStringLiteral("BALANCE INTEGER"), QStringLiteral("DATA ANY")})
+        .FStorage = QStringLiteral("STRICT");
+    m.Table(QStringLiteral("CODE"), {QStringLiteral("ID TEXT"), QStringLiteral("LABEL TEXT")}).FStorage =
+        QStringLiteral("WITHOUT ROWID");
+    TGenerateDatabaseConfig options;
+    options.SetOption(QStringLiteral("includeheaders"), false);
+    TScripter s(m.D, options);
+    s.SelectPage(*m.D.DesignPages()->MainPage());
+    s.Generate();
+    ASSERT_TRUE(s.Warnings().isEmpty()) << s.Warnings().join(u'\n').toStdString();
+    QTemporaryDir dir;
+    const TSqlite db(dir.filePath(QStringLiteral("today.db")));
+    const TRunResult created = db.Run(s.CreateSQL());
+    ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString() << s.CreateSQL().toStdString();
+    EXPECT_EQ(db.Query(QStringLiteral("SELECT name || ' ' || strict || ' ' || wr FROM pragma_table_list "
+                                      "WHERE schema = 'main' AND name NOT LIKE 'sqlite_%' ORDER BY name;")),
+              (QStringList{QStringLiteral("ACCOUNT 1 0"), QStringLiteral("CODE 0 1")}));
+    EXPECT_EQ(db.Run(QStringLiteral("INSERT INTO \"ACCOUNT\" VALUES (1, 10, 'any');")).ExitCode, 0);
+    EXPECT_NE(db.Run(QStringLiteral("INSERT INTO \"ACCOUNT\" VALUES (2, 'ten', 1);")).ExitCode, 0)
+        << "a STRICT table takes no text in an INTEGER column";
+}

@@ -146,7 +146,8 @@ inline TCliRun Cli(const QStringList& Args, const QString& Password = QString())
 // A scratch database of the system of SchemaId (SQLite for one without a server here).
 inline std::unique_ptr<TScratch> CreateScratch(const QString& SchemaId) {
     if (SchemaId.startsWith(u"POSTGRESQL")) return std::make_unique<TPgScratch>();
-    if (SchemaId.startsWith(u"MYSQL")) return std::make_unique<TMariaScratch>();
+    if (SchemaId.startsWith(u"MYSQL") || SchemaId.startsWith(u"MARIADB"))
+        return std::make_unique<TMariaScratch>();
     if (SchemaId.startsWith(u"FIREBIRD")) return std::make_unique<TFirebirdScratch>();
     return std::make_unique<TSqliteScratch>();
 }

@@ -1,6 +1,7 @@
 // entiva-cli generate --connect and sql on every system here: the example built by its own generated
-// script compares equal with its model; five statements with one failure stop at it or go on; a
-// one-second time-out stops a slow statement on the server.
+// script compares equal with its model, in the system's older schema and in today's, and reverse without
+// --dbms reads into today's; five statements with one failure stop at it or go on; a one-second
+// time-out stops a slow statement on the server.
 #include "ExampleCatalog.h"
 #include "ScratchDatabases.h"
 
@@ -18,6 +19,7 @@ struct TSystem {
     const char* SchemaId;
     const char* HostVariable; // none for SQLite
     const char* Slow;         // a statement that keeps the server busy for long
+    const char* Newest;       // the schema of the version that runs here
 };
 
 class SqlConnect : public ::testing::TestWithParam<TSystem> {
@@ -58,6 +60,37 @@ TEST_P(SqlConnect, TheGeneratedDatabaseComparesEqualWithItsModel) {
     EXPECT_EQ(compared.Out, QString());
 }
 
+// The example of today's schema builds through entiva-cli and compares equal; a database read without
+// --dbms becomes a model of that schema, which compares equal with the database it came from.
+TEST_P(SqlConnect, TodaysSchemaBuildsComparesAndIsWhatReverseChooses) {
+    if (!Db) return;
+    TExample model(QString::fromLatin1(GetParam().Newest));
+    ASSERT_TRUE(model.Warnings.isEmpty()) << model.Warnings.join(u'\n').toStdString();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("shop.ntm"));
+    model.Designer.SaveToFile(file);
+    const TCliRun built =
+        Cli({QStringLiteral("generate"), file, QStringLiteral("--connect"), Db->Url()}, Db->Password());
+    ASSERT_EQ(built.ExitCode, 0) << built.Err.toStdString();
+    const TCliRun compared =
+        Cli({QStringLiteral("compare"), file, QStringLiteral("--connect"), Db->Url()}, Db->Password());
+    EXPECT_EQ(compared.ExitCode, 0) << compared.Out.toStdString() << compared.Err.toStdString();
+    EXPECT_EQ(compared.Out, QString());
+
+    const QString reversed = dir.filePath(QStringLiteral("reversed.ntm"));
+    const TCliRun read = Cli(
+        {QStringLiteral("reverse"), QStringLiteral("--connect"), Db->Url(), QStringLiteral("-o"), reversed},
+        Db->Password());
+    ASSERT_EQ(read.ExitCode, 0) << read.Err.toStdString();
+    TDbDesigner back(ShippedSchemas());
+    back.LoadFromFile(reversed);
+    EXPECT_EQ(back.Model()->FSchemaId, QString::fromLatin1(GetParam().Newest));
+    const TCliRun again =
+        Cli({QStringLiteral("compare"), reversed, QStringLiteral("--connect"), Db->Url()}, Db->Password());
+    EXPECT_EQ(again.ExitCode, 0) << again.Out.toStdString() << again.Err.toStdString();
+    EXPECT_EQ(again.Out, QString());
+}
+
 TEST_P(SqlConnect, FiveStatementsWithOneFailureStopOrGoOn) {
     if (!Db) return;
     const TCliRun stopped = Sql({QStringLiteral("-c"), kFive});
@@ -95,12 +128,14 @@ TEST_P(SqlConnect, AOneSecondTimeOutStopsASlowStatement) {
 INSTANTIATE_TEST_SUITE_P(
     Systems, SqlConnect,
     ::testing::Values(
-        TSystem{"PostgreSQL", "POSTGRESQL9", "ENTIVA_PG_HOST",
-                "SELECT pg_sleep(5) FROM (VALUES (1)) AS item"},
-        TSystem{"MariaDB", "MYSQL5", "ENTIVA_MYSQL_HOST", "SELECT BENCHMARK(4000000000, SHA1('entiva'))"},
+        TSystem{"PostgreSQL", "POSTGRESQL9", "ENTIVA_PG_HOST", "SELECT pg_sleep(5) FROM (VALUES (1)) AS item",
+                "POSTGRESQL12"},
+        TSystem{"MariaDB", "MYSQL5", "ENTIVA_MYSQL_HOST", "SELECT BENCHMARK(4000000000, SHA1('entiva'))",
+                "MARIADB10"},
         TSystem{"SQLite", "SQLITE3", nullptr,
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10000000000) "
-                "SELECT MAX(i) FROM n"},
+                "SELECT MAX(i) FROM n",
+                "SQLITE3_37"},
         TSystem{"Firebird", "FIREBIRD2", "ENTIVA_FB_HOST",
-                "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d"}),
+                "SELECT COUNT(*) FROM RDB$FIELDS a, RDB$FIELDS b, RDB$FIELDS c, RDB$FIELDS d", "FIREBIRD3"}),
     [](const ::testing::TestParamInfo<TSystem>& Info) { return std::string(Info.param.Name); });

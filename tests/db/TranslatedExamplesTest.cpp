@@ -1,8 +1,11 @@
 // Each example model translated to each system that runs here: the create script of the result runs
 // on the real server unedited, its drop script removes it again, and every trigger, check constraint,
 // routine, view and counter the result does not carry over is named by a message of the translation.
+// For today's versions on the servers the database built also compares equal with the translated model.
 #include "ExampleCatalog.h"
 #include "ScratchDatabases.h"
+
+#include "ReverseTestUtils.h"
 
 #include "checks/ModelTranslation.h"
 #include "checks/Validate.h"
@@ -21,6 +24,7 @@ struct TTarget {
     const char* Schema;
     const char* HostVariable; // none: embedded
     const char* System;
+    bool CompareBack = false;
 };
 
 // The messages that say something was not carried over.
@@ -96,6 +100,10 @@ TEST_P(TranslatedExample, RunsOnTheServerAndNamesEveryLoss) {
     if (HasFailure()) return;
     const TRunResult created = db->Run(s.CreateSQL());
     ASSERT_EQ(created.ExitCode, 0) << created.Err.toStdString() << "\n" << s.CreateSQL().toStdString();
+    if (target.CompareBack) {
+        const auto connection = reversetest::Connect(db->Url(), db->Password());
+        reversetest::ExpectNoDifference(d, *connection);
+    }
     const TRunResult dropped = db->Run(s.DropSQL());
     EXPECT_EQ(dropped.ExitCode, 0) << dropped.Err.toStdString() << "\n" << s.DropSQL().toStdString();
 }
@@ -108,7 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
                        ::testing::Values(TTarget{"POSTGRESQL9", "ENTIVA_PG_HOST", "PostgreSQL"},
                                          TTarget{"MYSQL5", "ENTIVA_MYSQL_HOST", "MariaDB"},
                                          TTarget{"SQLITE3", nullptr, "SQLite"},
-                                         TTarget{"FIREBIRD2", "ENTIVA_FB_HOST", "Firebird"})),
+                                         TTarget{"FIREBIRD2", "ENTIVA_FB_HOST", "Firebird"},
+                                         TTarget{"POSTGRESQL12", "ENTIVA_PG_HOST", "PostgreSQL", true},
+                                         TTarget{"MARIADB10", "ENTIVA_MYSQL_HOST", "MariaDB", true},
+                                         // MySQL 8's scripts in the dialect the two share, on MariaDB.
+                                         TTarget{"MYSQL8", "ENTIVA_MYSQL_HOST", "MariaDB"},
+                                         // Not compared: SQLite's comparison reads the model itself,
+                                         // which keeps the triggers the translation stopped generating.
+                                         TTarget{"SQLITE3_37", nullptr, "SQLite"},
+                                         TTarget{"FIREBIRD3", "ENTIVA_FB_HOST", "Firebird", true})),
     [](const auto& info) {
         return QString(std::get<0>(info.param)).remove(QStringLiteral(".ntm")).toStdString() + "_to_" +
                std::get<1>(info.param).Schema;

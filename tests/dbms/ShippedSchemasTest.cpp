@@ -166,9 +166,19 @@ TEST(ShippedSchemaFiles, AutoIncrementComesOutTheWayTheSystemDoesIt) {
         const char* becomes;
     };
     const Case cases[] = {
-        {"MYSQL5", "INTEGER", "INT"},       {"MYSQL3", "SERIAL", "INT"},
-        {"POSTGRESQL8", "INT", "SERIAL"},   {"POSTGRESQL7", "BIGINT", "BIGSERIAL"},
-        {"FIREBIRD2", "SERIAL", "INTEGER"}, {"FIREBIRD15", "INT", "INTEGER"},
+        {"MYSQL5", "INTEGER", "INT"},
+        {"MYSQL3", "SERIAL", "INT"},
+        {"POSTGRESQL8", "INT", "SERIAL"},
+        {"POSTGRESQL7", "BIGINT", "BIGSERIAL"},
+        {"FIREBIRD2", "SERIAL", "INTEGER"},
+        {"FIREBIRD15", "INT", "INTEGER"},
+        // Today's versions: identity columns where the system has them, PostgreSQL's serials kept.
+        {"POSTGRESQL12", "INT", "INTEGER"},
+        {"POSTGRESQL12", "SERIAL", "SERIAL"},
+        {"MARIADB10", "INTEGER", "INT"},
+        {"FIREBIRD3", "SERIAL", "INTEGER"},
+        {"ORACLE19C", "BIGINT", "NUMBER"},
+        {"MSSQLSERVER2019", "INTEGER", "INT"},
     };
     for (const Case& c : cases) {
         const TSchema* s = Shipped().FindSchema(QString::fromLatin1(c.schema));
@@ -184,4 +194,41 @@ TEST(ShippedSchemaFiles, AutoIncrementComesOutTheWayTheSystemDoesIt) {
               QStringLiteral("#TRIGGER#"));
     EXPECT_TRUE(firebird->FUseGenerators);
     EXPECT_TRUE(firebird->FAutoIncrementTriggerCode.contains(QStringLiteral("GEN_ID(%AUTO_INCREMENT%, 1)")));
+    for (const char* id : {"POSTGRESQL12", "FIREBIRD3", "FIREBIRD4", "ORACLE19C"}) {
+        const TSchema* s = Shipped().FindSchema(QString::fromLatin1(id));
+        ASSERT_NE(s, nullptr) << id;
+        EXPECT_TRUE(s->FAutoIncrementIdentityCode.startsWith(QStringLiteral("GENERATED "))) << id;
+        EXPECT_TRUE(s->FAutoIncrementTriggerCode.isEmpty()) << id;
+    }
+}
+
+// The family of an identifier is its system without the version; MariaDB's is MySQL's. Lists of
+// choices offer today's versions first.
+TEST(ShippedSchemaFiles, TodaysVersionsComeFirstAndKeepTheirSystemsFamily) {
+    const std::pair<const char*, const char*> families[] = {{"POSTGRESQL9", "POSTGRESQL"},
+                                                            {"POSTGRESQL12", "POSTGRESQL"},
+                                                            {"MARIADB10", "MYSQL"},
+                                                            {"MYSQL8", "MYSQL"},
+                                                            {"SQLITE3", "SQLITE"},
+                                                            {"SQLITE3_37", "SQLITE"},
+                                                            {"ORACLE10G", "ORACLE"},
+                                                            {"ORACLE19C", "ORACLE"},
+                                                            {"INTERBASEXE", "INTERBASE"},
+                                                            {"INTERBASE2009", "INTERBASE"},
+                                                            {"MSSQLSERVER2019", "MSSQLSERVER"},
+                                                            {"DB2UD9", "DB"}};
+    for (const auto& [id, family] : families)
+        EXPECT_EQ(SchemaSystemFamily(QString::fromLatin1(id)), QString::fromLatin1(family)) << id;
+
+    const std::vector<TSchema*> choices = Shipped().ListSchemasForChoice();
+    ASSERT_EQ(int(choices.size()), Shipped().Count());
+    const auto today = [](const TSchema* s) { return CurrentSchemaIds().contains(s->FSchemaId); };
+    for (size_t i = 0; i < choices.size(); ++i) {
+        EXPECT_EQ(today(choices[i]), qsizetype(i) < CurrentSchemaIds().size()) << Id(*choices[i]);
+        if (i > 0 && today(choices[i - 1]) == today(choices[i])) {
+            EXPECT_LE(choices[i - 1]->FSchemaName.compare(choices[i]->FSchemaName, Qt::CaseInsensitive), 0)
+                << Id(*choices[i]);
+        }
+    }
+    EXPECT_EQ(choices.front()->FSchemaName, QStringLiteral("Firebird 3"));
 }

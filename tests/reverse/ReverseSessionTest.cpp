@@ -345,7 +345,8 @@ TEST_F(ReverseSQLite, TheCommandWritesTheModelOrNothingWithExit2) {
     EXPECT_EQ(ok.ExitCode, 0) << ok.Err.toStdString();
     TDbDesigner model(ShippedSchemas());
     model.LoadFromFile(out);
-    EXPECT_EQ(model.Schema()->FSchemaId, QStringLiteral("SQLITE3"));
+    // Without --dbms: the newest schema of SQLite that the library here (3.37 or later) runs.
+    EXPECT_EQ(model.Schema()->FSchemaId, QStringLiteral("SQLITE3_37"));
     EXPECT_EQ(model.TableDataList()->Count(), 16);
     EXPECT_EQ(model.ViewDataList()->Count(), 4);
 

@@ -132,7 +132,7 @@ TEST(ExampleScripts, SqlServerScriptsPassAnIndependentParser) {
     }
     QTemporaryDir dir;
     QStringList files;
-    for (const char* id : {"MSSQLSERVER2005", "MSSQLSERVER2008", "MSSQLSERVER2012"}) {
+    for (const char* id : {"MSSQLSERVER2005", "MSSQLSERVER2008", "MSSQLSERVER2012", "MSSQLSERVER2019"}) {
         const auto [create, drop] = ShopScripts(QString::fromLatin1(id));
         for (const auto& [suffix, text] : {std::pair{"_create.sql", create}, std::pair{"_drop.sql", drop}}) {
             const QString file = dir.filePath(QString::fromLatin1(id) + QString::fromLatin1(suffix));
