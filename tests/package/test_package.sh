@@ -190,7 +190,7 @@ expected="entiva-cli ge: generate
 entiva-cli generate : a.ntm
 entiva-cli generate a.ntm -o : b.sql
 entiva-cli export-image a.ntm -o : c.png
-entiva-cli translate a.ntm --to POSTGRESQL: POSTGRESQL7 POSTGRESQL8 POSTGRESQL9
+entiva-cli translate a.ntm --to POSTGRESQL: POSTGRESQL12 POSTGRESQL7 POSTGRESQL8 POSTGRESQL9
 entiva-cli compare a.ntm --alter-script x.sql --no: --no-scratch
 entiva-cli archive a.ntm r: restore"
 [ "$completions" = "$expected" ] || fail "completions differ from: $expected"
