@@ -32,7 +32,8 @@ inline TReplayRun Replay(TCatalogId Id, const QString& Recording, const QStringL
     TReplaySource source(recording, QStringLiteral("QODBC"));
     run.Catalog = CreateCatalog(Id);
     run.Catalog->Open(ShippedSchemas(),
-                      OwnSchema ? ShippedSchemas().FindSchema(run.Catalog->SourceSchemaId()) : nullptr, source);
+                      OwnSchema ? ShippedSchemas().FindSchema(run.Catalog->SourceSchemaId()) : nullptr,
+                      source);
     run.Catalog->FOnCatalogProgress = [&run](const QString& Text) { run.Progress << Text; };
     run.Catalog->FSchemaFilter = Schemas;
     run.Catalog->PrepareAll();
