@@ -116,6 +116,11 @@ TEST_F(CatalogCli, ReadsAnOdbcSourceWithTheReaderOfTheNamedSystem) {
     WriteTextFile(ini, QStringLiteral("[EntivaCliSource]\nDriver=SQLite3\nDatabase=") + FFile + u'\n');
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("ODBCINI"), ini);
+    // The SQLite ODBC driver keeps what it read of odbc.ini to the end: under the sanitizers that would
+    // be the driver's leak, not the program's, and fail the run.
+    const QString sanitizer = env.value(QStringLiteral("ASAN_OPTIONS"));
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               (sanitizer.isEmpty() ? QString() : sanitizer + u':') + QStringLiteral("detect_leaks=0"));
     const QStringList connect = {QStringLiteral("catalog"), QStringLiteral("--connect"),
                                  QStringLiteral("odbc:EntivaCliSource")};
     const TCli general = RunCli(connect, env);
