@@ -10,6 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <random>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -19,6 +21,10 @@ constexpr int kSlotGap = 12;   // between a passing line and its neighbours
 constexpr int kTrackStep = 10; // between parallel runs in a channel
 constexpr int kStub = 24;      // the straight end of a line at a box, where its symbol is drawn
 constexpr int kOrderSweeps = 12;
+// Small groups are laid out several times from different first orders and the layout whose lines cross
+// least is kept; the number of tries shrinks with the group so that the work stays near a fixed budget.
+constexpr unsigned kMostTries = 96;
+constexpr size_t kTryBudget = 3000; // boxes laid out in all tries of one group
 
 // One element of a layer: a box of the group or the slot of a line passing through.
 struct TElement {
@@ -57,9 +63,13 @@ public:
     }
 
     // Positions (top-left, the group at (0, 0)) of its boxes and the routes of its lines.
-    void Run() {
-        AssignLayers();
-        BuildChains();
+    // Variant 0 wraps wide layers and starts the ordering breadth first in the boxes' own order; odd
+    // variants leave the layers as they are, and the others start from a shuffled order, so that the
+    // caller can keep the variant whose lines cross least.
+    void Run(unsigned Variant = 0) {
+        FUnwrapped = Variant % 2 == 1;
+        AssignLayers(!FUnwrapped);
+        BuildChains(Variant / 2);
         OrderLayers();
         AssignX();
         AssignY();
@@ -67,6 +77,7 @@ public:
 
     // Laid out on its side: the layers run from left to right (the sizes given were turned round).
     bool FSideways = false;
+    bool FUnwrapped = false; // wide layers were left as they are
 
     QSize Size() const { return FSideways ? FSize.transposed() : FSize; }
     void Emit(QPoint Offset, TGraphLayout& Out) const {
@@ -84,6 +95,29 @@ public:
         }
     }
 
+    // The crossings of the group's routes, whether its layers were left unwrapped (which is kept only for
+    // fewer crossings) and the routes' total length, by which variants are compared.
+    std::tuple<int, bool, long long> Cost() const {
+        std::vector<QRect> boxes(FLocal.size());
+        for (const TElement& e : FElements)
+            if (e.Box >= 0)
+                boxes[size_t(Local(e.Box))] = QRect(int(std::lround(e.X - e.Width / 2.0)),
+                                                    FLayerTop[size_t(e.Layer)], e.Width, e.Height);
+        std::vector<TLayoutEdge> edges;
+        std::vector<std::vector<QPointF>> routes;
+        long long length = 0;
+        for (size_t c = 0; c < FChains.size(); ++c) {
+            const TLayoutEdge& edge = FEdges[size_t(FChains[c].Edge)];
+            edges.push_back({Local(edge.Parent), Local(edge.Child)});
+            routes.emplace_back();
+            for (size_t p = 0; p < FRoutes[c].size(); ++p) {
+                routes.back().emplace_back(FRoutes[c][p]);
+                if (p > 0) length += (FRoutes[c][p] - FRoutes[c][p - 1]).manhattanLength();
+            }
+        }
+        return {MeasureLayout(boxes, edges, routes).Crossings, FUnwrapped, length};
+    }
+
 private:
     int Local(int Box) const { return FLocal.at(Box); }
     int Gap(const TElement& A, const TElement& B) const {
@@ -91,7 +125,7 @@ private:
     }
 
     // --- layers
-    void AssignLayers() {
+    void AssignLayers(bool Wrap) {
         const int n = int(FElements.size());
         std::vector<std::vector<int>> out(static_cast<size_t>(n)), in(static_cast<size_t>(n));
         // Depth-first search: an edge back to a box on the stack is turned round.
@@ -148,7 +182,7 @@ private:
                 nearest = std::min(nearest, FElements[size_t(w)].Layer);
             FElements[size_t(*it)].Layer = nearest - 1;
         }
-        WrapLayers(out);
+        if (Wrap) WrapLayers(out);
     }
 
     // A layer wider than the group should be hands the boxes that may go lower (no child right below) on
@@ -175,16 +209,17 @@ private:
             int width = 0;
             for (int v : members)
                 width += FElements[size_t(v)].Width + FOptions.Spacing / 2;
-            // Boxes without children move first, then those whose children lie two layers lower.
+            // Boxes without children move first (from the back of the list), then those whose children
+            // lie two layers lower; a box with a child right below stays.
             std::stable_sort(members.begin(), members.end(),
-                             [&](int a, int b) { return Out[size_t(a)].size() < Out[size_t(b)].size(); });
+                             [&](int a, int b) { return Out[size_t(a)].size() > Out[size_t(b)].size(); });
             size_t kept = members.size();
-            while (width > limit && kept > 1) {
-                const int v = members[kept - 1];
+            for (size_t i = members.size(); i-- > 0 && width > limit && kept > 1;) {
+                const int v = members[i];
                 bool movable = true;
                 for (int w : Out[size_t(v)])
                     movable = movable && FElements[size_t(w)].Layer > layer + 1;
-                if (!movable) break;
+                if (!movable) continue;
                 FElements[size_t(v)].Layer = layer + 1;
                 width -= FElements[size_t(v)].Width + FOptions.Spacing / 2;
                 --kept;
@@ -199,7 +234,7 @@ private:
     }
 
     // --- slots for long lines, and the layer lists
-    void BuildChains() {
+    void BuildChains(unsigned Variant) {
         for (int edge : FGroupEdges) {
             auto [u, v] = Ends(edge);
             TChain chain;
@@ -224,20 +259,31 @@ private:
             layers = std::max(layers, e.Layer + 1);
         FLayers.assign(size_t(layers), {});
         // First order: breadth first from the top layer's boxes, so neighbours start close.
+        std::vector<int> starts(FElements.size());
+        std::iota(starts.begin(), starts.end(), 0);
+        std::minstd_rand random(Variant);
+        const auto shuffle = [&](std::vector<int>& List) {
+            if (Variant == 0) return;
+            for (size_t i = List.size(); i > 1; --i)
+                std::swap(List[i - 1], List[random() % i]);
+        };
+        shuffle(starts);
         std::vector<bool> seen(FElements.size());
         std::vector<int> queue;
-        for (int v = 0; v < int(FElements.size()); ++v) {
+        for (int v : starts) {
             if (seen[size_t(v)] || FElements[size_t(v)].Box < 0) continue;
             queue.push_back(v);
             seen[size_t(v)] = true;
             for (size_t i = queue.size() - 1; i < queue.size(); ++i) {
                 const TElement& e = FElements[size_t(queue[i])];
-                for (const auto* list : {&e.Down, &e.Up})
-                    for (int w : *list)
-                        if (!seen[size_t(w)]) {
-                            seen[size_t(w)] = true;
-                            queue.push_back(w);
-                        }
+                std::vector<int> next = e.Down;
+                next.insert(next.end(), e.Up.begin(), e.Up.end());
+                shuffle(next);
+                for (int w : next)
+                    if (!seen[size_t(w)]) {
+                        seen[size_t(w)] = true;
+                        queue.push_back(w);
+                    }
             }
         }
         for (int v : queue)
@@ -676,8 +722,14 @@ TPacking Pack(const std::vector<TBlock>& Groups, const std::vector<TBlock>& Lone
 
 } // namespace
 
-TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
-                         const TLayoutOptions& Options) {
+namespace {
+
+// The page laid out; Unwrapped allows groups whose layers are left unwrapped where that saves crossings,
+// and tells whether one was chosen. PageSize is the size of the packed whole.
+TGraphLayout LayoutPage(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
+                        const TLayoutOptions& Options, bool& Unwrapped, QSize& PageSize) {
+    const bool allowUnwrapped = Unwrapped;
+    Unwrapped = false;
     const int n = int(Sizes.size());
     TGraphLayout result;
     result.Positions.assign(size_t(n), QPoint());
@@ -707,21 +759,38 @@ TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLay
             lone.push_back({Sizes[size_t(boxes.front())], -1, boxes.front()});
             continue;
         }
-        groups.push_back(
-            std::make_unique<TLayeredGroup>(boxes, Sizes, Edges, groupEdges[size_t(root)], Options));
-        groups.back()->Run();
-        // A group much taller than wide (a long chain of layers) may read better on its side.
+        // The variant whose lines cross least, then the shortest; small groups try several orders.
+        const auto layOut = [&](const std::vector<QSize>& GroupSizes, bool Sideways) {
+            const unsigned variants = unsigned(std::clamp<size_t>(kTryBudget / boxes.size(), 1, kMostTries));
+            std::unique_ptr<TLayeredGroup> best;
+            std::tuple<int, bool, long long> bestCost;
+            for (unsigned variant = 0; variant < variants; ++variant) {
+                auto group = std::make_unique<TLayeredGroup>(boxes, GroupSizes, Edges,
+                                                             groupEdges[size_t(root)], Options);
+                group->FSideways = Sideways;
+                group->Run(variant);
+                if (group->FUnwrapped && !allowUnwrapped) continue;
+                const auto cost = variants > 1 ? group->Cost() : std::tuple(0, false, 0LL);
+                if (!best || cost < bestCost) {
+                    best = std::move(group);
+                    bestCost = cost;
+                }
+                if (std::get<0>(bestCost) == 0) break;
+            }
+            return best;
+        };
+        groups.push_back(layOut(Sizes, false));
+        // A group much taller than wide (a long chain of layers), or much wider than tall (many roots that
+        // no wrapping can move), may read better on its side.
         const QSize size = groups.back()->Size();
-        if (size.width() * 2 < size.height()) {
-            auto sideways =
-                std::make_unique<TLayeredGroup>(boxes, turned, Edges, groupEdges[size_t(root)], Options);
-            sideways->FSideways = true;
-            sideways->Run();
+        if (size.width() * 2 < size.height() || size.height() * 2 < size.width()) {
+            auto sideways = layOut(turned, true);
             const auto misfit = [&Options](QSize S) {
                 return std::abs(std::log(double(S.width()) / std::max(1, S.height()) / Options.Aspect));
             };
             if (misfit(sideways->Size()) < misfit(size)) groups.back() = std::move(sideways);
         }
+        Unwrapped = Unwrapped || groups.back()->FUnwrapped;
         groupBlocks.push_back({groups.back()->Size(), int(groups.size()) - 1, -1});
     }
     std::stable_sort(groupBlocks.begin(), groupBlocks.end(),
@@ -755,7 +824,41 @@ TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLay
         groups[size_t(groupBlocks[i].Group)]->Emit(best.At[i], result);
     for (size_t i = 0; i < lone.size(); ++i)
         result.Positions[size_t(lone[i].Box)] = best.At[groupBlocks.size() + i];
+    PageSize = best.Size;
     return result;
+}
+
+} // namespace
+
+TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
+                         const TLayoutOptions& Options) {
+    // Groups with unwrapped layers may cross less, but only while the whole keeps a screen's shape. When it
+    // does not, the boxes without lines go below the groups rather than beside them (or the other way
+    // round), and then the layers are wrapped: the first of these that fits, else the nearest.
+    const auto fits = [](QSize S) { return S.width() <= 2 * S.height() && S.height() <= 2 * S.width(); };
+    const auto misfit = [](QSize S) {
+        return std::abs(std::log(double(S.width()) / std::max(1, S.height())));
+    };
+    TLayoutOptions flipped = Options;
+    flipped.GridInColumns = !Options.GridInColumns;
+    const std::pair<const TLayoutOptions*, bool> tries[] = {
+        {&Options, true}, {&flipped, true}, {&Options, false}, {&flipped, false}};
+    TGraphLayout layout;
+    QSize size;
+    bool anyUnwrapped = false;
+    for (const auto& [options, allowUnwrapped] : tries) {
+        if (!allowUnwrapped && !anyUnwrapped) break; // the same layouts again
+        bool unwrapped = allowUnwrapped;
+        QSize other;
+        TGraphLayout next = LayoutPage(Sizes, Edges, *options, unwrapped, other);
+        anyUnwrapped = anyUnwrapped || unwrapped;
+        if (layout.Positions.empty() || misfit(other) < misfit(size)) {
+            layout = std::move(next);
+            size = other;
+        }
+        if (fits(size)) break;
+    }
+    return layout;
 }
 
 std::optional<QPoint> FreeLabelPlace(const std::vector<QPoint>& Route, QSize Size, TLabelAnchor Anchor,

@@ -4,9 +4,13 @@
 //   2. the model's script builds a database whose catalog holds the same facts (CatalogFacts.h);
 //   3. the model compares equal with that copy too;
 //   4. after a column is added on either side, the alter script run with the client makes the next
-//      comparison empty.
+//      comparison empty;
+//   5. the page that reverse engineering laid out has no overlapping boxes, no line through a box, no
+//      label over a box or label, no more crossings than dot's layout of the same tables and a screen's
+//      shape.
 #include "CatalogFacts.h"
 #include "CsvRoundTrip.h"
+#include "LayoutMeasure.h"
 #include "ScratchDatabases.h"
 
 #include "ReverseTestUtils.h"
@@ -167,6 +171,23 @@ TEST_P(Corpora, SurviveTheRoundTrip) {
     const TRunResult alter = copy->Run(ClientText(corpus, script));
     ASSERT_EQ(alter.ExitCode, 0) << alter.Err.toStdString() << script.toStdString();
     ExpectNoDifference(*reversed.Model, *target);
+}
+
+TEST_P(Corpora, AreLaidOutReadably) {
+    std::unique_ptr<TScratch> original;
+    std::unique_ptr<TConnection> source;
+    TReversed reversed;
+    ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
+    const layouttest::TPageGeometry g = layouttest::Geometry(*reversed.Model->DesignPages()->MainPage());
+    const TLayoutMetrics ours = MeasureLayout(g.Boxes, g.Edges, g.Routes);
+    EXPECT_EQ(ours.Overlaps, 0);
+    EXPECT_EQ(ours.LinesThroughBoxes, 0);
+    EXPECT_EQ(layouttest::LabelCollisions(g), 0);
+    EXPECT_GE(ours.Aspect(), 0.5);
+    EXPECT_LE(ours.Aspect(), 2.0);
+    if (const std::optional<TLayoutMetrics> dot = layouttest::DotMetrics(g)) {
+        EXPECT_LE(ours.Crossings, dot->Crossings);
+    }
 }
 
 // The columns and keys of the reversed model, written as column and key files and read into a fresh
