@@ -25,6 +25,7 @@ constexpr int kOrderSweeps = 12;
 // least is kept; the number of tries shrinks with the group so that the work stays near a fixed budget.
 constexpr unsigned kMostTries = 96;
 constexpr size_t kTryBudget = 3000; // boxes laid out in all tries of one group
+constexpr int kScreenWidth = 1920;
 
 // One element of a layer: a box of the group or the slot of a line passing through.
 struct TElement {
@@ -182,19 +183,16 @@ private:
                 nearest = std::min(nearest, FElements[size_t(w)].Layer);
             FElements[size_t(*it)].Layer = nearest - 1;
         }
-        if (Wrap) WrapLayers(out);
+        if (Wrap) {
+            WrapLayers(out);
+            LiftRoots(in);
+        }
     }
 
     // A layer wider than the group should be hands the boxes that may go lower (no child right below) on
     // to the next layer, the narrowest first kept.
     void WrapLayers(const std::vector<std::vector<int>>& Out) {
-        double area = 0;
-        int widest = 0;
-        for (const TElement& e : FElements) {
-            area += double(e.Width + FOptions.Spacing / 2) * (e.Height + FOptions.Spacing);
-            widest = std::max(widest, e.Width);
-        }
-        const int limit = std::max(widest, int(std::sqrt(area * FOptions.Aspect)));
+        const int limit = WidthLimit();
         for (int layer = 0;; ++layer) {
             std::vector<int> members;
             for (int v = 0; v < int(FElements.size()); ++v)
@@ -225,6 +223,58 @@ private:
                 --kept;
             }
         }
+    }
+
+    // A layer still far wider than the group should be (its boxes all have a child right below) lifts the
+    // boxes whose parents lie two layers higher, or that have none, to the layer above, roots first, until
+    // it is narrow enough; a lifted root may open a new layer at the top. A layer only a little too wide
+    // stays: the lines that lifting lengthens cost more than the width.
+    void LiftRoots(const std::vector<std::vector<int>>& In) {
+        const int limit = WidthLimit();
+        int bottom = 0;
+        for (const TElement& e : FElements)
+            bottom = std::max(bottom, e.Layer);
+        for (int layer = bottom, top = 0; layer >= top; --layer) {
+            std::vector<int> members;
+            int width = 0;
+            for (int v = 0; v < int(FElements.size()); ++v)
+                if (FElements[size_t(v)].Layer == layer) {
+                    members.push_back(v);
+                    width += FElements[size_t(v)].Width + FOptions.Spacing / 2;
+                }
+            if (width <= 2 * limit) continue;
+            // Roots first (from the back of the list), then boxes with fewer parents.
+            std::stable_sort(members.begin(), members.end(),
+                             [&](int a, int b) { return In[size_t(a)].size() > In[size_t(b)].size(); });
+            size_t kept = members.size();
+            for (size_t i = members.size(); i-- > 0 && width > limit && kept > 1;) {
+                const int v = members[i];
+                bool movable = true;
+                for (int u : In[size_t(v)])
+                    movable = movable && FElements[size_t(u)].Layer < layer - 1;
+                if (!movable) continue;
+                FElements[size_t(v)].Layer = layer - 1;
+                top = std::min(top, layer - 1);
+                width -= FElements[size_t(v)].Width + FOptions.Spacing / 2;
+                --kept;
+            }
+        }
+        int top = 0;
+        for (const TElement& e : FElements)
+            top = std::min(top, e.Layer);
+        for (TElement& e : FElements)
+            e.Layer -= top;
+    }
+
+    // How wide a layer may grow: the width of a screen-shaped group of the same area.
+    int WidthLimit() const {
+        double area = 0;
+        int widest = 0;
+        for (const TElement& e : FElements) {
+            area += double(e.Width + FOptions.Spacing / 2) * (e.Height + FOptions.Spacing);
+            widest = std::max(widest, e.Width);
+        }
+        return std::max(widest, int(std::sqrt(area * FOptions.Aspect)));
     }
 
     std::pair<int, int> Ends(int Edge) const {
@@ -835,7 +885,11 @@ TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLay
     // Groups with unwrapped layers may cross less, but only while the whole keeps a screen's shape. When it
     // does not, the boxes without lines go below the groups rather than beside them (or the other way
     // round), and then the layers are wrapped: the first of these that fits, else the nearest.
-    const auto fits = [](QSize S) { return S.width() <= 2 * S.height() && S.height() <= 2 * S.width(); };
+    // A page that fits on a screen reads in any shape.
+    const auto fits = [](QSize S) {
+        return std::max(S.width(), S.height()) <= kScreenWidth ||
+               (S.width() <= 2 * S.height() && S.height() <= 2 * S.width());
+    };
     const auto misfit = [](QSize S) {
         return std::abs(std::log(double(S.width()) / std::max(1, S.height())));
     };

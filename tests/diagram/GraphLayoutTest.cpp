@@ -28,6 +28,22 @@ std::vector<TLayoutEdge> Star(int Children) {
     return edges;
 }
 
+// A table that refers to Parents lookup tables: a first layer that no wrapping below can narrow.
+std::vector<TLayoutEdge> ManyParents(int Parents) {
+    std::vector<TLayoutEdge> edges;
+    for (int i = 1; i <= Parents; ++i)
+        edges.push_back({i, 0});
+    return edges;
+}
+
+// A hub with Children children, every other one with a child of its own: only the leaves may wrap.
+std::vector<TLayoutEdge> HubWithGrandchildren(int Children) {
+    std::vector<TLayoutEdge> edges = Star(Children);
+    for (int i = 1; i <= Children; i += 2)
+        edges.push_back({i, Children + 1 + i / 2});
+    return edges;
+}
+
 std::vector<TLayoutEdge> Grid(int Side) {
     std::vector<TLayoutEdge> edges;
     for (int r = 0; r < Side; ++r)
@@ -90,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TCase{"chain", 6, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}}, 0, true},
                       TCase{"tree", 7, {{0, 1}, {0, 2}, {1, 3}, {1, 4}, {2, 5}, {2, 6}}, 0},
                       // One lookup table that thirty tables refer to: too wide for one layer, it wraps.
-                      TCase{"star", 31, Star(30), 0},
+                      TCase{"star", 31, Star(30), 0}, TCase{"many parents", 21, ManyParents(20), 0},
+                      TCase{"hub with grandchildren", 31, HubWithGrandchildren(20), 0},
                       // A link table between two parents, and a diamond.
                       TCase{"diamond", 5, {{0, 1}, {0, 2}, {1, 3}, {2, 3}, {3, 4}, {4, 0}}, 1, true},
                       TCase{"cycle", 3, {{0, 1}, {1, 2}, {2, 0}}, 0, true},
