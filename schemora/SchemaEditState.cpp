@@ -60,7 +60,9 @@ QString ToEditorText(const QString& Stored) {
     return Text2CRLF(Stored).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 QString ToStoredText(const QString& Edited) {
-    return QString(Edited).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\n', QLatin1String("\r\n"));
+    return QString(Edited)
+        .replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(u'\n', QLatin1String("\r\n"));
 }
 
 QString CanonicalRoutineTypes(const QString& Stored) {
@@ -79,7 +81,8 @@ QString NormalisedFieldList(const QString& Text) {
 
 QStringList Templates(const TDataTypeDefs& Defs) {
     QStringList lines;
-    for (int i = 0; i < Defs.Count(); ++i) lines << Defs.Def(i)->AsTemplate();
+    for (int i = 0; i < Defs.Count(); ++i)
+        lines << Defs.Def(i)->AsTemplate();
     return lines;
 }
 
@@ -90,24 +93,41 @@ bool IsMarker(const QString& Text) {
 } // namespace
 
 QString TabCaption(TSchemaTab Tab) {
-    static const QString captions[] = {QStringLiteral("Globals"),   QStringLiteral("Datatypes"),
+    static const QString captions[] = {QStringLiteral("Globals"),        QStringLiteral("Datatypes"),
                                        QStringLiteral("Auto-Increment"), QStringLiteral("Sequences"),
-                                       QStringLiteral("Scripts"),   QStringLiteral("ADO Types")};
+                                       QStringLiteral("Scripts"),        QStringLiteral("ADO Types")};
     return captions[int(Tab)];
 }
 
 const QStringList& TSchemaEditState::ConfigKeys() {
-    static const QStringList keys = {
-        "identquotestart",       "identquoteend",   "commentbegin",
-        "commentend",            "term",            "domains",
-        "domaincheckconstraint", "domaindefaultconstraint", "use_schemas",
-        "use_sequences",         "use_generators",  "use_triggers",
-        "use_check_constraints", "use_views",       "use_routines",
-        "use_foreignkeys",       "max_name_length", "default_datatype",
-        "index_keyorder",        "index_keylength", "constraint_keyorder",
-        "index_types",           "ref_int_onupdate", "ref_int_ondelete",
-        "routine_types",         "auto_increment_count", "auto_increment_identity_code",
-        "auto_increment_trigger_code"};
+    static const QStringList keys = {"identquotestart",
+                                     "identquoteend",
+                                     "commentbegin",
+                                     "commentend",
+                                     "term",
+                                     "domains",
+                                     "domaincheckconstraint",
+                                     "domaindefaultconstraint",
+                                     "use_schemas",
+                                     "use_sequences",
+                                     "use_generators",
+                                     "use_triggers",
+                                     "use_check_constraints",
+                                     "use_views",
+                                     "use_routines",
+                                     "use_foreignkeys",
+                                     "max_name_length",
+                                     "default_datatype",
+                                     "index_keyorder",
+                                     "index_keylength",
+                                     "constraint_keyorder",
+                                     "index_types",
+                                     "ref_int_onupdate",
+                                     "ref_int_ondelete",
+                                     "routine_types",
+                                     "auto_increment_count",
+                                     "auto_increment_identity_code",
+                                     "auto_increment_trigger_code"};
     return keys;
 }
 
@@ -117,34 +137,88 @@ bool TSchemaEditState::IsBooleanKey(const QString& Key) {
 }
 
 const QStringList& TSchemaEditState::ScriptKeys() {
-    static const QStringList keys = {
-        "CREATE_DOMAIN",         "CREATE_SEQUENCE",      "CREATE_GENERATOR",
-        "TABLE_COLUMN",          "TABLE_PRIMARYKEY",     "TABLE_CHECKCONSTRAINT",
-        "TABLE_UNIQUECONSTRAINT", "TABLE_FOREIGNKEYCONSTRAINT", "CREATE_TABLE",
-        "CREATE_TABLECOLUMN",    "CREATE_PRIMARYKEY",    "CREATE_UNIQUECONSTRAINT",
-        "CREATE_CHECKCONSTRAINT", "CREATE_INDEX",        "CREATE_FOREIGNKEY",
-        "CREATE_TRIGGER",        "CREATE_VIEW",          "CREATE_ROUTINE",
-        "DROP_DOMAIN",           "DROP_SEQUENCE",        "DROP_GENERATOR",
-        "DROP_TABLECOLUMN",      "DROP_PRIMARYKEY",      "DROP_UNIQUECONSTRAINT",
-        "DROP_CHECKCONSTRAINT",  "DROP_INDEX",           "DROP_FOREIGNKEY",
-        "DROP_TABLE",            "DROP_TRIGGER",         "DROP_VIEW",
-        "DROP_ROUTINE",          "COMMENT_DOMAIN",       "COMMENT_SEQUENCE",
-        "COMMENT_GENERATOR",     "COMMENT_COLUMN",       "COMMENT_TABLE",
-        "COMMENT_FOREIGNKEY",    "COMMENT_INDEX",        "COMMENT_TRIGGER",
-        "COMMENT_VIEW",          "COMMENT_ROUTINE"};
+    static const QStringList keys = {"CREATE_DOMAIN",
+                                     "CREATE_SEQUENCE",
+                                     "CREATE_GENERATOR",
+                                     "TABLE_COLUMN",
+                                     "TABLE_PRIMARYKEY",
+                                     "TABLE_CHECKCONSTRAINT",
+                                     "TABLE_UNIQUECONSTRAINT",
+                                     "TABLE_FOREIGNKEYCONSTRAINT",
+                                     "CREATE_TABLE",
+                                     "CREATE_TABLECOLUMN",
+                                     "CREATE_PRIMARYKEY",
+                                     "CREATE_UNIQUECONSTRAINT",
+                                     "CREATE_CHECKCONSTRAINT",
+                                     "CREATE_INDEX",
+                                     "CREATE_FOREIGNKEY",
+                                     "CREATE_TRIGGER",
+                                     "CREATE_VIEW",
+                                     "CREATE_ROUTINE",
+                                     "DROP_DOMAIN",
+                                     "DROP_SEQUENCE",
+                                     "DROP_GENERATOR",
+                                     "DROP_TABLECOLUMN",
+                                     "DROP_PRIMARYKEY",
+                                     "DROP_UNIQUECONSTRAINT",
+                                     "DROP_CHECKCONSTRAINT",
+                                     "DROP_INDEX",
+                                     "DROP_FOREIGNKEY",
+                                     "DROP_TABLE",
+                                     "DROP_TRIGGER",
+                                     "DROP_VIEW",
+                                     "DROP_ROUTINE",
+                                     "COMMENT_DOMAIN",
+                                     "COMMENT_SEQUENCE",
+                                     "COMMENT_GENERATOR",
+                                     "COMMENT_COLUMN",
+                                     "COMMENT_TABLE",
+                                     "COMMENT_FOREIGNKEY",
+                                     "COMMENT_INDEX",
+                                     "COMMENT_TRIGGER",
+                                     "COMMENT_VIEW",
+                                     "COMMENT_ROUTINE"};
     return keys;
 }
 
 const QStringList& TSchemaEditState::AdoTypeNames() {
-    static const QStringList names = {
-        "adBigInt",        "adBinary",        "adBoolean",      "adBSTR",           "adChapter",
-        "adChar",          "adCurrency",      "adDate",         "adDBDate",         "adDBFileTime",
-        "adDBTime",        "adDBTimeStamp",   "adDecimal",      "adDouble",         "adEmpty",
-        "adError",         "adFileTime",      "adGUID",         "adIDispatch",      "adInteger",
-        "adIUnknown",      "adLongVarBinary", "adLongVarChar",  "adLongVarWChar",   "adNumeric",
-        "adPropVariant",   "adSingle",        "adSmallInt",     "adTinyInt",        "adUnsignedBigInt",
-        "adUnsignedInt",   "adUnsignedSmallInt", "adUnsignedTinyInt", "adVarBinary", "adVarChar",
-        "adVariant",       "adWChar"};
+    static const QStringList names = {"adBigInt",
+                                      "adBinary",
+                                      "adBoolean",
+                                      "adBSTR",
+                                      "adChapter",
+                                      "adChar",
+                                      "adCurrency",
+                                      "adDate",
+                                      "adDBDate",
+                                      "adDBFileTime",
+                                      "adDBTime",
+                                      "adDBTimeStamp",
+                                      "adDecimal",
+                                      "adDouble",
+                                      "adEmpty",
+                                      "adError",
+                                      "adFileTime",
+                                      "adGUID",
+                                      "adIDispatch",
+                                      "adInteger",
+                                      "adIUnknown",
+                                      "adLongVarBinary",
+                                      "adLongVarChar",
+                                      "adLongVarWChar",
+                                      "adNumeric",
+                                      "adPropVariant",
+                                      "adSingle",
+                                      "adSmallInt",
+                                      "adTinyInt",
+                                      "adUnsignedBigInt",
+                                      "adUnsignedInt",
+                                      "adUnsignedSmallInt",
+                                      "adUnsignedTinyInt",
+                                      "adVarBinary",
+                                      "adVarChar",
+                                      "adVariant",
+                                      "adWChar"};
     return names;
 }
 
@@ -186,9 +260,11 @@ void TSchemaEditState::Read(const TNTMIni& Ini) {
     FShownFields.Decode(FSequenceTexts[0]);
 
     Scripts.clear();
-    for (const QString& key : ScriptKeys()) Scripts << ToEditorText(Ini.ReadString(kScript, key, QString()));
+    for (const QString& key : ScriptKeys())
+        Scripts << ToEditorText(Ini.ReadString(kScript, key, QString()));
     AdoTypes.clear();
-    for (const QString& name : AdoTypeNames()) AdoTypes << Ini.ReadString(kAdoTypes, name, QString());
+    for (const QString& name : AdoTypeNames())
+        AdoTypes << Ini.ReadString(kAdoTypes, name, QString());
 }
 
 bool TSchemaEditState::HasRoutineKind(const QString& Kind) const {
@@ -204,7 +280,8 @@ void TSchemaEditState::SetRoutineKind(const QString& Kind, bool On) {
 
 QStringList TSchemaEditState::DataTypeNames() const {
     QStringList names;
-    for (int i = 0; i < DataTypes.Count(); ++i) names << DataTypes.Def(i)->FName;
+    for (int i = 0; i < DataTypes.Count(); ++i)
+        names << DataTypes.Def(i)->FName;
     return names;
 }
 
@@ -226,7 +303,8 @@ QList<TSaveProblem> TSchemaEditState::Problems() const {
     QList<TSaveProblem> problems;
     int number = 0;
     if (SchemaName.trimmed().isEmpty())
-        problems.append({TSchemaTab::Globals, QStringLiteral("schema_name"), QStringLiteral("Missing schema name.")});
+        problems.append(
+            {TSchemaTab::Globals, QStringLiteral("schema_name"), QStringLiteral("Missing schema name.")});
     if (!TryStrToInt(Config.value(QStringLiteral("max_name_length")).trimmed(), number))
         problems.append({TSchemaTab::Globals, QStringLiteral("max_name_length"),
                          QStringLiteral("Invalid object name length value.")});
@@ -242,9 +320,10 @@ QList<TSaveProblem> TSchemaEditState::Problems() const {
         if (!ai.isEmpty() && !IsMarker(ai)) {
             const TDataTypeDef* target = DataTypes.LocateDef(ai);
             if (!target || !target->IsAutoIncrement())
-                problems.append({TSchemaTab::Datatypes, def->FName,
-                                 QStringLiteral("Data type \"%1\" references an unknown auto-increment type \"%2\"")
-                                     .arg(def->FName, ai)});
+                problems.append(
+                    {TSchemaTab::Datatypes, def->FName,
+                     QStringLiteral("Data type \"%1\" references an unknown auto-increment type \"%2\"")
+                         .arg(def->FName, ai)});
         }
         if (!def->FForeignKeyType.isEmpty() && !DataTypes.LocateDef(def->FForeignKeyType))
             problems.append({TSchemaTab::Datatypes, def->FName,
@@ -253,9 +332,10 @@ QList<TSaveProblem> TSchemaEditState::Problems() const {
     }
     for (int i = 0; i < AdoTypes.size(); ++i)
         if (IsUnknownAdoValue(AdoTypes[i]))
-            problems.append({TSchemaTab::AdoTypes, AdoTypeNames()[i],
-                             QStringLiteral("ADO data type \"%1\" is mapped to an unknown database data type.")
-                                 .arg(AdoTypeNames()[i])});
+            problems.append(
+                {TSchemaTab::AdoTypes, AdoTypeNames()[i],
+                 QStringLiteral("ADO data type \"%1\" is mapped to an unknown database data type.")
+                     .arg(AdoTypeNames()[i])});
     return problems;
 }
 
@@ -273,9 +353,10 @@ TSchemaEditState::TBaseline TSchemaEditState::Current() const {
 bool TSchemaEditState::Modified() const {
     const TBaseline now = Current();
     const TBaseline& was = FBaseline;
-    return now.SchemaName != was.SchemaName || now.Config != was.Config || now.IndexOptions != was.IndexOptions ||
-           now.DataTypes != was.DataTypes || now.SequenceDef != was.SequenceDef ||
-           now.GeneratorDef != was.GeneratorDef || now.Scripts != was.Scripts || now.AdoTypes != was.AdoTypes;
+    return now.SchemaName != was.SchemaName || now.Config != was.Config ||
+           now.IndexOptions != was.IndexOptions || now.DataTypes != was.DataTypes ||
+           now.SequenceDef != was.SequenceDef || now.GeneratorDef != was.GeneratorDef ||
+           now.Scripts != was.Scripts || now.AdoTypes != was.AdoTypes;
 }
 
 // The file as last read or saved with what the user changed since: a key the user left alone keeps
@@ -295,14 +376,16 @@ TNTMIni TSchemaEditState::Written() const {
         for (const QString& line : IndexOptions.split(u'\n', Qt::SkipEmptyParts)) {
             const qsizetype eq = line.indexOf(u'=');
             const QString name = (eq < 0 ? line : line.left(eq)).trimmed();
-            if (!name.isEmpty()) ini.WriteString(kIndexOptions, name, eq < 0 ? QString() : line.mid(eq + 1).trimmed());
+            if (!name.isEmpty())
+                ini.WriteString(kIndexOptions, name, eq < 0 ? QString() : line.mid(eq + 1).trimmed());
         }
     }
     if (now.DataTypes != was.DataTypes) DataTypes.WriteConfig(ini);
     if (now.SequenceDef != was.SequenceDef) ini.WriteString(kConfig, kSequenceDef, now.SequenceDef);
     if (now.GeneratorDef != was.GeneratorDef) ini.WriteString(kConfig, kGeneratorDef, now.GeneratorDef);
     for (int i = 0; i < ScriptKeys().size(); ++i)
-        if (now.Scripts[i] != was.Scripts[i]) ini.WriteString(kScript, ScriptKeys()[i], ToStoredText(Scripts[i]));
+        if (now.Scripts[i] != was.Scripts[i])
+            ini.WriteString(kScript, ScriptKeys()[i], ToStoredText(Scripts[i]));
     for (int i = 0; i < AdoTypeNames().size(); ++i)
         if (now.AdoTypes[i] != was.AdoTypes[i]) ini.WriteString(kAdoTypes, AdoTypeNames()[i], AdoTypes[i]);
     return ini;
@@ -326,7 +409,8 @@ QString InputFieldDefinition(const QString& Name, TInputType Type, bool Required
     if (Name.trimmed().isEmpty()) throw EntivaError(QStringLiteral("Empty input name is not allowed"));
     if (Type == TInputType::ipUnknown) throw EntivaError(QStringLiteral("Unknown input type is not allowed"));
     static const QString letters = QStringLiteral("?TIFB");
-    QString text = Name + u':' + letters[int(Type)] + (Required ? u'1' : u'0') + (ReadOnly ? u'1' : u'0') + DefaultValue;
+    QString text =
+        Name + u':' + letters[int(Type)] + (Required ? u'1' : u'0') + (ReadOnly ? u'1' : u'0') + DefaultValue;
     if (!PickList.isEmpty()) text += u':' + PickList.join(u'|');
     const TInputField field(text); // the Boolean pick-list rule and the other rules of the file
     // The file has no escapes: what holds a separator would come back as another field.

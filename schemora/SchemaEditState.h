@@ -52,7 +52,9 @@ public:
     QMap<QString, QString> Config;
     QString IndexOptions; // the lines of INDEX_OPTIONS, one NAME=VALUES a line
     bool Bool(const QString& Key) const { return Config.value(Key) == u"1"; }
-    void SetBool(const QString& Key, bool Value) { Config[Key] = Value ? QStringLiteral("1") : QStringLiteral("0"); }
+    void SetBool(const QString& Key, bool Value) {
+        Config[Key] = Value ? QStringLiteral("1") : QStringLiteral("0");
+    }
     bool HasRoutineKind(const QString& Kind) const;
     void SetRoutineKind(const QString& Kind, bool On);
 

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -33,7 +34,8 @@ public:
 
 protected:
     bool eventFilter(QObject* Object, QEvent* Event) override {
-        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) return true;
+        if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space)
+            return true;
         return QObject::eventFilter(Object, Event);
     }
 };
@@ -42,8 +44,12 @@ protected:
 
 TInputFieldEditor::TInputFieldEditor(const TDefaultInputs& Defaults, QWidget* Parent)
     : QWidget(Parent), FDefaults(Defaults) {
-    ShowError = [](QWidget* parent, const QString& message) { QMessageBox::critical(parent, QString(), message); };
-    ChooseDefaults = [](QWidget* parent, const QStringList& lines) { return TfrmSelectDefaultInput::Choose(parent, lines); };
+    ShowError = [](QWidget* parent, const QString& message) {
+        QMessageBox::critical(parent, QString(), message);
+    };
+    ChooseDefaults = [](QWidget* parent, const QStringList& lines) {
+        return TfrmSelectDefaultInput::Choose(parent, lines);
+    };
 
     FList = new QTreeWidget(this);
     FList->setObjectName(QStringLiteral("inputList"));
@@ -58,7 +64,8 @@ TInputFieldEditor::TInputFieldEditor(const TDefaultInputs& Defaults, QWidget* Pa
     FName->installEventFilter(new TNoSpaceFilter(FName));
     FType = new QComboBox(FGroup);
     FType->setObjectName(QStringLiteral("inputType"));
-    for (TInputType type : kTypes) FType->addItem(InputTypeName(type));
+    for (TInputType type : kTypes)
+        FType->addItem(InputTypeName(type));
     FRequired = new QCheckBox(QStringLiteral("&Required"), FGroup);
     FReadOnly = new QCheckBox(QStringLiteral("Read-&Only"), FGroup);
     FPickList = new QPlainTextEdit(FGroup);
@@ -92,8 +99,14 @@ TInputFieldEditor::TInputFieldEditor(const TDefaultInputs& Defaults, QWidget* Pa
     FDelete->setObjectName(QStringLiteral("inputDelete"));
     FAsDefault->setObjectName(QStringLiteral("inputAsDefault"));
     FSelect->setObjectName(QStringLiteral("inputSelect"));
+    // Insert and Delete on the list do what the buttons do.
+    connect(new QShortcut(QKeySequence(Qt::Key_Insert), FList, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] { InsertClick(); });
+    connect(new QShortcut(QKeySequence::Delete, FList, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, this, [this] { DeleteClick(); });
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {FInsert, FDelete, FAsDefault, FSelect}) buttons->addWidget(b);
+    for (QPushButton* b : {FInsert, FDelete, FAsDefault, FSelect})
+        buttons->addWidget(b);
     buttons->addStretch();
 
     auto* left = new QVBoxLayout;
@@ -152,11 +165,13 @@ void TInputFieldEditor::UpdateButtons() {
 bool TInputFieldEditor::Commit() {
     if (!FCurrent || !FFields) return true;
     QStringList pickList = FPickList->toPlainText().split(u'\n');
-    while (!pickList.isEmpty() && pickList.back().isEmpty()) pickList.removeLast();
+    while (!pickList.isEmpty() && pickList.back().isEmpty())
+        pickList.removeLast();
     QString text;
     try {
-        text = InputFieldDefinition(FName->text(), kTypes[qMax(0, FType->currentIndex())], FRequired->isChecked(),
-                                    FReadOnly->isChecked(), pickList, FDefault->text());
+        text =
+            InputFieldDefinition(FName->text(), kTypes[qMax(0, FType->currentIndex())],
+                                 FRequired->isChecked(), FReadOnly->isChecked(), pickList, FDefault->text());
     } catch (const EntivaError& e) {
         ShowError(this, e.message());
         return false;

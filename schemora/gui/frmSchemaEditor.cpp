@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -44,7 +45,8 @@ const QString kAutoIncMarkers[] = {QStringLiteral("#SERIAL#"), QStringLiteral("#
 // A drop-down whose choices are made when it opens (the current data type names).
 class TLiveCombo : public QComboBox {
 public:
-    TLiveCombo(std::function<QStringList()> Choices, QWidget* Parent) : QComboBox(Parent), FChoices(std::move(Choices)) {
+    TLiveCombo(std::function<QStringList()> Choices, QWidget* Parent)
+        : QComboBox(Parent), FChoices(std::move(Choices)) {
         setEditable(true);
         setInsertPolicy(QComboBox::NoInsert);
     }
@@ -81,7 +83,9 @@ TfrmSchemaEditor::TfrmSchemaEditor(QWidget* Parent)
             return TWindowPrompts::TAnswer::Cancel;
         }
     };
-    FInform = [](QWidget* parent, const QString& message) { QMessageBox::information(parent, Title(), message); };
+    FInform = [](QWidget* parent, const QString& message) {
+        QMessageBox::information(parent, Title(), message);
+    };
     FOpenUrl = [](const QString& url) { return QDesktopServices::openUrl(QUrl(url)); };
 
     FTabs = new QTabWidget(this);
@@ -99,7 +103,8 @@ TfrmSchemaEditor::TfrmSchemaEditor(QWidget* Parent)
             return;
         }
         if (index == int(TSchemaTab::AdoTypes))
-            for (int row = 0; row < FAdoGrid->rowCount(); ++row) PaintAdoRow(row);
+            for (int row = 0; row < FAdoGrid->rowCount(); ++row)
+                PaintAdoRow(row);
     });
     setCentralWidget(FTabs);
 
@@ -114,12 +119,13 @@ TfrmSchemaEditor::TfrmSchemaEditor(QWidget* Parent)
         file->addAction(a);
         return a;
     };
-    bar->addAction(action(QStringLiteral("actOpen"), QStringLiteral("&Open..."), QKeySequence(Qt::CTRL | Qt::Key_O),
-                          [this] { OpenClick(); }));
-    bar->addAction(action(QStringLiteral("actSave"), QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S),
-                          [this] { SaveClick(); }));
+    bar->addAction(action(QStringLiteral("actOpen"), QStringLiteral("&Open..."),
+                          QKeySequence(Qt::CTRL | Qt::Key_O), [this] { OpenClick(); }));
+    bar->addAction(action(QStringLiteral("actSave"), QStringLiteral("&Save"),
+                          QKeySequence(Qt::CTRL | Qt::Key_S), [this] { SaveClick(); }));
     file->addSeparator();
-    action(QStringLiteral("actQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), [this] { close(); });
+    action(QStringLiteral("actQuit"), QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q),
+           [this] { close(); });
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     auto* helpAction = new QAction(QStringLiteral("&Help"), this);
     helpAction->setObjectName(QStringLiteral("actHelp"));
@@ -140,7 +146,8 @@ QString TfrmSchemaEditor::Title() {
 }
 
 void TfrmSchemaEditor::UpdateTitle() {
-    setWindowTitle(FState ? Title() + QStringLiteral(" - ") + QFileInfo(FState->FileName()).fileName() : Title());
+    setWindowTitle(FState ? Title() + QStringLiteral(" - ") + QFileInfo(FState->FileName()).fileName()
+                          : Title());
     if (QAction* save = findChild<QAction*>(QStringLiteral("actSave"))) save->setEnabled(FState != nullptr);
 }
 
@@ -177,7 +184,8 @@ QWidget* TfrmSchemaEditor::BuildGlobals() {
     auto group = [&](const QString& caption, const QList<QWidget*>& boxes) {
         auto* g = new QGroupBox(caption, page);
         auto* l = new QVBoxLayout(g);
-        for (QWidget* w : boxes) l->addWidget(w);
+        for (QWidget* w : boxes)
+            l->addWidget(w);
         l->addStretch();
         return g;
     };
@@ -185,23 +193,24 @@ QWidget* TfrmSchemaEditor::BuildGlobals() {
                                {ConfigCheck("domains", "Use do&mains"),
                                 ConfigCheck("domaincheckconstraint", "Enable domain check constraints"),
                                 ConfigCheck("domaindefaultconstraint", "Enable domain default constraints")});
-    QGroupBox* elements = group(QStringLiteral("Elements"),
-                                {ConfigCheck("use_schemas", "Use sc&hemata"),
-                                 ConfigCheck("use_triggers", "Use table &triggers"),
-                                 ConfigCheck("use_views", "Use &views"),
-                                 ConfigCheck("use_check_constraints", "Use table check constraints"),
-                                 ConfigCheck("use_sequences", "Use se&quences"),
-                                 ConfigCheck("use_generators", "Use generators")});
+    QGroupBox* elements = group(
+        QStringLiteral("Elements"),
+        {ConfigCheck("use_schemas", "Use sc&hemata"), ConfigCheck("use_triggers", "Use table &triggers"),
+         ConfigCheck("use_views", "Use &views"),
+         ConfigCheck("use_check_constraints", "Use table check constraints"),
+         ConfigCheck("use_sequences", "Use se&quences"), ConfigCheck("use_generators", "Use generators")});
 
     auto* other = new QGroupBox(QStringLiteral("Other"), page);
-    FDefaultDatatype = new TLiveCombo([this] { return FState ? FState->DataTypeNames() : QStringList(); }, other);
+    FDefaultDatatype =
+        new TLiveCombo([this] { return FState ? FState->DataTypeNames() : QStringList(); }, other);
     FDefaultDatatype->setObjectName(QStringLiteral("default_datatype"));
     connect(FDefaultDatatype, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!FLoading && FState) FState->Config[QStringLiteral("default_datatype")] = text;
     });
     FConfigControls << FDefaultDatatype;
     QLineEdit* maxName = ConfigEdit(QStringLiteral("max_name_length"));
-    maxName->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxName));
+    maxName->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), maxName));
     auto* otherForm = new QFormLayout(other);
     otherForm->addRow(QStringLiteral("Default data t&ype"), FDefaultDatatype);
     otherForm->addRow(QStringLiteral("Max. object &name length"), maxName);
@@ -229,7 +238,8 @@ QWidget* TfrmSchemaEditor::BuildGlobals() {
 
     auto* routines = new QGroupBox(QStringLiteral("Routine Types"), page);
     auto* routineLayout = new QVBoxLayout(routines);
-    const QString captions[] = {QStringLiteral("Functions"), QStringLiteral("Procedures"), QStringLiteral("Packages")};
+    const QString captions[] = {QStringLiteral("Functions"), QStringLiteral("Procedures"),
+                                QStringLiteral("Packages")};
     for (int i = 0; i < 3; ++i) {
         FRoutineKinds[i] = new QCheckBox(captions[i], routines);
         connect(FRoutineKinds[i], &QCheckBox::toggled, this, [this, i](bool on) {
@@ -250,6 +260,8 @@ QWidget* TfrmSchemaEditor::BuildGlobals() {
     grid->addWidget(other, 2, 0);
     grid->addWidget(keys, 2, 1, 1, 2);
     grid->addWidget(indexes, 3, 0, 1, 3);
+    for (int column = 0; column < 3; ++column)
+        grid->setColumnStretch(column, 1);
     grid->setRowStretch(4, 1);
     return page;
 }
@@ -260,15 +272,17 @@ QWidget* TfrmSchemaEditor::BuildDatatypes() {
     FTypeList->setObjectName(QStringLiteral("datatypeList"));
     FTypeList->setHeaderLabels({QStringLiteral("Datatype"), QStringLiteral("Definition")});
     FTypeList->setRootIsDecorated(false);
-    connect(FTypeList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
-        if (FLoading) return;
-        auto* wanted = item ? static_cast<TDataTypeDef*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
-        if (previous && !CommitDataType()) {
-            FillDataTypes(FCurrentType);
-            return;
-        }
-        FillDataTypes(wanted);
-    });
+    connect(FTypeList, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem* item, QTreeWidgetItem* previous) {
+                if (FLoading) return;
+                auto* wanted =
+                    item ? static_cast<TDataTypeDef*>(item->data(0, Qt::UserRole).value<void*>()) : nullptr;
+                if (previous && !CommitDataType()) {
+                    FillDataTypes(FCurrentType);
+                    return;
+                }
+                FillDataTypes(wanted);
+            });
     auto* insert = PlainButton(QStringLiteral("Insert"), page, [this] {
         if (!CommitDataType()) return;
         FillDataTypes(FState->DataTypes.CreateDataTypeDef(nullptr));
@@ -298,8 +312,14 @@ QWidget* TfrmSchemaEditor::BuildDatatypes() {
     FTypeCopy->setObjectName(QStringLiteral("datatypeCopy"));
     FTypeDelete->setObjectName(QStringLiteral("datatypeDelete"));
     FTypeTest->setObjectName(QStringLiteral("datatypeTest"));
+    // Insert and Delete on the list do what the buttons do.
+    connect(new QShortcut(QKeySequence(Qt::Key_Insert), FTypeList, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, insert, &QPushButton::click);
+    connect(new QShortcut(QKeySequence::Delete, FTypeList, nullptr, nullptr, Qt::WidgetShortcut),
+            &QShortcut::activated, FTypeDelete, &QPushButton::click);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {insert, FTypeCopy, FTypeDelete, FTypeTest}) buttons->addWidget(b);
+    for (QPushButton* b : {insert, FTypeCopy, FTypeDelete, FTypeTest})
+        buttons->addWidget(b);
     buttons->addStretch();
 
     FTypePanel = new QWidget(page);
@@ -311,17 +331,20 @@ QWidget* TfrmSchemaEditor::BuildDatatypes() {
     FTypeOptions->setObjectName(QStringLiteral("datatypeOptions"));
     FTypeOptions->setPlaceholderText(QStringLiteral("Start option field with [#] to override template"));
     FTypeOptions->setToolTip(FTypeOptions->placeholderText());
-    FTypeForeignKey = new TLiveCombo([this] { return QStringList(QString()) + FState->DataTypeNames(); }, FTypePanel);
+    FTypeForeignKey =
+        new TLiveCombo([this] { return QStringList(QString()) + FState->DataTypeNames(); }, FTypePanel);
     FTypeForeignKey->setObjectName(QStringLiteral("datatypeForeignKey"));
     FTypeAutoIncrement = new TLiveCombo(
         [this] {
             QStringList choices = {QString(), kAutoIncMarkers[0], kAutoIncMarkers[1], kAutoIncMarkers[2]};
-            for (const TDataTypeDef* def : FState->DataTypes.ListAutoIncTypes()) choices << def->FName;
+            for (const TDataTypeDef* def : FState->DataTypes.ListAutoIncTypes())
+                choices << def->FName;
             return choices;
         },
         FTypePanel);
     FTypeAutoIncrement->setObjectName(QStringLiteral("datatypeAutoIncrement"));
     FTypeFields = new TInputFieldEditor(FDefaults, FTypePanel);
+    FTypeFields->setObjectName(QStringLiteral("datatypeFields"));
     connect(FTypeFields, &TInputFieldEditor::edited, this, [this] { DataTypeChanged(); });
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Data&type"), FTypeName);
@@ -356,11 +379,13 @@ QWidget* TfrmSchemaEditor::BuildAutoIncrement() {
     FTriggerCode->setObjectName(QStringLiteral("auto_increment_trigger_code"));
     FTriggerCode->setTabChangesFocus(true);
     connect(FTriggerCode, &QPlainTextEdit::textChanged, this, [this] {
-        if (!FLoading && FState) FState->Config[QStringLiteral("auto_increment_trigger_code")] = FTriggerCode->toPlainText();
+        if (!FLoading && FState)
+            FState->Config[QStringLiteral("auto_increment_trigger_code")] = FTriggerCode->toPlainText();
     });
     auto* form = new QFormLayout(page);
     form->addRow(QStringLiteral("&Maximum number of auto-increments per table"), count);
-    form->addRow(QStringLiteral("Auto-increment &identity code"), ConfigEdit(QStringLiteral("auto_increment_identity_code")));
+    form->addRow(QStringLiteral("Auto-increment &identity code"),
+                 ConfigEdit(QStringLiteral("auto_increment_identity_code")));
     form->addRow(QStringLiteral("Auto-increment &trigger code"), FTriggerCode);
     return page;
 }
@@ -371,6 +396,7 @@ QWidget* TfrmSchemaEditor::BuildSequences() {
     FSequenceKind->setObjectName(QStringLiteral("sequenceKind"));
     FSequenceKind->addItems({QStringLiteral("Sequence"), QStringLiteral("Generator")});
     FSequenceFields = new TInputFieldEditor(FDefaults, page);
+    FSequenceFields->setObjectName(QStringLiteral("sequenceFields"));
     connect(FSequenceKind, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (FLoading || !FState) return;
         if (index != 0 && index != 1) {
@@ -453,8 +479,9 @@ QWidget* TfrmSchemaEditor::BuildAdoTypes() {
     FAdoGrid->verticalHeader()->hide();
     FAdoGrid->horizontalHeader()->setStretchLastSection(true);
     FAdoGrid->setItemDelegateForColumn(
-        1, new TComboDelegate([this](const QModelIndex&) { return QStringList(QString()) + FState->DataTypeNames(); },
-                              false, FAdoGrid));
+        1, new TComboDelegate(
+               [this](const QModelIndex&) { return QStringList(QString()) + FState->DataTypeNames(); }, false,
+               FAdoGrid));
     for (int row = 0; row < FAdoGrid->rowCount(); ++row) {
         auto* name = new QTableWidgetItem(TSchemaEditState::AdoTypeNames()[row]);
         name->setFlags(name->flags() & ~Qt::ItemIsEditable);
@@ -481,26 +508,32 @@ void TfrmSchemaEditor::LoadTabs() {
     FSchemaName->setText(s.SchemaName);
     for (QWidget* control : FConfigControls) {
         const QString value = s.Config.value(control->objectName());
-        if (auto* box = qobject_cast<QCheckBox*>(control))
+        if (auto* box = qobject_cast<QCheckBox*>(control)) {
             box->setChecked(value == u"1");
-        else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
             edit->setText(value);
-        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            edit->setCursorPosition(0); // a long text shows its start
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
             combo->setEditText(value);
+        }
     }
-    for (int i = 0; i < 3; ++i) FRoutineKinds[i]->setChecked(s.HasRoutineKind(TSchemaEditState::RoutineKinds()[i]));
+    for (int i = 0; i < 3; ++i)
+        FRoutineKinds[i]->setChecked(s.HasRoutineKind(TSchemaEditState::RoutineKinds()[i]));
     FIndexOptions->setPlainText(s.IndexOptions);
     FTriggerCode->setPlainText(s.Config.value(QStringLiteral("auto_increment_trigger_code")));
     FCurrentType = nullptr;
     FSequenceKind->setCurrentIndex(int(s.ShownKind()));
     FSequenceFields->SetFields(&FState->ShownFields());
-    for (int row = 0; row < FScriptGrid->rowCount(); ++row) FScriptGrid->item(row, 1)->setText(OneLine(s.Scripts[row]));
-    for (int row = 0; row < FAdoGrid->rowCount(); ++row) FAdoGrid->item(row, 1)->setText(s.AdoTypes[row]);
+    for (int row = 0; row < FScriptGrid->rowCount(); ++row)
+        FScriptGrid->item(row, 1)->setText(OneLine(s.Scripts[row]));
+    for (int row = 0; row < FAdoGrid->rowCount(); ++row)
+        FAdoGrid->item(row, 1)->setText(s.AdoTypes[row]);
     FLoading = false;
     FillDataTypes(nullptr);
     FScriptGrid->setCurrentCell(0, 1);
     ShowScript(0);
-    for (int row = 0; row < FAdoGrid->rowCount(); ++row) PaintAdoRow(row);
+    for (int row = 0; row < FAdoGrid->rowCount(); ++row)
+        PaintAdoRow(row);
 }
 
 void TfrmSchemaEditor::ShowScript(int Row) {
@@ -544,12 +577,15 @@ void TfrmSchemaEditor::ShowDataType(TDataTypeDef* Def) {
     FTypeOptions->setText(Def ? Def->FOptions : QString());
     FTypeForeignKey->setEditText(Def ? Def->FForeignKeyType : QString());
     FTypeAutoIncrement->setEditText(Def ? Def->FAutoIncrementType : QString());
+    for (QLineEdit* edit : {FTypeName, FTypeTemplate, FTypeOptions})
+        edit->setCursorPosition(0);
     FTypeFields->SetFields(Def ? &Def->FInputFields : nullptr);
     UpdateDataTypeButtons();
 }
 
 void TfrmSchemaEditor::UpdateDataTypeButtons() {
-    for (QPushButton* b : {FTypeCopy, FTypeDelete, FTypeTest}) b->setEnabled(FCurrentType != nullptr);
+    for (QPushButton* b : {FTypeCopy, FTypeDelete, FTypeTest})
+        b->setEnabled(FCurrentType != nullptr);
 }
 
 void TfrmSchemaEditor::DataTypeChanged() {
@@ -601,9 +637,9 @@ bool TfrmSchemaEditor::AskUnsaved() {
     if (!FState) return true;
     if (!CommitEditors()) return false;
     if (!FState->Modified()) return true;
-    switch (FPrompts.Ask(this,
-                         QStringLiteral("Save changes to \"%1\"?").arg(QFileInfo(FState->FileName()).fileName()),
-                         true)) {
+    switch (FPrompts.Ask(
+        this, QStringLiteral("Save changes to \"%1\"?").arg(QFileInfo(FState->FileName()).fileName()),
+        true)) {
     case TWindowPrompts::TAnswer::Yes:
         return SaveClick();
     case TWindowPrompts::TAnswer::No:

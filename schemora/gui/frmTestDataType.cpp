@@ -12,7 +12,9 @@
 
 TfrmTestDataType::TfrmTestDataType(const TDataTypeDef& Def, QWidget* Parent) : QDialog(Parent), FDef(Def) {
     setWindowTitle(QStringLiteral("Testing: ") + Def.FName);
-    ShowResult = [](QWidget* parent, const QString& text) { QMessageBox::information(parent, QString(), text); };
+    ShowResult = [](QWidget* parent, const QString& text) {
+        QMessageBox::information(parent, QString(), text);
+    };
     FList = new TParameterList(this);
     TInputFieldValues defaults;
     Def.FInputFields.GetDefaultValues(defaults);

@@ -16,11 +16,10 @@
 namespace {
 
 const char* const kUsage =
-    "usage: schemora [FILE.ini | FOLDER]\n"
-    "       schemora --check FILE.ini\n"
-    "       schemora --resave FILE.ini -o OUT.ini\n"
-    "Edits a DBMS schema definition file in a window: FILE.ini is opened at start, FOLDER is where\n"
-    "the Open dialog starts. Without a window:\n"
+    "usage: schemora [FILE.ini | FOLDER | --check FILE.ini | --resave FILE.ini -o OUT.ini]\n"
+    "Edits a DBMS schema definition file in a window: FILE.ini is opened at start, and the Open dialog\n"
+    "starts in FOLDER. The options work without a window and without a display.\n"
+    "options:\n"
     "  --check FILE.ini      runs the checks of Save and prints each one that fails (exit 1 when one\n"
     "                        fails, 2 when the file cannot be read)\n"
     "  --resave FILE.ini -o OUT.ini\n"
@@ -40,7 +39,8 @@ QString ProblemLine(const TSaveProblem& Problem) {
 int Check(const QString& File) {
     const std::unique_ptr<TSchemaEditState> state = TSchemaEditState::Load(File);
     const QList<TSaveProblem> problems = state->Problems();
-    for (const TSaveProblem& problem : problems) std::printf("%s\n", qUtf8Printable(ProblemLine(problem)));
+    for (const TSaveProblem& problem : problems)
+        std::printf("%s\n", qUtf8Printable(ProblemLine(problem)));
     return problems.isEmpty() ? 0 : 1;
 }
 

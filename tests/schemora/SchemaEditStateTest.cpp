@@ -1,10 +1,10 @@
 // The schema editor's state: what a file shows in the tabs (the design program's defaults for absent
 // keys), the checks of Save in their order with their messages, and the file written back with only
 // the keys the user changed.
+#include "schemora/SchemaEditState.h"
 #include "SchemaFixture.h"
 #include "TestUtils.h"
 #include "schemora/DefaultInputs.h"
-#include "schemora/SchemaEditState.h"
 
 #include "dbms/Schema.h"
 #include "foundation/Errors.h"
@@ -68,7 +68,8 @@ TEST_F(SchemaEditState, WritesTheKeysTheUserChangedAndKeepsUnknownOnes) {
     state->Config["max_name_length"] = "63";
     state->Config["auto_increment_trigger_code"] = "BEGIN\nEND";
     state->SetRoutineKind("PACKAGE", true);
-    state->Scripts[TSchemaEditState::ScriptKeys().indexOf("CREATE_TABLE")] = "CREATE TABLE %TABLENAME%\n(%COLUMNS%)";
+    state->Scripts[TSchemaEditState::ScriptKeys().indexOf("CREATE_TABLE")] =
+        "CREATE TABLE %TABLENAME%\n(%COLUMNS%)";
     state->AdoTypes[TSchemaEditState::AdoTypeNames().indexOf("adBigInt")] = "BIGINT";
     state->IndexOptions = "METHOD=BTREE\nFILLFACTOR";
     EXPECT_TRUE(state->Modified());
@@ -87,7 +88,8 @@ TEST_F(SchemaEditState, WritesTheKeysTheUserChangedAndKeepsUnknownOnes) {
         EXPECT_FALSE(ini.ValueExists(u"CONFIG", QString::fromLatin1(key))) << key;
     EXPECT_FALSE(ini.ValueExists(u"SCRIPT", u"DROP_TABLE"));
     EXPECT_FALSE(ini.ValueExists(u"ADOTYPES", u"adBoolean"));
-    EXPECT_EQ(ini.ReadString(u"SCRIPT", u"ALTER_TABLECOLUMN", "?"), "ALTER TABLE %TABLENAME% ALTER %COLUMNNAME%%TERM%");
+    EXPECT_EQ(ini.ReadString(u"SCRIPT", u"ALTER_TABLECOLUMN", "?"),
+              "ALTER TABLE %TABLENAME% ALTER %COLUMNNAME%%TERM%");
     EXPECT_EQ(ini.ReadString(u"CONFIG", u"ref_int_default", "?"), "NO ACTION");
     EXPECT_EQ(ini.ReadString(u"EXTRA", u"kept", "?"), "yes");
     // the design program reads what was typed
@@ -109,8 +111,9 @@ TEST_F(SchemaEditState, DataTypesAreWrittenInNameOrderOnceChanged) {
     Saved(*state);
     const TNTMIni ini(FFile);
     EXPECT_EQ(ini.ReadSectionValues(u"DATATYPES"),
-              QStringList({"N0=AINT;INT;;;;;", "N1=BIGINT;BIGINT;;;;;SERIAL", "N2=INTEGER;INTEGER;;;DEFAULT:T00;;",
-                           "N3=SERIAL;SERIAL;;;;INTEGER;#SERIAL#", "N4=VARCHAR;VARCHAR(%LENGTH%);;;DEFAULT:T00&LENGTH:I1050;;"}));
+              QStringList({"N0=AINT;INT;;;;;", "N1=BIGINT;BIGINT;;;;;SERIAL",
+                           "N2=INTEGER;INTEGER;;;DEFAULT:T00;;", "N3=SERIAL;SERIAL;;;;INTEGER;#SERIAL#",
+                           "N4=VARCHAR;VARCHAR(%LENGTH%);;;DEFAULT:T00&LENGTH:I1050;;"}));
 }
 
 // Switching between Sequence and Generator keeps the edits of the kind that was shown.
@@ -139,23 +142,30 @@ struct TCheckRow {
 
 const std::vector<TCheckRow>& CheckRows() {
     static const std::vector<TCheckRow> rows = {
-        {"blank schema name", [](TSchemaEditState& s) { s.SchemaName = "  "; },
+        {"blank schema name",
+         [](TSchemaEditState& s) { s.SchemaName = "  "; },
          {TSchemaTab::Globals, "schema_name", "Missing schema name."}},
-        {"name length not a number", [](TSchemaEditState& s) { s.Config["max_name_length"] = "3x"; },
+        {"name length not a number",
+         [](TSchemaEditState& s) { s.Config["max_name_length"] = "3x"; },
          {TSchemaTab::Globals, "max_name_length", "Invalid object name length value."}},
-        {"auto-increment count empty", [](TSchemaEditState& s) { s.Config["auto_increment_count"] = ""; },
+        {"auto-increment count empty",
+         [](TSchemaEditState& s) { s.Config["auto_increment_count"] = ""; },
          {TSchemaTab::AutoIncrement, "auto_increment_count", "Invalid auto-increment count value."}},
-        {"unknown default type", [](TSchemaEditState& s) { s.Config["default_datatype"] = "TEXT"; },
+        {"unknown default type",
+         [](TSchemaEditState& s) { s.Config["default_datatype"] = "TEXT"; },
          {TSchemaTab::Globals, "default_datatype", "Unknown default data type."}},
         {"auto-increment type not auto-increment",
          [](TSchemaEditState& s) { s.DataTypes.LocateDef("INTEGER")->FAutoIncrementType = "VARCHAR"; },
          {TSchemaTab::Datatypes, "INTEGER",
           "Data type \"INTEGER\" references an unknown auto-increment type \"VARCHAR\""}},
-        {"unknown foreign key type", [](TSchemaEditState& s) { s.DataTypes.LocateDef("SERIAL")->FForeignKeyType = "INT4"; },
-         {TSchemaTab::Datatypes, "SERIAL", "Data type \"SERIAL\" references an unknown foreign key type \"INT4\""}},
+        {"unknown foreign key type",
+         [](TSchemaEditState& s) { s.DataTypes.LocateDef("SERIAL")->FForeignKeyType = "INT4"; },
+         {TSchemaTab::Datatypes, "SERIAL",
+          "Data type \"SERIAL\" references an unknown foreign key type \"INT4\""}},
         {"ADO type mapped to unknown type",
          [](TSchemaEditState& s) { s.AdoTypes[TSchemaEditState::AdoTypeNames().indexOf("adChar")] = "CHAR"; },
-         {TSchemaTab::AdoTypes, "adChar", "ADO data type \"adChar\" is mapped to an unknown database data type."}},
+         {TSchemaTab::AdoTypes, "adChar",
+          "ADO data type \"adChar\" is mapped to an unknown database data type."}},
     };
     return rows;
 }
@@ -175,9 +185,11 @@ TEST_F(SchemaEditState, EachCheckOfSaveNamesItsTabFieldAndMessageAndLeavesTheFil
 
 TEST_F(SchemaEditState, ChecksComeInTheirOrder) {
     auto state = Open();
-    for (auto it = CheckRows().rbegin(); it != CheckRows().rend(); ++it) it->Fault(*state);
+    for (auto it = CheckRows().rbegin(); it != CheckRows().rend(); ++it)
+        it->Fault(*state);
     QList<TSaveProblem> expected;
-    for (const TCheckRow& row : CheckRows()) expected << row.Expected;
+    for (const TCheckRow& row : CheckRows())
+        expected << row.Expected;
     EXPECT_EQ(state->Problems(), expected);
     EXPECT_EQ(*state->Save(), expected.front());
 }
@@ -206,7 +218,8 @@ TEST_F(SchemaEditState, AFileThatDoesNotReadIsAnError) {
 TEST(InputFieldDefinition, RefusesWhatWouldNotReadBack) {
     using T = TInputType;
     EXPECT_EQ(InputFieldDefinition("LENGTH", T::ipInteger, true, false, {}, "50"), "LENGTH:I1050");
-    EXPECT_EQ(InputFieldDefinition("U", T::ipBoolean, true, true, {"0=", "1=UNSIGNED"}, ""), "U:B11:0=|1=UNSIGNED");
+    EXPECT_EQ(InputFieldDefinition("U", T::ipBoolean, true, true, {"0=", "1=UNSIGNED"}, ""),
+              "U:B11:0=|1=UNSIGNED");
     const struct {
         QString Name;
         T Type;
@@ -235,7 +248,8 @@ TEST(InputFieldDefinition, RefusesWhatWouldNotReadBack) {
 }
 
 TEST(DataTypeDefinition, QuotesWhatNeedsItAndRefusesMissingParts) {
-    EXPECT_EQ(DataTypeDefinition("ENUM", "ENUM(%ITEMS%)", " ; x", "ITEMS:T10", "", ""), "ENUM;ENUM(%ITEMS%);\"; x\";;ITEMS:T10;;");
+    EXPECT_EQ(DataTypeDefinition("ENUM", "ENUM(%ITEMS%)", " ; x", "ITEMS:T10", "", ""),
+              "ENUM;ENUM(%ITEMS%);\"; x\";;ITEMS:T10;;");
     EXPECT_THROW_MSG(DataTypeDefinition("", "X", "", "", "", ""), "Datatype name missing.");
     EXPECT_THROW_MSG(DataTypeDefinition("X", " ", "", "", "", ""), "Datatype template missing.");
 }
@@ -261,7 +275,8 @@ TEST(DefaultInputs, TheShippedListReads) {
     const QStringList lines = inputs.Read();
     ASSERT_FALSE(lines.isEmpty());
     TInputFields fields;
-    for (const QString& line : lines) EXPECT_NO_THROW(fields.InsertField(line)) << line.toStdString();
+    for (const QString& line : lines)
+        EXPECT_NO_THROW(fields.InsertField(line)) << line.toStdString();
 }
 
 } // namespace

@@ -49,7 +49,8 @@ protected:
     void SavePicture(const QString& Name) {
         QDir().mkpath(QStringLiteral(ENTIVA_PICTURES_DIR));
         QApplication::processEvents();
-        EXPECT_TRUE(FWindow.grab().save(QStringLiteral(ENTIVA_PICTURES_DIR "/") + Name + QStringLiteral(".png")));
+        EXPECT_TRUE(
+            FWindow.grab().save(QStringLiteral(ENTIVA_PICTURES_DIR "/") + Name + QStringLiteral(".png")));
     }
 
     QTemporaryDir FDir;
@@ -71,8 +72,10 @@ TEST_F(SchemaEditorWindow, OpensAFileIntoSixTabs) {
     ASSERT_TRUE(FWindow.State());
     EXPECT_EQ(FWindow.windowTitle(), "Entiva - Schema Editor - TESTDB.ini");
     QStringList captions;
-    for (int i = 0; i < FWindow.Tabs()->count(); ++i) captions << FWindow.Tabs()->tabText(i).remove(u'&');
-    EXPECT_EQ(captions, QStringList({"Globals", "Datatypes", "Auto-Increment", "Sequences", "Scripts", "ADO Types"}));
+    for (int i = 0; i < FWindow.Tabs()->count(); ++i)
+        captions << FWindow.Tabs()->tabText(i).remove(u'&');
+    EXPECT_EQ(captions,
+              QStringList({"Globals", "Datatypes", "Auto-Increment", "Sequences", "Scripts", "ADO Types"}));
     EXPECT_EQ(Find<QLineEdit>("schema_name")->text(), "Test DB 1");
     EXPECT_TRUE(Find<QCheckBox>("use_views")->isChecked());
     EXPECT_EQ(Find<QLineEdit>("max_name_length")->text(), "0");
@@ -86,8 +89,21 @@ TEST_F(SchemaEditorWindow, OpensAFileIntoSixTabs) {
     EXPECT_EQ(ado->item(row, 1)->foreground().color(), QColor(Qt::red));
     ado->item(row, 1)->setText("varchar");
     EXPECT_NE(ado->item(row, 1)->foreground().color(), QColor(Qt::red));
+}
 
-    Find<QTreeWidget>("datatypeList")->setCurrentItem(Find<QTreeWidget>("datatypeList")->topLevelItem(3));
+// A shipped file in each tab, for people to look at (a copy: nothing is saved).
+TEST_F(SchemaEditorWindow, PicturesOfEachTab) {
+    const QString copy = FDir.filePath("POSTGRESQL12.ini");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ENTIVA_DATA_DIR "/schema/POSTGRESQL12.ini"), copy));
+    ASSERT_TRUE(FWindow.OpenFile(copy));
+    FWindow.resize(1000, 720);
+    auto* types = Find<QTreeWidget>("datatypeList");
+    types->setCurrentItem(types->findItems("NUMERIC", Qt::MatchExactly).value(0));
+    auto* scripts = Find<QTableWidget>("scriptGrid");
+    scripts->setCurrentCell(int(TSchemaEditState::ScriptKeys().indexOf("CREATE_TABLE")), 1);
+    EXPECT_TRUE(Find<QPlainTextEdit>("scriptText")->toPlainText().contains("CREATE TABLE"));
+    auto* ado = Find<QTableWidget>("adoGrid");
+    ado->item(1, 1)->setText("NO_SUCH_TYPE"); // drawn red
     const char* names[] = {"globals", "datatypes", "auto_increment", "sequences", "scripts", "ado_types"};
     for (int i = 0; i < 6; ++i) {
         FWindow.Tabs()->setCurrentIndex(i);
@@ -164,9 +180,7 @@ TEST_F(SchemaEditorWindow, AFailedCheckShowsItsTabAndLeavesTheFile) {
 TEST_F(SchemaEditorWindow, TheInputFieldEditorRefusesABooleanWithThreeLines) {
     ASSERT_TRUE(FWindow.OpenFile(FFile));
     FWindow.Tabs()->setCurrentIndex(int(TSchemaTab::Sequences));
-    auto* editors = FWindow.findChildren<TInputFieldEditor*>();
-    ASSERT_EQ(editors.size(), 2);
-    TInputFieldEditor* sequences = editors[1]->isVisible() ? editors[1] : editors[0];
+    auto* sequences = Find<TInputFieldEditor>("sequenceFields");
     QStringList errors;
     sequences->ShowError = [&](QWidget*, const QString& m) { errors << m; };
     sequences->findChild<QPushButton*>("inputInsert")->click();
@@ -179,7 +193,8 @@ TEST_F(SchemaEditorWindow, TheInputFieldEditorRefusesABooleanWithThreeLines) {
     EXPECT_EQ(errors, QStringList({"invalid number(need 2) of boolean picklist values."}));
     sequences->findChild<QPlainTextEdit*>("inputPickList")->setPlainText("0=\n1=ON");
     EXPECT_TRUE(sequences->Commit());
-    EXPECT_EQ(FWindow.State()->SequenceText(TSequenceKind::Sequence), "FLAG:B11:0=|1=ON&INCREMENT:I001&START:I001");
+    EXPECT_EQ(FWindow.State()->SequenceText(TSequenceKind::Sequence),
+              "FLAG:B11:0=|1=ON&INCREMENT:I001&START:I001");
 
     // Switching to Generator and back keeps the Sequence edits.
     Find<QComboBox>("sequenceKind")->setCurrentIndex(1);
@@ -188,7 +203,8 @@ TEST_F(SchemaEditorWindow, TheInputFieldEditorRefusesABooleanWithThreeLines) {
     EXPECT_TRUE(FWindow.State()->SequenceText(TSequenceKind::Sequence).startsWith("FLAG:B11"));
     SavePicture(QStringLiteral("schemora_sequences_edited"));
     EXPECT_TRUE(FWindow.SaveClick());
-    EXPECT_EQ(TNTMIni(FFile).ReadString(u"CONFIG", u"sequence_def", ""), "FLAG:B11:0=|1=ON&INCREMENT:I001&START:I001");
+    EXPECT_EQ(TNTMIni(FFile).ReadString(u"CONFIG", u"sequence_def", ""),
+              "FLAG:B11:0=|1=ON&INCREMENT:I001&START:I001");
 }
 
 TEST_F(SchemaEditorWindow, ADataTypeEditIsWrittenWhenTheUserLeavesIt) {

@@ -3,6 +3,7 @@
 #include "SchemaFixture.h"
 #include "TestUtils.h"
 
+#include "foundation/NTMIni.h"
 #include "foundation/TextFile.h"
 
 #include <QProcess>
@@ -20,12 +21,13 @@ struct TRun {
 TRun Schemora(const QStringList& Args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(name));
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(SCHEMORA_PROGRAM), Args);
     EXPECT_TRUE(p.waitForFinished(60000));
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 TEST(SchemoraCli, CheckPrintsEachFailingCheck) {
@@ -40,8 +42,10 @@ TEST(SchemoraCli, CheckPrintsEachFailingCheck) {
     WriteTextFile(file, text);
     run = Schemora({"--check", file});
     EXPECT_EQ(run.Exit, 1);
-    EXPECT_EQ(run.Out, "Globals (schema_name): Missing schema name.\n"
-                       "ADO Types (adVarChar): ADO data type \"adVarChar\" is mapped to an unknown database data type.\n");
+    EXPECT_EQ(
+        run.Out,
+        "Globals (schema_name): Missing schema name.\n"
+        "ADO Types (adVarChar): ADO data type \"adVarChar\" is mapped to an unknown database data type.\n");
 
     run = Schemora({"--check", dir.filePath("missing.ini")});
     EXPECT_EQ(run.Exit, 2);
@@ -61,7 +65,9 @@ TEST(SchemoraCli, ResaveWritesAsSaveWould) {
     EXPECT_EQ(ReadTextFile(out), TNTMIni(file).GetText());
 
     const QByteArray before = ReadFileBytes(file);
-    WriteTextFile(file, QString::fromUtf8(before).replace("max_name_length", "x").replace("domains=1", "max_name_length=?"));
+    WriteTextFile(
+        file,
+        QString::fromUtf8(before).replace("max_name_length", "x").replace("domains=1", "max_name_length=?"));
     QFile::remove(out);
     run = Schemora({"--resave", file, "-o", out});
     EXPECT_EQ(run.Exit, 1);

@@ -19,21 +19,32 @@ const QString kShipped = QStringLiteral(ENTIVA_DATA_DIR "/schema");
 
 // What a loaded schema holds, as text: every setting and data type, and the file's script keys.
 QStringList Describe(const TSchema& s) {
-    QStringList d = {s.FSchemaName, s.FDefaultDataType, s.FIdentQuoteStart, s.FIdentQuoteEnd, s.ScriptTermChar(),
-                     s.CommentBegin(), s.CommentEnd(), s.FSequenceDef, s.FGeneratorDef,
-                     s.FAutoIncrementIdentityCode, s.FAutoIncrementTriggerCode, s.FRefIntDefault};
-    for (bool b : {s.FUseSchemas, s.FUseDomains, s.FUseViews, s.FUseRoutines, s.FUseTriggers, s.FUseForeignKeys,
-                   s.FUseCheckConstraints, s.FUseSequences, s.FUseGenerators, s.FDomainCheckConstraint,
-                   s.FDomainDefaultConstraint, s.FConstraintKeyOrder, s.FIndexKeyOrder, s.FIndexKeyLength,
-                   s.FBackslashEscapes})
+    QStringList d = {s.FSchemaName,
+                     s.FDefaultDataType,
+                     s.FIdentQuoteStart,
+                     s.FIdentQuoteEnd,
+                     s.ScriptTermChar(),
+                     s.CommentBegin(),
+                     s.CommentEnd(),
+                     s.FSequenceDef,
+                     s.FGeneratorDef,
+                     s.FAutoIncrementIdentityCode,
+                     s.FAutoIncrementTriggerCode,
+                     s.FRefIntDefault};
+    for (bool b : {s.FUseSchemas, s.FUseDomains, s.FUseViews, s.FUseRoutines, s.FUseTriggers,
+                   s.FUseForeignKeys, s.FUseCheckConstraints, s.FUseSequences, s.FUseGenerators,
+                   s.FDomainCheckConstraint, s.FDomainDefaultConstraint, s.FConstraintKeyOrder,
+                   s.FIndexKeyOrder, s.FIndexKeyLength, s.FBackslashEscapes})
         d << QString::number(b);
     d << QString::number(s.FMaxNameLength) << QString::number(s.FAutoIncrementCount);
     d << s.FRefIntOnUpdate << s.FRefIntOnDelete << s.FIndexOptions << s.FIndexTypes << s.FRoutineTypes
       << s.FKeyLengthTypes << s.GetAdoTypes();
-    for (const TDataTypeDef* def : s.GetDataTypeDefs()) d << def->AsTemplate();
+    for (const TDataTypeDef* def : s.GetDataTypeDefs())
+        d << def->AsTemplate();
     for (const TNTMIni::Section& section : s.Config().Sections()) {
         d << u'[' + section.Name + u']';
-        for (const TNTMIni::Entry& e : section.Entries) d << e.Key + u'=' + e.Value;
+        for (const TNTMIni::Entry& e : section.Entries)
+            d << e.Key + u'=' + e.Value;
     }
     return d;
 }
