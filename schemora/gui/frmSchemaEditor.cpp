@@ -635,13 +635,14 @@ void TfrmSchemaEditor::HandleArgument(const QString& Argument) {
 // Unsaved edits: Save, Discard or Cancel; false when the caller must stop.
 bool TfrmSchemaEditor::AskUnsaved() {
     if (!FState) return true;
-    if (!CommitEditors()) return false;
-    if (!FState->Modified()) return true;
+    // An edit the editors refuse (the user was told why) can still be discarded.
+    const bool committed = CommitEditors();
+    if (committed && !FState->Modified()) return true;
     switch (FPrompts.Ask(
         this, QStringLiteral("Save changes to \"%1\"?").arg(QFileInfo(FState->FileName()).fileName()),
         true)) {
     case TWindowPrompts::TAnswer::Yes:
-        return SaveClick();
+        return committed && SaveClick();
     case TWindowPrompts::TAnswer::No:
         return true;
     case TWindowPrompts::TAnswer::Cancel:

@@ -5,6 +5,7 @@
 #include "TestUtils.h"
 #include "schemora/gui/InputFieldEditor.h"
 #include "schemora/gui/frmSchemaEditor.h"
+#include "schemora/gui/frmTestDataType.h"
 
 #include "foundation/TextFile.h"
 
@@ -224,6 +225,53 @@ TEST_F(SchemaEditorWindow, ADataTypeEditIsWrittenWhenTheUserLeavesIt) {
     Trigger("actSave");
     EXPECT_EQ(FErrors.last(), "Unknown default data type.");
     EXPECT_EQ(FWindow.Tabs()->currentIndex(), int(TSchemaTab::Globals));
+}
+
+// A definition the editor refuses does not hold the user in the program: Discard still closes.
+TEST_F(SchemaEditorWindow, ARefusedDefinitionCanBeDiscarded) {
+    ASSERT_TRUE(FWindow.OpenFile(FFile));
+    const QByteArray before = ReadFileBytes(FFile);
+    FWindow.Tabs()->setCurrentIndex(int(TSchemaTab::Datatypes));
+    auto* list = Find<QTreeWidget>("datatypeList");
+    list->setCurrentItem(list->topLevelItem(0));
+    Find<QLineEdit>("datatypeName")->setText("");
+    FAnswer = TAnswer::Yes;
+    EXPECT_FALSE(FWindow.close());
+    EXPECT_EQ(FErrors.last(), "Datatype name missing.");
+    FAnswer = TAnswer::No;
+    EXPECT_TRUE(FWindow.close());
+    EXPECT_EQ(ReadFileBytes(FFile), before);
+    EXPECT_TRUE(FInforms.isEmpty());
+}
+
+TEST_F(SchemaEditorWindow, TestSelectAndHelp) {
+    ASSERT_TRUE(FWindow.OpenFile(FFile));
+    const TDataTypeDef& varchar = *FWindow.State()->DataTypes.LocateDef("VARCHAR");
+    TfrmTestDataType test(varchar, &FWindow);
+    EXPECT_EQ(test.windowTitle(), "Testing: VARCHAR");
+    EXPECT_EQ(test.Expansion(), "VARCHAR(50)");
+
+    // Select... inserts a field for each line ticked.
+    FWindow.Tabs()->setCurrentIndex(int(TSchemaTab::Sequences));
+    auto* sequences = Find<TInputFieldEditor>("sequenceFields");
+    QStringList offered;
+    sequences->ChooseDefaults = [&](QWidget*, const QStringList& lines) {
+        offered = lines;
+        return QStringList({"CACHE:I00", "CYCLE:B11:0=|1=CYCLE"});
+    };
+    sequences->findChild<QPushButton*>("inputSelect")->click();
+    EXPECT_TRUE(offered.contains("LENGTH:I1050"));
+    EXPECT_EQ(FWindow.State()->SequenceText(TSequenceKind::Sequence),
+              "CACHE:I00&CYCLE:B11:0=|1=CYCLE&INCREMENT:I001&START:I001");
+
+    QString opened;
+    FWindow.FOpenUrl = [&](const QString& url) {
+        opened = url;
+        return true;
+    };
+    Trigger("actHelp");
+    EXPECT_TRUE(opened.endsWith("/help/schemora.html")) << opened.toStdString();
+    EXPECT_TRUE(FErrors.isEmpty());
 }
 
 } // namespace
