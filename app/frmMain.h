@@ -126,6 +126,7 @@ private:
     void CreateCheckActions();
     void ShowResult(TfrmDesigner* Designer, TfrmResult* Result);
     void SearchClick();
+    void SchemaEditorClick();
     void TranslateClick();
     void CreateMenus();
     void CreateToolBars();

@@ -1,6 +1,7 @@
 // The main window's model-wide commands: Search, Validate, Translate / Duplicate, Rename Objects,
-// Datatype Conversion, Datatype Repository, Database Translation Editor and Template Manager. Results go
-// to the document's result panel; the windows themselves live in checks/gui and dbms/gui.
+// Datatype Conversion, Datatype Repository, Database Translation Editor, Template Manager and the
+// Database Schema Editor (the program schemora). Results go to the document's result panel; the windows
+// themselves live in checks/gui and dbms/gui.
 #include "FormSettings.h"
 #include "UserPrompts.h"
 #include "frmDesigner.h"
@@ -21,6 +22,8 @@
 #include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QKeySequence>
 
 void TfrmMain::CreateCheckActions() {
@@ -68,6 +71,21 @@ void TfrmMain::CreateCheckActions() {
             dialog.exec();
         },
         false);
+    AddAction(
+        QStringLiteral("actSchemaEditor"), QStringLiteral("Database &Schema Editor..."), {},
+        [this] { SchemaEditorClick(); }, false);
+}
+
+// The schema editor is a program of its own beside this one, not waited for: it gets the model's
+// schema file, or without a model the schema folder, as its one argument (no shell, so any path goes
+// as it is). What it saves takes effect at the next start of this program.
+void TfrmMain::SchemaEditorClick() {
+    const TfrmDesigner* d = CurrentDesigner();
+    const TSchema* schema = d ? d->Document().Schema() : nullptr;
+    const QString argument = schema ? schema->FFileName : FConfig.GetSchemaPath();
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("schemora"));
+    if (!StartDetached(program, {argument}))
+        FPrompts.ShowError(this, QStringLiteral("The schema editor %1 could not be started.").arg(program));
 }
 
 // The result list becomes a tab of the document's result panel; Find Object shows the object's page.

@@ -435,7 +435,7 @@ void TfrmMain::CreateMenus() {
     add(tools, "actOptions");
     tools->addSeparator();
     for (const char* n : {"actRenameObjects", "actDatatypeConversion", "actDatatypeRepository",
-                          "actTranslationEditor", "actTemplateManager"})
+                          "actTranslationEditor", "actTemplateManager", "actSchemaEditor"})
         add(tools, n);
     tools->addSeparator();
     add(tools, "actCreateSQLite");

@@ -38,7 +38,7 @@ done
 # Contents: everything under /usr, each program with its manual page, the desktop's files.
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')
 if grep -v -e '^\./usr/' -e '^\./$' <<<"$contents"; then fail "files outside /usr"; fi
-expect=(./usr/bin/entiva ./usr/bin/entiva-cli
+expect=(./usr/bin/entiva ./usr/bin/entiva-cli ./usr/bin/schemora ./usr/share/entiva/schemora.inputs
     ./usr/share/entiva/schema/SQLITE3.ini ./usr/share/entiva/examples/shop_SQLITE3.ntm
     ./usr/share/applications/entiva.desktop ./usr/share/mime/packages/entiva.xml
     ./usr/share/metainfo/entiva.metainfo.xml ./usr/share/bash-completion/completions/entiva-cli
@@ -104,6 +104,13 @@ for word in $(grep -oE '(^  [a-z][a-z-]*|--?[a-z][a-z-]*)' <<<"$help" | sed 's/^
     grep -qF -- "$word" <<<"$page" || fail "entiva-cli(1) lacks $word"
 done
 zcat "$share/man/man1/entiva.1.gz" | grep -q 'exit\\-when\\-shown' || fail "entiva(1) lacks its options"
+zcat "$share/man/man1/schemora.1.gz" | grep -q '\\-\\-resave' || fail "schemora(1) lacks its options"
+
+# The schema editor checks and resaves the installed files without a display.
+as_user alice env -u QT_QPA_PLATFORM -u DISPLAY "$bin/schemora" --check "$share/entiva/schema/SQLITE3.ini" ||
+    fail "schemora --check of the installed SQLite schema"
+as_user alice env -u QT_QPA_PLATFORM -u DISPLAY "$bin/schemora" --resave "$share/entiva/schema/SQLITE3.ini" \
+    -o "$work/SQLITE3.ini" || fail "schemora --resave"
 
 # The command-line tool runs from the unpacked tree with the tree's data.
 schemas=$(as_user alice "$bin/entiva-cli" schemas)
