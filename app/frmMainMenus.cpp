@@ -471,6 +471,7 @@ void TfrmMain::AssignIcons() {
         {"actExecuteSQL", "entiva-execute-sql"},
         {"actGenerateDatabase", "entiva-generate-database"},
         {"actReverseEngineering", "entiva-reverse-engineering"},
+        {"actQueryDesigner", "entiva-query-designer"},
         {"actOptions", "preferences-system"},
         {"actHelpIndex", "help-contents"},
     };
@@ -500,11 +501,13 @@ void TfrmMain::CreateToolBars() {
                                  {"actFileOpen", "Open"},
                                  {"actFileSave", "Save"},
                                  {"actFileSaveAll", "Save All"},
+                                 {"actFilePrint", "Print"},
                                  {"actFileSaveImage", "Save as image"}});
     bar(QStringLiteral("Database"), {{"actConnect", "Connect to Database..."},
                                      {"actSearch", "Search Text"},
                                      {"actExecuteSQL", "Execute SQL"},
-                                     {"actGenerateDatabase", "Generate Database"}});
+                                     {"actGenerateDatabase", "Generate Database"},
+                                     {"actReverseEngineering", "Reverse engineering"}});
     QToolBar* zoom =
         bar(QStringLiteral("Zoom"),
             {{"actZoomIn", "Zoom In"}, {"actZoomOut", "Zoom Out"}, {"actZoom100", "Back to 100%"}});
@@ -522,7 +525,8 @@ void TfrmMain::CreateToolBars() {
     zoom->addWidget(FZoomBox);
     bar(QStringLiteral("Model"), {{"actRenameObjects", "Rename Objects"},
                                   {"actModelCreateScript", "Edit Model Create Script"},
-                                  {"actModelDropScript", "Edit Model Drop Script"}});
+                                  {"actModelDropScript", "Edit Model Drop Script"},
+                                  {"actQueryDesigner", "Query Designer..."}});
     FToolBars = saveState();
 }
 
