@@ -207,8 +207,9 @@ void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector
     }
     PlaceLabelsApart(SourcePage, connectors);
     TDesignObjectList& objects = SourcePage.ObjectList();
-    for (TDbConnector* connector : connectors)
-        objects.SendToBack(connector);
+    // Lines behind the boxes, in their own order among themselves.
+    for (auto it = connectors.rbegin(); it != connectors.rend(); ++it)
+        objects.SendToBack(*it);
     PageContentsChanged();
 }
 
