@@ -1,12 +1,14 @@
 // The canvas on a model of 2000 tables and 2000 relationships on one page, measured and routed as a
 // loaded document is: a full repaint of a 1920x1080 view at 100 % and at fit-to-page, one drag step
-// (mouse move and repaint) with 50 tables selected, and the undo of that drag. Goals: repaint at most
-// 16 ms, drag step at most 33 ms, undo at most 250 ms.
+// (mouse move and repaint) with 50 tables selected, the undo of that drag, and the drop of one table onto
+// a line (the line sent round it, the step kept for undo). Goals: repaint at most 16 ms, drag step and
+// drop at most 33 ms, undo at most 250 ms.
 //
 // `bench_canvas --save-model FILE` only writes the model, for bench/export_image_vs_info.
 #include "ModelGenerator.h"
 
 #include "dbms/Schema.h"
+#include "diagram/DbConnector.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
@@ -151,12 +153,58 @@ void BM_UndoDrag(benchmark::State& state) {
     }
 }
 
+// The drop of one table whose centre was dragged onto the middle of a line it is not joined to: the
+// line goes round it in the same step. Only the release is timed; the undo after it is not.
+void BM_DropOntoLine(benchmark::State& state) {
+    Fixture& f = Shared();
+    TCanvasSettings settings = f.canvas->Settings();
+    settings.RouteAroundBoxes = true;
+    f.canvas->SetSettings(settings);
+    f.canvas->Zoom100();
+    f.canvas->SetScrollPosition(QPoint(0, 0));
+    TDesignObjectList& objects = f.canvas->ActivePage().ObjectList();
+    TDbTable* table = nullptr;
+    TDbConnector* line = nullptr;
+    for (int i = 0; i < objects.Count() && (!table || !line); ++i) {
+        if (auto* t = dynamic_cast<TDbTable*>(objects.Item(i)); t && !table) table = t;
+        if (auto* l = dynamic_cast<TDbConnector*>(objects.Item(i));
+            l && table && !line && l->Source() != table && l->Target() != table &&
+            l->DrawPoints().Count() >= 2)
+            line = l;
+    }
+    if (!table || !line) {
+        state.SkipWithError("no table and line");
+        return;
+    }
+    const QPoint middle =
+        (line->DrawPoints().Item(0)->XY() + line->DrawPoints().Item(line->DrawPoints().Count() - 1)->XY()) /
+        2;
+    int rerouted = 0;
+    for (auto _ : state) {
+        f.canvas->UnSelectAll();
+        const QPoint from = f.canvas->PageToClient(table->BoundsRect().center());
+        const QPoint to = f.canvas->PageToClient(middle);
+        f.canvas->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, (from + to) / 2);
+        f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, to);
+        const int points = line->DrawPoints().Count();
+        QElapsedTimer timer;
+        timer.start();
+        f.canvas->MouseUp(Qt::LeftButton, Qt::NoModifier, to);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        rerouted += line->DrawPoints().Count() != points;
+        f.designer.RestoreUndo();
+    }
+    state.counters["rerouted"] = rerouted;
+}
+
 } // namespace
 
 BENCHMARK(BM_Repaint100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_DropOntoLine)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

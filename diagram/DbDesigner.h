@@ -100,6 +100,10 @@ public:
     // new file is complete. ConfirmBackup is asked first (with the backup path); false cancels silently.
     void SaveToFile(const QString& FileName);
     std::function<bool(const QString& BackupName)> ConfirmBackup;
+    // Told, inside an edit of the whole document and after its pages are measured, of the boxes of the
+    // page shown whose size the edit changed (a table that an editor gave more columns), so that the
+    // lines they now cover can go round them in the same undo step.
+    std::function<void(TDesignPage& Page, const std::vector<TDesignObject*>& Resized)> BoxesResized;
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& Value) { FFileName = Value; }
     int CurrentVersion() const { return FCurrentVersion; }

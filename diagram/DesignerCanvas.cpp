@@ -46,10 +46,15 @@ TDesignerCanvas::TDesignerCanvas(TDbDesigner& ADocument, const TTextMeasurer& AM
         Invalidate();
     });
     connect(&FDocument, &TDesignerControl::selectionChanged, this, &TDesignerCanvas::selectionChanged);
+    FDocument.BoxesResized = [this](TDesignPage& Page, const std::vector<TDesignObject*>& Resized) {
+        RouteLinesAroundBoxes(Page, Resized);
+        Page.CalcPageBounds();
+    };
     RecalcPage();
 }
 
 TDesignerCanvas::~TDesignerCanvas() {
+    FDocument.BoxesResized = nullptr;
     // An unfinished drag puts the document back.
     FDragEdit.reset();
 }

@@ -1,6 +1,7 @@
 #include "DocumentEdit.h"
 
 #include "DbDesigner.h"
+#include "DesignPage.h"
 
 #include "foundation/Assert.h"
 
@@ -14,6 +15,12 @@ TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TE
         FSnapshot =
             FScope == TEditScope::ActivePage ? FDocument.GetPageXML(FPageID) : FDocument.GetModelXML();
         FDocument.FEditScope = FScope;
+        if (FScope == TEditScope::Document && FDocument.BoxesResized && FDocument.ActivePage()) {
+            const TDesignObjectList& objects = FDocument.ActivePage()->ObjectList();
+            for (int i = 0; i < objects.Count(); ++i)
+                if (const auto* box = dynamic_cast<const TBoxObject*>(objects.Item(i)))
+                    FBoxSizes.emplace(box->GetID(), box->BoundsRect().size());
+        }
     } else {
         // A page's snapshot cannot take back an edit of the whole document.
         ENTIVA_ASSERT(FScope == TEditScope::ActivePage || FDocument.FEditScope == TEditScope::Document);
@@ -46,7 +53,22 @@ void TDocumentEdit::Commit() {
         FDocument.RecalcBounds(FPageID);
     else
         FDocument.RecalcBounds();
+    TellResizedBoxes();
     FDocument.NoteChange();
+}
+
+void TDocumentEdit::TellResizedBoxes() {
+    TDesignPage* page = FDocument.ActivePage();
+    if (FBoxSizes.empty() || !FDocument.BoxesResized || !page) return;
+    std::vector<TDesignObject*> resized;
+    const TDesignObjectList& objects = page->ObjectList();
+    for (int i = 0; i < objects.Count(); ++i)
+        if (auto* box = dynamic_cast<TBoxObject*>(objects.Item(i))) {
+            const auto before = FBoxSizes.find(box->GetID());
+            if (before != FBoxSizes.end() && before->second != box->BoundsRect().size())
+                resized.push_back(box);
+        }
+    if (!resized.empty()) FDocument.BoxesResized(*page, resized);
 }
 
 void TDocumentEdit::Discard() {

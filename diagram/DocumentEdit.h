@@ -9,12 +9,17 @@
 // reordering none (a move, a resize, an alignment), says so with TEditScope::ActivePage: its snapshot,
 // its undo and its rollback are that page alone, read back into the objects there are. On a model of
 // thousands of tables that is the difference between a pause and none.
+//
+// An edit of the whole document tells the document's BoxesResized of the boxes of the page shown that
+// it made larger or smaller, before the views hear of the change.
 #pragma once
 
 #include "DesignerControl.h"
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 class TDbDesigner;
 
@@ -32,6 +37,8 @@ public:
     void Discard();
 
 private:
+    void TellResizedBoxes();
+
     TDbDesigner& FDocument;
     TDesignerUpdate FUpdate;
     bool FOutermost;
@@ -40,4 +47,5 @@ private:
     QString FCaption;
     QString FSnapshot;
     int FPageID = 0;
+    std::unordered_map<std::int64_t, QSize> FBoxSizes; // of the page shown, when the edit opened
 };

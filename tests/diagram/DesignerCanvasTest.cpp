@@ -11,6 +11,7 @@
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/DocumentEdit.h"
 #include "diagram/StyleSchemas.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/UnitConfig.h"
@@ -472,6 +473,35 @@ TEST_F(Canvas, ABoxDroppedOntoALineSendsTheLineAroundIt) {
         D.RestoreUndo();
         EXPECT_EQ(D.GetModelXML(), document) << "one step undoes the move and the new way";
     }
+}
+
+// A box that an edit makes taller over a line sends the line round it, in the edit's one undo step.
+TEST_F(Canvas, ABoxGrownOverALineSendsTheLineAroundIt) {
+    TCanvasSettings settings = C->Settings();
+    settings.SnapToGrid = false;
+    settings.RouteAroundBoxes = true;
+    C->SetSettings(settings);
+    TDbTable* a = Table(u"A"_s, QPoint(100, 300));
+    TDbTable* b = Table(u"B"_s, QPoint(900, 300));
+    TDbTable* c = Table(u"C"_s, QPoint(450, 100));
+    C->SetMode(TDesignMode::Connect);
+    Click(At(a));
+    Click(At(b));
+    auto* line = static_cast<TDbConnector*>(a->GetRelations(TGetRelationshipType::grALL).front());
+    const std::vector<QPoint> before = RoutePoints(*line);
+    ASSERT_FALSE(RouteEntersBox(before, c->BoundsRect()));
+    const QString document = D.GetModelXML();
+    {
+        TDocumentEdit edit(D, u"Edit Table"_s);
+        for (int i = 0; i < 20; ++i)
+            c->TableData()->Columns()->CreateColumn(u"COLUMN_"_s + QString::number(i));
+        D.DesignPages()->UpdateAll();
+        edit.Commit();
+    }
+    ASSERT_TRUE(RouteEntersBox(before, c->BoundsRect())) << "the grown box covers the line's old way";
+    EXPECT_FALSE(RouteEntersBox(RoutePoints(*line), c->BoundsRect()));
+    D.RestoreUndo();
+    EXPECT_EQ(D.GetModelXML(), document) << "one step undoes the columns and the new way";
 }
 
 // Objects added to a page go beside what is there: to the right in columns, below in rows.
