@@ -205,6 +205,10 @@ public:
     // to a box of Moved or passing where one of them now lies, is routed around the boxes anew (after a
     // drag, a resize).
     void RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved);
+    // The labels of the lines moved, reshaped by hand or joined to a moved box, and of the lines whose
+    // labels a moved box now covers, that lie over a box or another label go to a free place by their
+    // line; the others stay where they are.
+    void PlaceMovedLabelsApart(TDesignPage& Page, const std::vector<TDesignObject*>& Moved);
     // Moves the labels of the connectors off the boxes and off each other where they can go elsewhere.
     void PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors);
     // After a page-completion command (Copy to Page, Add Model Objects, Add Related Tables): the

@@ -263,6 +263,35 @@ void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector
     if (!rerouted.empty()) PlaceLabelsApart(Page, rerouted);
 }
 
+void TDesignerCanvas::PlaceMovedLabelsApart(TDesignPage& Page, const std::vector<TDesignObject*>& Moved) {
+    if (!FSettings.RouteAroundBoxes) return;
+    std::vector<TDbConnector*> lines;
+    const auto add = [&lines](TDesignObject* Object) {
+        auto* line = dynamic_cast<TDbConnector*>(Object);
+        if (line && std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    };
+    for (TDesignObject* object : Moved) {
+        add(object);
+        if (auto* box = dynamic_cast<TBoxObject*>(object))
+            for (TDesignObject* relation : box->GetRelations(TGetRelationshipType::grPAGE))
+                add(relation);
+    }
+    // A box moved over a label also moves it away.
+    std::vector<QRect> movedBoxes;
+    for (const TDesignObject* object : Moved)
+        if (dynamic_cast<const TBoxObject*>(object)) movedBoxes.push_back(object->BoundsRect());
+    const TDesignObjectList& objects = Page.ObjectList();
+    for (int i = 0; i < objects.Count() && !movedBoxes.empty(); ++i)
+        if (auto* relation = dynamic_cast<TDbRelation*>(objects.Item(i)))
+            for (int l = 0; l < 3; ++l)
+                if (relation->Label(l).Visible &&
+                    std::any_of(movedBoxes.begin(), movedBoxes.end(), [&](const QRect& R) {
+                        return R.intersects(relation->Label(l).EffectiveBounds());
+                    }))
+                    add(relation);
+    if (!lines.empty()) PlaceLabelsApart(Page, lines);
+}
+
 // Each visible label of the relationships goes where it covers no box and no label placed before it,
 // as near its own place on the line as can be; a label with no such place stays where the line puts it.
 void TDesignerCanvas::PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbConnector*>& Connectors) {

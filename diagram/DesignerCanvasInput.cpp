@@ -545,6 +545,7 @@ void TDesignerCanvas::EndDrag(bool Commit) {
             if (objects.Item(i)->Dragging()) moved.push_back(objects.Item(i));
         page.SetDragging(false);
         RouteLinesAroundBoxes(page, moved);
+        PlaceMovedLabelsApart(page, moved);
         page.CalcPageBounds();
         edit->Commit();
     } else {

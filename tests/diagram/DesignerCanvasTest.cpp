@@ -504,6 +504,39 @@ TEST_F(Canvas, ABoxGrownOverALineSendsTheLineAroundIt) {
     EXPECT_EQ(D.GetModelXML(), document) << "one step undoes the columns and the new way";
 }
 
+// A box dropped onto a line's label, clear of the line, sends the label to a free place beside its line;
+// the line keeps its way, and one undo takes both back.
+TEST_F(Canvas, ABoxDroppedOntoALabelSendsTheLabelAside) {
+    TCanvasSettings settings = C->Settings();
+    settings.SnapToGrid = false;
+    settings.RouteAroundBoxes = true;
+    C->SetSettings(settings);
+    TDbTable* a = Table(u"A"_s, QPoint(100, 300));
+    TDbTable* b = Table(u"B"_s, QPoint(900, 300));
+    TDbTable* c = Table(u"C"_s, QPoint(450, 700));
+    C->SetMode(TDesignMode::Connect);
+    Click(At(a));
+    Click(At(b));
+    C->SetMode(TDesignMode::Browse);
+    auto* line = static_cast<TDbRelation*>(a->GetRelations(TGetRelationshipType::grALL).front());
+    const std::vector<QPoint> route = RoutePoints(*line);
+    int shown = -1;
+    for (int l = 0; l < 3 && shown < 0; ++l)
+        if (line->Label(l).Visible) shown = l;
+    ASSERT_GE(shown, 0) << "the line shows a label";
+    const QRect label = line->Label(shown).EffectiveBounds();
+    const QString document = D.GetModelXML();
+    // C's bottom edge just over the label's, its centre on the label's: it covers the label, not the line.
+    const QPoint target(label.center().x(), label.bottom() + 1 - c->BoundsRect().height() / 2);
+    Drag(At(c), C->PageToClient(target));
+    ASSERT_TRUE(c->BoundsRect().intersects(label));
+    ASSERT_FALSE(RouteEntersBox(route, c->BoundsRect()));
+    EXPECT_EQ(RoutePoints(*line), route) << "the line keeps its way";
+    EXPECT_FALSE(c->BoundsRect().intersects(line->Label(shown).EffectiveBounds()));
+    D.RestoreUndo();
+    EXPECT_EQ(D.GetModelXML(), document);
+}
+
 // Objects added to a page go beside what is there: to the right in columns, below in rows.
 TEST_F(Canvas, PositionObjectsPlacesTheNewBoxesBesideWhatIsThere) {
     for (const int rows : {0, 1}) {
