@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "SvgPicture.h"
 #include "TextMeasurer.h"
 
 #include <QBuffer>
@@ -127,7 +128,8 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
     Painter.setPen(Color);
     if (Info.PaintFlags & pfVector) {
         if (Painter.font() != font) Painter.setFont(font); // each change opens a new group in SVG
-        Painter.drawText(QPoint(Box.left(), top + QFontMetrics(font).ascent()), Text);
+        const QPoint at(Box.left(), top + QFontMetrics(font).ascent());
+        if (!TSvgPicture::DrawText(Painter, at, Text)) Painter.drawText(at, Text);
         return;
     }
     const QRawFont& raw = CachedRawFont(zoomed);
