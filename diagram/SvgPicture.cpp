@@ -469,7 +469,7 @@ bool TSvgPaintEngine::Covers(const QFont& Font, const QString& Text) {
 bool TSvgPaintEngine::DrawText(QPainter& Painter, QPoint At, const QString& Text) {
     constexpr qsizetype kMaxRun = 1024; // longer texts are cut into several items
     if (Text.isEmpty() || Text.size() > kMaxRun || Painter.pen().style() == Qt::NoPen ||
-        Painter.backgroundMode() != Qt::TransparentMode || Painter.layoutDirection() != Qt::LeftToRight ||
+        Painter.backgroundMode() != Qt::TransparentMode || Painter.layoutDirection() == Qt::RightToLeft ||
         Painter.combinedTransform().type() >= QTransform::TxScale ||
         Painter.compositionMode() != QPainter::CompositionMode_SourceOver ||
         Painter.brush().style() == Qt::ConicalGradientPattern ||
