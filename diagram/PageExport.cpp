@@ -49,8 +49,9 @@ QByteArray SvgBytes(TDesignPage& Page, const QRect& Area, double ZoomFact) {
     const QRect viewBox(QPoint(0, 0), Area.size());
     {
         TSvgPicture picture(Area.size(), viewBox, 96, title);
+        picture.SetMarkers(Render::SvgRowIconDef, Render::SvgRowIconUse);
         PaintPage(picture, Page, Area, ZoomFact, pfVector);
-        if (picture.Supported()) return Render::ShareSvgRowIcons(picture.Bytes());
+        if (picture.Supported()) return picture.Bytes();
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -290,10 +290,11 @@ TRowIconCache& RowIcons() {
 void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
     if (R.width() < MinReadablePixels || R.height() < MinReadablePixels) return; // a smudge, like text
     TRowIconCache& icons = RowIcons();
-    const QMutexLocker lock(&icons.Mutex);
+    QMutexLocker lock(&icons.Mutex);
     QSvgRenderer* renderer = icons.Renderer(Icon);
     if (!renderer) return;
     if (const QPaintEngine* engine = Painter.paintEngine(); engine && engine->type() == QPaintEngine::SVG) {
+        lock.unlock(); // the picture may ask for the icon's definition (SvgRowIconDef)
         Painter.fillRect(R, QColor(0, 0, int(Icon), SvgIconMarkerAlpha));
         return;
     }
@@ -327,6 +328,37 @@ std::optional<QByteArrayView> SvgAttribute(QByteArrayView Text, qsizetype& Pos, 
 
 } // namespace
 
+QByteArray SvgRowIconUse(int Icon, QByteArrayView X, QByteArrayView Y, QByteArrayView Width,
+                         QByteArrayView Height) {
+    const double side = DbUtils::RowIconSize;
+    return "<use xlink:href=\"#row-icon-" + QByteArray::number(Icon) + "\" transform=\"translate(" +
+           X.toByteArray() + ',' + Y.toByteArray() + ") scale(" +
+           QByteArray::number(Width.toByteArray().toDouble() / side) + ',' +
+           QByteArray::number(Height.toByteArray().toDouble() / side) + ")\"/>";
+}
+
+QByteArray SvgRowIconDef(int Icon) {
+    if (!RowIconFile(DbUtils::TRowIcon(Icon))) return {};
+    TRowIconCache& icons = RowIcons();
+    const QMutexLocker lock(&icons.Mutex);
+    QSvgRenderer* renderer = icons.Renderer(DbUtils::TRowIcon(Icon));
+    if (!renderer) return {};
+    // Drawn at four times its size, so that it stays sharp when the picture is enlarged.
+    QImage picture(DbUtils::RowIconSize * 4, DbUtils::RowIconSize * 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        renderer->render(&painter);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return "<image id=\"row-icon-" + QByteArray::number(Icon) + "\" width=\"" +
+           QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" + QByteArray::number(DbUtils::RowIconSize) +
+           "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/>\n";
+}
+
 QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     // A marker as the SVG generator writes it: a group with the marker's fill, holding one rectangle.
     // The text is searched for the fill (a plain search: a page of 2000 tables makes 30 MB), and only
@@ -338,7 +370,6 @@ QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     result.reserve(Svg.size());
     std::set<int> used;
     qsizetype at = 0;
-    const double side = DbUtils::RowIconSize;
     for (qsizetype found = Svg.indexOf(opacity); found >= 0; found = Svg.indexOf(opacity, found + 1)) {
         const qsizetype group = found - groupStart.size() - 2;
         if (group < at || text.sliced(group, groupStart.size()) != groupStart) continue;
@@ -362,36 +393,15 @@ QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
         const qsizetype close = pos;
         used.insert(icon);
         result.append(Svg.constData() + at, tagEnd + 1 - at);
-        result += "\n<use xlink:href=\"#row-icon-" + QByteArray::number(icon) + "\" transform=\"translate(" +
-                  x->toByteArray() + ',' + y->toByteArray() + ") scale(" +
-                  QByteArray::number(w->toByteArray().toDouble() / side) + ',' +
-                  QByteArray::number(h->toByteArray().toDouble() / side) + ")\"/>";
+        result += '\n' + SvgRowIconUse(icon, *x, *y, *w, *h);
         at = close + 2;
     }
     if (used.empty()) return Svg;
     result.append(Svg.constData() + at, Svg.size() - at);
 
-    // Each icon once, drawn at four times its size so that it stays sharp when the picture is enlarged.
     QByteArray defs;
-    TRowIconCache& icons = RowIcons();
-    const QMutexLocker lock(&icons.Mutex);
-    for (const int icon : used) {
-        QImage picture(DbUtils::RowIconSize * 4, DbUtils::RowIconSize * 4,
-                       QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            icons.Renderer(DbUtils::TRowIcon(icon))->render(&painter);
-        }
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        defs += "<image id=\"row-icon-" + QByteArray::number(icon) + "\" width=\"" +
-                QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" +
-                QByteArray::number(DbUtils::RowIconSize) + "\" xlink:href=\"data:image/png;base64," +
-                png.toBase64() + "\"/>\n";
-    }
+    for (const int icon : used)
+        defs += SvgRowIconDef(icon);
     const qsizetype end = result.indexOf("</defs>");
     if (end >= 0)
         result.insert(end, defs);

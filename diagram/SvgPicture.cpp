@@ -11,6 +11,8 @@
 #include <bitset>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace {
 
@@ -87,7 +89,11 @@ public:
 
     QSize Size() const { return FSize; }
     int Resolution() const { return FResolution; }
-    const QByteArray& Document() const { return FDocument; }
+    const QByteArray& Document() const { return FBody; }
+    void SetMarkers(TSvgPicture::TMarkerDef Def, TSvgPicture::TMarkerUse Use) {
+        FMarkerDef = std::move(Def);
+        FMarkerUse = std::move(Use);
+    }
     bool Supported() const { return FSupported; }
     bool DrawText(QPainter& Painter, QPoint At, const QString& Text);
 
@@ -113,22 +119,42 @@ public:
 private:
     void WriteBrush(const QBrush& Brush);
     void WritePen(const QPen& Pen);
+    void WritePenText(const QPen& Pen);
     void WriteFont(const QFont& Font);
+    void WriteFontText(const QFont& Font);
     void WriteLinearGradient(const QLinearGradient& Gradient);
     void WriteText(QPointF At, const QString& Text, const QFont& Font);
     bool Covers(const QFont& Font, const QString& Text);
+    void Element() { FAtGroupStart = false; }
+    bool WriteMarker(const QRectF& R);
     const char* StrokeEffect() const { return state->pen().isCosmetic() ? "non-scaling-stroke" : "none"; }
 
     QSize FSize;
     QRect FViewBox;
     int FResolution;
     QString FTitle;
-    QByteArray FDefs, FBody, FDocument;
+    // The document, its header first; the definitions go in after the header when painting ends.
+    QByteArray FBody, FDefs;
+    qsizetype FDefsAt = 0;
     bool FAfterFirstUpdate = false;
     bool FSupported = true;
     int FGradients = 0;
     Qt::PenStyle FPenStyle = Qt::SolidLine;
     QByteArray FStroke, FStrokeOpacity; // of the last pen, for text
+    // The last brush, pen and font as written, so that an unchanged one is not formatted again.
+    QRgba64 FBrushColor;
+    QByteArray FBrushText;
+    QPen FPen{Qt::NoPen};
+    QByteArray FPenText;
+    QFont FFont;
+    QByteArray FFontText;
+    bool FPenKnown = false, FBrushKnown = false, FFontKnown = false;
+    TSvgPicture::TMarkerDef FMarkerDef;
+    TSvgPicture::TMarkerUse FMarkerUse;
+    std::map<int, QByteArray> FMarkerDefs; // by marker; empty where the colour is no marker
+    std::set<int> FMarkersUsed;
+    int FMarker = -1;           // the marker the brush fills with
+    bool FAtGroupStart = false; // nothing written since the group opened
     // A text DrawText hands to the next drawPoints, which the painter calls after bringing the state up
     // to date.
     const QString* FPendingText = nullptr;
@@ -139,43 +165,43 @@ private:
 };
 
 bool TSvgPaintEngine::begin(QPaintDevice*) {
-    FDocument = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg";
+    FBody = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n<svg";
     if (FSize.isValid()) {
-        FDocument += " width=\"";
-        AppendReal(FDocument, FSize.width() * 25.4 / FResolution);
-        FDocument += "mm\" height=\"";
-        AppendReal(FDocument, FSize.height() * 25.4 / FResolution);
-        FDocument += "mm\"\n";
+        FBody += " width=\"";
+        AppendReal(FBody, FSize.width() * 25.4 / FResolution);
+        FBody += "mm\" height=\"";
+        AppendReal(FBody, FSize.height() * 25.4 / FResolution);
+        FBody += "mm\"\n";
     }
     const QRectF viewBox(FViewBox);
     if (viewBox.isValid()) {
-        FDocument += " viewBox=\"";
+        FBody += " viewBox=\"";
         for (const double v : {viewBox.left(), viewBox.top(), viewBox.width()}) {
-            AppendReal(FDocument, v);
-            FDocument += ' ';
+            AppendReal(FBody, v);
+            FBody += ' ';
         }
-        AppendReal(FDocument, viewBox.height());
-        FDocument += "\"\n";
+        AppendReal(FBody, viewBox.height());
+        FBody += "\"\n";
     }
-    FDocument += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"  "
+    FBody += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"  "
                  "version=\"1.2\" baseProfile=\"tiny\">\n";
-    if (!FTitle.isEmpty()) FDocument += "<title>" + FTitle.toUtf8() + "</title>\n";
-    FDocument += "<desc>Generated with Qt</desc>\n";
+    if (!FTitle.isEmpty()) FBody += "<title>" + FTitle.toUtf8() + "</title>\n";
+    FBody += "<desc>Generated with Qt</desc>\n";
+    FDefsAt = FBody.size();
     FDefs = "<defs>\n";
-    FBody = "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\" stroke-linecap=\"square\" "
+    FBody += "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\" stroke-linecap=\"square\" "
             "stroke-linejoin=\"bevel\" >\n\n";
     return true;
 }
 
 bool TSvgPaintEngine::end() {
+    if (FAfterFirstUpdate) FBody += "</g>\n";
+    FBody += "</g>\n</svg>\n";
+    for (const auto& [icon, def] : FMarkerDefs)
+        if (FMarkersUsed.count(icon)) FDefs += def;
     FDefs += "</defs>\n";
-    FDocument.reserve(FDocument.size() + FDefs.size() + FBody.size() + 32);
-    FDocument += FDefs;
-    FDocument += FBody;
+    FBody.insert(FDefsAt, FDefs);
     FDefs.clear();
-    FBody.clear();
-    if (FAfterFirstUpdate) FDocument += "</g>\n";
-    FDocument += "</g>\n</svg>\n";
     return true;
 }
 
@@ -186,13 +212,17 @@ void TSvgPaintEngine::updateState(const QPaintEngineState& State) {
     WriteBrush(State.brush());
     WritePen(State.pen());
     const QTransform m = State.transform();
-    FBody += "transform=\"matrix(";
-    for (const double v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx()}) {
-        AppendReal(FBody, v);
-        FBody += ',';
+    if (m.isIdentity()) {
+        FBody += "transform=\"matrix(1,0,0,1,0,0)\"\n";
+    } else {
+        FBody += "transform=\"matrix(";
+        for (const double v : {m.m11(), m.m12(), m.m21(), m.m22(), m.dx()}) {
+            AppendReal(FBody, v);
+            FBody += ',';
+        }
+        AppendReal(FBody, m.dy());
+        FBody += ")\"\n";
     }
-    AppendReal(FBody, m.dy());
-    FBody += ")\"\n";
     WriteFont(State.font());
     if (!qFuzzyIsNull(State.opacity() - 1)) {
         FBody += "opacity=\"";
@@ -201,15 +231,25 @@ void TSvgPaintEngine::updateState(const QPaintEngineState& State) {
     }
     FBody += ">\n";
     FAfterFirstUpdate = true;
+    FAtGroupStart = true;
 }
 
 void TSvgPaintEngine::WriteBrush(const QBrush& Brush) {
+    FMarker = -1;
     switch (Brush.style()) {
-    case Qt::SolidPattern:
-        FBody += "fill=\"" + HexColor(Brush.color()) + "\" fill-opacity=\"";
-        AppendReal(FBody, Brush.color().alphaF());
-        FBody += "\" ";
+    case Qt::SolidPattern: {
+        const QColor& color = Brush.color();
+        if (!FBrushKnown || color.rgba64() != FBrushColor) {
+            FBrushText = "fill=\"" + HexColor(color) + "\" fill-opacity=\"" + RealText(color.alphaF()) + "\" ";
+            FBrushColor = color.rgba64();
+            FBrushKnown = true;
+        }
+        FBody += FBrushText;
+        // A marker: #0000nn, at an opacity written 0.00...
+        if (color.red() == 0 && color.green() == 0 && FBrushText.contains("fill-opacity=\"0.00"))
+            FMarker = color.blue();
         return;
+    }
     case Qt::LinearGradientPattern:
         WriteLinearGradient(*static_cast<const QLinearGradient*>(Brush.gradient()));
         FBody += "fill=\"url(#gradient";
@@ -246,6 +286,18 @@ void TSvgPaintEngine::WriteLinearGradient(const QLinearGradient& Gradient) {
 }
 
 void TSvgPaintEngine::WritePen(const QPen& Pen) {
+    if (FPenKnown && Pen == FPen) {
+        FBody += FPenText;
+        return;
+    }
+    const qsizetype at = FBody.size();
+    WritePenText(Pen);
+    FPenText = FBody.sliced(at);
+    FPen = Pen;
+    FPenKnown = true;
+}
+
+void TSvgPaintEngine::WritePenText(const QPen& Pen) {
     FPenStyle = Pen.style();
     switch (Pen.style()) {
     case Qt::NoPen:
@@ -314,6 +366,18 @@ void TSvgPaintEngine::WritePen(const QPen& Pen) {
 }
 
 void TSvgPaintEngine::WriteFont(const QFont& Font) {
+    if (FFontKnown && Font == FFont && Font.family() == FFont.family()) {
+        FBody += FFontText;
+        return;
+    }
+    const qsizetype at = FBody.size();
+    WriteFontText(Font);
+    FFontText = FBody.sliced(at);
+    FFont = Font;
+    FFontKnown = true;
+}
+
+void TSvgPaintEngine::WriteFontText(const QFont& Font) {
     FBody += "font-family=\"" + Font.family().toUtf8() + "\" font-size=\"";
     if (Font.pixelSize() == -1)
         AppendReal(FBody, Font.pointSizeF() * FResolution / 72);
@@ -325,6 +389,7 @@ void TSvgPaintEngine::WriteFont(const QFont& Font) {
 }
 
 void TSvgPaintEngine::drawEllipse(const QRectF& R) {
+    Element();
     const bool circle = R.width() == R.height();
     FBody += circle ? "<circle" : "<ellipse";
     if (state->pen().isCosmetic()) FBody += " vector-effect=\"non-scaling-stroke\"";
@@ -338,6 +403,7 @@ void TSvgPaintEngine::drawEllipse(const QRectF& R) {
 }
 
 void TSvgPaintEngine::drawPath(const QPainterPath& Path) {
+    Element();
     FBody += "<path vector-effect=\"";
     FBody += StrokeEffect();
     FBody += Path.fillRule() == Qt::OddEvenFill ? "\" fill-rule=\"evenodd\" d=\"" : "\" fill-rule=\"nonzero\" d=\"";
@@ -381,6 +447,7 @@ void TSvgPaintEngine::drawPath(const QPainterPath& Path) {
 
 void TSvgPaintEngine::drawPolygon(const QPointF* Points, int Count, PolygonDrawMode Mode) {
     if (Mode == PolylineMode) {
+        Element();
         FBody += "<polyline fill=\"none\" vector-effect=\"";
         FBody += StrokeEffect();
         FBody += "\" points=\"";
@@ -405,6 +472,8 @@ void TSvgPaintEngine::drawRects(const QRectF* Rects, int Count) {
     const bool cosmetic = state->pen().isCosmetic();
     for (int i = 0; i < Count; ++i) {
         const QRectF r = Rects[i].normalized();
+        if (i == 0 && !cosmetic && WriteMarker(r)) continue;
+        Element();
         FBody += cosmetic ? "<rect vector-effect=\"non-scaling-stroke\" x=\"" : "<rect x=\"";
         AppendReal(FBody, r.x());
         FBody += "\" y=\"";
@@ -415,6 +484,18 @@ void TSvgPaintEngine::drawRects(const QRectF* Rects, int Count) {
         AppendReal(FBody, r.height());
         FBody += "\"/>\n";
     }
+}
+
+bool TSvgPaintEngine::WriteMarker(const QRectF& R) {
+    if (!FAtGroupStart || FMarker < 0 || !FMarkerUse) return false;
+    auto def = FMarkerDefs.find(FMarker);
+    if (def == FMarkerDefs.end()) def = FMarkerDefs.emplace(FMarker, FMarkerDef(FMarker)).first;
+    if (def->second.isEmpty()) return false;
+    Element();
+    FBody += FMarkerUse(FMarker, RealText(R.x()), RealText(R.y()), RealText(R.width()), RealText(R.height()));
+    FBody += '\n';
+    FMarkersUsed.insert(FMarker);
+    return true;
 }
 
 void TSvgPaintEngine::drawTextItem(const QPointF& P, const QTextItem& Item) {
@@ -428,6 +509,7 @@ void TSvgPaintEngine::drawTextItem(const QPointF& P, const QTextItem& Item) {
 }
 
 void TSvgPaintEngine::WriteText(QPointF At, const QString& Text, const QFont& Font) {
+    Element();
     FBody += "<text fill=\"" + FStroke + "\" fill-opacity=\"" + FStrokeOpacity +
              "\" stroke=\"none\" xml:space=\"preserve\" x=\"";
     AppendReal(FBody, At.x());
@@ -492,6 +574,7 @@ void TSvgPaintEngine::drawPixmap(const QRectF& R, const QPixmap& Pixmap, const Q
 }
 
 void TSvgPaintEngine::drawImage(const QRectF& R, const QImage& Image, const QRectF&, Qt::ImageConversionFlags) {
+    Element();
     FBody += "<image x=\"" + RealText(R.x()) + "\" y=\"" + RealText(R.y()) + "\" width=\"" +
              RealText(R.width()) + "\" height=\"" + RealText(R.height()) +
              "\" preserveAspectRatio=\"none\" image-rendering=\"";
@@ -511,6 +594,10 @@ TSvgPicture::~TSvgPicture() = default;
 
 QPaintEngine* TSvgPicture::paintEngine() const {
     return FEngine.get();
+}
+
+void TSvgPicture::SetMarkers(TMarkerDef Def, TMarkerUse Use) {
+    FEngine->SetMarkers(std::move(Def), std::move(Use));
 }
 
 QByteArray TSvgPicture::Bytes() const {

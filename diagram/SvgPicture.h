@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QPainter;
@@ -27,6 +28,14 @@ public:
     TSvgPicture& operator=(const TSvgPicture&) = delete;
 
     QPaintEngine* paintEngine() const override;
+
+    // Markers shared by reference: a rectangle filled with the colour #0000nn at an opacity below 1 %, as
+    // the first shape of its group, is written as Use(n, its x, y, width and height as they would be
+    // written), and the definitions hold Def(n) once; where Def(n) is empty the rectangle stays.
+    using TMarkerDef = std::function<QByteArray(int Marker)>;
+    using TMarkerUse = std::function<QByteArray(int Marker, QByteArrayView X, QByteArrayView Y,
+                                                QByteArrayView Width, QByteArrayView Height)>;
+    void SetMarkers(TMarkerDef Def, TMarkerUse Use); // before painting
     // The document, complete once the painter on this picture has ended.
     QByteArray Bytes() const;
     bool Supported() const;

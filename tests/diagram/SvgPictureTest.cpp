@@ -2,6 +2,7 @@
 // documents compared, text written directly included. Scenes the picture leaves to the generator must
 // say so rather than write something else.
 #include "diagram/SvgPicture.h"
+#include "diagram/Render.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -192,6 +193,36 @@ TEST(SvgPicture, WritesWhatTheGeneratorWrites) {
             }
         }
     }
+}
+
+// Row icons as markers: each becomes a reference to one copy, as the generator's document after
+// ShareSvgRowIcons has them; a colour that is no icon, and a marker that is not the first shape of its
+// group, stay rectangles.
+TEST(SvgPicture, SharesMarkersAsTheGeneratorsDocumentWouldBe) {
+    const TScene scene = [](QPainter& p) {
+        QLinearGradient gradient(QPointF(0, 0), QPointF(10, 0));
+        gradient.setColorAt(0, Qt::white);
+        gradient.setColorAt(1, Qt::black);
+        p.fillRect(QRect(0, 0, 10, 10), gradient);
+        p.fillRect(QRect(37, 63, 16, 16), QColor(0, 0, 2, Render::SvgIconMarkerAlpha));
+        p.fillRect(QRectF(37.5, 85, 8, 8.25), QColor(0, 0, 1, Render::SvgIconMarkerAlpha));
+        p.fillRect(QRect(1, 2, 3, 4), QColor(0, 0, 0xEE, Render::SvgIconMarkerAlpha));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 1, Render::SvgIconMarkerAlpha));
+        p.drawRect(QRect(5, 5, 16, 16));
+        p.drawRect(QRect(6, 6, 16, 16)); // the second shape of the group
+        p.setPen(QPen(Qt::black, 0));     // cosmetic: the rectangle has another attribute first
+        p.drawRect(QRect(7, 7, 16, 16));
+    };
+    TSvgPicture picture(kSize, kViewBox, 96, u"t"_s);
+    picture.SetMarkers(Render::SvgRowIconDef, Render::SvgRowIconUse);
+    {
+        QPainter painter(&picture);
+        scene(painter);
+    }
+    const QByteArray expected = Render::ShareSvgRowIcons(Generated(scene, u"t"_s));
+    ASSERT_TRUE(expected.contains("<use xlink:href=\"#row-icon-1\""));
+    EXPECT_EQ(picture.Bytes().toStdString(), expected.toStdString());
 }
 
 TEST(SvgPicture, WritesTextOnlyOnItsOwnPictures) {
