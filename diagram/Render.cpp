@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 // The icons are linked from a static library: their registration must be asked for by name.
@@ -37,12 +38,24 @@ QString FontKey(const TFontData& Font) {
            Font.StyleLetters();
 }
 
-// Painting runs on the GUI thread only; the caches live as long as the program.
-struct TFontCache {
-    QHash<QString, QFont> Fonts;
-    QHash<QString, QRawFont> RawFonts;
-    // The advance of every character of a text at the unzoomed size, summed up to each character.
+// A font as painting realises it, with what each text drawn in it asks for.
+struct TFontEntry {
+    QFont Font;
+    int Ascent = 0;
+    int Descent = 0;
+    std::optional<QRawFont> Raw;
+    // The advance of every character of a text at this size, summed up to each character.
     QHash<QString, std::vector<int>> Offsets;
+};
+
+// Painting runs on the GUI thread only; the caches live as long as the program. The last two fonts
+// asked for are found without building their key: a box's rows alternate between the zoomed and the
+// unzoomed font.
+struct TFontCache {
+    std::unordered_map<QString, TFontEntry> Fonts; // nodes stay put, so the pointers below stay valid
+    std::array<std::pair<TFontData, TFontEntry*>, 2> Recent{};
+    size_t Next = 0;
+    qsizetype OffsetCount = 0;
 };
 
 TFontCache& Cache() {
@@ -50,44 +63,50 @@ TFontCache& Cache() {
     return cache;
 }
 
-const QFont& CachedFont(const TFontData& Font) {
+TFontEntry& FontEntry(const TFontData& Font) {
     TFontCache& cache = Cache();
-    const QString key = FontKey(Font);
-    auto it = cache.Fonts.constFind(key);
-    if (it == cache.Fonts.constEnd()) it = cache.Fonts.insert(key, RealFont(Font));
-    return *it;
+    for (const auto& [data, entry] : cache.Recent)
+        if (entry && data == Font) return *entry;
+    auto [it, added] = cache.Fonts.try_emplace(FontKey(Font));
+    TFontEntry& entry = it->second;
+    if (added) {
+        entry.Font = RealFont(Font);
+        const QFontMetrics metrics(entry.Font);
+        entry.Ascent = metrics.ascent();
+        entry.Descent = metrics.descent();
+    }
+    cache.Recent[cache.Next] = {Font, &entry};
+    cache.Next = (cache.Next + 1) % cache.Recent.size();
+    return entry;
 }
 
 const QRawFont& CachedRawFont(const TFontData& Font) {
-    TFontCache& cache = Cache();
-    const QString key = FontKey(Font);
-    auto it = cache.RawFonts.constFind(key);
-    if (it == cache.RawFonts.constEnd())
-        it = cache.RawFonts.insert(key, QRawFont::fromFont(CachedFont(Font)));
-    return *it;
+    TFontEntry& entry = FontEntry(Font);
+    if (!entry.Raw) entry.Raw = QRawFont::fromFont(entry.Font);
+    return *entry.Raw;
 }
 
 // Offsets[i] is the unzoomed advance of the code points before point i; the last entry is the width.
 const std::vector<int>& CharOffsets(const TFontData& Font, const QString& Text) {
     constexpr int MaxEntries = 200000; // a bound on memory for models with very many names
     TFontCache& cache = Cache();
-    const QString key = FontKey(Font) + u'\n' + Text;
-    auto it = cache.Offsets.constFind(key);
-    if (it != cache.Offsets.constEnd()) return *it;
-    if (cache.Offsets.size() > MaxEntries) cache.Offsets.clear();
-    const QFontMetrics metrics(CachedFont(Font));
+    TFontEntry& entry = FontEntry(Font);
+    auto it = entry.Offsets.constFind(Text);
+    if (it != entry.Offsets.constEnd()) return *it;
+    if (cache.OffsetCount > MaxEntries) {
+        for (auto& [key, font] : cache.Fonts)
+            font.Offsets.clear();
+        cache.OffsetCount = 0;
+    }
+    const QFontMetrics metrics(entry.Font);
     std::vector<int> offsets{0};
     int sum = 0;
     for (const char32_t point : Text.toUcs4()) {
         sum += metrics.horizontalAdvance(QString::fromUcs4(&point, 1));
         offsets.push_back(sum);
     }
-    return *cache.Offsets.insert(key, std::move(offsets));
-}
-
-int TextPixelHeight(const TFontData& Font) {
-    const QFontMetrics metrics(CachedFont(Font));
-    return metrics.ascent() + metrics.descent();
+    ++cache.OffsetCount;
+    return *entry.Offsets.insert(Text, std::move(offsets));
 }
 
 } // namespace
@@ -122,13 +141,14 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
     if (Text.isEmpty()) return;
     const TFontData zoomed = ZoomedFont(Font, Info.ZoomFact);
     if (zoomed.PixelHeight() < MinReadablePixels) return;
-    const int textHeight = TextPixelHeight(zoomed);
+    const TFontEntry& entry = FontEntry(zoomed);
+    const int textHeight = entry.Ascent + entry.Descent;
     const int top = Box.top() + std::max(0, int(std::lround((Box.height() - textHeight) / 2.0)));
-    const QFont& font = CachedFont(zoomed);
+    const QFont& font = entry.Font;
     Painter.setPen(Color);
     if (Info.PaintFlags & pfVector) {
         if (Painter.font() != font) Painter.setFont(font); // each change opens a new group in SVG
-        const QPoint at(Box.left(), top + QFontMetrics(font).ascent());
+        const QPoint at(Box.left(), top + entry.Ascent);
         if (!TSvgPicture::DrawText(Painter, at, Text)) Painter.drawText(at, Text);
         return;
     }
@@ -355,8 +375,9 @@ QByteArray SvgRowIconDef(int Icon) {
     buffer.open(QIODevice::WriteOnly);
     picture.save(&buffer, "PNG");
     return "<image id=\"row-icon-" + QByteArray::number(Icon) + "\" width=\"" +
-           QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" + QByteArray::number(DbUtils::RowIconSize) +
-           "\" xlink:href=\"data:image/png;base64," + png.toBase64() + "\"/>\n";
+           QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" +
+           QByteArray::number(DbUtils::RowIconSize) + "\" xlink:href=\"data:image/png;base64," +
+           png.toBase64() + "\"/>\n";
 }
 
 QByteArray ShareSvgRowIcons(const QByteArray& Svg) {

@@ -79,8 +79,9 @@ QPaintEngine::PaintEngineFeatures Features() {
 
 } // namespace
 
-// The generator's document: a header, the definitions (gradients) and the body, joined at the end. Every
-// change of the painter's state closes the group of the last one and opens a group with the whole state.
+// The generator's document: a header, the definitions (gradients, shared markers) and the body, which is
+// written after the header while the definitions gather apart and go in between when painting ends.
+// Every change of the painter's state closes the group of the last one and opens one with the whole state.
 class TSvgPaintEngine : public QPaintEngine {
 public:
     TSvgPaintEngine(QSize Size, QRect ViewBox, int Resolution, QString Title)
@@ -184,13 +185,14 @@ bool TSvgPaintEngine::begin(QPaintDevice*) {
         FBody += "\"\n";
     }
     FBody += " xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\"  "
-                 "version=\"1.2\" baseProfile=\"tiny\">\n";
+             "version=\"1.2\" baseProfile=\"tiny\">\n";
     if (!FTitle.isEmpty()) FBody += "<title>" + FTitle.toUtf8() + "</title>\n";
     FBody += "<desc>Generated with Qt</desc>\n";
     FDefsAt = FBody.size();
     FDefs = "<defs>\n";
-    FBody += "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\" stroke-linecap=\"square\" "
-            "stroke-linejoin=\"bevel\" >\n\n";
+    FBody += "<g fill=\"none\" stroke=\"black\" stroke-width=\"1\" fill-rule=\"evenodd\" "
+             "stroke-linecap=\"square\" "
+             "stroke-linejoin=\"bevel\" >\n\n";
     return true;
 }
 
@@ -240,7 +242,8 @@ void TSvgPaintEngine::WriteBrush(const QBrush& Brush) {
     case Qt::SolidPattern: {
         const QColor& color = Brush.color();
         if (!FBrushKnown || color.rgba64() != FBrushColor) {
-            FBrushText = "fill=\"" + HexColor(color) + "\" fill-opacity=\"" + RealText(color.alphaF()) + "\" ";
+            FBrushText =
+                "fill=\"" + HexColor(color) + "\" fill-opacity=\"" + RealText(color.alphaF()) + "\" ";
             FBrushColor = color.rgba64();
             FBrushKnown = true;
         }
@@ -273,7 +276,7 @@ void TSvgPaintEngine::WriteLinearGradient(const QLinearGradient& Gradient) {
     const QGradient::CoordinateMode mode = Gradient.coordinateMode();
     FDefs += "<linearGradient gradientUnits=\"";
     FDefs += mode == QGradient::ObjectBoundingMode || mode == QGradient::ObjectMode ? "objectBoundingBox"
-                                                                                  : "userSpaceOnUse";
+                                                                                    : "userSpaceOnUse";
     FDefs += "\" x1=\"" + RealText(Gradient.start().x()) + "\" y1=\"" + RealText(Gradient.start().y()) +
              "\" x2=\"" + RealText(Gradient.finalStop().x()) + "\" y2=\"" +
              RealText(Gradient.finalStop().y()) + "\" id=\"gradient";
@@ -406,7 +409,8 @@ void TSvgPaintEngine::drawPath(const QPainterPath& Path) {
     Element();
     FBody += "<path vector-effect=\"";
     FBody += StrokeEffect();
-    FBody += Path.fillRule() == Qt::OddEvenFill ? "\" fill-rule=\"evenodd\" d=\"" : "\" fill-rule=\"nonzero\" d=\"";
+    FBody += Path.fillRule() == Qt::OddEvenFill ? "\" fill-rule=\"evenodd\" d=\""
+                                                : "\" fill-rule=\"nonzero\" d=\"";
     const int count = Path.elementCount();
     const auto point = [&](const QPainterPath::Element& E) {
         AppendReal(FBody, E.x);
@@ -558,8 +562,8 @@ bool TSvgPaintEngine::DrawText(QPainter& Painter, QPoint At, const QString& Text
         Painter.pen().brush().style() == Qt::ConicalGradientPattern)
         return false;
     const QFont& font = Painter.font();
-    if (font.underline() || font.overline() || font.strikeOut() || font.capitalization() != QFont::MixedCase ||
-        !Covers(font, Text))
+    if (font.underline() || font.overline() || font.strikeOut() ||
+        font.capitalization() != QFont::MixedCase || !Covers(font, Text))
         return false;
     FPendingText = &Text;
     const QPointF at(At);
@@ -573,7 +577,8 @@ void TSvgPaintEngine::drawPixmap(const QRectF& R, const QPixmap& Pixmap, const Q
     drawImage(R, Pixmap.toImage(), Source, Qt::AutoColor);
 }
 
-void TSvgPaintEngine::drawImage(const QRectF& R, const QImage& Image, const QRectF&, Qt::ImageConversionFlags) {
+void TSvgPaintEngine::drawImage(const QRectF& R, const QImage& Image, const QRectF&,
+                                Qt::ImageConversionFlags) {
     Element();
     FBody += "<image x=\"" + RealText(R.x()) + "\" y=\"" + RealText(R.y()) + "\" width=\"" +
              RealText(R.width()) + "\" height=\"" + RealText(R.height()) +

@@ -211,7 +211,7 @@ TEST(SvgPicture, SharesMarkersAsTheGeneratorsDocumentWouldBe) {
         p.setBrush(QColor(0, 0, 1, Render::SvgIconMarkerAlpha));
         p.drawRect(QRect(5, 5, 16, 16));
         p.drawRect(QRect(6, 6, 16, 16)); // the second shape of the group
-        p.setPen(QPen(Qt::black, 0));     // cosmetic: the rectangle has another attribute first
+        p.setPen(QPen(Qt::black, 0));    // cosmetic: the rectangle has another attribute first
         p.drawRect(QRect(7, 7, 16, 16));
     };
     TSvgPicture picture(kSize, kViewBox, 96, u"t"_s);
