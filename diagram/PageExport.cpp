@@ -4,6 +4,7 @@
 #include "DesignerCanvas.h"
 #include "PictureFormats.h"
 #include "Render.h"
+#include "SvgPicture.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 
@@ -43,15 +44,23 @@ QByteArray RasterBytes(const QImage& Image, const QString& Extension) {
 }
 
 QByteArray SvgBytes(TDesignPage& Page, const QRect& Area, double ZoomFact) {
+    // The page name is written as it is given: it could otherwise end the title, or add markup.
+    const QString title = Page.Name().toHtmlEscaped();
+    const QRect viewBox(QPoint(0, 0), Area.size());
+    {
+        TSvgPicture picture(Area.size(), viewBox, 96, title);
+        picture.SetMarkers(Render::SvgRowIconDef, Render::SvgRowIconUse);
+        PaintPage(picture, Page, Area, ZoomFact, pfVector);
+        if (picture.Supported()) return picture.Bytes();
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setSize(Area.size());
-    svg.setViewBox(QRect(QPoint(0, 0), Area.size()));
+    svg.setViewBox(viewBox);
     svg.setResolution(96);
-    // The generator writes the title as it is given: a page name could otherwise end it, or add markup.
-    svg.setTitle(Page.Name().toHtmlEscaped());
+    svg.setTitle(title);
     PaintPage(svg, Page, Area, ZoomFact, pfVector);
     return Render::ShareSvgRowIcons(bytes);
 }

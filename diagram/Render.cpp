@@ -1,5 +1,6 @@
 #include "Render.h"
 
+#include "SvgPicture.h"
 #include "TextMeasurer.h"
 
 #include <QBuffer>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 // The icons are linked from a static library: their registration must be asked for by name.
@@ -36,12 +38,24 @@ QString FontKey(const TFontData& Font) {
            Font.StyleLetters();
 }
 
-// Painting runs on the GUI thread only; the caches live as long as the program.
-struct TFontCache {
-    QHash<QString, QFont> Fonts;
-    QHash<QString, QRawFont> RawFonts;
-    // The advance of every character of a text at the unzoomed size, summed up to each character.
+// A font as painting realises it, with what each text drawn in it asks for.
+struct TFontEntry {
+    QFont Font;
+    int Ascent = 0;
+    int Descent = 0;
+    std::optional<QRawFont> Raw;
+    // The advance of every character of a text at this size, summed up to each character.
     QHash<QString, std::vector<int>> Offsets;
+};
+
+// Painting runs on the GUI thread only; the caches live as long as the program. The last two fonts
+// asked for are found without building their key: a box's rows alternate between the zoomed and the
+// unzoomed font.
+struct TFontCache {
+    std::unordered_map<QString, TFontEntry> Fonts; // nodes stay put, so the pointers below stay valid
+    std::array<std::pair<TFontData, TFontEntry*>, 2> Recent{};
+    size_t Next = 0;
+    qsizetype OffsetCount = 0;
 };
 
 TFontCache& Cache() {
@@ -49,44 +63,50 @@ TFontCache& Cache() {
     return cache;
 }
 
-const QFont& CachedFont(const TFontData& Font) {
+TFontEntry& FontEntry(const TFontData& Font) {
     TFontCache& cache = Cache();
-    const QString key = FontKey(Font);
-    auto it = cache.Fonts.constFind(key);
-    if (it == cache.Fonts.constEnd()) it = cache.Fonts.insert(key, RealFont(Font));
-    return *it;
+    for (const auto& [data, entry] : cache.Recent)
+        if (entry && data == Font) return *entry;
+    auto [it, added] = cache.Fonts.try_emplace(FontKey(Font));
+    TFontEntry& entry = it->second;
+    if (added) {
+        entry.Font = RealFont(Font);
+        const QFontMetrics metrics(entry.Font);
+        entry.Ascent = metrics.ascent();
+        entry.Descent = metrics.descent();
+    }
+    cache.Recent[cache.Next] = {Font, &entry};
+    cache.Next = (cache.Next + 1) % cache.Recent.size();
+    return entry;
 }
 
 const QRawFont& CachedRawFont(const TFontData& Font) {
-    TFontCache& cache = Cache();
-    const QString key = FontKey(Font);
-    auto it = cache.RawFonts.constFind(key);
-    if (it == cache.RawFonts.constEnd())
-        it = cache.RawFonts.insert(key, QRawFont::fromFont(CachedFont(Font)));
-    return *it;
+    TFontEntry& entry = FontEntry(Font);
+    if (!entry.Raw) entry.Raw = QRawFont::fromFont(entry.Font);
+    return *entry.Raw;
 }
 
 // Offsets[i] is the unzoomed advance of the code points before point i; the last entry is the width.
 const std::vector<int>& CharOffsets(const TFontData& Font, const QString& Text) {
     constexpr int MaxEntries = 200000; // a bound on memory for models with very many names
     TFontCache& cache = Cache();
-    const QString key = FontKey(Font) + u'\n' + Text;
-    auto it = cache.Offsets.constFind(key);
-    if (it != cache.Offsets.constEnd()) return *it;
-    if (cache.Offsets.size() > MaxEntries) cache.Offsets.clear();
-    const QFontMetrics metrics(CachedFont(Font));
+    TFontEntry& entry = FontEntry(Font);
+    auto it = entry.Offsets.constFind(Text);
+    if (it != entry.Offsets.constEnd()) return *it;
+    if (cache.OffsetCount > MaxEntries) {
+        for (auto& [key, font] : cache.Fonts)
+            font.Offsets.clear();
+        cache.OffsetCount = 0;
+    }
+    const QFontMetrics metrics(entry.Font);
     std::vector<int> offsets{0};
     int sum = 0;
     for (const char32_t point : Text.toUcs4()) {
         sum += metrics.horizontalAdvance(QString::fromUcs4(&point, 1));
         offsets.push_back(sum);
     }
-    return *cache.Offsets.insert(key, std::move(offsets));
-}
-
-int TextPixelHeight(const TFontData& Font) {
-    const QFontMetrics metrics(CachedFont(Font));
-    return metrics.ascent() + metrics.descent();
+    ++cache.OffsetCount;
+    return *entry.Offsets.insert(Text, std::move(offsets));
 }
 
 } // namespace
@@ -121,13 +141,15 @@ void DrawZoomStableText(QPainter& Painter, const QRect& Box, const QString& Text
     if (Text.isEmpty()) return;
     const TFontData zoomed = ZoomedFont(Font, Info.ZoomFact);
     if (zoomed.PixelHeight() < MinReadablePixels) return;
-    const int textHeight = TextPixelHeight(zoomed);
+    const TFontEntry& entry = FontEntry(zoomed);
+    const int textHeight = entry.Ascent + entry.Descent;
     const int top = Box.top() + std::max(0, int(std::lround((Box.height() - textHeight) / 2.0)));
-    const QFont& font = CachedFont(zoomed);
+    const QFont& font = entry.Font;
     Painter.setPen(Color);
     if (Info.PaintFlags & pfVector) {
         if (Painter.font() != font) Painter.setFont(font); // each change opens a new group in SVG
-        Painter.drawText(QPoint(Box.left(), top + QFontMetrics(font).ascent()), Text);
+        const QPoint at(Box.left(), top + entry.Ascent);
+        if (!TSvgPicture::DrawText(Painter, at, Text)) Painter.drawText(at, Text);
         return;
     }
     const QRawFont& raw = CachedRawFont(zoomed);
@@ -288,10 +310,11 @@ TRowIconCache& RowIcons() {
 void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon) {
     if (R.width() < MinReadablePixels || R.height() < MinReadablePixels) return; // a smudge, like text
     TRowIconCache& icons = RowIcons();
-    const QMutexLocker lock(&icons.Mutex);
+    QMutexLocker lock(&icons.Mutex);
     QSvgRenderer* renderer = icons.Renderer(Icon);
     if (!renderer) return;
     if (const QPaintEngine* engine = Painter.paintEngine(); engine && engine->type() == QPaintEngine::SVG) {
+        lock.unlock(); // the picture may ask for the icon's definition (SvgRowIconDef)
         Painter.fillRect(R, QColor(0, 0, int(Icon), SvgIconMarkerAlpha));
         return;
     }
@@ -325,6 +348,38 @@ std::optional<QByteArrayView> SvgAttribute(QByteArrayView Text, qsizetype& Pos, 
 
 } // namespace
 
+QByteArray SvgRowIconUse(int Icon, QByteArrayView X, QByteArrayView Y, QByteArrayView Width,
+                         QByteArrayView Height) {
+    const double side = DbUtils::RowIconSize;
+    return "<use xlink:href=\"#row-icon-" + QByteArray::number(Icon) + "\" transform=\"translate(" +
+           X.toByteArray() + ',' + Y.toByteArray() + ") scale(" +
+           QByteArray::number(Width.toByteArray().toDouble() / side) + ',' +
+           QByteArray::number(Height.toByteArray().toDouble() / side) + ")\"/>";
+}
+
+QByteArray SvgRowIconDef(int Icon) {
+    if (!RowIconFile(DbUtils::TRowIcon(Icon))) return {};
+    TRowIconCache& icons = RowIcons();
+    const QMutexLocker lock(&icons.Mutex);
+    QSvgRenderer* renderer = icons.Renderer(DbUtils::TRowIcon(Icon));
+    if (!renderer) return {};
+    // Drawn at four times its size, so that it stays sharp when the picture is enlarged.
+    QImage picture(DbUtils::RowIconSize * 4, DbUtils::RowIconSize * 4, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        renderer->render(&painter);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return "<image id=\"row-icon-" + QByteArray::number(Icon) + "\" width=\"" +
+           QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" +
+           QByteArray::number(DbUtils::RowIconSize) + "\" xlink:href=\"data:image/png;base64," +
+           png.toBase64() + "\"/>\n";
+}
+
 QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     // A marker as the SVG generator writes it: a group with the marker's fill, holding one rectangle.
     // The text is searched for the fill (a plain search: a page of 2000 tables makes 30 MB), and only
@@ -336,7 +391,6 @@ QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
     result.reserve(Svg.size());
     std::set<int> used;
     qsizetype at = 0;
-    const double side = DbUtils::RowIconSize;
     for (qsizetype found = Svg.indexOf(opacity); found >= 0; found = Svg.indexOf(opacity, found + 1)) {
         const qsizetype group = found - groupStart.size() - 2;
         if (group < at || text.sliced(group, groupStart.size()) != groupStart) continue;
@@ -360,36 +414,15 @@ QByteArray ShareSvgRowIcons(const QByteArray& Svg) {
         const qsizetype close = pos;
         used.insert(icon);
         result.append(Svg.constData() + at, tagEnd + 1 - at);
-        result += "\n<use xlink:href=\"#row-icon-" + QByteArray::number(icon) + "\" transform=\"translate(" +
-                  x->toByteArray() + ',' + y->toByteArray() + ") scale(" +
-                  QByteArray::number(w->toByteArray().toDouble() / side) + ',' +
-                  QByteArray::number(h->toByteArray().toDouble() / side) + ")\"/>";
+        result += '\n' + SvgRowIconUse(icon, *x, *y, *w, *h);
         at = close + 2;
     }
     if (used.empty()) return Svg;
     result.append(Svg.constData() + at, Svg.size() - at);
 
-    // Each icon once, drawn at four times its size so that it stays sharp when the picture is enlarged.
     QByteArray defs;
-    TRowIconCache& icons = RowIcons();
-    const QMutexLocker lock(&icons.Mutex);
-    for (const int icon : used) {
-        QImage picture(DbUtils::RowIconSize * 4, DbUtils::RowIconSize * 4,
-                       QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::transparent);
-        {
-            QPainter painter(&picture);
-            icons.Renderer(DbUtils::TRowIcon(icon))->render(&painter);
-        }
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        defs += "<image id=\"row-icon-" + QByteArray::number(icon) + "\" width=\"" +
-                QByteArray::number(DbUtils::RowIconSize) + "\" height=\"" +
-                QByteArray::number(DbUtils::RowIconSize) + "\" xlink:href=\"data:image/png;base64," +
-                png.toBase64() + "\"/>\n";
-    }
+    for (const int icon : used)
+        defs += SvgRowIconDef(icon);
     const qsizetype end = result.indexOf("</defs>");
     if (end >= 0)
         result.insert(end, defs);

@@ -74,5 +74,11 @@ void DrawRowIcon(QPainter& Painter, const QRect& R, DbUtils::TRowIcon Icon);
 constexpr int SvgIconMarkerAlpha = 1;
 // The markers of an SVG picture made references to the icons, which its <defs> then hold once each.
 QByteArray ShareSvgRowIcons(const QByteArray& Svg);
+// The reference that stands for a marker rectangle (its attributes as written), and the icon's one copy
+// among the definitions (nothing for a colour that is no icon): what ShareSvgRowIcons writes, for a
+// picture that writes them itself (TSvgPicture::SetMarkers).
+QByteArray SvgRowIconUse(int Icon, QByteArrayView X, QByteArrayView Y, QByteArrayView Width,
+                         QByteArrayView Height);
+QByteArray SvgRowIconDef(int Icon);
 
 } // namespace Render
