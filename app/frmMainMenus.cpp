@@ -111,6 +111,9 @@ void TfrmMain::CreateActions() {
     // Edit
     AddAction(QStringLiteral("actEditUndo"), QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z),
               [doc] { doc().RestoreUndo(); });
+    AddAction(QStringLiteral("actEditRedo"), QStringLiteral("&Redo"), QKeySequence(Qt::CTRL | Qt::Key_Y),
+              [doc] { doc().RestoreRedo(); })
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     AddAction(QStringLiteral("actEditCut"), QStringLiteral("Cut"), QKeySequence(Qt::CTRL | Qt::Key_X),
               [doc] { doc().CutToClipboard(); });
     AddAction(QStringLiteral("actEditCopy"), QStringLiteral("&Copy"), QKeySequence(Qt::CTRL | Qt::Key_C),
@@ -315,6 +318,7 @@ void TfrmMain::CreateMenus() {
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     add(edit, "actEditUndo");
+    add(edit, "actEditRedo");
     edit->addSeparator();
     for (const char* n : {"actEditCut", "actEditCopy", "actEditPaste", "actEditDelete", "actEditSelectAll"})
         add(edit, n);
@@ -454,6 +458,7 @@ void TfrmMain::AssignIcons() {
         {"actFileSaveAll", "document-save-all"},
         {"actFileSaveImage", "entiva-save-image"},
         {"actEditUndo", "edit-undo"},
+        {"actEditRedo", "edit-redo"},
         {"actEditCut", "edit-cut"},
         {"actEditCopy", "edit-copy"},
         {"actEditPaste", "edit-paste"},
@@ -606,6 +611,9 @@ void TfrmMain::RefreshCommands() {
         QAction* undo = Action(QStringLiteral("actEditUndo"));
         undo->setEnabled(doc.CanUndo());
         undo->setText(doc.CanUndo() ? QStringLiteral("&Undo ") + doc.UndoAction() : QStringLiteral("&Undo"));
+        QAction* redo = Action(QStringLiteral("actEditRedo"));
+        redo->setEnabled(doc.CanRedo());
+        redo->setText(doc.CanRedo() ? QStringLiteral("&Redo ") + doc.RedoAction() : QStringLiteral("&Redo"));
         Action(QStringLiteral("actEditCut"))->setEnabled(selection);
         Action(QStringLiteral("actEditCopy"))->setEnabled(selection);
         Action(QStringLiteral("actEditPaste"))->setEnabled(doc.CanPaste());

@@ -274,7 +274,7 @@ void TDbDesigner::LoadFromXML(const QString& XML) {
     CheckContent(*doc.Root());
     TDesignerUpdate update(*this);
     ReplaceContent(*doc.Root());
-    FUndoList.Clear();
+    ClearUndoList();
     DesignPages()->SetZoomToFit();
     RecalcBounds();
     NoteChange();
@@ -318,7 +318,7 @@ void TDbDesigner::LoadFromFile(const QString& FileName) {
     }
     FCurrentVersion = version;
     FFileName = QFileInfo(FileName).absoluteFilePath();
-    FUndoList.Clear();
+    ClearUndoList();
     Clipboard(TClipboardSlot::csDiagram).Clear();
     DesignPages()->SetZoomToFit();
     FModified = false;
@@ -362,7 +362,7 @@ void TDbDesigner::SaveToFile(const QString& FileName) {
         }
     }
     FCurrentVersion = CurrentFormatVersion;
-    FUndoList.Clear();
+    ClearUndoList();
     RecalcBounds();
 }
 

@@ -124,7 +124,7 @@ public:
     bool Modified() const { return FModified; }
     void SetModified(bool Value);
 
-    // --- undo: the snapshots that edits (TDocumentEdit) keep
+    // --- undo and redo: the snapshots that edits (TDocumentEdit) keep
     // Undoes the last edit; nothing while an edit is open or when there is none.
     void RestoreUndo();
     // Puts a snapshot back with the page it showed; raises and changes nothing on failure.
@@ -134,8 +134,16 @@ public:
     void RestorePageXML(int PageID, const QString& XML);
     bool CanUndo() const { return FUndoList.Count() > 0; }
     QString UndoAction() const { return FUndoList.CurrentAction(); }
-    void ClearUndoList() { FUndoList.Clear(); }
+    void ClearUndoList() {
+        FUndoList.Clear();
+        FRedoList.Clear();
+    }
     int UndoCount() const { return FUndoList.Count(); }
+    // Redoes the last step undone; nothing while an edit is open or when there is none. A new edit
+    // forgets the steps undone.
+    void RestoreRedo();
+    bool CanRedo() const { return FRedoList.Count() > 0; }
+    QString RedoAction() const { return FRedoList.CurrentAction(); }
 
     // --- clipboard
     void CopyToClipboard();
@@ -182,7 +190,12 @@ private:
     int FCurrentVersion = CurrentFormatVersion;
     QString FFileName;
     bool FModified = false;
+    // Puts the newest snapshot of From back and keeps the state it replaces on To, as the step that
+    // takes it back again.
+    void StepBack(TUndoList& From, TUndoList& To);
+
     TUndoList FUndoList;
+    TUndoList FRedoList;                          // the steps undone, the last undone newest
     int FEditDepth = 0;                           // edits open now (TDocumentEdit)
     TEditScope FEditScope = TEditScope::Document; // of the outermost open edit
     std::int64_t FLastObjectID = 0;

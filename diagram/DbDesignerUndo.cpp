@@ -1,23 +1,35 @@
-// Undo of TDbDesigner: every action keeps the whole document as it was before (or, for an edit of one
-// page's objects, that page), with the page shown.
+// Undo and redo of TDbDesigner: every action keeps the whole document as it was before (or, for an edit
+// of one page's objects, that page), with the page shown; undoing it keeps the state it replaces for redo.
 #include "DbDesigner.h"
 
 #include "DesignPage.h"
 
 void TDbDesigner::RestoreUndo() {
+    StepBack(FUndoList, FRedoList);
+}
+
+void TDbDesigner::RestoreRedo() {
+    StepBack(FRedoList, FUndoList);
+}
+
+void TDbDesigner::StepBack(TUndoList& From, TUndoList& To) {
     if (FEditDepth > 0) return;
-    std::optional<TUndoList::TUndoObject> last = FUndoList.TakeLast();
+    std::optional<TUndoList::TUndoObject> last = From.TakeLast();
     if (!last) return;
     TDesignerUpdate update(*this);
+    const bool page = last->Scope == TEditScope::ActivePage;
+    TUndoList::TUndoObject now{last->ID, page ? GetPageXML(last->PageID) : GetModelXML(),
+                               page ? last->PageID : ActivePageID(), last->Scope};
     try {
-        if (last->Scope == TEditScope::ActivePage)
+        if (page)
             RestorePageXML(last->PageID, last->XML);
         else
             RestoreXML(last->PageID, last->XML);
     } catch (...) {
-        FUndoList.Push(std::move(*last)); // the snapshot stays for another try
+        From.Push(std::move(*last)); // the snapshot stays for another try
         throw;
     }
+    To.Push(std::move(now));
     NoteChange();
 }
 

@@ -47,6 +47,7 @@ TDocumentEdit::~TDocumentEdit() {
 void TDocumentEdit::Commit() {
     if (!std::exchange(FOpen, false) || !FOutermost) return;
     FDocument.FUndoList.Push({FCaption, FSnapshot, FPageID, FScope});
+    FDocument.FRedoList.Clear();
     FSnapshot.clear();
     FDocument.SetModified(true);
     if (FScope == TEditScope::ActivePage)

@@ -96,6 +96,18 @@ TEST_F(AppTest, OpenModifySaveCloseAndReopenFromTheRecentList) {
     EXPECT_EQ(Main->Action(QStringLiteral("actEditUndo"))->text(),
               QStringLiteral("&Undo Change model properties"));
     EXPECT_EQ(Main->Action(QStringLiteral("actShowRelCaption"))->isChecked(), !before);
+    // Undo, then Redo (Ctrl+Y or Ctrl+Shift+Z) takes the change again.
+    QAction* redo = Main->Action(QStringLiteral("actEditRedo"));
+    EXPECT_FALSE(redo->isEnabled());
+    EXPECT_EQ(redo->shortcuts(), (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}));
+    Main->Action(QStringLiteral("actEditUndo"))->trigger();
+    EXPECT_EQ(d->Document().Model()->FShowRelCaption, before);
+    ASSERT_TRUE(redo->isEnabled());
+    EXPECT_EQ(redo->text(), QStringLiteral("&Redo Change model properties"));
+    redo->trigger();
+    EXPECT_EQ(d->Document().Model()->FShowRelCaption, !before);
+    EXPECT_FALSE(redo->isEnabled());
 
     Main->Action(QStringLiteral("actFileSave"))->trigger();
     EXPECT_FALSE(d->Modified());

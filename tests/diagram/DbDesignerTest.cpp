@@ -215,6 +215,43 @@ TEST_F(Document, UndoKeepsElevenSnapshotsAndRestoresSessionIDs) {
     EXPECT_EQ(D.DesignPages()->GetSessionObject(sid)->GetName(), QStringLiteral("T0"));
 }
 
+// Redo gives back each undone step in turn, with its caption; a new edit forgets the steps undone.
+TEST_F(Document, RedoTakesBackWhatUndoTookAndANewEditForgetsIt) {
+    std::vector<QString> states{D.GetModelXML()};
+    for (int i = 0; i < 3; ++i) {
+        TDocumentEdit edit(D, QStringLiteral("Edit %1").arg(i));
+        customer->SetName(QStringLiteral("T%1").arg(i));
+        edit.Commit();
+        states.push_back(D.GetModelXML());
+    }
+    EXPECT_FALSE(D.CanRedo());
+    D.RestoreUndo();
+    D.RestoreUndo();
+    EXPECT_EQ(D.GetModelXML(), states[1]);
+    ASSERT_TRUE(D.CanRedo());
+    EXPECT_EQ(D.RedoAction(), QStringLiteral("Edit 1"));
+    D.RestoreRedo();
+    EXPECT_EQ(D.GetModelXML(), states[2]);
+    EXPECT_EQ(D.UndoAction(), QStringLiteral("Edit 1"));
+    EXPECT_EQ(D.RedoAction(), QStringLiteral("Edit 2"));
+    D.RestoreUndo(); // undo, redo and undo again meet the same states
+    EXPECT_EQ(D.GetModelXML(), states[1]);
+    D.RestoreRedo();
+    D.RestoreRedo();
+    EXPECT_EQ(D.GetModelXML(), states[3]);
+    EXPECT_FALSE(D.CanRedo());
+
+    D.RestoreUndo();
+    {
+        TDocumentEdit edit(D, QStringLiteral("Other"));
+        D.DesignPages()->MainPage()->GetTableByName(QStringLiteral("T1"))->SetName(QStringLiteral("OTHER"));
+        edit.Commit();
+    }
+    EXPECT_FALSE(D.CanRedo()) << "a new edit forgets the steps undone";
+    D.RestoreRedo(); // nothing to redo: nothing changes
+    EXPECT_EQ(D.UndoAction(), QStringLiteral("Other"));
+}
+
 TEST_F(Document, PasteGivesNewNamesIDsAndOffset) {
     TDesignPage* page = D.DesignPages()->MainPage();
     customer->SetBoundsRect(QRect(100, 50, 90, 60));

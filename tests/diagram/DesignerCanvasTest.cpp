@@ -188,6 +188,18 @@ TEST_F(Canvas, PageEditsUndoToTheSameDocument) {
             const QPoint from = At(firstBox());
             Drag(from, from + QPoint(37, 23));
         });
+        // Redo of a page's edit gives the page after it back, and undo the page before it again.
+        {
+            C->SelectAll();
+            const QPoint from = At(firstBox());
+            Drag(from, from + QPoint(37, 23));
+            const QString moved = D.GetModelXML();
+            D.RestoreUndo();
+            D.RestoreRedo();
+            EXPECT_EQ(D.GetModelXML(), moved) << "redo of a move on page " << page->Name().toStdString();
+            D.RestoreUndo();
+            EXPECT_EQ(D.GetModelXML(), before);
+        }
         undoesExactly("align", [&] {
             TAlignInfo align;
             align.HorzAlign = TAlignMode::Start;
