@@ -20,7 +20,8 @@ const QStringList& KnownSchemaIds();
 QString SchemaSystemFamily(const QString& SchemaId);
 // The identifiers of the versions people run today, the first choices for a new model.
 const QStringList& CurrentSchemaIds();
-// The ADO column type names that the ADOTYPES section maps, sorted.
+// The ADO column type names that the ADOTYPES section maps, in the file's order, and sorted.
+const QStringList& AdoTypeNames();
 const QStringList& KnownAdoTypes();
 
 class TTemplateManager;

@@ -182,44 +182,7 @@ const QStringList& TSchemaEditState::ScriptKeys() {
 }
 
 const QStringList& TSchemaEditState::AdoTypeNames() {
-    static const QStringList names = {"adBigInt",
-                                      "adBinary",
-                                      "adBoolean",
-                                      "adBSTR",
-                                      "adChapter",
-                                      "adChar",
-                                      "adCurrency",
-                                      "adDate",
-                                      "adDBDate",
-                                      "adDBFileTime",
-                                      "adDBTime",
-                                      "adDBTimeStamp",
-                                      "adDecimal",
-                                      "adDouble",
-                                      "adEmpty",
-                                      "adError",
-                                      "adFileTime",
-                                      "adGUID",
-                                      "adIDispatch",
-                                      "adInteger",
-                                      "adIUnknown",
-                                      "adLongVarBinary",
-                                      "adLongVarChar",
-                                      "adLongVarWChar",
-                                      "adNumeric",
-                                      "adPropVariant",
-                                      "adSingle",
-                                      "adSmallInt",
-                                      "adTinyInt",
-                                      "adUnsignedBigInt",
-                                      "adUnsignedInt",
-                                      "adUnsignedSmallInt",
-                                      "adUnsignedTinyInt",
-                                      "adVarBinary",
-                                      "adVarChar",
-                                      "adVariant",
-                                      "adWChar"};
-    return names;
+    return ::AdoTypeNames();
 }
 
 const QStringList& TSchemaEditState::RoutineKinds() {
