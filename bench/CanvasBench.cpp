@@ -198,6 +198,53 @@ void BM_DropOntoLine(benchmark::State& state) {
     state.counters["rerouted"] = rerouted;
 }
 
+// One drag step that brings a table over a line it is not joined to, with the repaint: the line is shown
+// on its way round the table. Only the step and its repaint are timed.
+void BM_DragStepOntoLine(benchmark::State& state) {
+    Fixture& f = Shared();
+    TCanvasSettings settings = f.canvas->Settings();
+    settings.RouteAroundBoxes = true;
+    f.canvas->SetSettings(settings);
+    f.canvas->Zoom100();
+    f.canvas->SetScrollPosition(QPoint(0, 0));
+    TDesignObjectList& objects = f.canvas->ActivePage().ObjectList();
+    TDbTable* table = nullptr;
+    TDbConnector* line = nullptr;
+    for (int i = 0; i < objects.Count() && (!table || !line); ++i) {
+        if (auto* t = dynamic_cast<TDbTable*>(objects.Item(i)); t && !table) table = t;
+        if (auto* l = dynamic_cast<TDbConnector*>(objects.Item(i));
+            l && table && !line && l->Source() != table && l->Target() != table &&
+            l->DrawPoints().Count() >= 2)
+            line = l;
+    }
+    if (!table || !line) {
+        state.SkipWithError("no table and line");
+        return;
+    }
+    const QPoint middle =
+        (line->DrawPoints().Item(0)->XY() + line->DrawPoints().Item(line->DrawPoints().Count() - 1)->XY()) /
+        2;
+    int shown = 0;
+    for (auto _ : state) {
+        f.canvas->UnSelectAll();
+        const QPoint from = f.canvas->PageToClient(table->BoundsRect().center());
+        const QPoint to = f.canvas->PageToClient(middle);
+        f.canvas->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+        f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, (from + to) / 2);
+        f.Paint();
+        QElapsedTimer timer;
+        timer.start();
+        f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, to);
+        f.Paint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        shown += int(f.canvas->DragRoutes().size());
+        f.canvas->MouseDown(Qt::RightButton, Qt::NoModifier, to); // no drop: the right button takes it back
+        f.canvas->MouseUp(Qt::RightButton, Qt::NoModifier, to);
+        f.canvas->MouseUp(Qt::LeftButton, Qt::NoModifier, to);
+    }
+    state.counters["shown"] = shown;
+}
+
 } // namespace
 
 BENCHMARK(BM_Repaint100)->Unit(benchmark::kMillisecond);
@@ -205,6 +252,7 @@ BENCHMARK(BM_RepaintFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoDrag)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 BENCHMARK(BM_DropOntoLine)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
+BENCHMARK(BM_DragStepOntoLine)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -157,7 +157,11 @@ public:
     void SetMode(TDesignMode Value);
     bool ManyToMany() const { return FManyToMany; }
     void SetManyToMany(bool Value) { FManyToMany = Value; }
+    using TLineRoutes = std::vector<std::pair<TDbConnector*, std::vector<QPoint>>>;
     bool Dragging() const { return FDragEdit != nullptr; }
+    std::vector<TDesignObject*> DraggedObjects() const; // the objects a drag under way moves
+    // The lines a drag under way shows on the new routes its drop would give them.
+    const TLineRoutes& DragRoutes() const { return FDragRoutes; }
     bool Marking() const { return FMarking; }
     TCanvasCursor CursorAt(QPoint P) const;
 
@@ -205,6 +209,9 @@ public:
     // to a box of Moved or passing where one of them now lies, is routed around the boxes anew (after a
     // drag, a resize).
     void RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved);
+    // The lines RouteLinesAroundBoxes would route anew, with their new routes, the page left as it is; a
+    // drag shows them while it goes.
+    TLineRoutes RoutesAroundBoxes(const TDesignPage& Page, const std::vector<TDesignObject*>& Moved) const;
     // The labels of the lines moved, reshaped by hand or joined to a moved box, and of the lines whose
     // labels a moved box now covers, that lie over a box or another label go to a free place by their
     // line; the others stay where they are.
@@ -284,6 +291,7 @@ private:
     void RenderBackBuffer();
     bool BackBufferFits() const;
     void PaintOverlay(QPainter& Painter);
+    void PaintDragImages(QPainter& Painter, const TCanvasInfo& Info) const;
     void PaintMarking(QPainter& Painter) const;
     void HighlightForeignKeys(QPainter& Painter, const TCanvasInfo& Info);
 
@@ -342,6 +350,7 @@ private:
     std::optional<QPoint> FRubberEnd;
     TMoveInfo FMoveInfo;
     std::unique_ptr<TDocumentEdit> FDragEdit; // open while a drag is under way
+    TLineRoutes FDragRoutes;                  // where the drop would route lines round boxes
     TSizeMode FSizing = TSizeMode::None;
     QRect FSizingRect; // the frame while a handle is dragged
     TPick FConnect1;

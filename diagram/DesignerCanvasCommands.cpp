@@ -214,7 +214,23 @@ void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector
 }
 
 void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved) {
-    if (!FSettings.RouteAroundBoxes || Moved.empty()) return;
+    std::vector<TDbConnector*> rerouted;
+    for (auto& [line, route] : RoutesAroundBoxes(Page, Moved)) {
+        TDrawPoints& points = line->DrawPoints();
+        points.Clear();
+        for (const QPoint& p : route)
+            points.Add(p.x(), p.y());
+        line->UpdateLines();
+        line->ResetLabels();
+        rerouted.push_back(line);
+    }
+    if (!rerouted.empty()) PlaceLabelsApart(Page, rerouted);
+}
+
+TDesignerCanvas::TLineRoutes
+TDesignerCanvas::RoutesAroundBoxes(const TDesignPage& Page, const std::vector<TDesignObject*>& Moved) const {
+    TLineRoutes routes;
+    if (!FSettings.RouteAroundBoxes || Moved.empty()) return routes;
     std::vector<TBoxObject*> boxes;
     std::vector<TDbConnector*> lines;
     const TDesignObjectList& objects = Page.ObjectList();
@@ -226,7 +242,15 @@ void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector
     std::vector<QRect> movedBounds;
     for (const TDesignObject* object : Moved)
         if (dynamic_cast<const TBoxObject*>(object)) movedBounds.push_back(object->BoundsRect());
-    std::vector<TDbConnector*> rerouted;
+    // A line's route as it will be: the new one when it has been routed anew above, else its points.
+    const auto routeOf = [&routes](const TDbConnector* Line) {
+        for (const auto& [line, route] : routes)
+            if (line == Line) return route;
+        std::vector<QPoint> route;
+        for (int p = 0; p < Line->DrawPoints().Count(); ++p)
+            route.push_back(Line->DrawPoints().Item(p)->XY());
+        return route;
+    };
     for (TDbConnector* line : lines) {
         TBoxObject* source = line->Source();
         TBoxObject* target = line->Target();
@@ -237,9 +261,8 @@ void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector
         const bool covered = std::any_of(movedBounds.begin(), movedBounds.end(),
                                          [&](const QRect& R) { return R.intersects(extent); });
         if (!joined && !covered) continue;
-        std::vector<QPoint> route;
-        for (int p = 0; p < line->DrawPoints().Count(); ++p)
-            route.push_back(line->DrawPoints().Item(p)->XY());
+        const std::vector<QPoint> route = routeOf(line);
+        if (route.size() < 2) continue;
         std::vector<QRect> others;
         bool crosses = false;
         for (const TBoxObject* box : boxes) {
@@ -249,18 +272,20 @@ void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector
             crosses = crosses || (b.intersects(extent) && RouteEntersBox(route, b));
         }
         if (!crosses) continue; // a line that crosses no box keeps its shape, shaped by hand or not
-        const std::optional<std::vector<QPoint>> around =
-            RouteAround(source->BoundsRect(), target->BoundsRect(), others);
-        if (!around) continue;
-        TDrawPoints& points = line->DrawPoints();
-        points.Clear();
-        for (const QPoint& p : *around)
-            points.Add(p.x(), p.y());
-        line->UpdateLines();
-        line->ResetLabels();
-        rerouted.push_back(line);
+        // The new route keeps off the other lines' tracks (lines routed anew before it included) and keeps
+        // its ends where it can.
+        TRouteContext context;
+        context.FromEnd = route.front();
+        context.ToEnd = route.back();
+        const QRect near = RouteArea(source->BoundsRect(), target->BoundsRect());
+        for (const TDbConnector* other : lines)
+            if (other != line && other->TDbConnector::GetBoundsRect().intersects(near))
+                context.Others.push_back(routeOf(other));
+        if (std::optional<std::vector<QPoint>> around =
+                RouteAround(source->BoundsRect(), target->BoundsRect(), others, context))
+            routes.emplace_back(line, std::move(*around));
     }
-    if (!rerouted.empty()) PlaceLabelsApart(Page, rerouted);
+    return routes;
 }
 
 void TDesignerCanvas::PlaceMovedLabelsApart(TDesignPage& Page, const std::vector<TDesignObject*>& Moved) {

@@ -520,9 +520,18 @@ void TDesignerCanvas::DragStep(QPoint P) {
         FMoveInfo.PageBounds = QRect(0, 0, ActivePage().PageWidth(), ActivePage().PageHeight());
         ActivePage().DragMove(FMoveInfo);
         FMoveInfo.Moving = false;
+        FDragRoutes = RoutesAroundBoxes(ActivePage(), DraggedObjects());
     }
     FMoveInfo.LastPoint = p;
     Q_EMIT repaintRequested();
+}
+
+std::vector<TDesignObject*> TDesignerCanvas::DraggedObjects() const {
+    std::vector<TDesignObject*> dragged;
+    const TDesignObjectList& objects = ActivePage().ObjectList();
+    for (int i = 0; i < objects.Count(); ++i)
+        if (objects.Item(i)->Dragging()) dragged.push_back(objects.Item(i));
+    return dragged;
 }
 
 // Ends the drag: committed as one undo step, or rolled back (no undo step) with the right button,
@@ -531,6 +540,7 @@ void TDesignerCanvas::EndDrag(bool Commit) {
     TDesignPage& page = ActivePage();
     std::unique_ptr<TDocumentEdit> edit = std::move(FDragEdit);
     FMouseDown = false;
+    FDragRoutes.clear();
     if (Commit) {
         if (FSettings.SnapToGrid) {
             TAlignInfo snap;
@@ -539,10 +549,7 @@ void TDesignerCanvas::EndDrag(bool Commit) {
             snap.GridY = FSettings.GridSizeY;
             page.DragAlign(snap);
         }
-        std::vector<TDesignObject*> moved;
-        const TDesignObjectList& objects = page.ObjectList();
-        for (int i = 0; i < objects.Count(); ++i)
-            if (objects.Item(i)->Dragging()) moved.push_back(objects.Item(i));
+        const std::vector<TDesignObject*> moved = DraggedObjects();
         page.SetDragging(false);
         RouteLinesAroundBoxes(page, moved);
         PlaceMovedLabelsApart(page, moved);

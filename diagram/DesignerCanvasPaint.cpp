@@ -157,8 +157,7 @@ void TDesignerCanvas::PaintOverlay(QPainter& Painter) {
     TDesignPage& page = ActivePage();
     const TCanvasInfo info = PageInfo(pfScreen);
     if (Dragging()) {
-        for (const TDesignObject* object : page.Selected())
-            object->DrawMoveImage(Painter, info);
+        PaintDragImages(Painter, info);
     } else if (page.SelCount() > 0) {
         if (FSettings.FKHighlight && page.SelCount() == 1 && Current() &&
             Current()->ObjectType() == TDesignObjectType::dotRelationship)
@@ -179,6 +178,36 @@ void TDesignerCanvas::PaintOverlay(QPainter& Painter) {
             Render::DrawHandle(Painter, p, Qt::white);
     }
     PaintMarking(Painter);
+}
+
+// The dragged objects as outlines, with their lines as they follow; a line that the drop would route
+// round boxes is shown on its new route instead.
+void TDesignerCanvas::PaintDragImages(QPainter& Painter, const TCanvasInfo& Info) const {
+    const auto drawRoute = [&](const std::vector<QPoint>& Route) {
+        QPolygon line;
+        for (const QPoint& p : Route)
+            line << Info.ToDevice(p);
+        Painter.setPen(QPen(Qt::black, 2));
+        Painter.drawPolyline(line);
+    };
+    const auto newRoute = [this](const TDesignObject* Line) -> const std::vector<QPoint>* {
+        for (const auto& [line, route] : FDragRoutes)
+            if (line == Line) return &route;
+        return nullptr;
+    };
+    for (const TDesignObject* object : ActivePage().Selected()) {
+        const auto* box = dynamic_cast<const TBoxObject*>(object);
+        if (!box) {
+            object->DrawMoveImage(Painter, Info);
+            continue;
+        }
+        if (!Info.Visible(box->ZoomedBounds(Info))) continue;
+        box->DrawMoveOutline(Painter, Info);
+        for (const TDesignObject* relation : box->GetRelations(TGetRelationshipType::grPAGE))
+            if (!newRoute(relation)) relation->DrawMoveImage(Painter, Info);
+    }
+    for (const auto& [line, route] : FDragRoutes)
+        drawRoute(route);
 }
 
 void TDesignerCanvas::PaintMarking(QPainter& Painter) const {

@@ -511,11 +511,15 @@ void TBoxObject::ResizeObject(TResizeInfo& ResizeInfo) {
 void TBoxObject::DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const {
     const QRect r = ZoomedBounds(Info);
     if (!Info.Visible(r)) return;
-    Painter.setPen(QPen(Qt::black, 2));
-    Painter.setBrush(Qt::NoBrush);
-    Painter.drawRect(r);
+    DrawMoveOutline(Painter, Info);
     for (const TDesignObject* relation : GetRelations(TGetRelationshipType::grPAGE))
         relation->DrawMoveImage(Painter, Info);
+}
+
+void TBoxObject::DrawMoveOutline(QPainter& Painter, const TCanvasInfo& Info) const {
+    Painter.setPen(QPen(Qt::black, 2));
+    Painter.setBrush(Qt::NoBrush);
+    Painter.drawRect(ZoomedBounds(Info));
 }
 
 void TBoxObject::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {

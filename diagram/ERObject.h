@@ -389,8 +389,10 @@ public:
     // MoveDelta, then NotifyMove to every connector of the box on its page.
     void MoveObject(TMoveInfo& MoveInfo) override;
     virtual void ResizeObject(TResizeInfo& ResizeInfo);
-    // Outline in black, two pixels, then the move images of the box's relationships on its page.
+    // DrawMoveOutline, then the move images of the box's relationships on its page.
     void DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const override;
+    // The box's outline in black, two pixels.
+    void DrawMoveOutline(QPainter& Painter, const TCanvasInfo& Info) const;
     // Handles only when the box is inside the clip rectangle.
     void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const override;
     // The connectors whose source or target is this box: on the main page (grALL) or on the box's own

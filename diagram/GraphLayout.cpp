@@ -5,6 +5,8 @@
 // the layers with one track per horizontal run.
 #include "GraphLayout.h"
 
+#include "ConnectorRouter.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -878,6 +880,9 @@ TGraphLayout LayoutPage(const std::vector<QSize>& Sizes, const std::vector<TLayo
     return result;
 }
 
+void UncrossRoutes(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
+                   TGraphLayout& Layout);
+
 } // namespace
 
 TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
@@ -912,6 +917,7 @@ TGraphLayout LayoutGraph(const std::vector<QSize>& Sizes, const std::vector<TLay
         }
         if (fits(size)) break;
     }
+    UncrossRoutes(Sizes, Edges, layout);
     return layout;
 }
 
@@ -991,6 +997,72 @@ bool SegmentEntersBox(QPointF A, QPointF B, const QRectF& R) {
         if (t0 >= t1) return false;
     }
     return t1 - t0 > 1e-9;
+}
+
+// The lines that cross others, most crossings first, routed again round the boxes where a way with
+// fewer crossings exists (a line keeps its ends where that costs no more). The channel routes cannot
+// leave a layer's band; this lets a line go round the end of a layer or enter its box from below.
+void UncrossRoutes(const std::vector<QSize>& Sizes, const std::vector<TLayoutEdge>& Edges,
+                   TGraphLayout& Layout) {
+    constexpr int kMostReroutes = 400;  // a bound on the work for a page with very many crossings
+    constexpr int kCrossingCost = 1000; // a crossing saved is worth a long way round
+    std::vector<QRect> boxes;
+    for (size_t i = 0; i < Sizes.size(); ++i)
+        boxes.emplace_back(Layout.Positions[i], Sizes[i]);
+    std::vector<std::vector<QPoint>>& routes = Layout.Routes;
+    const auto extentOf = [](const std::vector<QPoint>& Route) {
+        QRect r;
+        for (const QPoint& p : Route)
+            r = r.united(QRect(p, QSize(1, 1)));
+        return r.adjusted(-1, -1, 1, 1);
+    };
+    std::vector<QRect> extent;
+    for (const std::vector<QPoint>& route : routes)
+        extent.push_back(extentOf(route));
+    const auto apart = [&Edges](size_t A, size_t B) {
+        const TLayoutEdge& x = Edges[A];
+        const TLayoutEdge& y = Edges[B];
+        return x.Parent != y.Parent && x.Parent != y.Child && x.Child != y.Parent && x.Child != y.Child;
+    };
+    // The crossings of Route, the route of edge E or one proposed for it, with the lines of other boxes.
+    const auto crossings = [&](size_t E, const std::vector<QPoint>& Route, const QRect& Extent) {
+        int count = 0;
+        for (size_t o = 0; o < routes.size(); ++o) {
+            if (o == E || routes[o].size() < 2 || !apart(E, o) || !Extent.intersects(extent[o])) continue;
+            for (size_t s = 0; s + 1 < Route.size(); ++s)
+                for (size_t t = 0; t + 1 < routes[o].size(); ++t)
+                    count += SegmentsMeet(Route[s], Route[s + 1], routes[o][t], routes[o][t + 1]);
+        }
+        return count;
+    };
+    std::vector<std::pair<int, size_t>> crossing;
+    for (size_t e = 0; e < routes.size(); ++e)
+        if (routes[e].size() >= 2)
+            if (const int c = crossings(e, routes[e], extent[e]); c > 0) crossing.emplace_back(-c, e);
+    std::sort(crossing.begin(), crossing.end());
+    if (crossing.size() > size_t(kMostReroutes)) crossing.resize(size_t(kMostReroutes));
+    for (const auto& [unused, e] : crossing) {
+        const int now = crossings(e, routes[e], extent[e]);
+        if (now == 0) continue;
+        const QRect from = boxes[size_t(Edges[e].Parent)], to = boxes[size_t(Edges[e].Child)];
+        const QRect near = RouteArea(from, to);
+        std::vector<QRect> obstacles;
+        for (size_t b = 0; b < boxes.size(); ++b)
+            if (int(b) != Edges[e].Parent && int(b) != Edges[e].Child && boxes[b].intersects(near))
+                obstacles.push_back(boxes[b]);
+        TRouteContext context;
+        context.CrossingCost = kCrossingCost;
+        context.FromEnd = routes[e].front();
+        context.ToEnd = routes[e].back();
+        for (size_t o = 0; o < routes.size(); ++o)
+            if (o != e && extent[o].intersects(near)) context.Others.push_back(routes[o]);
+        const std::optional<std::vector<QPoint>> around = RouteAround(from, to, obstacles, context);
+        if (!around) continue;
+        const QRect aroundExtent = extentOf(*around);
+        if (crossings(e, *around, aroundExtent) >= now) continue;
+        routes[e] = *around;
+        extent[e] = aroundExtent;
+    }
 }
 
 } // namespace

@@ -186,7 +186,12 @@ TEST_P(Corpora, AreLaidOutReadably) {
     EXPECT_GE(ours.Aspect(), 0.5);
     EXPECT_LE(ours.Aspect(), 2.0);
     if (const std::optional<TLayoutMetrics> dot = layouttest::DotMetrics(g)) {
-        EXPECT_LE(ours.Crossings, dot->Crossings);
+        // Fewer than dot, unless neither crosses at all.
+        if (dot->Crossings > 0) {
+            EXPECT_LT(ours.Crossings, dot->Crossings);
+        } else {
+            EXPECT_EQ(ours.Crossings, 0);
+        }
     }
 }
 

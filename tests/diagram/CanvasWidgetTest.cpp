@@ -121,9 +121,15 @@ TEST_F(CanvasWindow, DraggingATableOntoALineRoutesTheLineAroundIt) {
     QTest::mousePress(View(), Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(View(), (from + to) / 2);
     QTest::mouseMove(View(), to);
+    // Before the drop the line is shown on the way round the table that the drop will give it.
+    ASSERT_EQ(W->Canvas().DragRoutes().size(), 1U);
+    const std::vector<QPoint> shown = W->Canvas().DragRoutes().front().second;
+    W->viewport()->repaint();
+    SavePicture(u"line_around_box_while_dragged"_s);
     QTest::mouseRelease(View(), Qt::LeftButton, Qt::NoModifier, to);
 
     lone = TableNamed(u"NOTE"_s);
+    EXPECT_EQ(route(), shown);
     EXPECT_TRUE(lone->BoundsRect().contains((before.front() + before.back()) / 2));
     EXPECT_EQ(D.UndoAction(), u"Move"_s);
     EXPECT_FALSE(RouteEntersBox(route(), lone->BoundsRect()));

@@ -2,6 +2,7 @@
 // commands, driven as a widget would drive them.
 #include "diagram/DesignerCanvas.h"
 #include "PageTables.h"
+#include "RouteChecks.h"
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
 #include "diagram/ConnectorRouter.h"
@@ -485,6 +486,57 @@ TEST_F(Canvas, ABoxDroppedOntoALineSendsTheLineAroundIt) {
         D.RestoreUndo();
         EXPECT_EQ(D.GetModelXML(), document) << "one step undoes the move and the new way";
     }
+}
+
+// While a box is dragged over two lines, the lines are shown on the ways round it that the drop then
+// gives them, and the page changes only at the drop; the two take separate lanes.
+TEST_F(Canvas, ADraggedBoxShowsTheWaysRoundItThatTheDropGives) {
+    TCanvasSettings settings = C->Settings();
+    settings.RouteAroundBoxes = true;
+    settings.SnapToGrid = false;
+    C->SetSettings(settings);
+    TDbTable* a = Table(u"A"_s, QPoint(100, 500));
+    TDbTable* b = Table(u"B"_s, QPoint(900, 500));
+    TDbTable* d = Table(u"D"_s, QPoint(100, 700));
+    TDbTable* e = Table(u"E"_s, QPoint(900, 700));
+    TDbTable* c = Table(u"C"_s, QPoint(400, 1200));
+    {
+        TDocumentEdit edit(D, u"Edit Table"_s); // C tall enough to cover both lines
+        for (int i = 0; i < 20; ++i)
+            c->TableData()->Columns()->CreateColumn(u"COLUMN_"_s + QString::number(i));
+        D.DesignPages()->UpdateAll();
+        edit.Commit();
+    }
+    C->SetMode(TDesignMode::Connect);
+    Click(At(a));
+    Click(At(b));
+    C->SetMode(TDesignMode::Connect);
+    Click(At(d));
+    Click(At(e));
+    C->SetMode(TDesignMode::Browse);
+    auto* upper = static_cast<TDbConnector*>(a->GetRelations(TGetRelationshipType::grALL).front());
+    auto* lower = static_cast<TDbConnector*>(d->GetRelations(TGetRelationshipType::grALL).front());
+    const std::vector<QPoint> upperBefore = RoutePoints(*upper), lowerBefore = RoutePoints(*lower);
+    // C's centre between the two lines, over both.
+    const QPoint between((upperBefore.front().x() + upperBefore.back().x()) / 2,
+                         (upperBefore.front().y() + lowerBefore.front().y()) / 2);
+    const QPoint from = At(c), to = C->PageToClient(between);
+    C->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
+    C->MouseMove(Qt::LeftButton, Qt::NoModifier, from + (to - from) / 2);
+    C->MouseMove(Qt::LeftButton, Qt::NoModifier, to);
+    ASSERT_TRUE(RouteEntersBox(upperBefore, c->BoundsRect()) && RouteEntersBox(lowerBefore, c->BoundsRect()))
+        << "the box lies over both lines";
+    const TDesignerCanvas::TLineRoutes shown = C->DragRoutes();
+    ASSERT_EQ(shown.size(), 2U);
+    for (const auto& [line, route] : shown)
+        EXPECT_FALSE(RouteEntersBox(route, c->BoundsRect()));
+    EXPECT_EQ(RoutePoints(*upper), upperBefore) << "the page is not changed before the drop";
+    EXPECT_EQ(RoutePoints(*lower), lowerBefore);
+    C->MouseUp(Qt::LeftButton, Qt::NoModifier, to);
+    EXPECT_TRUE(C->DragRoutes().empty());
+    for (const auto& [line, route] : shown)
+        EXPECT_EQ(RoutePoints(*line), route) << "the drop gives the way shown";
+    EXPECT_EQ(SharedTrack(RoutePoints(*upper), RoutePoints(*lower)), 0) << "the lines keep apart";
 }
 
 // A box that an edit makes taller over a line sends the line round it, in the edit's one undo step.

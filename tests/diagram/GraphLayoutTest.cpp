@@ -3,6 +3,7 @@
 // from the parent's edge to the child's and passes through no other box, and the whole keeps a screen's
 // shape; the measures count what they should.
 #include "diagram/GraphLayout.h"
+#include "RouteChecks.h"
 #include "diagram/ConnectorRouter.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +136,34 @@ TEST(LayoutMetrics, CountOverlapsLinesThroughBoxesAndCrossings) {
 
 // Routes around boxes: from a side of one box to a side of the other, at right angles, past the boxes
 // between them; none for boxes that overlap.
+// A route between the same boxes as another line takes a lane of its own; a line across the straight way
+// is gone round when crossing it weighs more than the way round.
+TEST(RouteAround, KeepsOffOtherLines) {
+    const QRect from(0, 0, 100, 100), to(600, 0, 100, 100);
+    const std::vector<QRect> inTheWay{QRect(250, -50, 200, 200)};
+    const std::optional<std::vector<QPoint>> first = RouteAround(from, to, inTheWay);
+    ASSERT_TRUE(first);
+    TRouteContext beside;
+    beside.Others = {*first};
+    const std::optional<std::vector<QPoint>> second = RouteAround(from, to, inTheWay, beside);
+    ASSERT_TRUE(second);
+    EXPECT_FALSE(RouteEntersBox(*second, inTheWay.front()));
+    EXPECT_EQ(SharedTrack(*first, *second), 0);
+
+    const std::vector<QPoint> wall{{350, -30}, {350, 130}};
+    TRouteContext across;
+    across.Others = {wall};
+    across.CrossingCost = 1000;
+    const std::optional<std::vector<QPoint>> round = RouteAround(from, to, {}, across);
+    ASSERT_TRUE(round);
+    const std::vector<TLayoutEdge> edges{{0, 1}, {2, 3}};
+    const std::vector<QRect> boxes{from, to, QRect(2000, 0, 10, 10),
+                                   QRect(2000, 100, 10, 10)}; // the wall's, aside
+    const std::vector<std::vector<QPointF>> routes{{round->begin(), round->end()},
+                                                   {wall.begin(), wall.end()}};
+    EXPECT_EQ(MeasureLayout(boxes, edges, routes).Crossings, 0);
+}
+
 TEST(RouteAround, GoesRoundTheBoxesInTheWay) {
     const QRect from(0, 0, 100, 80), to(600, 0, 100, 80);
     const std::vector<std::vector<QRect>> cases = {
