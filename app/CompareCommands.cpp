@@ -5,6 +5,7 @@
 
 #include "compare/DatabaseCompare.h"
 #include "compare/gui/frmCompareDiagram.h"
+#include "compare/gui/frmVersionControl.h"
 #include "database/Connection.h"
 #include "database/DbSession.h"
 #include "database/gui/frmCatalogProgress.h"
@@ -12,7 +13,6 @@
 #include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
 #include "diagram/TextMeasurer.h"
-#include "exchange/gui/frmVersionControl.h"
 #include "foundation/Errors.h"
 #include "model/Model.h"
 #include "reverse/ServerForm.h"

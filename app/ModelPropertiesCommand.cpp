@@ -5,9 +5,9 @@
 
 #include "diagram/DbDesigner.h"
 #include "diagram/DocumentEdit.h"
+#include "diagram/gui/frmModelProperties.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
-#include "model/gui/frmModelProperties.h"
 
 void ExecuteModelProperties(QWidget* Parent, TDbDesigner& Document, TConfig& Config) {
     TfrmModelProperties dialog(*Document.Model(), Document.Schema(), false, Parent);

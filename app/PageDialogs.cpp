@@ -8,8 +8,8 @@
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
-#include "diagram/FontData.h"
 #include "diagram/Render.h"
+#include "model/FontData.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

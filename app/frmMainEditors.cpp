@@ -6,11 +6,11 @@
 #include "ObjectEditors.h"
 #include "frmDesigner.h"
 
+#include "checks/gui/frmModelObjectList.h"
 #include "checks/gui/frmResult.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
-#include "diagram/gui/frmModelObjectList.h"
 #include "foundation/GuardedCall.h"
 #include "model/Sequence.h"
 

@@ -5,9 +5,9 @@
 #include "checks/Validate.h"
 #include "dbms/Schema.h"
 #include "diagram/DesignerCanvas.h"
+#include "diagram/gui/frmModelProperties.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
-#include "model/gui/frmModelProperties.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -12,14 +12,13 @@ function(entiva_layer target folder)
   target_include_directories(${target} PUBLIC "${stage}")
 endfunction()
 
-# The windows of every folder (its gui/ subfolder) build one library, entiva_gui, above all core
-# libraries; a gui folder adds its sources with entiva_gui_sources(...) and links what else it needs.
-function(entiva_gui_sources)
-  if(NOT TARGET entiva_gui)
-    add_library(entiva_gui STATIC ${ARGN})
-    target_link_libraries(entiva_gui PUBLIC entiva_sqlgen Qt6::Widgets)
-    set_target_properties(entiva_gui PROPERTIES AUTORCC ON AUTOUIC OFF)
-  else()
-    target_sources(entiva_gui PRIVATE ${ARGN})
-  endif()
+# The windows of a folder (its gui/ subfolder) build one library per folder, NAME, over the folder's
+# own library CORE, the window libraries of the folders below it (LOWER, the edges of the core layers)
+# and the shared component set entiva_ui. A folder's include path holds its gui/ subfolder too, so
+# scripts/check-layers keeps the core folders off the windows and the windows off higher folders.
+function(entiva_gui_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "CORE" "LOWER;SOURCES")
+  add_library(${name} STATIC ${arg_SOURCES})
+  target_link_libraries(${name} PUBLIC ${arg_CORE} ${arg_LOWER} entiva_ui Qt6::Widgets)
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
 endfunction()

@@ -3,7 +3,7 @@
 // routine groups. A box owns its row list and rebuilds it in CalcBounds.
 #pragma once
 
-#include "FontData.h"
+#include "model/FontData.h"
 
 #include <QPoint>
 #include <QRect>

@@ -4,7 +4,7 @@
 // refills it in CalcBounds.
 #pragma once
 
-#include "FontData.h"
+#include "model/FontData.h"
 
 #include <QRect>
 #include <QString>

@@ -5,7 +5,7 @@
 // Painting is the canvas's; here objects only measure (CalcBounds with a TTextMeasurer).
 #pragma once
 
-#include "FontData.h"
+#include "model/FontData.h"
 #include "model/InterfaceObject.h"
 #include "model/ObjectData.h"
 

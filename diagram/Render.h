@@ -5,7 +5,7 @@
 
 #include "DbUtils.h"
 #include "ERObject.h"
-#include "FontData.h"
+#include "model/FontData.h"
 
 #include <QColor>
 #include <QFont>

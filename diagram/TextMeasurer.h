@@ -3,7 +3,7 @@
 // the program and entiva-cli use TQtTextMeasurer. The caller owns the measurer.
 #pragma once
 
-#include "FontData.h"
+#include "model/FontData.h"
 
 #include <QFont>
 #include <QString>

@@ -3,15 +3,12 @@
 #pragma once
 
 #include "database/CatalogObjects.h"
+#include "foundation/NameMask.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <vector>
-
-// Whether Name matches Mask ignoring case: "*" any text, "?" one character, "[abc]" one of a set and
-// "[^abc]" one character outside it.
-bool MatchesMask(const QString& Name, const QString& Mask);
 
 class TSelectObjectList {
 public:

@@ -3,8 +3,8 @@
 
 #include "diagram/DesignPage.h"
 #include "foundation/Errors.h"
+#include "foundation/NameMask.h"
 #include "model/DbTable.h"
-#include "reverse/SelectObjectList.h"
 #include "ui/Buttons.h"
 
 #include <QComboBox>

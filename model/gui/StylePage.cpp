@@ -1,6 +1,6 @@
 #include "StylePage.h"
 
-#include "diagram/FontData.h"
+#include "model/FontData.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

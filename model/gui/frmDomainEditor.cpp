@@ -1,11 +1,11 @@
 #include "frmDomainEditor.h"
 
-#include "checks/UserTypeUse.h"
-#include "checks/gui/frmDatatypeSelect.h"
 #include "dbms/Schema.h"
 #include "dbms/UserTypes.h"
+#include "dbms/gui/frmDatatypeSelect.h"
 #include "model/Domain.h"
 #include "model/Model.h"
+#include "model/UserTypeUse.h"
 #include "ui/ParameterList.h"
 
 #include <QCheckBox>

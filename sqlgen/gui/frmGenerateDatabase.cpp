@@ -5,8 +5,8 @@
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "foundation/Errors.h"
+#include "foundation/NameMask.h"
 #include "foundation/StrUtils.h"
-#include "reverse/SelectObjectList.h"
 #include "sqlgen/Scripter.h"
 
 #include <QAction>

@@ -4,13 +4,14 @@
 // type; the new model changes through the widgets only.
 #include "AppTestUtils.h"
 
+#include "checks/gui/frmModelObjectList.h"
 #include "diagram/DbRelationLine.h"
 #include "diagram/DbRoutineGroupBox.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
-#include "diagram/gui/frmModelObjectList.h"
+#include "diagram/gui/frmModelProperties.h"
 #include "model/Column.h"
 #include "model/DbRelation.h"
 #include "model/DbRoutineGroup.h"
@@ -22,7 +23,6 @@
 #include "model/TableObjects.h"
 #include "model/gui/frmCheckConstraintEditor.h"
 #include "model/gui/frmIndexKeyEditor.h"
-#include "model/gui/frmModelProperties.h"
 #include "model/gui/frmRelationshipEditor.h"
 #include "model/gui/frmRoutineEditor.h"
 #include "model/gui/frmRoutineGroupEditor.h"

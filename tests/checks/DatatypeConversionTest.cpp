@@ -2,9 +2,9 @@
 #include "ChecksFixture.h"
 
 #include "checks/DatatypeConversion.h"
-#include "checks/UserTypeUse.h"
 #include "dbms/UserTypes.h"
 #include "foundation/Errors.h"
+#include "model/UserTypeUse.h"
 
 TEST(DatatypeConversion, ListsByNameOrTypeAndConvertsInOneStep) {
     TModelBuilder m(QStringLiteral("POSTGRESQL9"));

@@ -2,8 +2,8 @@
 // text view, and the Version Control window, on the offscreen platform.
 #include "CompareWindowUtils.h"
 
+#include "compare/gui/frmVersionControl.h"
 #include "exchange/Archive.h"
-#include "exchange/gui/frmVersionControl.h"
 #include "foundation/TextFile.h"
 #include "model/TableObjects.h"
 #include "ui/TextCompare.h"

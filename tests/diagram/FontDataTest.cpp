@@ -1,4 +1,4 @@
-#include "diagram/FontData.h"
+#include "model/FontData.h"
 #include "TestUtils.h"
 
 #include <gtest/gtest.h>

@@ -27,6 +27,15 @@ class CheckLayersTest(unittest.TestCase):
             ("model/Model.cpp", "#include <QtWidgets/QWidget>", "QtWidgets outside a gui folder"),
             ("diagram/DbDesigner.cpp", '#include "diagram/gui/CanvasWidget.h"', "diagram may not include gui"),
             ("diagram/gui/CanvasWidget.cpp", '#include "app/MainWindow.h"', "gui may not include app"),
+            # A window stands on its own folder: a higher core folder or a higher folder's windows are out.
+            ("model/gui/frmTableEditor.cpp", '#include "checks/gui/frmResult.h"',
+             "model/gui may not include checks/gui: a gui/ folder includes only its own folder's and lower"),
+            ("model/gui/StylePage.cpp", '#include "diagram/Render.h"',
+             "model/gui may not include diagram: a window lives in the gui/ of the highest core folder it uses"),
+            ("exchange/gui/frmCSVExport.cpp", '#include "reverse/ReverseSession.h"',
+             "exchange/gui may not include reverse"),
+            ("cli/main.cpp", '#include "model/gui/frmTableEditor.h"', "cli may not include gui (model/gui)"),
+            ("ui/EditGrid.cpp", '#include "dbms/gui/frmTemplateManager.h"', "ui may not include gui (dbms/gui)"),
         ]
         for file, line, message in cases:
             with self.subTest(file=file, line=line), tempfile.TemporaryDirectory() as tmp:
@@ -42,7 +51,11 @@ class CheckLayersTest(unittest.TestCase):
             for file, line in [("diagram/ERObject.h", '#include "model/InterfaceObject.h"'),
                                ("tests/model/X.cpp", '#include "sqlgen/Scripter.h"'),
                                ("model/gui/frmX.cpp", "#include <QDialog>"),
-                               ("database/gui/frmY.cpp", '#include "diagram/gui/CanvasWidget.h"')]:
+                               ("database/gui/frmY.cpp", '#include "diagram/gui/CanvasWidget.h"'),
+                               ("checks/gui/frmZ.cpp", '#include "model/gui/frmEditorBase.h"'),
+                               ("compare/gui/frmV.cpp", '#include "exchange/Archive.h"'),
+                               ("dbms/gui/frmW.cpp", '#include "ui/EditGrid.h"'),
+                               ("app/Commands.cpp", '#include "compare/gui/frmCompareDiagram.h"')]:
                 path = pathlib.Path(tmp, file)
                 path.parent.mkdir(parents=True, exist_ok=True)
                 path.write_text(line + "\n")

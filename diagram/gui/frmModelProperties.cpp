@@ -1,8 +1,8 @@
 #include "frmModelProperties.h"
 
 #include "dbms/Schema.h"
-#include "diagram/FontData.h"
 #include "diagram/Render.h"
+#include "model/FontData.h"
 #include "model/Model.h"
 
 #include <QCheckBox>
