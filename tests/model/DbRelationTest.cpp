@@ -143,8 +143,8 @@ TEST_F(Propagation, ExistingChildColumnsAndTemplates) {
         model().FReuseExistingFK = c.reuse;
         auto data = std::make_unique<TRelationshipData>(&designer);
         data->SetID(designer.GenerateID());
-        data->FSourceID = p->ID();
-        data->FTargetID = ch->ID();
+        data->SetSourceID(p->ID());
+        data->SetTargetID(ch->ID());
         data->AddKey(QStringLiteral("ID"), c.childEntry);
         auto* r = static_cast<TRelationshipData*>(designer.RelationshipDataList()->Add(std::move(data)));
         r->SynchronizeParentKey();
@@ -364,7 +364,7 @@ TEST_F(Propagation, ScriptValuesAndXml) {
     back.ReadXML(*fixture.Root(), false);
     EXPECT_EQ(back.KeyCount(), 1);
     EXPECT_EQ(back.TargetColumns(), QStringList{"X"});
-    EXPECT_EQ(back.FSourceID, 0);
+    EXPECT_EQ(back.SourceID(), 0);
     EXPECT_TRUE(back.FDeleteRule.isEmpty());
     // Pairs without a parent column (a trailing comma, a blank entry) are dropped with their child.
     fixture.SetXML(QStringLiteral("<DATA><COLUMNS1>A,,B,</COLUMNS1><COLUMNS2>X,Y,Z,</COLUMNS2></DATA>"));
