@@ -95,7 +95,7 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
                                        const QString& SchemaId, const QStringList& Schemas,
                                        const QStringList& ExcludeList,
                                        const TReverseEngineeringConfig& Options,
-                                       const TTextMeasurer& Measurer) {
+                                       const TTextMeasurer& Measurer, TReversePlacement Placement) {
     for (const QString& line : ExcludeList) {
         const qsizetype at = line.indexOf(u'=');
         bool known = false;
@@ -113,6 +113,7 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
     {
         TReverseSession session(*document, Connection, Registry);
         session.FOptions = Options;
+        session.FPlaceObjects = Placement == TReversePlacement::LaidOut;
         session.ReadNames(Schemas);
         for (int k = 0; k < ReverseKindCount; ++k) {
             TSelectObjectList& list = session.List(TReverseKind(k));
