@@ -122,6 +122,8 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
         }
         session.Run();
         TDesignerCanvas canvas(*document, Measurer);
+        // Unplaced boxes are not measured either: without a measurer the document leaves them be.
+        if (Placement == TReversePlacement::Unplaced) document->SetMeasurer(nullptr);
         session.Accept(canvas);
         result.Log = session.LogText();
         result.Warnings = session.Warnings();
