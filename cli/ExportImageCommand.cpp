@@ -48,13 +48,10 @@ int ExportImageCommand(const QStringList& argList) {
                              .arg(output, PageExport::Extensions().join(QStringLiteral(", ")))};
     const int zoom = ZoomOf(args);
     const QString fileName = args.Positional().front();
-    LoadSchemaRegistry(args);
-    TDbDesigner designer(SchemaRegistry());
-    designer.LoadFromFile(fileName);
-    for (const QString& warning : designer.LoadWarnings())
-        Err(QStringLiteral("%1: %2").arg(fileName, warning));
-    TDesignPage& page = PageNamed(designer, args);
+    std::unique_ptr<TDbDesigner> designer = LoadModel(args, fileName);
+    TDesignPage& page = PageNamed(*designer, args);
     const TQtTextMeasurer measurer;
     PageExport::SavePagePicture(page, measurer, zoom, output);
+    LeaveToExit(std::move(designer));
     return ExitOk;
 }

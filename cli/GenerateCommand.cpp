@@ -103,11 +103,8 @@ int GenerateCommand(const QStringList& argList) {
     const QDateTime date = ReproducibleNow();
 
     const QString fileName = args.Positional().front();
-    LoadSchemaRegistry(args);
-    TDbDesigner designer(SchemaRegistry());
-    designer.LoadFromFile(fileName);
-    for (const QString& warning : designer.LoadWarnings())
-        Err(QStringLiteral("%1: %2").arg(fileName, warning));
+    std::unique_ptr<TDbDesigner> model = LoadModel(args, fileName);
+    TDbDesigner& designer = *model;
 
     TScripter scripter(designer, options);
     scripter.SelectPage(FindPage(designer, args));
@@ -133,5 +130,6 @@ int GenerateCommand(const QStringList& argList) {
         const QByteArray bytes = scripter.CreateSQL().toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
     }
+    LeaveToExit(std::move(model));
     return ExitOk;
 }

@@ -183,15 +183,24 @@ std::unique_ptr<TDbDesigner> LoadModel(const CliArgs& args, const QString& fileN
     return designer;
 }
 
+void LeaveToExit(std::unique_ptr<TDbDesigner> designer) {
+#if defined(__SANITIZE_ADDRESS__)
+    designer.reset();
+#else
+    (void)designer.release();
+#endif
+}
+
 int InfoCommand(const QStringList& argList) {
     const CliArgs args(argList, kModelOptions, {QStringLiteral("--json")});
     if (args.Positional().size() != 1) throw UsageError{QStringLiteral("info needs one model file")};
     const QString fileName = args.Positional().front();
-    const auto designer = LoadModel(args, fileName);
+    auto designer = LoadModel(args, fileName);
     if (args.Has(QStringLiteral("--json")))
         OutJson(QJsonDocument(ModelJson(*designer)).toJson(QJsonDocument::Indented));
     else
         PrintSummary(*designer, fileName);
+    LeaveToExit(std::move(designer));
     return ExitOk;
 }
 

@@ -181,8 +181,8 @@ private:
     // names of its tables there.
     void Relink(TRelationshipData& Relation, const TObjectData& Target) {
         const auto& target = static_cast<const TRelationshipData&>(Target);
-        Relation.FSourceID = 0;
-        Relation.FTargetID = 0;
+        Relation.SetSourceID(0);
+        Relation.SetTargetID(0);
         for (TInterfaceObject* client : Relation.Clients())
             if (auto* line = dynamic_cast<TDbRelation*>(client)) {
                 line->SetSourceObjectID(0);

@@ -108,8 +108,8 @@ TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TConnection& Connec
                                          const TTextMeasurer& Measurer, const QStringList& ExcludeList,
                                          const TDatabaseCompareSettings& Settings)
     : FModel(Model), FOptions(Options), FExcludeList(ExcludeList) {
-    TReverseDatabaseResult reading =
-        ReverseDatabase(Connection, Registry, Model.Model()->FSchemaId, Schemas, {}, Options, Measurer);
+    TReverseDatabaseResult reading = ReverseDatabase(Connection, Registry, Model.Model()->FSchemaId, Schemas,
+                                                     {}, Options, Measurer, TReversePlacement::Unplaced);
     FWarnings = reading.Warnings;
     if (reading.Failures > 0)
         throw EntivaError(QStringLiteral("%1 reading step(s) failed").arg(reading.Failures));

@@ -62,11 +62,10 @@ bool TCatalogQuery::Next() {
 }
 
 int TCatalogQuery::Index(QStringView Field) const {
-    const QString key = Field.toString();
-    auto it = FIndexes.constFind(key);
-    if (it != FIndexes.cend()) return *it;
+    for (const auto& [name, index] : FIndexes)
+        if (QStringView(name) == Field) return index;
     const int index = FRowset.FieldIndex(Field);
-    FIndexes.insert(key, index);
+    FIndexes.emplace_back(Field.toString(), index);
     return index;
 }
 

@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class TSchema;
 class TSchemaRegistry;
@@ -44,7 +46,9 @@ private:
     QString FKey;
     TLog FLog;
     qsizetype FRow = -1;
-    mutable QHash<QString, int> FIndexes;
+    // The fields asked for so far with their column, searched in order: readers ask for a few dozen
+    // names on every row, and comparing a name costs less than making and hashing a key of it.
+    mutable std::vector<std::pair<QString, int>> FIndexes;
     mutable QSet<QString> FLogged;
 };
 

@@ -89,7 +89,8 @@ TDbDesigner::TContent TDbDesigner::NewContent() {
     c.Domains = std::make_unique<TDomains>(this);
     c.Sequences = std::make_unique<TSequences>(this);
     c.Tables = NewDataList(this, NewObjectData<TTableData>, "TABLEDATA");
-    c.Relationships = NewDataList(this, NewObjectData<TRelationshipData>, "RELDATA");
+    c.Relationships = std::make_unique<TRelationshipDataList>(this);
+    c.Relationships->SetXMLID(QStringLiteral("RELDATA"));
     c.Views = NewDataList(this, NewObjectData<TViewData>, "VIEWDATA");
     c.RoutineGroups = NewDataList(this, NewObjectData<TRoutineGroupData>, "ROUTINEGROUPDATA");
     c.Pages = std::make_unique<TDesignPages>(this);

@@ -66,20 +66,20 @@ TTableData* TDbRelation::TargetTable() const {
 
 std::int64_t TDbRelation::SourceObjectID() const {
     const TRelationshipData* data = RelationshipData();
-    return data ? data->FSourceID : -1;
+    return data ? data->SourceID() : -1;
 }
 
 std::int64_t TDbRelation::TargetObjectID() const {
     const TRelationshipData* data = RelationshipData();
-    return data ? data->FTargetID : -1;
+    return data ? data->TargetID() : -1;
 }
 
 void TDbRelation::SetSourceObjectID(std::int64_t Value) {
-    if (TRelationshipData* data = RelationshipData()) data->FSourceID = Value;
+    if (TRelationshipData* data = RelationshipData()) data->SetSourceID(Value);
 }
 
 void TDbRelation::SetTargetObjectID(std::int64_t Value) {
-    if (TRelationshipData* data = RelationshipData()) data->FTargetID = Value;
+    if (TRelationshipData* data = RelationshipData()) data->SetTargetID(Value);
 }
 
 QString TDbRelation::CheckName() const {

@@ -97,7 +97,7 @@ void TDbTable::RegenerateRelationshipNames() {
     for (TRelationshipData* r : data->GetPrimaryKeyRelations())
         r->RegenerateName();
     for (TRelationshipData* r : data->GetForeignKeyConstraints())
-        if (r->FSourceID != r->FTargetID) r->RegenerateName(); // a self-relationship was done above
+        if (r->SourceID() != r->TargetID()) r->RegenerateName(); // a self-relationship was done above
 }
 
 void TDbTable::SetDefaultStyle() {

@@ -781,7 +781,7 @@ void TDesignerCanvas::Connect(TBoxObject& Parent, TBoxObject& Child) {
         table->MoveOffset(mid.x() - table->CenterX(), mid.y() - table->CenterY());
         page.RegisterObject(table);
         for (TRelationshipData* r : data->GetForeignKeyConstraints())
-            line(r->FSourceID == parentTable->ObjectID() ? Parent : Child, *table, *r);
+            line(r->SourceID() == parentTable->ObjectID() ? Parent : Child, *table, *r);
     }
     page.Update();
     edit.Commit();

@@ -70,6 +70,20 @@ TRelationshipData::TRelationshipData(TInterfaceControl* ADesigner) : FDesigner(A
     ResetFields<TRelationshipData>(*this, kTail);
 }
 
+void TRelationshipData::SetSourceID(std::int64_t Value) {
+    FSourceID = Value;
+    EndsChanged();
+}
+
+void TRelationshipData::SetTargetID(std::int64_t Value) {
+    FTargetID = Value;
+    EndsChanged();
+}
+
+void TRelationshipData::EndsChanged() const {
+    if (auto* list = dynamic_cast<TRelationshipDataList*>(Owner())) list->EndsChanged();
+}
+
 TTableData* TRelationshipData::LocateTable(std::int64_t ID) const {
     const TObjectDataList* tables = FDesigner ? FDesigner->TableDataList() : nullptr;
     return tables ? dynamic_cast<TTableData*>(tables->Locate(ID)) : nullptr;
@@ -354,6 +368,7 @@ void TRelationshipData::ReadXML(const TXMLNode& Node, bool ReadID) {
     TObjectData::ReadXML(Node, ReadID);
     FSourceID = ::ReadID(Node, u"SOURCEID");
     FTargetID = ::ReadID(Node, u"TARGETID");
+    EndsChanged();
     ReadFields<TRelationshipData>(*this, Node, kHead);
     FSourceColumns = FromCommaText(Node.ReadString(u"COLUMNS1", QString()));
     FTargetColumns = FromCommaText(Node.ReadString(u"COLUMNS2", QString()));
@@ -382,14 +397,61 @@ void TRelationshipData::WriteXML(TXMLNode& Node) const {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// TRelationshipDataList
+
+TRelationshipDataList::TRelationshipDataList(TInterfaceControl* ADesigner)
+    : TObjectDataList(ADesigner, NewObjectData<TRelationshipData>) {}
+
+namespace {
+
+constexpr int kScansBeforeIndex = 8;
+
+// The exact type is checked first, as the full cast costs more than the rest of a scan's step.
+TRelationshipData* AsRelationship(TObjectData* Data) {
+    if (typeid(*Data) == typeid(TRelationshipData)) return static_cast<TRelationshipData*>(Data);
+    return dynamic_cast<TRelationshipData*>(Data);
+}
+
+} // namespace
+
+std::vector<TRelationshipData*> TRelationshipDataList::Of(std::int64_t TableID, bool Parent) const {
+    if (FIndexedAt != Changes()) {
+        // Code that changes the list or an end between look-ups keeps the cost of a plain scan.
+        if (FScannedAt != Changes()) {
+            FScannedAt = Changes();
+            FScans = 0;
+        }
+        if (++FScans <= kScansBeforeIndex) {
+            std::vector<TRelationshipData*> list;
+            for (int i = 0; i < Count(); ++i)
+                if (auto* r = AsRelationship(Item(i));
+                    r && (Parent ? r->SourceID() : r->TargetID()) == TableID)
+                    list.push_back(r);
+            return list;
+        }
+        FByParent.clear();
+        FByChild.clear();
+        for (int i = 0; i < Count(); ++i)
+            if (auto* r = AsRelationship(Item(i))) {
+                FByParent[r->SourceID()].push_back(r);
+                FByChild[r->TargetID()].push_back(r);
+            }
+        FIndexedAt = Changes();
+    }
+    const TByTable& index = Parent ? FByParent : FByChild;
+    const auto it = index.find(TableID);
+    return it == index.end() ? std::vector<TRelationshipData*>() : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Creating relationships
 
 TRelationshipData* CreateRelationship(TObjectDataList& List, TTableData& Parent, TTableData& Child) {
     TInterfaceControl* designer = List.Designer();
     auto data = std::make_unique<TRelationshipData>(designer);
     data->SetID(designer->GenerateID());
-    data->FSourceID = Parent.ID();
-    data->FTargetID = Child.ID();
+    data->SetSourceID(Parent.ID());
+    data->SetTargetID(Child.ID());
     if (const TModel* model = designer->Model()) data->FFKAutoIndex = model->FAutoCreateFKIndex;
     data->MaskName(Parent, Child);
     auto* relation = static_cast<TRelationshipData*>(List.Add(std::move(data)));

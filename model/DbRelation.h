@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,8 +74,12 @@ public:
     void ReadXML(const TXMLNode& Node, bool ReadID) override;
     void WriteXML(TXMLNode& Node) const override;
 
-    std::int64_t FSourceID = 0;
-    std::int64_t FTargetID = 0;
+    // The identifiers of the parent (source) and child (target) tables.
+    std::int64_t SourceID() const { return FSourceID; }
+    std::int64_t TargetID() const { return FTargetID; }
+    void SetSourceID(std::int64_t Value);
+    void SetTargetID(std::int64_t Value);
+
     // Defaults and XML elements of these in DbRelation.cpp's tables.
     TCardinality FCardinality;
     bool FParentMandatory;
@@ -94,10 +99,38 @@ private:
     void CreateForeignKeyColumns(TTableData& Parent, TTableData& Child);
     QString QuotedColumns(const QStringList& Columns) const;
 
+    void EndsChanged() const;
+
     TInterfaceControl* FDesigner;
+    std::int64_t FSourceID = 0;
+    std::int64_t FTargetID = 0;
     QStringList FSourceColumns;
     QStringList FTargetColumns;
     bool FIdentifying = false; // computed by Update, never stored
+};
+
+// The designer's relationship data. Every table asks for the relationships of which it is the parent or
+// the child on each update, so that a scan of the whole list for each table would make loading a big
+// model quadratic: after a few scans the list keeps the relationships of each table identifier, in list
+// order, until its membership or an end of one of its relationships changes.
+class TRelationshipDataList : public TObjectDataList {
+public:
+    explicit TRelationshipDataList(TInterfaceControl* ADesigner);
+
+    std::vector<TRelationshipData*> OfParent(std::int64_t TableID) const { return Of(TableID, true); }
+    std::vector<TRelationshipData*> OfChild(std::int64_t TableID) const { return Of(TableID, false); }
+
+private:
+    friend class TRelationshipData;
+    using TByTable = std::unordered_map<std::int64_t, std::vector<TRelationshipData*>>;
+    std::vector<TRelationshipData*> Of(std::int64_t TableID, bool Parent) const;
+    void EndsChanged() { FIndexedAt = FScannedAt = ~std::uint64_t(0); }
+
+    mutable TByTable FByParent;
+    mutable TByTable FByChild;
+    mutable std::uint64_t FIndexedAt = ~std::uint64_t(0); // the list's Changes() the index stands for
+    mutable std::uint64_t FScannedAt = ~std::uint64_t(0);
+    mutable int FScans = 0; // look-ups by scan since FScannedAt
 };
 
 // A relationship from Parent to Child as the connect tool makes it: a new identifier, the model's index

@@ -177,30 +177,28 @@ QStringList TTableData::GetParentKeyColumns(const QString& KeyName) const {
 
 namespace {
 
-// Every table asks this of every relationship: the exact type is checked first, as the full cast costs
-// more than the rest of the look-up.
-TRelationshipData* AsRelationship(TObjectData* Data) {
-    if (typeid(*Data) == typeid(TRelationshipData)) return static_cast<TRelationshipData*>(Data);
-    return dynamic_cast<TRelationshipData*>(Data);
-}
-
-template <class Pred>
-std::vector<TRelationshipData*> Relations(const TInterfaceControl& Designer, Pred pred) {
-    std::vector<TRelationshipData*> list;
+// A designer's own list keeps the relationships by table; any other list is scanned.
+std::vector<TRelationshipData*> Relations(const TInterfaceControl& Designer, bool Parent,
+                                          std::int64_t TableID) {
     const TObjectDataList* data = Designer.RelationshipDataList();
+    if (const auto* relations = dynamic_cast<const TRelationshipDataList*>(data))
+        return Parent ? relations->OfParent(TableID) : relations->OfChild(TableID);
+    std::vector<TRelationshipData*> list;
     for (int i = 0; data && i < data->Count(); ++i)
-        if (auto* r = AsRelationship(data->Item(i)); r && pred(*r)) list.push_back(r);
+        if (auto* r = dynamic_cast<TRelationshipData*>(data->Item(i));
+            r && (Parent ? r->SourceID() : r->TargetID()) == TableID)
+            list.push_back(r);
     return list;
 }
 
 } // namespace
 
 std::vector<TRelationshipData*> TTableData::GetPrimaryKeyRelations() const {
-    return Relations(*FDesigner, [this](const TRelationshipData& r) { return r.FSourceID == FID; });
+    return Relations(*FDesigner, true, FID);
 }
 
 std::vector<TRelationshipData*> TTableData::GetForeignKeyConstraints() const {
-    return Relations(*FDesigner, [this](const TRelationshipData& r) { return r.FTargetID == FID; });
+    return Relations(*FDesigner, false, FID);
 }
 
 void TTableData::Update() {

@@ -95,7 +95,7 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
                                        const QString& SchemaId, const QStringList& Schemas,
                                        const QStringList& ExcludeList,
                                        const TReverseEngineeringConfig& Options,
-                                       const TTextMeasurer& Measurer) {
+                                       const TTextMeasurer& Measurer, TReversePlacement Placement) {
     for (const QString& line : ExcludeList) {
         const qsizetype at = line.indexOf(u'=');
         bool known = false;
@@ -113,6 +113,7 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
     {
         TReverseSession session(*document, Connection, Registry);
         session.FOptions = Options;
+        session.FPlaceObjects = Placement == TReversePlacement::LaidOut;
         session.ReadNames(Schemas);
         for (int k = 0; k < ReverseKindCount; ++k) {
             TSelectObjectList& list = session.List(TReverseKind(k));
@@ -121,6 +122,8 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
         }
         session.Run();
         TDesignerCanvas canvas(*document, Measurer);
+        // Unplaced boxes are not measured either: without a measurer the document leaves them be.
+        if (Placement == TReversePlacement::Unplaced) document->SetMeasurer(nullptr);
         session.Accept(canvas);
         result.Log = session.LogText();
         result.Warnings = session.Warnings();

@@ -12,6 +12,10 @@ class TDbDesigner;
 class TSchemaRegistry;
 class TTextMeasurer;
 
+// Whether the objects read are laid out on the main page as a model to be drawn, or left unplaced where
+// only the objects count (a comparison).
+enum class TReversePlacement { LaidOut, Unplaced };
+
 struct TReverseDatabaseResult {
     std::unique_ptr<TDbDesigner> Document; // the new model, unmodified and without undo history
     QStringList Log;
@@ -28,7 +32,8 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
                                        const QString& SchemaId, const QStringList& Schemas,
                                        const QStringList& ExcludeList,
                                        const TReverseEngineeringConfig& Options,
-                                       const TTextMeasurer& Measurer);
+                                       const TTextMeasurer& Measurer,
+                                       TReversePlacement Placement = TReversePlacement::LaidOut);
 
 // The model's system when none is named: the newest schema of the connected system that the server's
 // version runs (PostgreSQL 12 and later: POSTGRESQL12; MariaDB 10 and later: MARIADB10; MySQL 8:

@@ -579,11 +579,13 @@ void TReverseSession::Accept(TDesignerCanvas& Canvas) {
     }
     // The tables count their new foreign keys before their boxes are measured and drawn.
     page.Update();
-    // The new boxes and lines take the current style, as those of the designer's tools do.
-    if (const TStyleSchemas* styles = Canvas.Styles())
-        for (TDesignObject* object : imported)
-            styles->ApplyFormatXML(*object);
-    Canvas.PositionObjects(page, imported, origin);
+    if (FPlaceObjects) {
+        // The new boxes and lines take the current style, as those of the designer's tools do.
+        if (const TStyleSchemas* styles = Canvas.Styles())
+            for (TDesignObject* object : imported)
+                styles->ApplyFormatXML(*object);
+        Canvas.PositionObjects(page, imported, origin);
+    }
     edit.Commit();
     FStaged.reset();
 }

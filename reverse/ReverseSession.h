@@ -63,6 +63,9 @@ public:
     bool KindUsed(TReverseKind Kind) const { return FUsed[size_t(Kind)]; }
 
     TReverseEngineeringConfig FOptions;
+    // Off: Accept leaves the new objects where they are made, unstyled, for a reading whose objects are
+    // compared and never drawn (laying out and measuring thousands of boxes costs more than the rest).
+    bool FPlaceObjects = true;
     // Receives KIND=NAME for every object left unselected when the run starts; none by default.
     QStringList* FExcludeList = nullptr;
 
@@ -83,7 +86,8 @@ public:
     int NewObjectCount() const;
 
     // Brings the staged objects into the model as the undo step "Reverse Engineering" and places them
-    // with Canvas (whose document is the model) after the objects already on the main page.
+    // with Canvas (whose document is the model) after the objects already on the main page (unless
+    // FPlaceObjects is off).
     void Accept(TDesignerCanvas& Canvas);
 
 private:

@@ -121,8 +121,9 @@ TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, co
                                           .arg(Head(statement), query.lastError().text().trimmed()));
             }
         });
-        TReverseDatabaseResult reading = ReverseDatabase(
-            scratch->Connection(), Registry, Model.Model()->FSchemaId, Schemas, {}, Options, Measurer);
+        TReverseDatabaseResult reading =
+            ReverseDatabase(scratch->Connection(), Registry, Model.Model()->FSchemaId, Schemas, {}, Options,
+                            Measurer, TReversePlacement::Unplaced);
         if (reading.Failures > 0)
             result.Reason =
                 QStringLiteral("%1 step(s) of reading the scratch database failed").arg(reading.Failures);

@@ -143,8 +143,8 @@ TEST_F(Propagation, ExistingChildColumnsAndTemplates) {
         model().FReuseExistingFK = c.reuse;
         auto data = std::make_unique<TRelationshipData>(&designer);
         data->SetID(designer.GenerateID());
-        data->FSourceID = p->ID();
-        data->FTargetID = ch->ID();
+        data->SetSourceID(p->ID());
+        data->SetTargetID(ch->ID());
         data->AddKey(QStringLiteral("ID"), c.childEntry);
         auto* r = static_cast<TRelationshipData*>(designer.RelationshipDataList()->Add(std::move(data)));
         r->SynchronizeParentKey();
@@ -364,11 +364,59 @@ TEST_F(Propagation, ScriptValuesAndXml) {
     back.ReadXML(*fixture.Root(), false);
     EXPECT_EQ(back.KeyCount(), 1);
     EXPECT_EQ(back.TargetColumns(), QStringList{"X"});
-    EXPECT_EQ(back.FSourceID, 0);
+    EXPECT_EQ(back.SourceID(), 0);
     EXPECT_TRUE(back.FDeleteRule.isEmpty());
     // Pairs without a parent column (a trailing comma, a blank entry) are dropped with their child.
     fixture.SetXML(QStringLiteral("<DATA><COLUMNS1>A,,B,</COLUMNS1><COLUMNS2>X,Y,Z,</COLUMNS2></DATA>"));
     back.ReadXML(*fixture.Root(), false);
     EXPECT_EQ(back.SourceColumns(), (QStringList{"A", "B"}));
     EXPECT_EQ(back.TargetColumns(), (QStringList{"X", "Z"}));
+}
+
+// The list keeps the relationships by table once a table has asked often enough: an end moved to
+// another table, a relationship added or removed and a list read again are all seen at once.
+TEST_F(Propagation, TheRelationshipsOfATableFollowEveryChange) {
+    std::vector<TTableData*> children;
+    for (int i = 0; i < 12; ++i)
+        children.push_back(AddTable(QStringLiteral("C%1").arg(i)));
+    std::vector<TRelationshipData*> relations;
+    for (TTableData* c : children)
+        relations.push_back(Connect(*parent, *c));
+    const auto ofChild = [](const TTableData& table) { return table.GetForeignKeyConstraints(); };
+    const auto expectAll = [&](const char* step) {
+        for (int round = 0; round < 2; ++round) // the first asks scan, the later ones use the index
+            for (TTableData* c : children) {
+                std::vector<TRelationshipData*> expected;
+                for (int i = 0; i < designer.RelationshipDataList()->Count(); ++i) {
+                    auto* r = static_cast<TRelationshipData*>(designer.RelationshipDataList()->Item(i));
+                    if (r->TargetID() == c->ID()) expected.push_back(r);
+                }
+                EXPECT_EQ(ofChild(*c), expected) << step << " " << c->Name().toStdString();
+            }
+    };
+    expectAll("built");
+    EXPECT_EQ(parent->GetPrimaryKeyRelations(), relations);
+
+    relations[3]->SetTargetID(children[5]->ID());
+    expectAll("an end moved");
+    EXPECT_EQ(ofChild(*children[5]), (std::vector{relations[3], relations[5]})); // in list order
+    EXPECT_TRUE(ofChild(*children[3]).empty());
+
+    relations[7]->SetSourceID(children[0]->ID());
+    EXPECT_EQ(children[0]->GetPrimaryKeyRelations(), std::vector{relations[7]});
+    EXPECT_EQ(parent->GetPrimaryKeyRelations().size(), relations.size() - 1);
+
+    designer.RelationshipDataList()->Delete(relations[5]);
+    expectAll("one removed");
+    EXPECT_EQ(ofChild(*children[5]), std::vector{relations[3]});
+    Connect(*children[1], *children[2]);
+    expectAll("one added");
+
+    TXMLNode root;
+    relations[0]->WriteXML(root);
+    TXMLNode& data = *root.Find(TObjectData::XMLTag);
+    data.WriteString(QStringLiteral("TARGETID"), QString::number(children[11]->ID()));
+    relations[0]->ReadXML(data, false);
+    expectAll("read again");
+    EXPECT_EQ(ofChild(*children[11]).size(), 2u);
 }

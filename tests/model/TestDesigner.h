@@ -73,7 +73,7 @@ private:
         return list;
     }();
     std::unique_ptr<TObjectDataList> FRelationshipDataList = [this] {
-        auto list = std::make_unique<TObjectDataList>(this, NewObjectData<TRelationshipData>);
+        auto list = std::make_unique<TRelationshipDataList>(this);
         list->SetXMLID(QStringLiteral("RELDATA"));
         return list;
     }();
