@@ -153,10 +153,8 @@ void BM_UndoDrag(benchmark::State& state) {
     }
 }
 
-// The drop of one table whose centre was dragged onto the middle of a line it is not joined to: the
-// line goes round it in the same step. Only the release is timed; the undo after it is not.
-void BM_DropOntoLine(benchmark::State& state) {
-    Fixture& f = Shared();
+// The first table of the page and the first line joined to neither end of it, routes around boxes on.
+std::pair<TDbTable*, TDbConnector*> TableAndLineApart(Fixture& f) {
     TCanvasSettings settings = f.canvas->Settings();
     settings.RouteAroundBoxes = true;
     f.canvas->SetSettings(settings);
@@ -172,6 +170,14 @@ void BM_DropOntoLine(benchmark::State& state) {
             l->DrawPoints().Count() >= 2)
             line = l;
     }
+    return {table, line};
+}
+
+// The drop of one table whose centre was dragged onto the middle of a line it is not joined to: the
+// line goes round it in the same step. Only the release is timed; the undo after it is not.
+void BM_DropOntoLine(benchmark::State& state) {
+    Fixture& f = Shared();
+    const auto [table, line] = TableAndLineApart(f);
     if (!table || !line) {
         state.SkipWithError("no table and line");
         return;
@@ -187,12 +193,18 @@ void BM_DropOntoLine(benchmark::State& state) {
         f.canvas->MouseDown(Qt::LeftButton, Qt::NoModifier, from);
         f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, (from + to) / 2);
         f.canvas->MouseMove(Qt::LeftButton, Qt::NoModifier, to);
-        const int points = line->DrawPoints().Count();
+        const auto points = [line] {
+            std::vector<QPoint> route;
+            for (int p = 0; p < line->DrawPoints().Count(); ++p)
+                route.push_back(line->DrawPoints().Item(p)->XY());
+            return route;
+        };
+        const std::vector<QPoint> before = points();
         QElapsedTimer timer;
         timer.start();
         f.canvas->MouseUp(Qt::LeftButton, Qt::NoModifier, to);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        rerouted += line->DrawPoints().Count() != points;
+        rerouted += points() != before;
         f.designer.RestoreUndo();
     }
     state.counters["rerouted"] = rerouted;
@@ -202,21 +214,7 @@ void BM_DropOntoLine(benchmark::State& state) {
 // on its way round the table. Only the step and its repaint are timed.
 void BM_DragStepOntoLine(benchmark::State& state) {
     Fixture& f = Shared();
-    TCanvasSettings settings = f.canvas->Settings();
-    settings.RouteAroundBoxes = true;
-    f.canvas->SetSettings(settings);
-    f.canvas->Zoom100();
-    f.canvas->SetScrollPosition(QPoint(0, 0));
-    TDesignObjectList& objects = f.canvas->ActivePage().ObjectList();
-    TDbTable* table = nullptr;
-    TDbConnector* line = nullptr;
-    for (int i = 0; i < objects.Count() && (!table || !line); ++i) {
-        if (auto* t = dynamic_cast<TDbTable*>(objects.Item(i)); t && !table) table = t;
-        if (auto* l = dynamic_cast<TDbConnector*>(objects.Item(i));
-            l && table && !line && l->Source() != table && l->Target() != table &&
-            l->DrawPoints().Count() >= 2)
-            line = l;
-    }
+    const auto [table, line] = TableAndLineApart(f);
     if (!table || !line) {
         state.SkipWithError("no table and line");
         return;

@@ -182,12 +182,29 @@ std::optional<std::vector<QPoint>> RouteAround(const QRect& From, const QRect& T
     const TOtherLines others(Context.Others, area, Context.CrossingCost);
     const auto node = [nx](int ix, int iy) { return iy * nx + ix; };
     const auto at = [&](int n) { return QPoint(xs[size_t(n % nx)], ys[size_t(n / nx)]); };
-    const auto blocked = [&](QPoint A, QPoint B) {
-        return std::any_of(walls.begin(), walls.end(),
-                           [&](const QRect& w) { return SegmentEnters(A, B, w); });
-    };
     const auto index = [](const std::vector<int>& V, int X) {
         return int(std::lower_bound(V.begin(), V.end(), X) - V.begin());
+    };
+    // The grid steps that enter a wall, marked once per wall: the step right from a node, and the step
+    // down from it (the same test as SegmentEnters, for the steps that lie across each wall).
+    std::vector<char> rightBlocked(size_t(nx * ny), 0), downBlocked(size_t(nx * ny), 0);
+    for (const QRect& w : walls) {
+        const int left = w.left(), right = w.left() + w.width(), top = w.top(), bottom = w.top() + w.height();
+        const int rowsFrom = index(ys, top + 1), rowsTo = index(ys, bottom); // top < y < bottom
+        const int colsFrom = index(xs, left + 1), colsTo = index(xs, right); // left < x < right
+        // Steps right from column i span (xs[i], xs[i + 1]), which meets (left, right) for these i.
+        for (int iy = rowsFrom; iy < rowsTo; ++iy)
+            for (int ix = std::max(0, colsFrom - 1); ix < std::min(nx - 1, colsTo); ++ix)
+                rightBlocked[size_t(iy * nx + ix)] = 1;
+        for (int ix = colsFrom; ix < colsTo; ++ix)
+            for (int iy = std::max(0, rowsFrom - 1); iy < std::min(ny - 1, rowsTo); ++iy)
+                downBlocked[size_t(iy * nx + ix)] = 1;
+    }
+    const auto blocked = [&](int N, int M) {
+        if (M == N + 1) return rightBlocked[size_t(N)] != 0;
+        if (M == N - 1) return rightBlocked[size_t(M)] != 0;
+        if (M > N) return downBlocked[size_t(N)] != 0;
+        return downBlocked[size_t(M)] != 0;
     };
     // States are (node, direction of arrival): 0 up, 1 down, 2 left, 3 right (a start counts as arriving
     // away from its box). The last state is the route's end, reached from an end port's outer point.
@@ -245,7 +262,7 @@ std::optional<std::vector<QPoint>> RouteAround(const QRect& From, const QRect& T
             if (jx < 0 || jy < 0 || jx >= nx || jy >= ny) continue;
             if ((dir ^ 1) == d) continue; // no turning back
             const int m = node(jx, jy);
-            if (blocked(at(n), at(m))) continue;
+            if (blocked(n, m)) continue;
             const long long step = std::abs(at(m).x() - at(n).x()) + std::abs(at(m).y() - at(n).y()) +
                                    (dir != d ? kBendCost : 0) + others.Cost(at(n), at(m));
             const int next = m * 4 + d;

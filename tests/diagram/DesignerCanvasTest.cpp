@@ -40,6 +40,13 @@ protected:
     }
 
     TDesignPage& Page() const { return *D.ActivePage(); }
+    // Lines go round the boxes dropped on them; drops land where the mouse leaves them.
+    void RouteLinesAroundBoxes() {
+        TCanvasSettings settings = C->Settings();
+        settings.RouteAroundBoxes = true;
+        settings.SnapToGrid = false;
+        C->SetSettings(settings);
+    }
     QPoint At(const TDesignObject* Object) const { return C->PageToClient(Object->BoundsRect().center()); }
     void Click(QPoint P, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
         C->MouseDown(Qt::LeftButton, Modifiers, P);
@@ -491,22 +498,15 @@ TEST_F(Canvas, ABoxDroppedOntoALineSendsTheLineAroundIt) {
 // While a box is dragged over two lines, the lines are shown on the ways round it that the drop then
 // gives them, and the page changes only at the drop; the two take separate lanes.
 TEST_F(Canvas, ADraggedBoxShowsTheWaysRoundItThatTheDropGives) {
-    TCanvasSettings settings = C->Settings();
-    settings.RouteAroundBoxes = true;
-    settings.SnapToGrid = false;
-    C->SetSettings(settings);
+    RouteLinesAroundBoxes();
     TDbTable* a = Table(u"A"_s, QPoint(100, 500));
     TDbTable* b = Table(u"B"_s, QPoint(900, 500));
     TDbTable* d = Table(u"D"_s, QPoint(100, 700));
     TDbTable* e = Table(u"E"_s, QPoint(900, 700));
-    TDbTable* c = Table(u"C"_s, QPoint(400, 1200));
-    {
-        TDocumentEdit edit(D, u"Edit Table"_s); // C tall enough to cover both lines
-        for (int i = 0; i < 20; ++i)
-            c->TableData()->Columns()->CreateColumn(u"COLUMN_"_s + QString::number(i));
-        D.DesignPages()->UpdateAll();
-        edit.Commit();
-    }
+    QStringList columns; // C tall enough to cover both lines
+    for (int i = 0; i < 20; ++i)
+        columns << u"COLUMN_"_s + QString::number(i);
+    TDbTable* c = Table(u"C"_s, QPoint(400, 1200), columns);
     C->SetMode(TDesignMode::Connect);
     Click(At(a));
     Click(At(b));
@@ -541,10 +541,7 @@ TEST_F(Canvas, ADraggedBoxShowsTheWaysRoundItThatTheDropGives) {
 
 // A box that an edit makes taller over a line sends the line round it, in the edit's one undo step.
 TEST_F(Canvas, ABoxGrownOverALineSendsTheLineAroundIt) {
-    TCanvasSettings settings = C->Settings();
-    settings.SnapToGrid = false;
-    settings.RouteAroundBoxes = true;
-    C->SetSettings(settings);
+    RouteLinesAroundBoxes();
     TDbTable* a = Table(u"A"_s, QPoint(100, 300));
     TDbTable* b = Table(u"B"_s, QPoint(900, 300));
     TDbTable* c = Table(u"C"_s, QPoint(450, 100));
@@ -571,10 +568,7 @@ TEST_F(Canvas, ABoxGrownOverALineSendsTheLineAroundIt) {
 // A box dropped onto a line's label, clear of the line, sends the label to a free place beside its line;
 // the line keeps its way, and one undo takes both back.
 TEST_F(Canvas, ABoxDroppedOntoALabelSendsTheLabelAside) {
-    TCanvasSettings settings = C->Settings();
-    settings.SnapToGrid = false;
-    settings.RouteAroundBoxes = true;
-    C->SetSettings(settings);
+    RouteLinesAroundBoxes();
     TDbTable* a = Table(u"A"_s, QPoint(100, 300));
     TDbTable* b = Table(u"B"_s, QPoint(900, 300));
     TDbTable* c = Table(u"C"_s, QPoint(450, 700));
