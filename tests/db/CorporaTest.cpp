@@ -6,8 +6,8 @@
 //   4. after a column is added on either side, the alter script run with the client makes the next
 //      comparison empty;
 //   5. the page that reverse engineering laid out has no overlapping boxes, no line through a box, no
-//      label over a box or label, no more crossings than dot's layout of the same tables and a screen's
-//      shape.
+//      label over a box or label, fewer crossings than dot's layout of the same tables (none where dot has
+//      none) and a screen's shape; a picture of each layout in the build's pictures/layout/corpora.
 #include "CatalogFacts.h"
 #include "CsvRoundTrip.h"
 #include "LayoutMeasure.h"
@@ -17,11 +17,15 @@
 #include "checks/ModelTranslation.h"
 #include "checks/Validate.h"
 #include "dbms/Schema.h"
+#include "diagram/PageExport.h"
 #include "foundation/StrUtils.h"
 #include "foundation/TextFile.h"
 #include "model/Column.h"
 #include "model/DbTable.h"
 #include "model/DbView.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 using namespace examples;
 using namespace reversetest;
@@ -178,8 +182,19 @@ TEST_P(Corpora, AreLaidOutReadably) {
     std::unique_ptr<TConnection> source;
     TReversed reversed;
     ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
-    const layouttest::TPageGeometry g = layouttest::Geometry(*reversed.Model->DesignPages()->MainPage());
+    TDesignPage& page = *reversed.Model->DesignPages()->MainPage();
+    const layouttest::TPageGeometry g = layouttest::Geometry(page);
     const TLayoutMetrics ours = MeasureLayout(g.Boxes, g.Edges, g.Routes);
+    // A picture of each layout for people to look at: pictures/layout/corpora/SCHEMA_FILE.png and .svg.
+    const QString dir = QStringLiteral(ENTIVA_PICTURES_DIR "/layout/corpora");
+    QDir().mkpath(dir);
+    const TCorpus& corpus = GetParam();
+    const QFileInfo file(QString::fromLatin1(corpus.File));
+    QString name = QString::fromLatin1(corpus.SchemaId) + u'_' + file.path() + u'_' + file.completeBaseName();
+    name.replace(u'/', u'_');
+    static const TFixedTextMeasurer measurer;
+    for (const char* ext : {"png", "svg"})
+        PageExport::SavePagePicture(page, measurer, 100, dir + u'/' + name + u'.' + QLatin1String(ext));
     EXPECT_EQ(ours.Overlaps, 0);
     EXPECT_EQ(ours.LinesThroughBoxes, 0);
     EXPECT_EQ(layouttest::LabelCollisions(g), 0);
