@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <unordered_set>
 
 namespace {
 
@@ -150,7 +151,12 @@ void TObjectBrowser::Bind(TfrmDesigner* Designer) {
     if (FDesigner) FDesigner->disconnect(this);
     FDesigner = Designer;
     if (FDesigner) {
-        connect(FDesigner, &TfrmDesigner::changed, this, &TObjectBrowser::Refill);
+        connect(FDesigner, &TfrmDesigner::contentChanged, this, [this](const TContentChange& Change) {
+            if (Change.Whole)
+                Refill();
+            else
+                RefreshObjects(Change.Changed);
+        });
         connect(FDesigner, &TfrmDesigner::selectionChanged, this, &TObjectBrowser::MirrorSelection);
     }
     Refill();
@@ -193,6 +199,32 @@ void TObjectBrowser::FillPage() {
         }
         top->sortChildren(0, Qt::AscendingOrder);
     }
+}
+
+// The items of those objects on the page shown get their caption and parts again; the rest of the tree,
+// with what is expanded and chosen, stays.
+void TObjectBrowser::RefreshObjects(const std::vector<std::int64_t>& IDs) {
+    const std::unordered_set<std::int64_t> ids(IDs.begin(), IDs.end());
+    FFilling = true;
+    for (int g = 0; g < FTree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = FTree->topLevelItem(g);
+        bool renamed = false;
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* item = group->child(i);
+            const auto* object = static_cast<const TDesignObject*>(item->data(0, ObjectRole).value<void*>());
+            if (!object || !ids.contains(object->ObjectID())) continue;
+            const QString caption = ObjectCaption(*object);
+            renamed = renamed || caption != item->text(0);
+            item->setText(0, caption);
+            const bool expanded = item->isExpanded();
+            qDeleteAll(item->takeChildren());
+            AddTableDetails(item, *object, FImages);
+            item->setExpanded(expanded);
+        }
+        if (renamed) group->sortChildren(0, Qt::AscendingOrder);
+    }
+    ApplyFilter();
+    FFilling = false;
 }
 
 QString TObjectBrowser::SelectionText() const {

@@ -6,6 +6,8 @@
 
 #include <QDockWidget>
 #include <QPointer>
+#include <cstdint>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -39,6 +41,7 @@ protected:
 
 private:
     void FillPage();
+    void RefreshObjects(const std::vector<std::int64_t>& IDs);
     void ApplyFilter();
     void MirrorSelection();
     void ItemChosen(QTreeWidgetItem* Item);

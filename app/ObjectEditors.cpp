@@ -87,7 +87,8 @@ QString TableScript(TDbDesigner& Document, TDbTable& Box) {
 }
 
 bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TConfig& Config, bool StylePage) {
-    TDocumentEdit edit(Document, QStringLiteral("Edit Table"));
+    TDocumentEdit edit(Document, QStringLiteral("Edit Table"), TEditScope::Objects);
+    Document.WillChangeTable(*Box.TableData());
     TTableBoxValues values = BoxValues(Box);
     TTableEditorContext context;
     const TDesignPage* main = Document.DesignPages()->MainPage();
@@ -96,6 +97,7 @@ bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TCon
         if (o->GetID() != Box.GetID()) context.OtherTables.push_back(static_cast<TDbTable*>(o)->TableData());
     context.DDLText = [&Document, &Box] { return TableScript(Document, Box); };
     context.StylePage = StylePage;
+    context.ReachBeyondTable = [&edit] { edit.Widen(); };
     context.EditCounter = [Parent, &Config, schemata = context.Schemata](TSequence& Counter) {
         TfrmSequenceEditor editor(Counter, EditorOptions(Config), Parent, schemata);
         return editor.exec() == QDialog::Accepted;
@@ -103,8 +105,7 @@ bool EditTable(QWidget* Parent, TDbDesigner& Document, TDbTable& Box, const TCon
     TfrmTableEditor dialog(*Box.TableData(), values, std::move(context), EditorOptions(Config), Parent);
     TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return false; // the edit puts the document back
-    StoreBoxValues(values, Box);
-    Document.DesignPages()->UpdateAll();
+    StoreBoxValues(values, Box); // the commit brings the drawings of what changed up to date
     edit.Commit();
     return true;
 }

@@ -111,13 +111,15 @@ TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer&
 
     TDesignerCanvas& canvas = Canvas();
     connect(FDocument.get(), &TDesignerControl::modifiedChanged, this, &TfrmDesigner::modifiedChanged);
-    connect(FDocument.get(), &TDesignerControl::changed, this, [this] {
-        RefreshPageTabs();
+    connect(FDocument.get(), &TDesignerControl::contentChanged, this, [this](const TContentChange& Change) {
+        if (Change.Whole) RefreshPageTabs();
+        Q_EMIT contentChanged(Change);
         Q_EMIT changed();
     });
     connect(&canvas, &TDesignerCanvas::selectionChanged, this, &TfrmDesigner::selectionChanged);
     connect(&canvas, &TDesignerCanvas::pageChanged, this, [this] {
         RefreshPageTabs();
+        Q_EMIT contentChanged(TContentChange{});
         Q_EMIT changed();
     });
     connect(&canvas, &TDesignerCanvas::zoomChanged, this, &TfrmDesigner::zoomChanged);
@@ -219,6 +221,7 @@ void TfrmDesigner::ShowPageList(bool Visible) {
 
 void TfrmDesigner::ApplySettings(const TConfig& Config) {
     Canvas().SetSettings(TCanvasSettings::FromConfig(Config));
+    FDocument->SetUndoDepth(Config.UndoSteps);
 }
 
 void TfrmDesigner::LoadFromFile(const QString& FileName) {
@@ -237,6 +240,7 @@ void TfrmDesigner::Loaded() {
     RefreshPageTabs();
     // Loading resets the flag without a notification.
     Q_EMIT modifiedChanged(FDocument->Modified());
+    Q_EMIT contentChanged(TContentChange{});
     Q_EMIT changed();
 }
 
@@ -305,6 +309,7 @@ bool TfrmDesigner::Modified() const {
 bool TfrmDesigner::SetSchema(const QString& SchemaId) {
     if (!FDocument->SetSchema(SchemaId)) return false;
     FDocument->SetModified(true);
+    Q_EMIT contentChanged(TContentChange{});
     Q_EMIT changed();
     return true;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "diagram/DesignerCanvas.h"
+#include "diagram/DesignerControl.h"
 
 #include <QWidget>
 #include <memory>
@@ -75,6 +76,8 @@ Q_SIGNALS:
     void modifiedChanged(bool Modified);
     // Content, page, tool or connection changed: the commands' states may differ now.
     void changed();
+    // The document's content or the page shown changed (before changed): what views of the content redo.
+    void contentChanged(const TContentChange& Change);
     void selectionChanged();
     void zoomChanged(int ZoomIndex);
     void contextMenuRequested(TDesignObject* Object, QPoint GlobalPos);

@@ -114,8 +114,14 @@ QWidget* TfrmOptions::DesignerTab() {
     hints->setCurrentIndex(
         std::clamp(FConfig.ObjectHintThreshold, 0, int(TDesignerCanvas::ZoomSteps.size()) - 1));
     FStore.push_back([this, hints] { FConfig.ObjectHintThreshold = hints->currentIndex(); });
+    auto* undo = new QSpinBox;
+    undo->setRange(1, 1000);
+    undo->setValue(std::clamp(FConfig.UndoSteps, 1, 1000));
+    undo->setAccessibleName(QStringLiteral("Undo steps"));
+    FStore.push_back([this, undo] { FConfig.UndoSteps = undo->value(); });
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Show object hints from zoom"), hints);
+    form->addRow(QStringLiteral("Undo steps"), undo);
     layout->addLayout(form);
     layout->addStretch(1);
     return Page(layout);

@@ -1,8 +1,10 @@
 // The canvas on a model of 2000 tables and 2000 relationships on one page, measured and routed as a
 // loaded document is: a full repaint of a 1920x1080 view at 100 % and at fit-to-page, one drag step
 // (mouse move and repaint) with 50 tables selected, the undo of that drag, and the drop of one table onto
-// a line (the line sent round it, the step kept for undo). Goals: repaint at most 16 ms, drag step and
-// drop at most 33 ms, undo at most 250 ms.
+// a line (the line sent round it, the step kept for undo), and the edit of one table through its editor
+// session (a column renamed, OK) with its undo and redo. Goals: repaint at most 16 ms, drag step and
+// drop at most 33 ms, undo of the drag at most 250 ms; the table edit, its undo and its redo at most 20 ms
+// each with the repaint, and 100 such steps at most 10 % more memory than the model alone.
 //
 // `bench_canvas --save-model FILE` only writes the model, for bench/export_image_vs_info.
 #include "ModelGenerator.h"
@@ -14,6 +16,9 @@
 #include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
 #include "diagram/TextMeasurer.h"
+#include "model/Column.h"
+#include "model/DbTable.h"
+#include "model/TableEditSession.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -21,6 +26,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
@@ -45,7 +51,13 @@ void MakeModel(const QString& File) {
 }
 
 // The model as the program has it after opening the file: loaded, boxes measured, routes drawn.
+std::size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
 struct Fixture {
+    std::size_t heapBefore = HeapInUse();
+    std::size_t modelBytes = 0;
     QTemporaryDir dir;
     TQtTextMeasurer measurer;
     TDbDesigner designer{SchemaRegistry()};
@@ -59,6 +71,7 @@ struct Fixture {
         canvas = std::make_unique<TDesignerCanvas>(designer, measurer);
         canvas->SetClientSize(kView);
         Paint();
+        modelBytes = HeapInUse() - heapBefore;
     }
     void Paint() {
         QPainter painter(&view);
@@ -243,8 +256,90 @@ void BM_DragStepOntoLine(benchmark::State& state) {
     state.counters["shown"] = shown;
 }
 
+// The first table that is a parent, shown at the top left of the view (found again for each edit: a step
+// that keeps the whole model brings back new objects).
+TDbTable* ParentTable(Fixture& f) {
+    f.canvas->Zoom100();
+    f.canvas->SetScrollPosition(QPoint(0, 0));
+    TDesignObjectList& objects = f.canvas->ActivePage().ObjectList();
+    for (int i = 0; i < objects.Count(); ++i)
+        if (auto* t = dynamic_cast<TDbTable*>(objects.Item(i));
+            t && !t->TableData()->GetPrimaryKeyRelations().empty())
+            return t;
+    return nullptr;
+}
+
+// The table editor's OK after a column was renamed in its grid: the write-back, the commit and the
+// repaint. Opening the edit and typing the name are not timed.
+double RenameColumn(Fixture& f, TDbTable& Table, const QString& Name) {
+    TDocumentEdit edit(f.designer, QStringLiteral("Edit Table"), TEditScope::Objects);
+    f.designer.WillChangeTable(*Table.TableData());
+    TTableEditSession session(*Table.TableData());
+    session.NameText = Table.TableData()->Name();
+    session.RenameColumn(0, Name);
+    QElapsedTimer timer;
+    timer.start();
+    session.Write();
+    edit.Commit();
+    f.Paint();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void BM_EditTable(benchmark::State& state) {
+    Fixture& f = Shared();
+    int n = 0;
+    for (auto _ : state)
+        state.SetIterationTime(RenameColumn(f, *ParentTable(f), QStringLiteral("RENAMED_%1").arg(++n % 2)));
+}
+
+// The undo and the redo of that edit, each with its repaint.
+void UndoOrRedo(benchmark::State& state, bool Redo) {
+    Fixture& f = Shared();
+    int n = 0;
+    for (auto _ : state) {
+        RenameColumn(f, *ParentTable(f), QStringLiteral("RENAMED_%1").arg(++n % 2));
+        if (Redo) f.designer.RestoreUndo();
+        QElapsedTimer timer;
+        timer.start();
+        if (Redo)
+            f.designer.RestoreRedo();
+        else
+            f.designer.RestoreUndo();
+        f.Paint();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
+}
+
+void BM_UndoEditTable(benchmark::State& state) {
+    UndoOrRedo(state, false);
+}
+
+void BM_RedoEditTable(benchmark::State& state) {
+    UndoOrRedo(state, true);
+}
+
+// What 100 steps of that edit hold, against what the model holds.
+void BM_UndoMemory100(benchmark::State& state) {
+    Fixture& f = Shared();
+    double ratio = 0;
+    for (auto _ : state) {
+        f.designer.ClearUndoList();
+        malloc_trim(0);
+        const std::size_t before = HeapInUse();
+        for (int i = 0; i < 100; ++i)
+            RenameColumn(f, *ParentTable(f), QStringLiteral("RENAMED_%1").arg(i));
+        ratio = double(HeapInUse() - before) / double(f.modelBytes);
+    }
+    state.counters["model_MB"] = double(f.modelBytes) / 1e6;
+    state.counters["steps_vs_model"] = ratio;
+}
+
 } // namespace
 
+BENCHMARK(BM_EditTable)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_UndoEditTable)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_RedoEditTable)->Unit(benchmark::kMillisecond)->Iterations(20)->UseManualTime();
+BENCHMARK(BM_UndoMemory100)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Repaint100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 
 namespace {
 
@@ -61,15 +62,35 @@ QString ArchiveName(const QString& FileName) {
 
 std::optional<TUndoList::TUndoObject> TUndoList::TakeLast() {
     if (FItems.empty()) return std::nullopt;
-    TUndoObject last = std::move(FItems.back());
+    TPacked& last = FItems.back();
+    for (TObjectState& state : last.Objects)
+        state.XML = QString::fromUtf8(qUncompress(std::exchange(state.Packed, QByteArray())));
+    TUndoObject item{std::move(last.ID),
+                     last.XML.isEmpty() ? QString() : QString::fromUtf8(qUncompress(last.XML)),
+                     last.PageID,
+                     last.Scope,
+                     std::move(last.Objects),
+                     last.ShiftPageID,
+                     last.Shift};
     FItems.pop_back();
-    return last;
+    return item;
 }
 
 void TUndoList::Push(TUndoObject Item) {
-    while (int(FItems.size()) >= MaxSnapshots)
+    while (int(FItems.size()) >= FDepth)
         FItems.pop_front();
-    FItems.push_back(std::move(Item));
+    // The fastest packing: a text of the document shrinks to about a tenth in a few milliseconds per
+    // megabyte.
+    for (TObjectState& state : Item.Objects)
+        state.Packed = qCompress(std::exchange(state.XML, QString()).toUtf8(), 1);
+    FItems.push_back({std::move(Item.ID), Item.XML.isEmpty() ? QByteArray() : qCompress(Item.XML.toUtf8(), 1),
+                      Item.PageID, Item.Scope, std::move(Item.Objects), Item.ShiftPageID, Item.Shift});
+}
+
+void TUndoList::SetDepth(int Value) {
+    FDepth = std::max(1, Value);
+    while (int(FItems.size()) > FDepth)
+        FItems.pop_front();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -149,6 +170,12 @@ void TDbDesigner::SetMeasurer(const TTextMeasurer* AMeasurer) {
 
 bool TDbDesigner::BoundsCurrent(const TDesignPage& Page) const {
     return std::find(FMeasuredPages.begin(), FMeasuredPages.end(), &Page) != FMeasuredPages.end();
+}
+
+void TDbDesigner::MeasurePageNow(TDesignPage& Page) {
+    FMeasuredPages.erase(std::remove(FMeasuredPages.begin(), FMeasuredPages.end(), &Page),
+                         FMeasuredPages.end());
+    MeasurePage(Page);
 }
 
 void TDbDesigner::MeasurePage(TDesignPage& Page) {

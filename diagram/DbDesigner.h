@@ -8,19 +8,26 @@
 #include "DocumentEdit.h"
 #include "TodoList.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 class TDesignObject;
 class TDesignPage;
 class TDesignPages;
 class TDomain;
 class TDomains;
+class TObjectData;
+class TTableData;
 class TObjectDataList;
 class TSequence;
 class TSequences;
@@ -29,15 +36,32 @@ class TXMLDocument;
 class TXMLNode;
 class TClipboard;
 
-// The whole-document snapshots of the undo history; the last is the most recent.
+// One object as an edit of TEditScope::Objects found it: model data (of one of the four data lists)
+// or a drawing on one page, by identifier, with its text.
+struct TObjectState {
+    enum class TKind : std::uint8_t { Table, Relationship, View, RoutineGroup, Drawing };
+    TKind Kind = TKind::Table;
+    std::int64_t ID = 0;
+    int PageID = 0; // of a drawing
+    QString XML;
+    QByteArray Packed; // XML while the step is kept in the history
+};
+
+// The steps of the undo history; the last is the most recent.
 class TUndoList {
 public:
-    static constexpr int MaxSnapshots = 11;
+    static constexpr int DefaultDepth = 100;
     struct TUndoObject {
         QString ID;  // the caption of the action
-        QString XML; // the document (or with TEditScope::ActivePage, the page) before the action
+        QString XML; // the document (or with TEditScope::ActivePage, the page) before the action; with
+                     // TEditScope::Objects empty unless the edit was widened
         int PageID = 0;
         TEditScope Scope = TEditScope::Document;
+        std::vector<TObjectState> Objects; // TEditScope::Objects: put back after XML
+        // TEditScope::Objects: every object of that page moved by Shift (ShiftPage); taking the step
+        // back moves them by -Shift before the objects are put back.
+        int ShiftPageID = 0;
+        QPoint Shift;
     };
 
     void Clear() { FItems.clear(); }
@@ -47,9 +71,23 @@ public:
     std::optional<TUndoObject> TakeLast();
     // The newest step; the oldest goes when the list is full.
     void Push(TUndoObject Item);
+    int Depth() const { return FDepth; }
+    void SetDepth(int Value);
 
 private:
-    std::deque<TUndoObject> FItems;
+    // A step as kept: the snapshot packed, since a deep history of a big model's texts would hold
+    // hundreds of megabytes.
+    struct TPacked {
+        QString ID;
+        QByteArray XML;
+        int PageID = 0;
+        TEditScope Scope = TEditScope::Document;
+        std::vector<TObjectState> Objects;
+        int ShiftPageID = 0;
+        QPoint Shift;
+    };
+    std::deque<TPacked> FItems;
+    int FDepth = DefaultDepth;
 };
 
 // The version archive beside a model file: X.nta for X.ntm; Save As takes it along.
@@ -87,11 +125,14 @@ public:
     void SetActivePage(TDesignPage* APage);
     // The measurer that sizes the boxes; none leaves sizes as stored. Not owned.
     void SetMeasurer(const TTextMeasurer* AMeasurer);
+    const TTextMeasurer* Measurer() const { return FMeasurer; }
     // Whether an edit is open: what it changes is measured when it commits.
     bool EditOpen() const { return FEditDepth > 0; }
     // Whether the page's objects were measured after anything could last change them (every change is
     // an edit, an undo or a load): a view told of a committed edit or a load need not measure again.
     bool BoundsCurrent(const TDesignPage& Page) const;
+    // Measures the page's objects now (a view that shows it), after which its bounds are current.
+    void MeasurePageNow(TDesignPage& Page);
 
     // --- files
     // Replaces the document with the file's content; raises and changes nothing on failure.
@@ -139,6 +180,23 @@ public:
         FRedoList.Clear();
     }
     int UndoCount() const { return FUndoList.Count(); }
+    // How many steps undo keeps (Options); at least one.
+    void SetUndoDepth(int Steps);
+    int UndoDepth() const { return FUndoList.Depth(); }
+    // Inside an edit of TEditScope::Objects: keeps the object as it is now, once, so that the edit can
+    // be taken back; nothing inside other edits (their snapshot has it). An object the step cannot find
+    // again by identifier widens the edit instead.
+    void WillChange(const TObjectData& Data);
+    void WillChange(const TDesignObject& Drawing);
+    // WillChange for a table's data and drawings, its relationships' and the tables they join: what a
+    // table's editor changes, besides sequences and other tables' variables (which widen the edit).
+    void WillChangeTable(const TTableData& Table);
+    // Moves every object of the page by (DX, DY), as the page's bounds do when something stands left of
+    // or above its origin; an open edit of TEditScope::Objects keeps the move as such.
+    void ShiftPage(TDesignPage& Page, int DX, int DY);
+    // The open edit of TEditScope::Objects is about to change more than it named: from now on it keeps
+    // the whole document (TDocumentEdit::Widen).
+    void WidenEdit();
     // Redoes the last step undone; nothing while an edit is open or when there is none. A new edit
     // forgets the steps undone.
     void RestoreRedo();
@@ -193,11 +251,27 @@ private:
     // Puts the newest snapshot of From back and keeps the state it replaces on To, as the step that
     // takes it back again.
     void StepBack(TUndoList& From, TUndoList& To);
+    // TEditScope::Objects: the texts of objects as they are now, and putting texts back into the same
+    // objects, after which their boxes (and the lines of those boxes) are measured again.
+    TObjectState ObjectStateNow(const TObjectState& Key) const;
+    void RestoreObjectStates(const std::vector<TObjectState>& States);
+    void MeasureObjects(const std::vector<TObjectState>& States);
+    TObjectDataList* DataListOf(TObjectState::TKind Kind) const;
+    // Hands over the lines that join the boxes handed over: measuring a box that changed size moves them.
+    void KeepLinesOfChangedBoxes();
 
     TUndoList FUndoList;
     TUndoList FRedoList;                          // the steps undone, the last undone newest
     int FEditDepth = 0;                           // edits open now (TDocumentEdit)
     TEditScope FEditScope = TEditScope::Document; // of the outermost open edit
+    // TEditScope::Objects: the objects as they were, in the order they were handed over, and the whole
+    // document as it was when the edit widened (empty until then).
+    std::vector<TObjectState> FEditObjects;
+    std::unordered_map<std::int64_t, QSize> FEditBoxSizes; // of the drawings handed over on the page shown
+    QString FWideSnapshot;
+    int FEditShiftPageID = 0;
+    QPoint FEditShift;
+    void MovePage(int PageID, QPoint Offset);
     std::int64_t FLastObjectID = 0;
     TDesignPage* FActivePage = nullptr;
     const TTextMeasurer* FMeasurer = nullptr;

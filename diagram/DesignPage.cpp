@@ -300,6 +300,38 @@ void TDesignPage::Update() {
 // ---------------------------------------------------------------------------------------------------
 // Geometry
 
+void TDesignPage::MeasureObjects(const TTextMeasurer* Measurer, const std::unordered_set<std::int64_t>& IDs) {
+    std::vector<TDesignObject*> lines;
+    std::unordered_set<std::int64_t> resized;
+    for (int i = 0; i < FObjectList->Count(); ++i) {
+        TDesignObject* object = FObjectList->Item(i);
+        if (dynamic_cast<TDbConnector*>(object)) {
+            if (IDs.contains(object->ObjectID()) || IDs.contains(object->SourceObjectID()) ||
+                IDs.contains(object->TargetObjectID()))
+                lines.push_back(object);
+            continue;
+        }
+        if (!IDs.contains(object->ObjectID())) continue;
+        object->Update();
+        if (!Measurer) continue;
+        object->CalcBounds(*Measurer);
+        if (auto* box = dynamic_cast<TBoxObject*>(object)) {
+            if (box->Resized() && box->ObjectID() != -1) resized.insert(box->ObjectID());
+            box->SetResized(false);
+        } else {
+            object->DoResize();
+        }
+    }
+    for (TDesignObject* line : lines) {
+        line->Update();
+        if (!Measurer) continue;
+        if (line->ObjectType() == TDesignObjectType::dotRelationship &&
+            (resized.contains(line->SourceObjectID()) || resized.contains(line->TargetObjectID())))
+            line->UpdateLines();
+        line->CalcBounds(*Measurer);
+    }
+}
+
 // Boxes first: a box that changed its size re-routes its lines, which then place their labels.
 void TDesignPage::InitObjectBounds(const TTextMeasurer& Measurer) {
     std::vector<TDesignObject*> lines;

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <span>
+#include <unordered_set>
 
 class TTextMeasurer;
 
@@ -112,6 +113,9 @@ public:
 
     // --- geometry
     void InitObjectBounds(const TTextMeasurer& Measurer);
+    // InitObjectBounds for the objects of those identifiers alone (their data may have changed: each is
+    // brought up to date first) and the lines that join them; without a measurer only brought up to date.
+    void MeasureObjects(const TTextMeasurer* Measurer, const std::unordered_set<std::int64_t>& IDs);
     // Moves objects into positive coordinates and sets PageWidth / PageHeight (at least 6000 x 4500).
     void CalcPageBounds();
     // PageWidth / PageHeight from the objects as they stand.

@@ -48,6 +48,8 @@ TDesignerCanvas::TDesignerCanvas(TDbDesigner& ADocument, const TTextMeasurer& AM
     connect(&FDocument, &TDesignerControl::selectionChanged, this, &TDesignerCanvas::selectionChanged);
     FDocument.BoxesResized = [this](TDesignPage& Page, const std::vector<TDesignObject*>& Resized) {
         RouteLinesAroundBoxes(Page, Resized);
+        if (const QRect origin = Page.GetObjectOrigin(); origin.left() < 0 || origin.top() < 0)
+            FDocument.ShiftPage(Page, std::max(0, -origin.left()), std::max(0, -origin.top()));
         Page.CalcPageBounds();
     };
     RecalcPage();
@@ -236,7 +238,10 @@ void TDesignerCanvas::ZoomToFit() {
 
 // Bounds of every object and the page size after the page's content changed.
 void TDesignerCanvas::RecalcPage() {
-    ActivePage().InitObjectBounds(FMeasurer);
+    if (FDocument.Measurer() == &FMeasurer)
+        FDocument.MeasurePageNow(ActivePage()); // the document then knows the page is measured
+    else
+        ActivePage().InitObjectBounds(FMeasurer);
     RecalcPageSize();
 }
 

@@ -216,6 +216,7 @@ void TDesignerCanvas::PositionObjects(TDesignPage& SourcePage, const std::vector
 void TDesignerCanvas::RouteLinesAroundBoxes(TDesignPage& Page, const std::vector<TDesignObject*>& Moved) {
     std::vector<TDbConnector*> rerouted;
     for (auto& [line, route] : RoutesAroundBoxes(Page, Moved)) {
+        FDocument.WillChange(*line);
         TDrawPoints& points = line->DrawPoints();
         points.Clear();
         for (const QPoint& p : route)

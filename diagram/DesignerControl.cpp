@@ -2,6 +2,8 @@
 
 #include "dbms/Schema.h"
 
+#include <utility>
+
 TDesignerControl::TDesignerControl(const TSchemaRegistry& ARegistry) : TInterfaceControl(ARegistry) {}
 
 TDesignerControl::TDesignerControl() = default;
@@ -20,7 +22,7 @@ void TDesignerControl::EndUpdate(bool DoRepaint) {
     if (FUpdateCount == 0 || --FUpdateCount > 0) return;
     if (DoRepaint) InvalidateControl();
     Q_EMIT updateEnded();
-    if (std::exchange(FChangePending, false)) Q_EMIT changed();
+    if (std::exchange(FChangePending, false)) EmitChange();
 }
 
 void TDesignerControl::SelectionChanged() {
@@ -32,8 +34,24 @@ void TDesignerControl::InvalidateControl() {
 }
 
 void TDesignerControl::NoteChange() {
+    FChange = TContentChange{};
     if (FUpdateCount > 0)
         FChangePending = true;
     else
-        Q_EMIT changed();
+        EmitChange();
+}
+
+void TDesignerControl::NoteChange(const std::vector<std::int64_t>& Changed) {
+    if (!FChangePending) FChange = TContentChange{false, {}};
+    if (!FChange.Whole) FChange.Changed.insert(FChange.Changed.end(), Changed.begin(), Changed.end());
+    if (FUpdateCount > 0)
+        FChangePending = true;
+    else
+        EmitChange();
+}
+
+void TDesignerControl::EmitChange() {
+    const TContentChange change = std::exchange(FChange, TContentChange{});
+    Q_EMIT contentChanged(change);
+    Q_EMIT changed();
 }

@@ -7,7 +7,17 @@
 #include "model/Model.h"
 
 #include <QObject>
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+// What a change touched: the objects that an edit, undo or redo of named objects changed (a drawing and its
+// data share the identifier), or everything (Whole: a load, an edit of a page or of the whole document).
+// Added and removed objects always come as Whole, since only edits of the whole document add or remove.
+struct TContentChange {
+    bool Whole = true;
+    std::vector<std::int64_t> Changed;
+};
 
 class TDesignerControl : public QObject, public TInterfaceControl {
     Q_OBJECT
@@ -29,6 +39,8 @@ public:
     void InvalidateControl();
     // The document's content changed: the views hear of it once, when the outermost bracket closes.
     void NoteChange();
+    // Only these objects changed (unless something else changes in the same bracket).
+    void NoteChange(const std::vector<std::int64_t>& Changed);
 
     QString DefaultFontData() const { return FModel->FFontData; }
     TColor DefaultPageColor() const { return FModel->FPageColor; }
@@ -41,14 +53,19 @@ Q_SIGNALS:
     void updateEnded();
     void invalidated();
     void selectionChanged();
-    // An edit was committed, an action undone, or the document loaded anew.
+    // An edit was committed, an action undone, or the document loaded anew: contentChanged says what,
+    // changed follows it.
+    void contentChanged(const TContentChange& Change);
     void changed();
     void modifiedChanged(bool Modified);
 
 private:
     std::unique_ptr<TModel> FModel = std::make_unique<TModel>();
+    void EmitChange();
+
     int FUpdateCount = 0;
     bool FChangePending = false;
+    TContentChange FChange;
 };
 
 // Brackets a change of the designer; the repaint follows when the outermost bracket closes.

@@ -10,6 +10,13 @@
 // its undo and its rollback are that page alone, read back into the objects there are. On a model of
 // thousands of tables that is the difference between a pause and none.
 //
+// An edit that changes only objects it can name up front (an editor's table with its relationships and
+// the tables they join) says so with TEditScope::Objects and hands each object to the document's
+// WillChange before changing it: the step keeps those objects' texts alone, puts them back into the
+// same objects (windows keep their pointers across undo and redo), and only their boxes are measured
+// again. Whatever reaches further calls Widen first, which keeps the whole document from then on; an
+// inner edit of the whole document widens by itself. Undo puts the wide snapshot back, then the objects.
+//
 // An edit of the whole document tells the document's BoxesResized of the boxes of the page shown that
 // it made larger or smaller, before the views hear of the change.
 #pragma once
@@ -23,7 +30,7 @@
 
 class TDbDesigner;
 
-enum class TEditScope : std::uint8_t { Document, ActivePage };
+enum class TEditScope : std::uint8_t { Document, ActivePage, Objects };
 
 class TDocumentEdit {
 public:
@@ -35,9 +42,12 @@ public:
     void Commit();
     // Nothing changed after all: no undo step, nothing restored.
     void Discard();
+    // An edit of TEditScope::Objects is about to change more than the objects handed to WillChange.
+    void Widen();
 
 private:
     void TellResizedBoxes();
+    void RollBack();
 
     TDbDesigner& FDocument;
     TDesignerUpdate FUpdate;

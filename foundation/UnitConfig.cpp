@@ -158,6 +158,7 @@ constexpr TKey<bool> BoolKeys[] = {
 constexpr TKey<int> IntKeys[] = {
     {u"EDITOR", u"autolayout", &V::AutoLayout},
     {u"EDITOR", u"autolayoutoffset", &V::AutoLayoutOffset},
+    {u"EDITOR", u"undosteps", &V::UndoSteps},
     {u"EDITOR", u"gridsizex", &V::GridSizeX},
     {u"EDITOR", u"gridsizey", &V::GridSizeY},
     {u"EDITOR", u"dockpanelpos", &V::DockPanelPos},

@@ -172,7 +172,8 @@ struct TConfigValues {
     bool SnapToGrid = true;
     int DockPanelPos = 1;
     int DockPanelWidth = 250;
-    int MouseWheel = 1; // 0 the wheel zooms, 1 it scrolls and Ctrl+wheel zooms
+    int MouseWheel = 1;  // 0 the wheel zooms, 1 it scrolls and Ctrl+wheel zooms
+    int UndoSteps = 100; // how many edits of a document undo keeps
     bool ShiftMouseScroll = true;
     int ObjectHintThreshold = 3;
     QString ExportOptions;

@@ -650,6 +650,7 @@ void TfrmTableEditor::DeleteCheck() {
 }
 
 void TfrmTableEditor::NewTrigger() {
+    if (FContext.ReachBeyondTable) FContext.ReachBeyondTable(); // counters and other tables' triggers
     TTrigger* trigger = FSession.NewTrigger();
     TfrmTriggerEditor editor(FTable, *trigger, Options(), this);
     editor.ShowMessage = ShowMessage;
@@ -664,6 +665,7 @@ void TfrmTableEditor::NewTrigger() {
 void TfrmTableEditor::EditTrigger() {
     TTrigger* trigger = Selected<TTrigger>(lvTriggers);
     if (!trigger) return;
+    if (FContext.ReachBeyondTable) FContext.ReachBeyondTable();
     TfrmTriggerEditor editor(FTable, *trigger, Options(), this);
     editor.ShowMessage = ShowMessage;
     editor.EditCounter = FContext.EditCounter;
@@ -736,6 +738,7 @@ void TfrmTableEditor::WriteBack() {
     FTable.FStorage = FStorage->GetEditorText();
     FTable.SetComment(edComments->toPlainText());
     FSession.Write();
+    if (!FVariables.Log().isEmpty() && FContext.ReachBeyondTable) FContext.ReachBeyondTable();
     FVariables.Write();
     FBox.Generate = cbGenerate->isChecked();
 }

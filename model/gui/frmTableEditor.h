@@ -60,7 +60,10 @@ struct TTableEditorContext {
     std::vector<const TTableData*> OtherTables;  // the import choices: the main page's other tables
     std::function<QString()> DDLText;            // the generator's script of the table
     std::function<bool(TSequence&)> EditCounter; // the sequence editor, for the trigger editor
-    bool StylePage = false;                      // open on "Style"
+    // Told before the editor changes more than the table, its relationships and the tables they join
+    // (a trigger's counter, other tables' variables).
+    std::function<void()> ReachBeyondTable;
+    bool StylePage = false; // open on "Style"
 };
 
 class TfrmTableEditor : public TfrmEditorBase {

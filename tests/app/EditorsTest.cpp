@@ -309,6 +309,37 @@ TEST_F(EditorsTest, SubEditorsAddAKeyACheckAndATrigger) {
     EXPECT_EQ(Doc().GetModelXML(), Before);
 }
 
+// A table's edit names what it changed: the browser redoes those items alone, and undo and redo put the
+// same objects back as they were, so that what windows hold stays valid.
+TEST_F(EditorsTest, ATableEditRedoesOnlyItsItemsAndUndoKeepsTheObjects) {
+    auto* browser = Main->findChild<TObjectBrowser*>();
+    ASSERT_TRUE(browser);
+    const auto item = [browser](const QString& Text) {
+        const QList<QTreeWidgetItem*> items = browser->Tree().findItems(Text, Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    };
+    QTreeWidgetItem* product = item(QStringLiteral("PRODUCT"));
+    ASSERT_TRUE(product);
+    TTableData* customer = Table(QStringLiteral("CUSTOMER"))->TableData();
+    ASSERT_TRUE(EditTable(QStringLiteral("CUSTOMER"), [&](TfrmTableEditor& e) {
+        QAbstractItemModel& columns = *e.Columns().model();
+        columns.setData(columns.index(0, 0), QStringLiteral("CUSTOMER_NO"));
+        e.accept();
+    }));
+    const QString after = Doc().GetModelXML();
+    EXPECT_TRUE(item(QStringLiteral("CUSTOMER_NO")));
+    EXPECT_EQ(item(QStringLiteral("PRODUCT")), product) << "the other items stay";
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+    EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData(), customer);
+    EXPECT_FALSE(item(QStringLiteral("CUSTOMER_NO")));
+    EXPECT_EQ(item(QStringLiteral("PRODUCT")), product);
+    Doc().RestoreRedo();
+    EXPECT_EQ(Doc().GetModelXML(), after);
+    EXPECT_EQ(Table(QStringLiteral("CUSTOMER"))->TableData(), customer);
+    EXPECT_TRUE(item(QStringLiteral("CUSTOMER_NO")));
+}
+
 TEST_F(EditorsTest, TheEditorOpensFromTheCanvasTheBrowserAndF2) {
     QStringList opened;
     const auto closeNext = [&] {

@@ -190,6 +190,7 @@ TEST_F(Document, FailedLoadsLeaveTheDocumentAsItWas) {
 }
 
 TEST_F(Document, UndoKeepsElevenSnapshotsAndRestoresSessionIDs) {
+    D.SetUndoDepth(11);
     const std::int64_t sid = customer->SessionID();
     for (int i = 0; i < 12; ++i) {
         TDocumentEdit edit(D, QStringLiteral("Edit %1").arg(i));

@@ -17,6 +17,8 @@
 #include "diagram/TextMeasurer.h"
 #include "foundation/UnitConfig.h"
 #include "model/Column.h"
+#include "model/DbTable.h"
+#include "model/TableEditSession.h"
 
 #include <gtest/gtest.h>
 
@@ -615,4 +617,140 @@ TEST_F(Canvas, NamesNoObjectBearsAreUnique) {
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(D.NameIsUnique(u"orders"_s, count));
     EXPECT_EQ(count, 1);
+}
+
+// A table's editor names what it changes: the table, its relationships and the tables they join. Undo puts
+// back exactly the document there was into the same objects, redo exactly the one after; an edit that
+// reaches further (other tables' variables) keeps the whole document from then on, and a cancelled edit
+// leaves nothing behind.
+TEST_F(Canvas, TableEditsUndoAndRedoTheObjectsTheyName) {
+    D.LoadFromFile(QStringLiteral(ENTIVA_DATA_DIR "/examples/shop_POSTGRESQL9.ntm"));
+    RouteLinesAroundBoxes();
+    // A parent whose key its children carry, so that renaming the key renames their columns too.
+    TTableData* parent = nullptr;
+    for (TDesignObject* o : Page().ObjectList().GetObjectType(dotsTables)) {
+        TTableData* t = static_cast<TDbTable*>(o)->TableData();
+        if (!parent || t->GetPrimaryKeyRelations().size() > parent->GetPrimaryKeyRelations().size())
+            parent = t;
+    }
+    ASSERT_TRUE(parent && parent->GetPrimaryKeyRelations().size() >= 2);
+    const std::int64_t parentID = parent->ID(); // a widened step brings back new objects
+    const auto keyColumn = [](TTableData& T) {
+        for (int i = 0; i < T.Columns()->Count(); ++i)
+            if (T.Columns()->Item(i)->PrimaryKey()) return i;
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TTableEditSession&, TVariablesSession&)> edit;
+        bool widens;
+    };
+    const std::vector<Case> cases{
+        {"rename the key column",
+         [&](TTableEditSession& S, TVariablesSession&) {
+             S.RenameColumn(keyColumn(S.Table()), u"KEY_RENAMED"_s);
+         },
+         false},
+        {"rename the table",
+         [](TTableEditSession& S, TVariablesSession&) { S.NameText = S.Table().Name() + u"_NEW"_s; }, false},
+        {"add columns, so that the box grows over its neighbours",
+         [](TTableEditSession& S, TVariablesSession&) {
+             for (int i = 0; i < 12; ++i)
+                 S.NewColumn(0, TRowPlace::Append);
+         },
+         false},
+        {"a comment where there was none",
+         [](TTableEditSession& S, TVariablesSession&) { S.Table().SetComment(u"Who buys"_s); }, false},
+        {"a variable, which reaches every table",
+         [](TTableEditSession&, TVariablesSession& V) { ASSERT_FALSE(V.AddVariable(u"OWNER"_s)); }, true},
+    };
+    for (const Case& c : cases) {
+        const QString before = D.GetModelXML();
+        const std::vector<TRelationshipData*> relations = parent->GetPrimaryKeyRelations();
+        {
+            TDocumentEdit edit(D, u"Edit Table"_s, TEditScope::Objects);
+            D.WillChangeTable(*parent);
+            TTableEditSession session(*parent);
+            TVariablesSession variables(*parent);
+            session.NameText = parent->Name();
+            c.edit(session, variables);
+            session.Write();
+            if (!variables.Log().isEmpty()) edit.Widen();
+            variables.Write();
+            edit.Commit();
+        }
+        const QString after = D.GetModelXML();
+        ASSERT_NE(after, before) << c.name;
+        D.RestoreUndo();
+        EXPECT_EQ(D.GetModelXML(), before) << c.name;
+        if (!c.widens) {
+            // The same objects, not copies: windows keep what they hold.
+            EXPECT_EQ(D.TableDataList()->Locate(parentID), parent) << c.name;
+            EXPECT_EQ(parent->GetPrimaryKeyRelations(), relations) << c.name;
+        }
+        parent = static_cast<TTableData*>(D.TableDataList()->Locate(parentID));
+        D.RestoreRedo();
+        EXPECT_EQ(D.GetModelXML(), after) << c.name;
+        D.RestoreUndo();
+        EXPECT_EQ(D.GetModelXML(), before) << c.name;
+        parent = static_cast<TTableData*>(D.TableDataList()->Locate(parentID));
+        {
+            TDocumentEdit cancelled(D, u"Edit Table"_s, TEditScope::Objects);
+            D.WillChangeTable(*parent);
+            TTableEditSession session(*parent);
+            TVariablesSession variables(*parent);
+            session.NameText = parent->Name();
+            c.edit(session, variables);
+            session.Write();
+            if (!variables.Log().isEmpty()) cancelled.Widen();
+            variables.Write();
+        }
+        EXPECT_EQ(D.GetModelXML(), before) << c.name << ": cancelled";
+        parent = static_cast<TTableData*>(D.TableDataList()->Locate(parentID));
+    }
+}
+
+// A line sent above the page's top moves every object down: the step keeps that move as such, not the
+// whole page, and takes it back exactly.
+TEST_F(Canvas, AnEditOfNamedObjectsTakesBackTheMoveOfItsPage) {
+    TDbTable* a = Table(u"A"_s, QPoint(10, 10));
+    Table(u"B"_s, QPoint(300, 200));
+    const QString before = D.GetModelXML();
+    {
+        TDocumentEdit edit(D, u"Edit Table"_s, TEditScope::Objects);
+        D.WillChangeTable(*a->TableData());
+        a->TableData()->SetComment(u"moved"_s);
+        D.ShiftPage(Page(), 30, 40);
+        edit.Commit();
+    }
+    const QString after = D.GetModelXML();
+    D.RestoreUndo();
+    EXPECT_EQ(D.GetModelXML(), before);
+    D.RestoreRedo();
+    EXPECT_EQ(D.GetModelXML(), after);
+    {
+        TDocumentEdit cancelled(D, u"Edit Table"_s, TEditScope::Objects);
+        D.WillChangeTable(*a->TableData());
+        D.ShiftPage(Page(), 5, 0);
+    }
+    EXPECT_EQ(D.GetModelXML(), after);
+}
+
+// The history keeps as many steps as it is told (Options), a hundred unless told.
+TEST_F(Canvas, UndoKeepsTheDepthItIsGiven) {
+    EXPECT_EQ(D.UndoDepth(), 100);
+    TDbTable* table = Table(u"T"_s, QPoint(10, 10));
+    D.SetUndoDepth(3);
+    for (int i = 0; i < 5; ++i) {
+        TDocumentEdit edit(D, u"Edit %1"_s.arg(i));
+        table->SetName(u"T%1"_s.arg(i));
+        edit.Commit();
+    }
+    int undone = 0;
+    while (D.CanUndo()) {
+        D.RestoreUndo();
+        ++undone;
+    }
+    EXPECT_EQ(undone, 3);
+    EXPECT_EQ(Page().GetTableByName(u"T1"_s) != nullptr, true);
 }
