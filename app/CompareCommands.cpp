@@ -6,8 +6,8 @@
 #include "compare/DatabaseCompare.h"
 #include "compare/gui/frmCompareDiagram.h"
 #include "compare/gui/frmVersionControl.h"
-#include "database/Connection.h"
 #include "database/DbSession.h"
+#include "database/SessionRegistry.h"
 #include "database/gui/frmCatalogProgress.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
@@ -25,7 +25,7 @@ namespace {
 
 // The database as the wizard reads it, into a hidden document of the model's system; none when the
 // wizard does not end with Accept.
-std::unique_ptr<TDbDesigner> ReadDatabase(const TCompareCommandContext& Context, TConnection& Connection,
+std::unique_ptr<TDbDesigner> ReadDatabase(const TCompareCommandContext& Context, TLiveSession& Connection,
                                           const QString& SchemaID, TReverseEngineeringConfig& Options,
                                           QStringList& ExcludeList) {
     auto database = std::make_unique<TDbDesigner>(*Context.Registry);
@@ -50,13 +50,13 @@ std::unique_ptr<TDbDesigner> ReadDatabase(const TCompareCommandContext& Context,
 // progress window with Cancel, then compared in the model's place. The worker reads a copy of the
 // model, so that the open document is touched by the window's thread alone. Cancel keeps the
 // comparison of the model's own texts.
-void ReadServerForm(const TCompareCommandContext& Context, TConnection& Connection, TDbDesigner& Model,
+void ReadServerForm(const TCompareCommandContext& Context, TLiveSession& Connection, TDbDesigner& Model,
                     const QStringList& Schemas, const TReverseEngineeringConfig& Options,
                     TDatabaseComparison& Comparison) {
     if (!Comparison.WantsServerForm()) return;
     auto copy = std::make_unique<TDbDesigner>(*Context.Registry);
     copy->LoadFromXML(Model.GetModelXML());
-    TfrmCatalogProgress progress(*Connection.Session(), QStringLiteral("Compare with Database"),
+    TfrmCatalogProgress progress(Connection.Session(), QStringLiteral("Compare with Database"),
                                  Context.Parent);
     QFuture<TServerFormResult> form = QtConcurrent::run([&] {
         const TQtTextMeasurer measurer;
@@ -74,7 +74,7 @@ void ReadServerForm(const TCompareCommandContext& Context, TConnection& Connecti
 
 void CompareWithDatabase(const TCompareCommandContext& Context, TfrmDesigner& Designer,
                          const TReverseEngineeringConfig& Options) {
-    TConnection* connection = Designer.Connection();
+    TLiveSession* connection = Designer.Connection();
     if (!connection) throw EntivaError(QStringLiteral("Not connected..."));
     TDbDesigner& model = Designer.Document();
     TReverseEngineeringConfig options = Options;

@@ -2,7 +2,7 @@
 
 #include "UserPrompts.h"
 
-#include "database/Connection.h"
+#include "database/SessionRegistry.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
@@ -57,8 +57,8 @@ constexpr TToolButton kTools[] = {
 } // namespace
 
 TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, TConfig& Config,
-                           QWidget* Parent)
-    : QWidget(Parent), FDocument(std::make_unique<TDbDesigner>(Registry)) {
+                           TSessionRegistry& Sessions, QWidget* Parent)
+    : QWidget(Parent), FDocument(std::make_unique<TDbDesigner>(Registry)), FSessions(Sessions) {
     // New documents take the configured default model properties.
     TModel& model = *FDocument->Model();
     model.ReadXML(Config.DefaultModelNode());
@@ -133,15 +133,23 @@ TfrmDesigner::TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer&
 TfrmDesigner::~TfrmDesigner() {
     // The canvas refers to the document: it goes first.
     delete FCanvas;
+    FSessions.Close(FSessionKey);
 }
 
-void TfrmDesigner::SetConnection(std::unique_ptr<TConnection> Value) {
-    FConnection = std::move(Value);
+TLiveSession* TfrmDesigner::Connection() const {
+    return FSessions.Find(FSessionKey);
+}
+
+void TfrmDesigner::SetConnection(TLiveSession* Session) {
+    const int previous = FSessionKey;
+    FSessionKey = Session ? Session->Key() : 0;
+    if (previous != FSessionKey) FSessions.Close(previous);
     Q_EMIT changed();
 }
 
 QString TfrmDesigner::Provider() const {
-    return FConnection ? FConnection->FName : QStringLiteral("Not connected...");
+    const TLiveSession* session = Connection();
+    return session ? session->Name() : QStringLiteral("Not connected...");
 }
 
 TDesignerCanvas& TfrmDesigner::Canvas() const {

@@ -15,18 +15,20 @@ class QTabBar;
 class QTabWidget;
 class QToolBar;
 class TConfig;
-class TConnection;
+class TLiveSession;
 class TDbDesigner;
 class TDesignObject;
 class TSchemaRegistry;
+class TSessionRegistry;
 class TTextMeasurer;
 class TUserPrompts;
 
 class TfrmDesigner : public QWidget {
     Q_OBJECT
 public:
+    // Sessions is the program's registry of live sessions, where the document's connection is kept.
     TfrmDesigner(const TSchemaRegistry& Registry, const TTextMeasurer& Measurer, TConfig& Config,
-                 QWidget* Parent = nullptr);
+                 TSessionRegistry& Sessions, QWidget* Parent = nullptr);
     ~TfrmDesigner() override;
 
     TDbDesigner& Document() const { return *FDocument; }
@@ -53,10 +55,13 @@ public:
     bool SetSchema(const QString& SchemaId);
     bool Modified() const;
 
-    // The live database connection of this document, owned; none while not connected.
-    TConnection* Connection() const { return FConnection.get(); }
-    void SetConnection(std::unique_ptr<TConnection> Value);
-    bool Connected() const { return FConnection != nullptr; }
+    // The live database session of this document, kept in Sessions(); none while not connected.
+    TLiveSession* Connection() const;
+    // Makes Session (one of Sessions()) the document's and closes the one it had; none disconnects.
+    // The document's session is closed with the window.
+    void SetConnection(TLiveSession* Session);
+    bool Connected() const { return Connection() != nullptr; }
+    TSessionRegistry& Sessions() const { return FSessions; }
     // The connection's name, or "Not connected...".
     QString Provider() const;
 
@@ -94,7 +99,8 @@ private:
     void FollowMode(TDesignMode Mode);
 
     std::unique_ptr<TDbDesigner> FDocument;
-    std::unique_ptr<TConnection> FConnection;
+    TSessionRegistry& FSessions;
+    int FSessionKey = 0; // the document's session in FSessions; 0 while not connected
     CanvasWidget* FCanvas = nullptr;
     QToolBar* FTools = nullptr;
     QActionGroup* FToolGroup = nullptr;

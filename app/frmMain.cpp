@@ -9,6 +9,7 @@
 #include "frmOptions.h"
 
 #include "database/Connection.h"
+#include "database/SessionRegistry.h"
 #include "database/gui/ConnectionDialogs.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -47,7 +48,8 @@
 TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TTextMeasurer& Measurer,
                    TUserPrompts& Prompts, TFormSettings* FormSettings, QWidget* Parent)
     : QMainWindow(Parent), FConfig(Config), FRegistry(Registry), FMeasurer(Measurer), FPrompts(Prompts),
-      FFormSettings(FormSettings), FConnections(std::make_unique<TConnections>()) {
+      FFormSettings(FormSettings), FConnections(std::make_unique<TConnections>()),
+      FSessions(std::make_unique<TSessionRegistry>()) {
     setObjectName(QStringLiteral("MAIN"));
     setWindowTitle(AppTitle);
     setAccessibleName(AppTitle);
@@ -287,8 +289,9 @@ void TfrmMain::ConnectClick() {
         d->SetConnection(nullptr);
     } else {
         RunCommand("connect", [&] {
-            if (auto connection = ConnectDatabase(this, *FConnections, TConnections::DefaultFileName()))
-                d->SetConnection(std::move(connection));
+            if (TLiveSession* session =
+                    ConnectDatabase(this, *FSessions, *FConnections, TConnections::DefaultFileName()))
+                d->SetConnection(session);
         });
     }
     RefreshCommands();

@@ -28,6 +28,7 @@ class QVBoxLayout;
 class TCommentWindow;
 class TConfig;
 class TConnections;
+class TSessionRegistry;
 class TDesignObject;
 class TInterfaceObject;
 enum class TModelObjectKind : std::uint8_t;
@@ -198,6 +199,8 @@ private:
     TUserPrompts& FPrompts;
     TFormSettings* FFormSettings;
     std::unique_ptr<TConnections> FConnections;
+    // The live sessions of the document windows, apart from the saved records; the windows go first.
+    std::unique_ptr<TSessionRegistry> FSessions;
     int FDesignerId = 0;
 
     QStackedWidget* FStack = nullptr;

@@ -12,6 +12,7 @@
 #include "console/gui/frmSQLConsole.h"
 #include "database/Connection.h"
 #include "database/DbSession.h"
+#include "database/SessionRegistry.h"
 #include "database/gui/ConnectionDialogs.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
@@ -99,14 +100,16 @@ void TfrmMain::RunSQL(const QString& Script, bool Run) {
     TfrmDesigner* d = CurrentDesigner();
     if (!d) return;
     if (!d->Connected()) {
-        if (auto connection = ConnectDatabase(this, *FConnections, TConnections::DefaultFileName()))
-            d->SetConnection(std::move(connection));
+        if (TLiveSession* session =
+                ConnectDatabase(this, *FSessions, *FConnections, TConnections::DefaultFileName()))
+            d->SetConnection(session);
         RefreshCommands();
     }
-    if (!d->Connected() || !d->Connection()->Session()) return;
+    TLiveSession* session = d->Connection();
+    if (!session) return;
     const TSchema* schema = d->Document().Schema();
-    TSCfrmMain console(QStringLiteral("Execute SQL"), *d->Connection()->Session(), schema,
-                       FConfig.GetUserConfigPath(), FConfig.GetScriptPath(), this);
+    TSCfrmMain console(QStringLiteral("Execute SQL"), session->Session(), schema, FConfig.GetUserConfigPath(),
+                       FConfig.GetScriptPath(), this);
     console.Prompts = WindowPrompts();
     if (!Script.trimmed().isEmpty()) {
         if (Run) {

@@ -67,7 +67,7 @@ private:
 
 TfrmDesigner* TfrmMain::CreateDesigner() {
     ++FDesignerId;
-    auto* designer = new TfrmDesigner(FRegistry, FMeasurer, FConfig);
+    auto* designer = new TfrmDesigner(FRegistry, FMeasurer, FConfig, *FSessions);
     designer->setObjectName(QStringLiteral("DESIGNER%1").arg(FDesignerId));
     designer->Canvas().SetStyles(FStyles.get());
     connect(designer, &TfrmDesigner::modifiedChanged, this, [this, designer] {

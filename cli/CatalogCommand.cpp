@@ -4,7 +4,7 @@
 #include "ConnectionArgs.h"
 #include "SchemaFolder.h"
 
-#include "database/Catalog.h"
+#include "database/CatalogJob.h"
 #include "database/CatalogReport.h"
 #include "database/DbSession.h"
 #include "dbms/Schema.h"
@@ -41,33 +41,38 @@ int CatalogCommand(const QStringList& argList) {
     }
 
     const TOpenOptions open = OpenOptionsOf(args);
+    TSessionRegistry sessions;
+    TLiveSession* live = nullptr;
     try {
-        connection->Open(open);
+        live = &sessions.Open(*connection, open);
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli catalog: cannot connect: %1").arg(e.message()));
         return ExitUsage;
     }
 
-    std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(connection->FCatalog);
-    TDbSession& session = *connection->Session();
+    TDbSession& session = live->Session();
     if (args.Has(QStringLiteral("--progress")))
         QObject::connect(
             &session, &TDbSession::Progress, &session, [](const QString& Text) { Err(Text); },
             Qt::DirectConnection);
-    TCatalogRunResult result;
+    TCatalogRead read;
     try {
-        result = ReadCatalog(session, *catalog, SchemaRegistry(), nullptr,
-                             args.Values(QStringLiteral("--schema")));
+        TCatalogRequest request = MakeCatalogRequest(live->Catalog(), SchemaRegistry(), nullptr);
+        request.SchemaFilter = args.Values(QStringLiteral("--schema"));
+        read = ReadCatalog(session, std::move(request));
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli catalog: %1").arg(e.message()));
         return ExitUsage;
     }
+    if (!read.Catalog) throw TCancelled(); // stopped before it read anything (Ctrl+C)
+    const TCatalogRunResult& result = read.Result;
+    const TCatalogAdo& catalog = *read.Catalog;
     for (const QString& error : result.Errors)
         Err(QStringLiteral("entiva-cli catalog: %1").arg(error));
     if (args.Has(QStringLiteral("--json"))) {
-        OutJson(QJsonDocument(CatalogToJson(*catalog)).toJson(QJsonDocument::Indented));
+        OutJson(QJsonDocument(CatalogToJson(catalog)).toJson(QJsonDocument::Indented));
     } else {
-        for (const QString& line : CatalogToText(*catalog))
+        for (const QString& line : CatalogToText(catalog))
             Out(Printable(line)); // a listing, not fields: a tab in a name is shown too
     }
     return result.Ok() ? ExitOk : ExitProblems;

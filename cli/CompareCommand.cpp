@@ -33,11 +33,12 @@ struct DatabaseFailure {
 
 // The model compared with the database of --connect.
 std::unique_ptr<TDatabaseComparison> CompareWithDatabase(const CliArgs& args, TDbDesigner& model,
-                                                         std::unique_ptr<TConnection>& connection) {
-    connection = ConnectionOf(args);
+                                                         TSessionRegistry& sessions) {
+    const std::unique_ptr<TConnection> connection = ConnectionOf(args);
     ChooseReaderOfSystem(*connection, model.Model()->FSchemaId);
+    TLiveSession* live = nullptr;
     try {
-        connection->Open(OpenOptionsOf(args));
+        live = &sessions.Open(*connection, OpenOptionsOf(args));
     } catch (const EntivaError& e) {
         throw DatabaseFailure{QStringLiteral("cannot connect: %1").arg(e.message())};
     }
@@ -49,7 +50,7 @@ std::unique_ptr<TDatabaseComparison> CompareWithDatabase(const CliArgs& args, TD
     settings.UseScratch = !args.Has(QStringLiteral("--no-scratch"));
     settings.Note = [](const QString& Text) { Err(QStringLiteral("entiva-cli compare: %1").arg(Text)); };
     try {
-        auto comparison = std::make_unique<TDatabaseComparison>(model, *connection, SchemaRegistry(),
+        auto comparison = std::make_unique<TDatabaseComparison>(model, *live, SchemaRegistry(),
                                                                 args.Values(QStringLiteral("--schema")),
                                                                 options, measurer, QStringList(), settings);
         for (const QString& warning : comparison->Warnings())
@@ -73,7 +74,7 @@ int CompareCommand(const QStringList& argList) {
     const CliArgs args(argList, kCompareOptions, kCompareFlags);
     if (args.Positional().isEmpty()) throw UsageError{QStringLiteral("compare needs a model file")};
     const std::unique_ptr<TDbDesigner> model = LoadModel(args, args.Positional().front());
-    std::unique_ptr<TConnection> connection;
+    TSessionRegistry sessions;
     std::unique_ptr<TDatabaseComparison> database;
     std::unique_ptr<TDbDesigner> other;
     std::unique_ptr<TCompareObjectList> models;
@@ -82,7 +83,7 @@ int CompareCommand(const QStringList& argList) {
             throw UsageError{QStringLiteral(
                 "compare takes a model file and either --connect URL, --revision N or a second model")};
         try {
-            database = CompareWithDatabase(args, *model, connection);
+            database = CompareWithDatabase(args, *model, sessions);
         } catch (const DatabaseFailure& failure) {
             Err(QStringLiteral("entiva-cli compare: %1").arg(failure.Message));
             return ExitUsage;

@@ -86,3 +86,7 @@ TOpenOptions OpenOptionsOf(const CliArgs& args) {
 void ChooseReaderOfSystem(TConnection& Connection, const QString& SchemaId) {
     if (Connection.FCatalog == TCatalogId::AdoFramework) Connection.FCatalog = CatalogIdOfSchema(SchemaId);
 }
+
+void ChooseReaderOfSystem(TLiveSession& Connection, const QString& SchemaId) {
+    if (Connection.Catalog() == TCatalogId::AdoFramework) Connection.SetCatalog(CatalogIdOfSchema(SchemaId));
+}

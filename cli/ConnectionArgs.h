@@ -6,6 +6,7 @@
 #include "CliArgs.h"
 
 #include "database/Connection.h"
+#include "database/SessionRegistry.h"
 
 #include <memory>
 
@@ -16,3 +17,4 @@ TOpenOptions OpenOptionsOf(const CliArgs& Args);
 // A connection that can reach any system (an ODBC data source) and names no reader is read with the
 // reader of the system SchemaId names, where that system has one; a saved record's reader stays.
 void ChooseReaderOfSystem(TConnection& Connection, const QString& SchemaId);
+void ChooseReaderOfSystem(TLiveSession& Connection, const QString& SchemaId);

@@ -61,13 +61,15 @@ const TDesignPage& FindPage(const TDbDesigner& designer, const CliArgs& args) {
 // first failure.
 int RunOnDatabase(const CliArgs& args, const TDbDesigner& designer, const QString& script) {
     std::unique_ptr<TConnection> connection = ConnectionOf(args, true);
+    TSessionRegistry sessions;
+    TLiveSession* live = nullptr;
     try {
-        connection->Open(OpenOptionsOf(args));
+        live = &sessions.Open(*connection, OpenOptionsOf(args));
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli generate: cannot connect: %1").arg(e.message()));
         return ExitUsage;
     }
-    TDbSession& session = *connection->Session();
+    TDbSession& session = live->Session();
     TScriptDialect dialect = ScriptDialectOf(session.DriverName());
     if (const TSchema* schema = designer.Schema(); schema && !schema->ScriptTermChar().trimmed().isEmpty())
         dialect.Terminator = schema->ScriptTermChar().trimmed();

@@ -40,27 +40,28 @@ int ReverseCommand(const QStringList& argList) {
     const bool named = args.Has(QStringLiteral("--dbms"));
     QString schemaId = args.Value(QStringLiteral("--dbms"));
     if (named) requireKnown(schemaId);
+    TSessionRegistry sessions;
+    TLiveSession* live = nullptr;
     try {
-        connection->Open(OpenOptionsOf(args));
+        live = &sessions.Open(*connection, OpenOptionsOf(args));
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli reverse: cannot connect: %1").arg(e.message()));
         return ExitUsage;
     }
     // Without --dbms: the newest schema of the connected system that the server's version runs.
     if (!named) {
-        schemaId = DefaultSchemaId(*connection, SchemaRegistry());
+        schemaId = DefaultSchemaId(*live, SchemaRegistry());
         requireKnown(schemaId);
     }
-    ChooseReaderOfSystem(*connection, schemaId);
+    ChooseReaderOfSystem(*live, schemaId);
     const TQtTextMeasurer measurer;
     TReverseEngineeringConfig options;
     // The model's scripts are to run as they are generated: trigger and routine texts need their ends.
     options.AppendScriptTerm = true;
     TReverseDatabaseResult result;
     try {
-        result =
-            ReverseDatabase(*connection, SchemaRegistry(), schemaId, args.Values(QStringLiteral("--schema")),
-                            args.Values(QStringLiteral("--exclude")), options, measurer);
+        result = ReverseDatabase(*live, SchemaRegistry(), schemaId, args.Values(QStringLiteral("--schema")),
+                                 args.Values(QStringLiteral("--exclude")), options, measurer);
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli reverse: %1").arg(e.message()));
         return ExitUsage;

@@ -63,13 +63,15 @@ int SqlCommand(const QStringList& argList) {
     const QString script = ScriptOf(args);
 
     std::unique_ptr<TConnection> connection = ConnectionOf(args, true);
+    TSessionRegistry sessions;
+    TLiveSession* live = nullptr;
     try {
-        connection->Open(OpenOptionsOf(args));
+        live = &sessions.Open(*connection, OpenOptionsOf(args));
     } catch (const EntivaError& e) {
         Err(QStringLiteral("entiva-cli sql: cannot connect: %1").arg(e.message()));
         return ExitUsage;
     }
-    TDbSession& session = *connection->Session();
+    TDbSession& session = live->Session();
     TScriptDialect dialect = ScriptDialectOf(session.DriverName());
     dialect.Terminator = terminator.trimmed();
     const QStringList statements = SplitScriptStatements(script, dialect);

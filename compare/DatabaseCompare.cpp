@@ -102,7 +102,7 @@ void UseModelObjects(TCompareObjectList& List, const TDbDesigner& Model) {
 
 } // namespace
 
-TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TConnection& Connection,
+TDatabaseComparison::TDatabaseComparison(TDbDesigner& Model, TLiveSession& Connection,
                                          const TSchemaRegistry& Registry, const QStringList& Schemas,
                                          const TReverseEngineeringConfig& Options,
                                          const TTextMeasurer& Measurer, const QStringList& ExcludeList,

@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-class TConnection;
+class TLiveSession;
 class TDesignerCanvas;
 class TSchemaRegistry;
 class TTextMeasurer;
@@ -29,7 +29,7 @@ class TDatabaseComparison {
 public:
     // Connection must be open; Schemas empty reads the reader's default schemas. Raises EntivaError
     // when the database cannot be read whole (a partly read database would give false differences).
-    TDatabaseComparison(TDbDesigner& Model, TConnection& Connection, const TSchemaRegistry& Registry,
+    TDatabaseComparison(TDbDesigner& Model, TLiveSession& Connection, const TSchemaRegistry& Registry,
                         const QStringList& Schemas, const TReverseEngineeringConfig& Options,
                         const TTextMeasurer& Measurer, const QStringList& ExcludeList = {},
                         const TDatabaseCompareSettings& Settings = {});

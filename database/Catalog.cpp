@@ -756,34 +756,6 @@ TCatalogId CatalogIdOfSchema(const QString& SchemaId) {
     return TCatalogId::AdoFramework;
 }
 
-QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Catalog,
-                                            const TSchemaRegistry& Registry, const TSchema* Dest,
-                                            const QStringList& SchemaFilter) {
-    if (!Dest && !Catalog.SourceSchemaId().isEmpty()) Dest = Registry.FindSchema(Catalog.SourceSchemaId());
-    // Read here, on the caller's thread, so the worker never loads a shared schema's table.
-    if (Dest) Dest->LoadDTM();
-    const QString database = Session.DatabaseName();
-    return Session.Start([&Catalog, &Registry, Dest, SchemaFilter, database](TDbContext& Context) {
-        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
-        struct TProgressGuard {
-            TCatalogAdo& C;
-            ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
-        } guard{Catalog};
-        Catalog.FOnCatalogProgress = [&Context](const QString& Text) { Context.Progress(Text); };
-        Catalog.Open(Registry, Dest, *source);
-        Catalog.FSchemaFilter = SchemaFilter.isEmpty() ? Catalog.DefaultSchemaFilter(database) : SchemaFilter;
-        Catalog.PrepareAll();
-        return Catalog.Execute();
-    });
-}
-
-TCatalogRunResult ReadCatalog(TDbSession& Session, TCatalogAdo& Catalog, const TSchemaRegistry& Registry,
-                              const TSchema* Dest, const QStringList& SchemaFilter) {
-    QFuture<TCatalogRunResult> read = StartReadCatalog(Session, Catalog, Registry, Dest, SchemaFilter);
-    read.waitForFinished();
-    return read.takeResult();
-}
-
 QString AdoTypeNameOfOdbcType(int OdbcType) {
     static const std::map<int, const char*> names = {
         {1, "adChar"},         {12, "adVarChar"},       {-1, "adLongVarChar"},   {-8, "adWChar"},

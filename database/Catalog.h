@@ -2,14 +2,14 @@
 // functions), the query object its readers read rows with, and the factory from reader id to reader.
 // A reader is opened on a rowset source and the destination schema, asked for names, prepared with
 // the objects to read, and executed once or again; it owns what it read. It runs on the thread of its
-// source (a session's worker thread) and reports through FOnCatalogProgress on that thread.
+// source (a session's worker thread) and reports through FOnCatalogProgress on that thread; a catalog
+// job (CatalogJob.h) makes it there and hands it back when it is done.
 #pragma once
 
 #include "CatalogObjects.h"
 #include "Connection.h"
 #include "Rowset.h"
 
-#include <QFuture>
 #include <QHash>
 #include <QSet>
 #include <functional>
@@ -71,6 +71,12 @@ public:
     // Keeps the destination schema (may be none: names stay as read) and the source. Raises
     // "Schema definition not found." when the reader's own schema is not in Registry.
     void Open(const TSchemaRegistry& Registry, const TSchema* DestSchema, TRowsetSource& Source);
+    // Lets go of the source and the progress callback: the reader keeps what it read, for another
+    // thread to use once the job that read it has ended.
+    void CloseSource() {
+        FSource = nullptr;
+        FOnCatalogProgress = nullptr;
+    }
 
     virtual QStringList GetSchemata();
     virtual QList<TObjectName> GetTableNames();
@@ -232,18 +238,6 @@ std::unique_ptr<TCatalogAdo> CreateCatalog(TCatalogId Id);
 // read alike), for a connection that reaches any system, such as an ODBC data source; the general
 // reader for a system without a reader of its own.
 TCatalogId CatalogIdOfSchema(const QString& SchemaId);
-
-// Reads everything Catalog reads from the session's database on its worker thread: opens the reader
-// (destination schema Dest, or the reader's own schema when Dest is none), names and prepares every
-// object within SchemaFilter (the reader's default for the database when empty) and executes it.
-// Progress goes to the session's Progress signal. Raises what Open and the name queries raise.
-class TDbSession;
-TCatalogRunResult ReadCatalog(TDbSession& Session, TCatalogAdo& Catalog, const TSchemaRegistry& Registry,
-                              const TSchema* Dest, const QStringList& SchemaFilter);
-// The same without waiting, for a window that shows progress meanwhile.
-QFuture<TCatalogRunResult> StartReadCatalog(TDbSession& Session, TCatalogAdo& Catalog,
-                                            const TSchemaRegistry& Registry, const TSchema* Dest,
-                                            const QStringList& SchemaFilter);
 
 // The ADO type name ("adVarWChar") that stands for an ODBC SQL type code in the schema files'
 // ADOTYPES sections.

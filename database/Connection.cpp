@@ -81,10 +81,6 @@ const std::vector<TCatalogId>& KnownCatalogIds() {
 
 TConnection::TConnection(TConnections* AOwner) : FOwner(AOwner) {}
 
-TConnection::~TConnection() {
-    Close();
-}
-
 std::unique_ptr<TConnection> TConnection::Copy() const {
     auto copy = std::make_unique<TConnection>();
     copy->FName = FName;
@@ -156,31 +152,6 @@ TConnectParams TConnection::PrepareOpen(const TOpenOptions& Options) const {
     const TLogin login = ResolveLogin(*text, Options);
     HoldingSecret(login.Password);
     return ConnectParams(login);
-}
-
-void TConnection::Attach(std::unique_ptr<TDbSession> Session) {
-    Close();
-    FConnectionObject = std::move(Session);
-}
-
-void TConnection::Open(const TOpenOptions& Options) {
-    Close();
-    const TConnectParams params = PrepareOpen(Options);
-    FConnectionObject = std::make_unique<TDbSession>();
-    try {
-        FConnectionObject->Open(params);
-    } catch (...) {
-        Close();
-        throw;
-    }
-}
-
-void TConnection::Close() {
-    FConnectionObject.reset();
-}
-
-bool TConnection::IsOpen() const {
-    return FConnectionObject && FConnectionObject->IsOpen();
 }
 
 void TConnection::ReadXML(const TXMLNode& Node) {

@@ -1,7 +1,8 @@
 // Stored database connections (TConnection) and the program's list of them (TConnections) with its
 // file Connections.xml. A record names a connection string, the catalog reader that understands the
-// database behind it, and whether the user logs in by hand. Records in the list are never opened: a
-// window opens a free-standing copy, which owns the live session. Passwords never enter a record.
+// database behind it, and whether the user logs in by hand. A record is never open itself: a live
+// session is opened on its fields and kept apart from it (SessionRegistry.h). Passwords never enter a
+// record.
 #pragma once
 
 #include "foundation/Result.h"
@@ -14,7 +15,6 @@
 #include <vector>
 
 class TConnectionString;
-class TDbSession;
 class TXMLNode;
 struct TConnectParams;
 
@@ -68,7 +68,6 @@ class TConnections;
 class TConnection {
 public:
     explicit TConnection(TConnections* AOwner = nullptr);
-    ~TConnection();
     TConnection(const TConnection&) = delete;
     TConnection& operator=(const TConnection&) = delete;
 
@@ -78,19 +77,12 @@ public:
     bool FManualLogin = false;
 
     TConnections* Owner() const { return FOwner; }
-    // A free-standing copy of the record's fields (never of its session).
+    // A free-standing copy of the record's fields.
     std::unique_ptr<TConnection> Copy() const;
 
-    // Opens the live session and waits for it. Raises EntivaError with the server's message (never a
-    // password) and closes the record again; Cancel in the login prompt is a SilentAbort.
-    void Open(const TOpenOptions& Options = {});
-    // The two halves of Open for a window that waits without blocking: the session parameters with the
-    // login resolved (asking where it must), and taking over a session that opened on them.
+    // The session parameters with the login resolved (asking where it must), for opening a session.
+    // Raises EntivaError on a malformed string; Cancel in the login prompt is a SilentAbort.
     TConnectParams PrepareOpen(const TOpenOptions& Options) const;
-    void Attach(std::unique_ptr<TDbSession> Session);
-    void Close();
-    bool IsOpen() const;
-    TDbSession* Session() const { return FConnectionObject.get(); }
 
     // The session parameters for this record with Login's user and password.
     TConnectParams ConnectParams(const TLogin& Login) const; // raises on a malformed string
@@ -104,7 +96,6 @@ private:
     TLogin ResolveLogin(const TConnectionString& Text, const TOpenOptions& Options) const;
 
     TConnections* FOwner = nullptr;
-    std::unique_ptr<TDbSession> FConnectionObject;
 };
 
 class TConnections {

@@ -222,9 +222,8 @@ bool TScratchDatabase::Supported(const QString& Driver) {
     return Driver == u"QPSQL" || IsMySQL(Driver) || Driver == u"QIBASE";
 }
 
-TScratchDatabase::TScratchDatabase(TConnection& Connected, std::function<void(const QString&)> Note)
-    : FConnected(*Connected.Session()), FNote(std::move(Note)) {
-    FConnection.FCatalog = Connected.FCatalog;
+TScratchDatabase::TScratchDatabase(TLiveSession& Connected, std::function<void(const QString&)> Note)
+    : FConnected(Connected.Session()), FNote(std::move(Note)) {
     const QString driver = FConnected.DriverName();
     if (!Supported(driver))
         throw EntivaError(
@@ -242,7 +241,10 @@ TScratchDatabase::TScratchDatabase(TConnection& Connected, std::function<void(co
     try {
         auto session = std::make_unique<TDbSession>();
         session->Open(params);
-        FConnection.Attach(std::move(session));
+        TConnection record; // the connected one's reader, on the scratch database
+        record.FName = FName;
+        record.FCatalog = Connected.Catalog();
+        FConnection = std::make_unique<TLiveSession>(record, std::move(session));
     } catch (const EntivaError&) {
         Drop();
         throw;
@@ -294,7 +296,7 @@ void TScratchDatabase::Create() {
 }
 
 QString TScratchDatabase::Drop() {
-    FConnection.Close();
+    FConnection.reset();
     if (!FCreated) return QString();
     FCreated = false;
     const QString driver = FConnected.DriverName();

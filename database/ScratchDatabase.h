@@ -3,7 +3,7 @@
 // object ends. Used to let the server itself say how it holds a script (the comparison with a database).
 #pragma once
 
-#include "Connection.h"
+#include "SessionRegistry.h"
 
 #include <QString>
 #include <functional>
@@ -19,7 +19,7 @@ public:
     // Raises EntivaError with the server's message when the database cannot be created or opened (for
     // instance without the right to create databases), leaving nothing behind.
     // Note, when given, hears "made ..." and "dropped ..." as they happen (also when the work unwinds).
-    explicit TScratchDatabase(TConnection& Connected, std::function<void(const QString&)> Note = {});
+    explicit TScratchDatabase(TLiveSession& Connected, std::function<void(const QString&)> Note = {});
     ~TScratchDatabase(); // closes the session and drops the database
     TScratchDatabase(const TScratchDatabase&) = delete;
     TScratchDatabase& operator=(const TScratchDatabase&) = delete;
@@ -31,9 +31,9 @@ public:
     // connection). Firebird's are known from the files this user's runs made. The names dropped.
     static QStringList DropLeftOver(TDbSession& Connected);
 
-    // An open connection record of the scratch database, with the connected one's catalog reader.
-    TConnection& Connection() { return FConnection; }
-    TDbSession& Session() const { return *FConnection.Session(); }
+    // The open session of the scratch database, with the connected one's catalog reader.
+    TLiveSession& Connection() { return *FConnection; }
+    TDbSession& Session() const { return FConnection->Session(); }
     // Closes the connection and drops the database now; the server's message when that fails.
     QString Drop();
 
@@ -42,7 +42,7 @@ private:
 
     TDbSession& FConnected;
     QString FName; // the database name, or for Firebird the file on the server
-    TConnection FConnection;
+    std::unique_ptr<TLiveSession> FConnection;
     bool FCreated = false;
     std::function<void(const QString&)> FNote;
 };

@@ -4,8 +4,8 @@
 #include "ReverseSession.h"
 
 #include "database/Catalog.h"
-#include "database/Connection.h"
 #include "database/DbSession.h"
+#include "database/SessionRegistry.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignerCanvas.h"
@@ -30,9 +30,9 @@ bool Excluded(const QStringList& ExcludeList, TReverseKind Kind, const TObjectNa
 }
 
 // The first value of Query on the open session, empty when the server does not answer it.
-QString ServerAnswer(TConnection& Connection, const QString& Query) {
+QString ServerAnswer(TLiveSession& Connection, const QString& Query) {
     try {
-        return Connection.Session()->Run([&Query](TDbContext& Context) {
+        return Connection.Session().Run([&Query](TDbContext& Context) {
             QSqlQuery q(Context.Database());
             return q.exec(Query) && q.next() ? q.value(0).toString().trimmed() : QString();
         });
@@ -55,8 +55,8 @@ struct TVersionedSchema {
     int Since;
 };
 
-std::vector<TVersionedSchema> SchemasByVersion(TConnection& Connection, QString& Version) {
-    switch (Connection.FCatalog) {
+std::vector<TVersionedSchema> SchemasByVersion(TLiveSession& Connection, QString& Version) {
+    switch (Connection.Catalog()) {
     case TCatalogId::PostgreSQL8:
     case TCatalogId::PostgreSQL9:
         Version = ServerAnswer(Connection, QStringLiteral("SHOW server_version"));
@@ -81,17 +81,17 @@ std::vector<TVersionedSchema> SchemasByVersion(TConnection& Connection, QString&
 
 } // namespace
 
-QString DefaultSchemaId(TConnection& Connection, const TSchemaRegistry& Registry) {
+QString DefaultSchemaId(TLiveSession& Connection, const TSchemaRegistry& Registry) {
     QString version;
     const std::vector<TVersionedSchema> schemas = SchemasByVersion(Connection, version);
     const int have = MajorMinor(version);
     for (const TVersionedSchema& s : schemas)
         if (have >= s.Since && Registry.FindSchema(QString::fromLatin1(s.SchemaId)))
             return QString::fromLatin1(s.SchemaId);
-    return CreateCatalog(Connection.FCatalog)->SourceSchemaId();
+    return CreateCatalog(Connection.Catalog())->SourceSchemaId();
 }
 
-TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaRegistry& Registry,
+TReverseDatabaseResult ReverseDatabase(TLiveSession& Connection, const TSchemaRegistry& Registry,
                                        const QString& SchemaId, const QStringList& Schemas,
                                        const QStringList& ExcludeList,
                                        const TReverseEngineeringConfig& Options,

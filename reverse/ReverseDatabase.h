@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-class TConnection;
+class TLiveSession;
 class TDbDesigner;
 class TSchemaRegistry;
 class TTextMeasurer;
@@ -28,7 +28,7 @@ struct TReverseDatabaseResult {
 // GENERATOR, in any case; NAME the object's name, with its schema where it has one, or without)
 // leaves that object out. Raises EntivaError when the connection is closed, the system is unknown or
 // reading the names fails.
-TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaRegistry& Registry,
+TReverseDatabaseResult ReverseDatabase(TLiveSession& Connection, const TSchemaRegistry& Registry,
                                        const QString& SchemaId, const QStringList& Schemas,
                                        const QStringList& ExcludeList,
                                        const TReverseEngineeringConfig& Options,
@@ -40,4 +40,4 @@ TReverseDatabaseResult ReverseDatabase(TConnection& Connection, const TSchemaReg
 // MYSQL8; SQLite 3.37 and later: SQLITE3_37; Firebird 3: FIREBIRD3, 4 and later: FIREBIRD4), else the
 // older schema of the system, else the reader's own. A schema missing from Registry is passed over.
 // Connection must be open; a version that cannot be read counts as an old one.
-QString DefaultSchemaId(TConnection& Connection, const TSchemaRegistry& Registry);
+QString DefaultSchemaId(TLiveSession& Connection, const TSchemaRegistry& Registry);

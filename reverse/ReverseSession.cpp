@@ -3,9 +3,9 @@
 
 #include "ReverseImport.h"
 
-#include "database/Connection.h"
 #include "database/DbSession.h"
 #include "database/Rowset.h"
+#include "database/SessionRegistry.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DbRelationLine.h"
@@ -65,83 +65,75 @@ struct TReverseSession::TStaged {
     QStringList Requirements; // statements for the model's begin script
 };
 
-TReverseSession::TReverseSession(TDbDesigner& Designer, TConnection& Connection,
+TReverseSession::TReverseSession(TDbDesigner& Designer, TLiveSession& Connection,
                                  const TSchemaRegistry& Registry)
-    : FDesigner(Designer), FConnection(Connection), FRegistry(Registry), FSchema(Designer.Schema()) {
-    if (!Connection.IsOpen() || !Connection.Session())
-        throw EntivaError(QStringLiteral("Not connected to any database."));
+    : FDesigner(Designer), FConnection(Connection), FSchema(Designer.Schema()) {
+    if (!Connection.IsOpen()) throw EntivaError(QStringLiteral("Not connected to any database."));
     if (!FSchema) throw EntivaError(QStringLiteral("Schema definition not found."));
-    FCatalog = CreateCatalog(Connection.FCatalog);
-    if (!FCatalog->SourceSchemaId().isEmpty() && !Registry.FindSchema(FCatalog->SourceSchemaId()))
-        throw EntivaError(QStringLiteral("Schema definition not found."));
-    // Loaded here, so the worker never loads a shared schema's translation table.
-    FSchema->LoadDTM();
-    if (const TSchema* source = Registry.FindSchema(FCatalog->SourceSchemaId())) source->LoadDTM();
+    // Raises when the reader's own schema is missing; loads the translation tables here, so the
+    // worker never loads a shared schema's table.
+    FRequest = MakeCatalogRequest(Connection.Catalog(), Registry, FSchema);
 }
 
 TReverseSession::~TReverseSession() {
-    // A read still running uses the reader: it stops and is waited for before the reader goes.
-    if (TDbSession* session = FConnection.Session()) {
-        session->Cancel();
-        session->Run([](TDbContext&) {});
-    }
+    // A read nobody waits for any more stops; its job holds nothing of this session.
+    if (FRunning.isRunning()) FConnection.Session().Cancel();
 }
 
 QStringList TReverseSession::ReadSchemata() {
-    TCatalogAdo& catalog = *FCatalog;
-    const TSchemaRegistry& registry = FRegistry;
-    const TSchema* schema = FSchema;
-    return FConnection.Session()->Run([&](TDbContext& Context) {
-        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
-        catalog.Open(registry, schema, *source);
-        return catalog.HasSchemas() ? catalog.GetSchemata() : QStringList();
-    });
+    return ReadCatalogSchemata(FConnection.Session(), FRequest);
 }
 
-QFuture<TReverseNames> TReverseSession::StartReadNames(const QStringList& SchemaFilter) {
-    TDbSession& session = *FConnection.Session();
-    FSchemaFilter =
-        SchemaFilter.isEmpty() ? FCatalog->DefaultSchemaFilter(session.DatabaseName()) : SchemaFilter;
-    TCatalogAdo* catalog = FCatalog.get();
-    const TSchemaRegistry* registry = &FRegistry;
-    const TSchema* schema = FSchema;
-    const QStringList filter = FSchemaFilter;
-    return session.Start([catalog, registry, schema, filter](TDbContext& Context) {
-        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
-        catalog->Open(*registry, schema, *source);
-        catalog->FSchemaFilter = filter;
-        const TCatalogObjectTypes& types = catalog->ObjectTypes();
-        TReverseNames names;
-        names.Used = {true, schema->FUseViews, schema->FUseRoutines,
-                      schema->FUseSequences && types.Contains(TCatalogObjectType::cotSequence),
-                      schema->FUseGenerators && types.Contains(TCatalogObjectType::cotGenerator)};
-        names.Names[size_t(TReverseKind::Table)] = catalog->GetTableNames();
-        if (names.Used[size_t(TReverseKind::View)])
-            names.Names[size_t(TReverseKind::View)] = catalog->GetViewNames();
-        if (names.Used[size_t(TReverseKind::Routine)])
-            names.Names[size_t(TReverseKind::Routine)] = catalog->GetRoutineNames();
-        if (names.Used[size_t(TReverseKind::Sequence)])
-            names.Names[size_t(TReverseKind::Sequence)] = catalog->GetSequenceNames();
-        if (names.Used[size_t(TReverseKind::Generator)])
-            names.Names[size_t(TReverseKind::Generator)] = catalog->GetGeneratorNames();
-        return names;
-    });
+QFuture<TCatalogNames> TReverseSession::StartReadNames(const QStringList& SchemaFilter) {
+    TCatalogRequest request = FRequest;
+    request.SchemaFilter = SchemaFilter;
+    const TCatalogNameKinds kinds{FSchema->FUseViews, FSchema->FUseRoutines, FSchema->FUseSequences,
+                                  FSchema->FUseGenerators};
+    QFuture<TCatalogNames> names = StartCatalogNames(FConnection.Session(), std::move(request), kinds);
+    FRunning = QFuture<void>(names);
+    return names;
 }
 
-void TReverseSession::SetNames(const TReverseNames& Names) {
-    for (int k = 0; k < ReverseKindCount; ++k) {
-        FUsed[size_t(k)] = Names.Used[size_t(k)];
-        FLists[size_t(k)].Init(Names.Names[size_t(k)], true);
-    }
+void TReverseSession::SetNames(const TCatalogNames& Names) {
+    FRequest.SchemaFilter = Names.SchemaFilter;
+    FUsed = {true, FSchema->FUseViews, FSchema->FUseRoutines,
+             FSchema->FUseSequences && Names.Types.Contains(TCatalogObjectType::cotSequence),
+             FSchema->FUseGenerators && Names.Types.Contains(TCatalogObjectType::cotGenerator)};
+    FDomains = FSchema->FUseDomains && Names.Types.Contains(TCatalogObjectType::cotDomain);
+    const std::array<const QList<TObjectName>*, ReverseKindCount> lists = {
+        &Names.Tables, &Names.Views, &Names.Routines, &Names.Sequences, &Names.Generators};
+    for (int k = 0; k < ReverseKindCount; ++k)
+        FLists[size_t(k)].Init(FUsed[size_t(k)] ? *lists[size_t(k)] : QList<TObjectName>(), true);
 }
 
 void TReverseSession::ReadNames(const QStringList& SchemaFilter) {
-    QFuture<TReverseNames> names = StartReadNames(SchemaFilter);
+    QFuture<TCatalogNames> names = StartReadNames(SchemaFilter);
     names.waitForFinished();
     SetNames(names.result());
 }
 
-QFuture<TCatalogRunResult> TReverseSession::StartRead() {
+TCatalogRequest TReverseSession::ReadRequest() const {
+    TCatalogRequest request = FRequest;
+    TCatalogSelection selection;
+    const std::array<QList<TObjectName>*, ReverseKindCount> lists = {
+        &selection.Tables, &selection.Views, &selection.Routines, &selection.Sequences,
+        &selection.Generators};
+    for (int k = 0; k < ReverseKindCount; ++k)
+        if (FUsed[size_t(k)]) *lists[size_t(k)] = FLists[size_t(k)].GetSelected();
+    selection.Domains = FDomains;
+    request.Selection = std::move(selection);
+    request.SaveAdoType = FOptions.AdoTypeDescription;
+    // Some readers find primary keys only with the indexes: they are always read, and the import
+    // leaves out the other indexes when the option is off, so no table loses its primary key.
+    request.ExtractTableIndexes = true;
+    request.ExtractTableCheckConstraints = FOptions.TableCheckConstraints;
+    request.ExtractTableTriggers = FOptions.TableTriggers;
+    request.ExtractForeignKeys = FOptions.ExtractForeignKeys;
+    request.ScriptTerm = FOptions.AppendScriptTerm ? FSchema->ScriptTermChar() : QString();
+    return request;
+}
+
+QFuture<TCatalogRead> TReverseSession::StartRead() {
     if (FExcludeList)
         for (int k = 0; k < ReverseKindCount; ++k)
             if (FUsed[size_t(k)])
@@ -149,51 +141,14 @@ QFuture<TCatalogRunResult> TReverseSession::StartRead() {
     FLog.clear();
     FFailures = 0;
     FStaged.reset();
-    FReaderLog.clear();
-    std::array<QList<TObjectName>, ReverseKindCount> selected;
-    for (int k = 0; k < ReverseKindCount; ++k)
-        if (FUsed[size_t(k)]) selected[size_t(k)] = FLists[size_t(k)].GetSelected();
-    const bool domains =
-        FSchema->FUseDomains && FCatalog->ObjectTypes().Contains(TCatalogObjectType::cotDomain);
-    const TReverseEngineeringConfig options = FOptions;
-    const QString term = options.AppendScriptTerm ? FSchema->ScriptTermChar() : QString();
-    TCatalogAdo* catalog = FCatalog.get();
-    const TSchemaRegistry* registry = &FRegistry;
-    const TSchema* schema = FSchema;
-    const QStringList filter = FSchemaFilter;
-    QStringList* readerLog = &FReaderLog;
-    return FConnection.Session()->Start([=](TDbContext& Context) {
-        const std::unique_ptr<TRowsetSource> source = Context.CatalogSource();
-        struct TProgressGuard {
-            TCatalogAdo& C;
-            ~TProgressGuard() { C.FOnCatalogProgress = nullptr; }
-        } guard{*catalog};
-        catalog->FOnCatalogProgress = [&Context, readerLog](const QString& Text) {
-            readerLog->append(Text);
-            Context.Progress(Text);
-        };
-        catalog->Open(*registry, schema, *source);
-        catalog->FSchemaFilter = filter;
-        catalog->FSaveAdoType = options.AdoTypeDescription;
-        // Some readers find primary keys only with the indexes: they are always read, and the import
-        // leaves out the other indexes when the option is off, so no table loses its primary key.
-        catalog->FExtractTableIndexes = true;
-        catalog->FExtractTableCheckConstraints = options.TableCheckConstraints;
-        catalog->FExtractTableTriggers = options.TableTriggers;
-        catalog->FExtractForeignKeys = options.ExtractForeignKeys;
-        catalog->FScriptTerm = term;
-        catalog->PrepareCatalogTables(selected[size_t(TReverseKind::Table)]);
-        catalog->PrepareCatalogViews(selected[size_t(TReverseKind::View)]);
-        catalog->PrepareCatalogRoutines(selected[size_t(TReverseKind::Routine)]);
-        catalog->PrepareCatalogSequences(selected[size_t(TReverseKind::Sequence)]);
-        catalog->PrepareCatalogGenerators(selected[size_t(TReverseKind::Generator)]);
-        catalog->PrepareCatalogDomains(domains ? catalog->GetDomainNames() : QList<TObjectName>());
-        return catalog->Execute();
-    });
+    FRead = {};
+    QFuture<TCatalogRead> read = StartCatalogRead(FConnection.Session(), ReadRequest());
+    FRunning = QFuture<void>(read);
+    return read;
 }
 
 void TReverseSession::Cancel() {
-    if (TDbSession* session = FConnection.Session()) session->Cancel();
+    FConnection.Session().Cancel();
 }
 
 void TReverseSession::AddLog(const QString& Text, bool Warning) {
@@ -204,7 +159,7 @@ void TReverseSession::AddLog(const QString& Text, bool Warning) {
 // default schema elsewhere) are named without it: the model builds the same objects wherever its script
 // runs, and a model drawn without schema names compares equal with the database it was generated into.
 void TReverseSession::UnqualifyHomeSchema() {
-    const QString home = FCatalog->HomeSchema(FConnection.Session()->DatabaseName());
+    const QString home = FRead.Catalog->HomeSchema(FConnection.Session().DatabaseName());
     if (home.isEmpty()) return;
     const auto unqualify = [&home](TObjectName& Name) {
         if (SameText(Name.Schema, home)) Name.Schema.clear();
@@ -218,7 +173,7 @@ void TReverseSession::UnqualifyHomeSchema() {
         Script.replace(backQuoted, QString(), Qt::CaseInsensitive);
         Script.replace(doubleQuoted, QString());
     };
-    for (const auto& table : FCatalog->Tables()) {
+    for (const auto& table : FRead.Catalog->Tables()) {
         unqualify(table->FName);
         for (TCatalogTrigger& trigger : table->FTriggers)
             unqualifyScript(trigger.FScript);
@@ -227,35 +182,36 @@ void TReverseSession::UnqualifyHomeSchema() {
             unqualify(key.FTargetTable);
         }
     }
-    for (const auto& view : FCatalog->Views()) {
+    for (const auto& view : FRead.Catalog->Views()) {
         unqualify(view->FName);
         unqualifyScript(view->FScript);
     }
-    for (const auto& routine : FCatalog->Routines()) {
+    for (const auto& routine : FRead.Catalog->Routines()) {
         unqualify(routine->FName);
         unqualifyScript(routine->FScript);
     }
-    for (const auto& sequence : FCatalog->Sequences())
+    for (const auto& sequence : FRead.Catalog->Sequences())
         unqualify(sequence->FName);
-    for (const auto& generator : FCatalog->Generators())
+    for (const auto& generator : FRead.Catalog->Generators())
         unqualify(generator->FName);
-    for (const auto& domain : FCatalog->Domains())
+    for (const auto& domain : FRead.Catalog->Domains())
         unqualify(domain->FName);
 }
 
-void TReverseSession::Stage(const TCatalogRunResult& Result) {
-    UnqualifyHomeSchema();
-    for (const QString& line : FReaderLog)
+void TReverseSession::Stage(const TCatalogRead& Read) {
+    FRead = Read;
+    const TCatalogRunResult& result = FRead.Result;
+    if (FRead.Catalog) UnqualifyHomeSchema();
+    for (const QString& line : FRead.Log)
         AddLog(line);
-    FFailures = Result.FailedSteps;
-    for (const QString& error : Result.Errors)
+    FFailures = result.FailedSteps;
+    for (const QString& error : result.Errors)
         AddLog(error, true);
     FStaged = std::make_unique<TStaged>();
-    if (Result.Cancelled) {
+    if (result.Cancelled || !FRead.Catalog) {
         AddLog(QStringLiteral("Reading was cancelled."), true);
         ++FFailures;
-        FStaged = std::make_unique<TStaged>();
-        ReportTotals(Result);
+        ReportTotals();
         return;
     }
     AddLog(QString());
@@ -272,19 +228,13 @@ void TReverseSession::Stage(const TCatalogRunResult& Result) {
         AddLog(e.message(), true);
         ++FFailures;
     }
-    ReportTotals(Result);
+    ReportTotals();
 }
 
 void TReverseSession::Run() {
-    QFuture<TCatalogRunResult> read = StartRead();
+    QFuture<TCatalogRead> read = StartRead();
     read.waitForFinished();
-    TCatalogRunResult result;
-    try {
-        result = read.result();
-    } catch (const TCancelled&) {
-        result.Cancelled = true;
-    }
-    Stage(result);
+    Stage(read.takeResult());
 }
 
 // PostgreSQL checks the body of an SQL function when it is created: one that the tables need early and
@@ -294,7 +244,7 @@ void TReverseSession::AllowEarlyRoutineBodies(const std::vector<TRoutine*>& Rout
     static const QString statement = QStringLiteral("SET check_function_bodies = false");
     static const QRegularExpression sqlBody(QStringLiteral("\\bLANGUAGE\\s+'?sql\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
-    if (!FCatalog->SourceSchemaId().startsWith(QStringLiteral("POSTGRESQL"))) return;
+    if (!FRead.Catalog->SourceSchemaId().startsWith(QStringLiteral("POSTGRESQL"))) return;
     if (std::none_of(Routines.begin(), Routines.end(), [](const TRoutine* r) {
             return r->FScope == TRoutineScope::rsGlobal && r->FCreateScript.contains(sqlBody);
         }))
@@ -308,7 +258,7 @@ void TReverseSession::AllowEarlyRoutineBodies(const std::vector<TRoutine*>& Rout
 
 void TReverseSession::StageDomains() {
     const TDomains& domains = *FDesigner.Domains();
-    for (const auto& domain : FCatalog->Domains()) {
+    for (const auto& domain : FRead.Catalog->Domains()) {
         if (domains.LocateDomain(domain->FName.Name)) {
             AddLog(QStringLiteral("[domain] %1 already exists, ignored").arg(domain->FName.Name), true);
             continue;
@@ -329,7 +279,7 @@ void TReverseSession::StageTables() {
         if (const TTableData* child = data->TargetTable())
             foreignKeys.insert(Key(child->Name() + u'\n' + data->Name()));
     }
-    for (const auto& table : FCatalog->Tables()) {
+    for (const auto& table : FRead.Catalog->Tables()) {
         const QString name = table->FName.Qualified();
         if (tables.contains(Key(name)))
             AddLog(QStringLiteral("[table] %1 already exists, ignored").arg(name), true);
@@ -348,7 +298,7 @@ void TReverseSession::StageTables() {
 
 void TReverseSession::StageViews() {
     const TDesignObjectList& page = FDesigner.DesignPages()->MainPage()->ObjectList();
-    for (const auto& view : FCatalog->Views()) {
+    for (const auto& view : FRead.Catalog->Views()) {
         const QString name = view->FName.Qualified();
         if (page.GetObjectByName(name, dotsViews))
             FStaged->UpdatedViews.push_back(view.get());
@@ -367,7 +317,7 @@ void TReverseSession::StageRoutines() {
         for (int r = 0; r < routines.Count(); ++r)
             existing.insert(Key(routines.Item(r)->GetName()));
     }
-    for (const auto& routine : FCatalog->Routines()) {
+    for (const auto& routine : FRead.Catalog->Routines()) {
         const QString name = routine->FName.Qualified();
         if (existing.contains(Key(name))) {
             AddLog(QStringLiteral("[routine] %1 already exists, ignored").arg(name), true);
@@ -384,12 +334,12 @@ void TReverseSession::StageRoutines() {
 // database's own system keeps such statements (and once: a second read adds nothing); a model of another
 // system gets a warning instead. What the model cannot say is a warning naming the object.
 void TReverseSession::StageRequirements() {
-    for (const QString& loss : FCatalog->Losses())
+    for (const QString& loss : FRead.Catalog->Losses())
         AddLog(loss, true);
     const TModel& model = *FDesigner.Model();
     const bool sameSystem =
-        SchemaSystemFamily(FCatalog->SourceSchemaId()) == SchemaSystemFamily(FSchema->FSchemaId);
-    for (const TCatalogRequirement& requirement : FCatalog->Requirements()) {
+        SchemaSystemFamily(FRead.Catalog->SourceSchemaId()) == SchemaSystemFamily(FSchema->FSchemaId);
+    for (const TCatalogRequirement& requirement : FRead.Catalog->Requirements()) {
         const QString where = u'[' + requirement.FKind + QStringLiteral("] ") + requirement.FName.Qualified();
         if (!sameSystem) {
             AddLog(where + QStringLiteral(": the model's database system has no place for it, left out"),
@@ -416,7 +366,7 @@ void TReverseSession::StageCounters(TReverseKind Kind) {
                         sequence->Schema.isEmpty() ? table->FName.Schema : sequence->Schema;
                     owned.insert(Key(TObjectName{schema, sequence->Name, {}}.Qualified()));
                 }
-    for (const auto& s : generator ? FCatalog->Generators() : FCatalog->Sequences()) {
+    for (const auto& s : generator ? FRead.Catalog->Generators() : FRead.Catalog->Sequences()) {
         const QString name = s->FName.Qualified();
         if (owned.contains(Key(name))) {
             AddLog(word + name + QStringLiteral(" belongs to its serial column and comes with it"));
@@ -430,7 +380,7 @@ void TReverseSession::StageCounters(TReverseKind Kind) {
     }
 }
 
-void TReverseSession::ReportTotals(const TCatalogRunResult&) {
+void TReverseSession::ReportTotals() {
     AddLog(QString());
     const int objects = NewObjectCount();
     if (objects > 0) AddLog(QStringLiteral("New objects: %1").arg(objects));

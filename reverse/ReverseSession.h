@@ -1,14 +1,15 @@
 // One reverse-engineering run without a window: the database schemas, the five object selection lists,
 // the options, the run that reads the chosen objects and stages what would change, and Accept, which
 // brings the staged objects into the model as one undo step. Until Accept the model is untouched, so
-// ending the session any other way leaves it as it was. The reader works on the connection's worker
-// thread; everything else runs on the caller's thread. The session owns the reader and what it read;
-// the document and the connection are the caller's.
+// ending the session any other way leaves it as it was. Each read is a catalog job (CatalogJob.h) on
+// the connection's worker thread: it takes what it needs by value and makes its own reader, which it
+// hands back with what it read; everything else runs on the caller's thread. The session keeps the
+// last read; the document and the connection are the caller's.
 #pragma once
 
 #include "SelectObjectList.h"
 
-#include "database/Catalog.h"
+#include "database/CatalogJob.h"
 #include "foundation/UnitConfig.h"
 
 #include <QFuture>
@@ -17,9 +18,9 @@
 #include <memory>
 #include <vector>
 
-class TConnection;
 class TDbDesigner;
 class TDesignerCanvas;
+class TLiveSession;
 class TRoutine;
 class TSchema;
 class TSchemaRegistry;
@@ -36,17 +37,11 @@ struct TReverseLogLine {
     bool Warning = false;
 };
 
-// The object names one schema filter yields, read on the worker thread.
-struct TReverseNames {
-    std::array<QList<TObjectName>, ReverseKindCount> Names;
-    std::array<bool, ReverseKindCount> Used{};
-};
-
 class TReverseSession {
 public:
     // Raises "Not connected to any database." when Connection is not open, and "Schema definition not
     // found." when the model has no schema or the reader's own schema is missing.
-    TReverseSession(TDbDesigner& Designer, TConnection& Connection, const TSchemaRegistry& Registry);
+    TReverseSession(TDbDesigner& Designer, TLiveSession& Connection, const TSchemaRegistry& Registry);
     ~TReverseSession();
     TReverseSession(const TReverseSession&) = delete;
     TReverseSession& operator=(const TReverseSession&) = delete;
@@ -55,8 +50,8 @@ public:
     QStringList ReadSchemata();
 
     // Page one's "Next": the names of every kind within the schema filter (empty: the reader's default).
-    QFuture<TReverseNames> StartReadNames(const QStringList& SchemaFilter);
-    void SetNames(const TReverseNames& Names);
+    QFuture<TCatalogNames> StartReadNames(const QStringList& SchemaFilter);
+    void SetNames(const TCatalogNames& Names);
     void ReadNames(const QStringList& SchemaFilter);
     TSelectObjectList& List(TReverseKind Kind) { return FLists[size_t(Kind)]; }
     // Whether the model's system and the reader have objects of that kind (its tab shows).
@@ -71,11 +66,13 @@ public:
 
     // "Start": reads the selected objects on the worker thread; Stage then decides, on the caller's
     // thread, what Accept would add, and writes the log. Run does both and waits.
-    QFuture<TCatalogRunResult> StartRead();
-    void Stage(const TCatalogRunResult& Result);
+    QFuture<TCatalogRead> StartRead();
+    void Stage(const TCatalogRead& Read);
     void Run();
     // Asks a read in progress to stop.
     void Cancel();
+    // The request the next read is made from (a copy: the job gets its own).
+    TCatalogRequest ReadRequest() const;
 
     const std::vector<TReverseLogLine>& Log() const { return FLog; }
     QStringList LogText() const;
@@ -101,17 +98,17 @@ private:
     void StageDomains();
     void AllowEarlyRoutineBodies(const std::vector<TRoutine*>& Routines);
     void StageRequirements();
-    void ReportTotals(const TCatalogRunResult& Result);
+    void ReportTotals();
 
     TDbDesigner& FDesigner;
-    TConnection& FConnection;
-    const TSchemaRegistry& FRegistry;
+    TLiveSession& FConnection;
     const TSchema* FSchema;
-    std::unique_ptr<TCatalogAdo> FCatalog;
-    QStringList FSchemaFilter;
+    TCatalogRequest FRequest; // the reader, the schemas and the filter; each job gets a copy
+    TCatalogRead FRead;       // the last read, handed over by its job when it ended
+    QFuture<void> FRunning;   // the last job started, cancelled when the session ends first
     std::array<TSelectObjectList, ReverseKindCount> FLists;
     std::array<bool, ReverseKindCount> FUsed{};
-    QStringList FReaderLog; // written by the worker during a read, read after it
+    bool FDomains = false; // the model's system and the reader have domains
     std::vector<TReverseLogLine> FLog;
     int FFailures = 0;
     std::unique_ptr<TStaged> FStaged;

@@ -3,10 +3,10 @@
 
 #include "ReverseDatabase.h"
 
-#include "database/Connection.h"
 #include "database/DbSession.h"
 #include "database/ScratchDatabase.h"
 #include "database/ScriptStatements.h"
+#include "database/SessionRegistry.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "foundation/Errors.h"
@@ -74,12 +74,12 @@ QStringList RequirementStatements(const QString& BeginScript, const QString& Dri
     return kept;
 }
 
-TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, const TSchemaRegistry& Registry,
-                                 const QStringList& Schemas, const TReverseEngineeringConfig& Options,
-                                 const TTextMeasurer& Measurer,
+TServerFormResult ReadServerForm(TLiveSession& Connection, TDbDesigner& Model,
+                                 const TSchemaRegistry& Registry, const QStringList& Schemas,
+                                 const TReverseEngineeringConfig& Options, const TTextMeasurer& Measurer,
                                  const std::function<void(const QString&)>& Note) {
-    TDbSession* session = Connection.Session();
-    if (!session || !session->IsOpen()) throw EntivaError(QStringLiteral("The connection is not open"));
+    if (!Connection.IsOpen()) throw EntivaError(QStringLiteral("The connection is not open"));
+    TDbSession* session = &Connection.Session();
     const QString driver = session->DriverName();
     if (!TScratchDatabase::Supported(driver)) return {};
     if (IsMySQL(driver) && NamesSchemas(Model))

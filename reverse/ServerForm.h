@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-class TConnection;
+class TLiveSession;
 class TDbDesigner;
 class TSchemaRegistry;
 class TTextMeasurer;
@@ -34,9 +34,9 @@ struct TServerFormResult {
 // nor a table's scripts before and after it, which may do anything with the user's rights (create a
 // role, drop a database); of the begin script only the statements that declare what the objects need
 // (see RequirementStatements). Note hears about the scratch database and left-over ones dropped.
-TServerFormResult ReadServerForm(TConnection& Connection, TDbDesigner& Model, const TSchemaRegistry& Registry,
-                                 const QStringList& Schemas, const TReverseEngineeringConfig& Options,
-                                 const TTextMeasurer& Measurer,
+TServerFormResult ReadServerForm(TLiveSession& Connection, TDbDesigner& Model,
+                                 const TSchemaRegistry& Registry, const QStringList& Schemas,
+                                 const TReverseEngineeringConfig& Options, const TTextMeasurer& Measurer,
                                  const std::function<void(const QString&)>& Note = {});
 
 // The statements of a model's begin script that only declare what its objects need, in one of the forms

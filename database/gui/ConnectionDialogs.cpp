@@ -8,6 +8,7 @@
 #include "database/ConnectionString.h"
 #include "database/DbSession.h"
 #include "database/SQLiteFile.h"
+#include "database/SessionRegistry.h"
 #include "dbms/Schema.h"
 #include "foundation/Errors.h"
 
@@ -36,29 +37,27 @@ TConnection* ExecuteConnectionBrowser(QWidget* Parent, TConnections& Connections
     return dialog.exec() == QDialog::Accepted ? dialog.Selected() : nullptr;
 }
 
-void OpenConnection(QWidget* Parent, TConnection& Connection) {
+TLiveSession& OpenConnection(QWidget* Parent, TSessionRegistry& Sessions, const TConnection& Record) {
     TOpenOptions options;
     options.Prompt = [Parent](const TLogin& Login) -> std::optional<TLogin> {
         TLogin typed = Login;
         if (!ExecuteDatabaseLogin(Parent, typed)) return std::nullopt;
         return typed;
     };
-    const TConnectParams params = Connection.PrepareOpen(options);
+    const TConnectParams params = Record.PrepareOpen(options);
     auto session = std::make_unique<TDbSession>();
-    TfrmCatalogProgress progress(*session, QObject::tr("Connecting to %1...").arg(Connection.FName), Parent);
+    TfrmCatalogProgress progress(*session, QObject::tr("Connecting to %1...").arg(Record.FName), Parent);
     QFuture<void> open = session->OpenAsync(params);
     progress.Wait(open);
     open.waitForFinished(); // raises the server's error
-    Connection.Attach(std::move(session));
+    return Sessions.Add(std::make_unique<TLiveSession>(Record, std::move(session)));
 }
 
-std::unique_ptr<TConnection> ConnectDatabase(QWidget* Parent, TConnections& Connections,
-                                             const QString& FileName) {
+TLiveSession* ConnectDatabase(QWidget* Parent, TSessionRegistry& Sessions, TConnections& Connections,
+                              const QString& FileName) {
     const TConnection* chosen = ExecuteConnectionBrowser(Parent, Connections, FileName);
     if (!chosen) return nullptr;
-    std::unique_ptr<TConnection> copy = chosen->Copy();
-    OpenConnection(Parent, *copy);
-    return copy;
+    return &OpenConnection(Parent, Sessions, *chosen);
 }
 
 void CreateSQLiteDatabase(QWidget* Parent, TConnections& Connections, const QString& FileName) {
@@ -94,12 +93,12 @@ void CreateSQLiteDatabase(QWidget* Parent, TConnections& Connections, const QStr
                              QObject::tr("Database created successfully. Press OK to continue..."));
 }
 
-TCatalogRunResult ReadCatalogWithProgress(QWidget* Parent, TDbSession& Session, TCatalogAdo& Catalog,
-                                          const TSchemaRegistry& Registry, const TSchema* Dest,
-                                          const QStringList& SchemaFilter) {
+TCatalogRead ReadCatalogWithProgress(QWidget* Parent, TDbSession& Session, TCatalogRequest Request) {
     TfrmCatalogProgress progress(Session, QObject::tr("Reading the database catalog..."), Parent);
-    QFuture<TCatalogRunResult> read = StartReadCatalog(Session, Catalog, Registry, Dest, SchemaFilter);
+    QFuture<TCatalogRead> read = StartCatalogRead(Session, std::move(Request));
     progress.Wait(QFuture<void>(read));
     read.waitForFinished();
-    return read.takeResult();
+    TCatalogRead result = read.takeResult();
+    if (result.Result.Cancelled) throw TCancelled();
+    return result;
 }

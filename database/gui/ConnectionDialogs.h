@@ -3,13 +3,15 @@
 // with progress and Cancel. Every call is modal; none blocks the event loop while a server answers.
 #pragma once
 
-#include "database/Catalog.h"
+#include "database/CatalogJob.h"
 #include "database/Connection.h"
 
 #include <memory>
 
 class QWidget;
 class TDbSession;
+class TLiveSession;
+class TSessionRegistry;
 
 // The login window prefilled with Login; true and the edited values on OK.
 bool ExecuteDatabaseLogin(QWidget* Parent, TLogin& Login);
@@ -20,22 +22,20 @@ bool EditConnection(QWidget* Parent, TConnection& Connection);
 // The browser on the list saved in FileName; the record chosen with Connect, or none on Close.
 TConnection* ExecuteConnectionBrowser(QWidget* Parent, TConnections& Connections, const QString& FileName);
 
-// Opens Connection, asking for a login where needed (a record with manual login always asks; others use
-// the secret store when it answers), showing progress while the server answers. Raises EntivaError with
-// the server's message; Cancel is a SilentAbort.
-void OpenConnection(QWidget* Parent, TConnection& Connection);
+// Opens a session on Record in Sessions, asking for a login where needed (a record with manual login
+// always asks; others use the secret store when it answers), showing progress while the server
+// answers. Raises EntivaError with the server's message; Cancel is a SilentAbort.
+TLiveSession& OpenConnection(QWidget* Parent, TSessionRegistry& Sessions, const TConnection& Record);
 
-// The designer window's Connect command: the browser, then a free-standing copy of the chosen record,
-// opened. None when the user closed the browser; errors are raised.
-std::unique_ptr<TConnection> ConnectDatabase(QWidget* Parent, TConnections& Connections,
-                                             const QString& FileName);
+// The designer window's Connect command: the browser, then a session on the chosen record, opened in
+// Sessions. None when the user closed the browser; errors are raised.
+TLiveSession* ConnectDatabase(QWidget* Parent, TSessionRegistry& Sessions, TConnections& Connections,
+                              const QString& FileName);
 
 // "Create SQLite database...": asks for a file, builds the database beside it and renames it into
 // place, and offers a connection to it (saved to the list in FileName).
 void CreateSQLiteDatabase(QWidget* Parent, TConnections& Connections, const QString& FileName);
 
-// Reads everything Catalog reads from Session in a progress window with a log and Cancel; a cancelled
-// read is a SilentAbort.
-TCatalogRunResult ReadCatalogWithProgress(QWidget* Parent, TDbSession& Session, TCatalogAdo& Catalog,
-                                          const TSchemaRegistry& Registry, const TSchema* Dest,
-                                          const QStringList& SchemaFilter = {});
+// Runs the catalog read Request on Session in a progress window with a log and Cancel; a cancelled read
+// is a SilentAbort.
+TCatalogRead ReadCatalogWithProgress(QWidget* Parent, TDbSession& Session, TCatalogRequest Request);

@@ -1,8 +1,8 @@
 // The reverse-engineering wizard (see frmReverseEngineering.h).
 #include "frmReverseEngineering.h"
 
-#include "database/Connection.h"
 #include "database/DbSession.h"
+#include "database/SessionRegistry.h"
 #include "database/gui/frmCatalogProgress.h"
 #include "diagram/DesignerCanvas.h"
 
@@ -39,7 +39,7 @@ void CheckAll(QListWidget* List, bool State, bool ShownOnly = false) {
 
 } // namespace
 
-TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnection& Connection,
+TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TLiveSession& Connection,
                                                const TSchemaRegistry& Registry,
                                                TReverseEngineeringConfig& Options, const QString& Caption,
                                                QWidget* Parent)
@@ -63,7 +63,7 @@ TfrmReverseEngineering::TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnect
     BuildObjectPage();
     BuildLogPage();
     layout->addWidget(new QLabel(
-        QStringLiteral("%1 - %2").arg(Connection.FName, GetCatalogName(Connection.FCatalog)), this));
+        QStringLiteral("%1 - %2").arg(Connection.Name(), GetCatalogName(Connection.Catalog())), this));
 
     const QStringList schemas = FSession->ReadSchemata();
     for (const QString& schema : schemas) {
@@ -324,9 +324,9 @@ void TfrmReverseEngineering::btnNextClick() {
     QStringList schemas;
     for (int i = 0; i < lstSchemas->count(); ++i)
         if (lstSchemas->item(i)->checkState() == Qt::Checked) schemas << lstSchemas->item(i)->text();
-    TfrmCatalogProgress progress(*FConnection.Session(),
+    TfrmCatalogProgress progress(FConnection.Session(),
                                  QStringLiteral("Reading schema information. One moment please..."), this);
-    QFuture<TReverseNames> names = FSession->StartReadNames(schemas);
+    QFuture<TCatalogNames> names = FSession->StartReadNames(schemas);
     progress.Wait(QFuture<void>(names));
     names.waitForFinished();
     try {
@@ -353,16 +353,16 @@ void TfrmReverseEngineering::btnStartClick() {
     btnCancel->setEnabled(false);
     FRunning = true;
     UpdateBanner();
-    TfrmCatalogProgress progress(*FConnection.Session(), QStringLiteral("Reverse Engineering..."), this);
-    QFuture<TCatalogRunResult> read = FSession->StartRead();
+    TfrmCatalogProgress progress(FConnection.Session(), QStringLiteral("Reverse Engineering..."), this);
+    QFuture<TCatalogRead> read = FSession->StartRead();
     progress.Wait(QFuture<void>(read));
     read.waitForFinished();
-    TCatalogRunResult result;
+    TCatalogRead result;
     try {
-        result = read.result();
+        result = read.takeResult();
     } catch (const std::exception& e) {
-        result.Cancelled = true;
-        result.Errors << QString::fromUtf8(e.what());
+        result.Result.Cancelled = true;
+        result.Result.Errors << QString::fromUtf8(e.what());
     }
     FSession->Stage(result);
     memLog->setPlainText(FSession->LogText().join(u'\n'));

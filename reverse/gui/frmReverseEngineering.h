@@ -26,7 +26,7 @@ class TfrmReverseEngineering : public QDialog {
     Q_OBJECT
 public:
     // Raises what TReverseSession raises ("Not connected to any database." ...).
-    TfrmReverseEngineering(TDesignerCanvas& Canvas, TConnection& Connection, const TSchemaRegistry& Registry,
+    TfrmReverseEngineering(TDesignerCanvas& Canvas, TLiveSession& Connection, const TSchemaRegistry& Registry,
                            TReverseEngineeringConfig& Options, const QString& Caption,
                            QWidget* Parent = nullptr);
     ~TfrmReverseEngineering() override;
@@ -68,7 +68,7 @@ private:
     void UpdateBanner();
 
     TDesignerCanvas& FCanvas;
-    TConnection& FConnection;
+    TLiveSession& FConnection;
     TReverseEngineeringConfig& FConfigOptions;
     std::unique_ptr<TReverseSession> FSession;
     bool FRunning = false;

@@ -11,6 +11,7 @@
 #include "app/frmMain.h"
 #include "database/Connection.h"
 #include "database/ConnectionString.h"
+#include "database/SessionRegistry.h"
 #include "dbms/Schema.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/TextMeasurer.h"
@@ -28,15 +29,14 @@
 
 // Connects the document window to the SQLite database file Database (a connection named "shop database").
 inline void ConnectSqliteFile(TfrmDesigner& Designer, const QString& Database) {
-    auto connection = std::make_unique<TConnection>();
-    connection->FName = QStringLiteral("shop database");
+    TConnection connection;
+    connection.FName = QStringLiteral("shop database");
     TConnectionString text;
     text.Append(ConnectionKey::Driver, QStringLiteral("QSQLITE"));
     text.Append(ConnectionKey::Database, Database);
-    connection->FText = text.Join();
-    connection->FCatalog = TCatalogId::SQLite3;
-    connection->Open();
-    Designer.SetConnection(std::move(connection));
+    connection.FText = text.Join();
+    connection.FCatalog = TCatalogId::SQLite3;
+    Designer.SetConnection(&Designer.Sessions().Open(connection));
 }
 
 class TScriptedPrompts : public TUserPrompts {

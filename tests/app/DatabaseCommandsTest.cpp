@@ -11,6 +11,7 @@
 #include "database/Connection.h"
 #include "database/ConnectionString.h"
 #include "database/DbSession.h"
+#include "database/SessionRegistry.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/gui/CanvasWidget.h"
@@ -316,4 +317,36 @@ TEST_F(AppTest, TableSqlShowsTheFourStatementsOfTheSelectedTable) {
     };
     Main->Action(QStringLiteral("actTableSQL"))->trigger();
     EXPECT_TRUE(shown);
+}
+
+// Each document window has its own session in the program's registry: Disconnect closes that one, and
+// closing a document closes its own, whatever the other document does.
+TEST_F(AppTest, DisconnectAndClosingADocumentCloseOnlyThatDocumentsSession) {
+    TfrmDesigner* first = Main->OpenFile(Example());
+    ASSERT_NE(first, nullptr);
+    TfrmDesigner* second = Main->OpenFile(Example(QStringLiteral("shop_SQLITE3"), QStringLiteral("other")));
+    ASSERT_NE(second, nullptr);
+    ConnectSqliteFile(*first, Dir.filePath(QStringLiteral("first.db")));
+    ConnectSqliteFile(*second, Dir.filePath(QStringLiteral("second.db")));
+    TSessionRegistry& sessions = first->Sessions();
+    ASSERT_EQ(&sessions, &second->Sessions());
+    EXPECT_EQ(sessions.Count(), 2);
+    EXPECT_EQ(sessions.SessionsOf(QStringLiteral("shop database")).size(), size_t(2));
+    TLiveSession* kept = second->Connection();
+    ASSERT_NE(kept, nullptr);
+
+    Main->ActivateDesigner(first);
+    Main->RefreshCommands();
+    EXPECT_EQ(Main->Action(QStringLiteral("actConnect"))->text(), QStringLiteral("Disconnect"));
+    Main->Action(QStringLiteral("actConnect"))->trigger();
+    EXPECT_FALSE(first->Connected());
+    EXPECT_EQ(first->Provider(), QStringLiteral("Not connected..."));
+    EXPECT_EQ(sessions.Count(), 1);
+    EXPECT_EQ(second->Connection(), kept);
+
+    ConnectSqliteFile(*first, Dir.filePath(QStringLiteral("first.db")));
+    ASSERT_TRUE(Main->CloseDesigner(second));
+    EXPECT_EQ(sessions.Count(), 1);
+    ASSERT_NE(first->Connection(), nullptr);
+    EXPECT_TRUE(first->Connection()->IsOpen());
 }

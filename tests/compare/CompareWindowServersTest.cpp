@@ -26,7 +26,7 @@ TEST(CompareWindowServers, TickTwoRunTheirScriptNoneLeft) {
     const TPgScratch db;
     const TRunResult built = db.Run(CreateScript(model));
     ASSERT_EQ(built.ExitCode, 0) << built.Err.toStdString();
-    const std::unique_ptr<TConnection> connection = reversetest::Connect(db.Url(), db.Password());
+    const std::unique_ptr<TLiveSession> connection = reversetest::Connect(db.Url(), db.Password());
     TQtTextMeasurer measurer;
     TDesignerCanvas canvas(model, measurer);
 

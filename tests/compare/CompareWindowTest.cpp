@@ -127,7 +127,7 @@ protected:
     TDbDesigner Model{ShippedSchemas()};
     TQtTextMeasurer Measurer;
     TDesignerCanvas Canvas{Model, Measurer};
-    std::unique_ptr<TConnection> Connection;
+    std::unique_ptr<TLiveSession> Connection;
     TWindowPrompts Prompts;
     QStringList Questions;
     QStringList Errors;

@@ -70,7 +70,7 @@ inline TReverseEngineeringConfig CompareOptions() {
 }
 
 // What the main window does after reading the database: the model's server form in its own place.
-inline void Refine(TDatabaseComparison& Comparison, TDbDesigner& Model, TConnection& Connection) {
+inline void Refine(TDatabaseComparison& Comparison, TDbDesigner& Model, TLiveSession& Connection) {
     static const TFixedTextMeasurer measurer;
     if (Comparison.WantsServerForm())
         Comparison.UseServerForm(
@@ -78,7 +78,8 @@ inline void Refine(TDatabaseComparison& Comparison, TDbDesigner& Model, TConnect
 }
 
 // The database compared with the model as the window gets it: read as the wizard reads it, then refined.
-inline std::unique_ptr<TDatabaseComparison> CompareWithDatabase(TDbDesigner& Model, TConnection& Connection) {
+inline std::unique_ptr<TDatabaseComparison> CompareWithDatabase(TDbDesigner& Model,
+                                                                TLiveSession& Connection) {
     reversetest::TReversed read = reversetest::Reverse(Connection, Model.Model()->FSchemaId);
     EXPECT_EQ(read.Failures, 0);
     auto comparison = std::make_unique<TDatabaseComparison>(Model, std::move(read.Model), CompareOptions(),

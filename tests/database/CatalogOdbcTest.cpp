@@ -33,10 +33,8 @@ protected:
 };
 
 TEST_F(OdbcCatalog, TheGeneralReaderReadsTablesKeysAndIndexes) {
-    TRead read;
-    read.Catalog = CreateCatalog(TCatalogId::AdoFramework);
-    read.Result = ::ReadCatalog(FSession, *read.Catalog, ShippedSchemas(),
-                                ShippedSchemas().FindSchema(QStringLiteral("SQLITE3")), {});
+    const TRead read = ReadCatalog(FSession, TCatalogId::AdoFramework, {},
+                                   ShippedSchemas().FindSchema(QStringLiteral("SQLITE3")));
     EXPECT_TRUE(read.Result.Ok()) << read.Result.Errors.join(u'\n').toStdString();
     const QStringList lines = Lines(*read.Catalog, {.Comments = false, .Defaults = false});
     const QString parent = QStringLiteral("Parent \"Quoted\" Table");

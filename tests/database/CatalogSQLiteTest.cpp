@@ -147,3 +147,55 @@ TEST_F(SQLiteCatalog, ReadsSakilaAsSQLiteDescribesIt) {
 }
 
 } // namespace
+
+namespace {
+
+// A catalog job owns its reader: a read that runs leaves the caller's earlier read and its own request
+// alone, and hands back a reader of its own.
+TEST_F(SQLiteCatalog, AJobReadsWhileTheCallerReadsAnEarlierReadAndChangesItsRequest) {
+    Build(ReadTextFile(QStringLiteral(ENTIVA_TEST_FIXTURES "/allkinds_sqlite.sql")));
+    TCatalogRequest request = MakeCatalogRequest(TCatalogId::SQLite3, ShippedSchemas(), nullptr);
+    const TCatalogRead first = ReadCatalog(FSession, request);
+    ASSERT_TRUE(first.Result.Ok());
+    const QStringList lines = Lines(*first.Catalog);
+    for (int round = 0; round < 5; ++round) {
+        QFuture<TCatalogRead> running = StartCatalogRead(FSession, request);
+        // The caller's own copy changes under the job: the job read what it was given.
+        request.Selection = TCatalogSelection{};
+        request.SchemaFilter = {QStringLiteral("nowhere")};
+        while (!running.isFinished())
+            EXPECT_EQ(Lines(*first.Catalog), lines);
+        const TCatalogRead again = running.takeResult();
+        EXPECT_NE(again.Catalog.get(), first.Catalog.get());
+        EXPECT_EQ(Lines(*again.Catalog), lines);
+        EXPECT_TRUE(again.Log.contains(QStringLiteral("Reading table columns...")));
+        request.Selection.reset();
+        request.SchemaFilter.clear();
+    }
+}
+
+// Cancel in the middle of the reading steps ends the read with what it had, says so, and leaves the
+// session ready for the next read.
+TEST_F(SQLiteCatalog, CancelMidReadEndsTheReadAndTheSessionReadsAgain) {
+    Build(ReadTextFile(QStringLiteral(ENTIVA_TEST_FIXTURES "/allkinds_sqlite.sql")));
+    const TCatalogRequest request = MakeCatalogRequest(TCatalogId::SQLite3, ShippedSchemas(), nullptr);
+    // On the worker, as the indexes are about to be read.
+    const QMetaObject::Connection cancel = QObject::connect(
+        &FSession, &TDbSession::Progress, &FSession,
+        [this](const QString& Text) {
+            if (Text == u"Reading indexes...") FSession.Cancel();
+        },
+        Qt::DirectConnection);
+    const TCatalogRead cancelled = ReadCatalog(FSession, request);
+    QObject::disconnect(cancel);
+    EXPECT_TRUE(cancelled.Result.Cancelled);
+    EXPECT_FALSE(cancelled.Result.Ok());
+    EXPECT_TRUE(cancelled.Log.contains(QStringLiteral("Reading the catalog was cancelled.")));
+    EXPECT_FALSE(cancelled.Log.contains(QStringLiteral("Reading foreign keys...")));
+
+    const TCatalogRead whole = ReadCatalog(FSession, request);
+    EXPECT_TRUE(whole.Result.Ok()) << whole.Result.Errors.join(u'\n').toStdString();
+    EXPECT_EQ(whole.Catalog->Tables().size(), size_t(2));
+}
+
+} // namespace

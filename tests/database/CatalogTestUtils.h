@@ -4,7 +4,7 @@
 
 #include "ShippedSchemas.h"
 #include "TestUtils.h"
-#include "database/Catalog.h"
+#include "database/CatalogJob.h"
 #include "database/DbSession.h"
 
 #include <QProcess>
@@ -15,16 +15,17 @@
 namespace catalogtest {
 
 struct TRead {
-    std::unique_ptr<TCatalogAdo> Catalog;
+    std::shared_ptr<TCatalogAdo> Catalog;
     TCatalogRunResult Result;
 };
 
-// Opens a session on Params and reads everything Id's reader reads (destination: its own schema).
-inline TRead ReadCatalog(TDbSession& Session, TCatalogId Id, const QStringList& Filter = {}) {
-    TRead read;
-    read.Catalog = CreateCatalog(Id);
-    read.Result = ::ReadCatalog(Session, *read.Catalog, ShippedSchemas(), nullptr, Filter);
-    return read;
+// Reads everything Id's reader reads on Session into Dest (none: the reader's own schema).
+inline TRead ReadCatalog(TDbSession& Session, TCatalogId Id, const QStringList& Filter = {},
+                         const TSchema* Dest = nullptr) {
+    TCatalogRequest request = MakeCatalogRequest(Id, ShippedSchemas(), Dest);
+    request.SchemaFilter = Filter;
+    TCatalogRead read = ::ReadCatalog(Session, std::move(request));
+    return {std::move(read.Catalog), read.Result};
 }
 
 inline QString Collapsed(const QString& Text) {

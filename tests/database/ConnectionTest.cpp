@@ -4,6 +4,7 @@
 #include "database/ConnectionString.h"
 #include "database/DbSession.h"
 #include "database/SQLiteFile.h"
+#include "database/SessionRegistry.h"
 #include "foundation/Errors.h"
 #include "foundation/TextFile.h"
 
@@ -145,18 +146,19 @@ protected:
     QTemporaryDir FDir;
     QString FFile;
     TConnection FRecord;
+    TSessionRegistry FSessions;
 };
 
 TEST_F(ConnectionOpen, OpensASessionOnItsOwnThreadAndCloses) {
-    FRecord.Open();
-    ASSERT_TRUE(FRecord.IsOpen());
+    TLiveSession& live = FSessions.Open(FRecord);
+    ASSERT_TRUE(live.IsOpen());
     QThread* const caller = QThread::currentThread();
-    const bool elsewhere = FRecord.Session()->Run([caller](TDbContext& Context) {
+    const bool elsewhere = live.Session().Run([caller](TDbContext& Context) {
         return Context.Database().isOpen() && QThread::currentThread() != caller;
     });
     EXPECT_TRUE(elsewhere);
-    FRecord.Close();
-    EXPECT_FALSE(FRecord.IsOpen());
+    FSessions.Close(live.Key());
+    EXPECT_EQ(FSessions.Count(), 0);
 }
 
 TEST_F(ConnectionOpen, ManualLoginAsksWithTheStoredUserAndKeepsNoPassword) {
@@ -167,10 +169,10 @@ TEST_F(ConnectionOpen, ManualLoginAsksWithTheStoredUserAndKeepsNoPassword) {
         asked = Login;
         return TLogin{QStringLiteral("bob"), QStringLiteral("typed-secret")};
     };
-    FRecord.Open(options);
+    const TLiveSession& live = FSessions.Open(FRecord, options);
     EXPECT_EQ(asked.UserName, QStringLiteral("ann"));
     EXPECT_TRUE(asked.Password.isEmpty());
-    EXPECT_TRUE(FRecord.IsOpen());
+    EXPECT_TRUE(live.IsOpen());
     EXPECT_FALSE(FRecord.FText.contains(QStringLiteral("typed-secret")));
     EXPECT_EQ(FRecord.ConnectParams({QStringLiteral("bob"), QString()}).User, QStringLiteral("bob"));
 }
@@ -179,8 +181,8 @@ TEST_F(ConnectionOpen, CancelInTheLoginIsASilentAbortAndLeavesItClosed) {
     FRecord.FManualLogin = true;
     TOpenOptions options;
     options.Prompt = [](const TLogin&) -> std::optional<TLogin> { return std::nullopt; };
-    EXPECT_THROW(FRecord.Open(options), SilentAbort);
-    EXPECT_FALSE(FRecord.IsOpen());
+    EXPECT_THROW(FSessions.Open(FRecord, options), SilentAbort);
+    EXPECT_EQ(FSessions.Count(), 0);
 }
 
 TEST_F(ConnectionOpen, AFailureRaisesTheDriversMessageWithoutThePasswordAndCloses) {
@@ -189,20 +191,63 @@ TEST_F(ConnectionOpen, AFailureRaisesTheDriversMessageWithoutThePasswordAndClose
     options.Password = QStringLiteral("pw-that-must-not-show");
     options.UseSecretStore = false;
     try {
-        FRecord.Open(options);
+        FSessions.Open(FRecord, options);
         FAIL() << "no error";
     } catch (const EntivaError& e) {
         EXPECT_FALSE(e.message().isEmpty());
         EXPECT_FALSE(e.message().contains(QStringLiteral("pw-that-must-not-show")));
     }
-    EXPECT_FALSE(FRecord.IsOpen());
+    EXPECT_EQ(FSessions.Count(), 0);
 }
 
 TEST_F(ConnectionOpen, RefusesUnknownDriversAndBadPorts) {
     FRecord.FText = QStringLiteral("Driver=QOCI;Database=x;");
-    EXPECT_THROW(FRecord.Open(), EntivaError);
+    EXPECT_THROW(FSessions.Open(FRecord), EntivaError);
     FRecord.FText = QStringLiteral("Driver=QPSQL;Port=http;");
-    EXPECT_THROW(FRecord.Open(), EntivaError);
+    EXPECT_THROW(FSessions.Open(FRecord), EntivaError);
+}
+
+// A live session lives apart from its record: what happens to the record later is no business of the
+// session, and the registry's keys never find a closed session again, nor another one.
+TEST_F(ConnectionOpen, ASessionOutlivesItsRecordEditedOrDeleted) {
+    TConnections list;
+    TConnection* record = list.Add();
+    record->FName = FRecord.FName;
+    record->FText = FRecord.FText;
+    record->FCatalog = TCatalogId::SQLite3;
+    TLiveSession& live = FSessions.Open(*record);
+    record->FName = QStringLiteral("renamed");
+    record->FText = QStringLiteral("Driver=QPSQL;Database=elsewhere;");
+    record->FCatalog = TCatalogId::PostgreSQL9;
+    EXPECT_EQ(live.Name(), QStringLiteral("local"));
+    EXPECT_EQ(live.Catalog(), TCatalogId::SQLite3);
+    list.Remove(record);
+    ASSERT_EQ(FSessions.SessionsOf(QStringLiteral("LOCAL")).size(), size_t(1));
+    EXPECT_TRUE(FSessions.SessionsOf(QStringLiteral("renamed")).empty());
+    EXPECT_TRUE(live.Session().Run([](TDbContext& Context) { return Context.Database().isOpen(); }));
+    EXPECT_EQ(live.Session().DatabaseName(), FFile);
+}
+
+TEST_F(ConnectionOpen, ClosingOneOfTwoSessionsLeavesTheOtherAndItsKeyIsNeverReused) {
+    TConnection other;
+    other.FName = QStringLiteral("other");
+    other.FText = QStringLiteral("Driver=QSQLITE;Database=\"") + FDir.filePath(QStringLiteral("other.db")) +
+                  QStringLiteral("\";");
+    const int first = FSessions.Open(FRecord).Key();
+    TLiveSession& second = FSessions.Open(other);
+    EXPECT_NE(first, second.Key());
+    FSessions.Close(first);
+    FSessions.Close(first); // a second close of a closed session does nothing
+    EXPECT_EQ(FSessions.Find(first), nullptr);
+    EXPECT_EQ(FSessions.Find(0), nullptr);
+    ASSERT_EQ(FSessions.Find(second.Key()), &second);
+    EXPECT_TRUE(second.Session().Run([](TDbContext& Context) { return Context.Database().isOpen(); }));
+    const int third = FSessions.Open(FRecord).Key();
+    EXPECT_NE(third, first);
+    EXPECT_EQ(FSessions.Count(), 2);
+    FSessions.CloseAll();
+    EXPECT_EQ(FSessions.Count(), 0);
+    EXPECT_EQ(FSessions.Find(third), nullptr);
 }
 
 TEST(Connection, ACopyIsFreeStanding) {

@@ -1,6 +1,7 @@
 // The connection windows on the offscreen platform, each saved as a picture in the build folder.
 #include "CatalogTestUtils.h"
 #include "database/SQLiteFile.h"
+#include "database/SessionRegistry.h"
 #include "database/gui/ConnectionDialogs.h"
 #include "database/gui/frmCatalogProgress.h"
 #include "database/gui/frmConnectionBrowser.h"
@@ -244,16 +245,17 @@ TEST(OpenConnection, AsksForTheLoginOfAManualRecordAndOpensWithoutBlocking) {
         SavePicture(*login, "login_prompt");
         login->accept();
     });
-    OpenConnection(nullptr, record);
+    TSessionRegistry sessions;
+    const TLiveSession& live = OpenConnection(nullptr, sessions, record);
     EXPECT_EQ(askedUser, QStringLiteral("ann"));
-    EXPECT_TRUE(record.IsOpen());
+    EXPECT_TRUE(live.IsOpen());
 
     TConnection refused;
     refused.FName = QStringLiteral("refused");
     refused.FText = QStringLiteral("Driver=QSQLITE;Database=\"") + dir.filePath(QStringLiteral("none/x.db")) +
                     QStringLiteral("\";Options=QSQLITE_OPEN_READONLY;");
-    EXPECT_THROW(OpenConnection(nullptr, refused), EntivaError);
-    EXPECT_FALSE(refused.IsOpen());
+    EXPECT_THROW(OpenConnection(nullptr, sessions, refused), EntivaError);
+    EXPECT_TRUE(sessions.SessionsOf(refused.FName).empty());
 }
 
 TEST(CatalogProgress, ReadsWithALogAndCancelStopsTheRead) {
@@ -266,11 +268,10 @@ TEST(CatalogProgress, ReadsWithALogAndCancelStopsTheRead) {
     p.Driver = QStringLiteral("QSQLITE");
     p.Database = file;
     session.Open(p);
-    const std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(TCatalogId::SQLite3);
-    const TCatalogRunResult result =
-        ReadCatalogWithProgress(nullptr, session, *catalog, ShippedSchemas(), nullptr);
-    EXPECT_TRUE(result.Ok());
-    EXPECT_EQ(catalog->Tables().size(), size_t(2));
+    const TCatalogRead read = ReadCatalogWithProgress(
+        nullptr, session, MakeCatalogRequest(TCatalogId::SQLite3, ShippedSchemas(), nullptr));
+    EXPECT_TRUE(read.Result.Ok());
+    EXPECT_EQ(read.Catalog->Tables().size(), size_t(2));
 
     // A job that only ends when cancelled: the window stays, paints, and Cancel ends it.
     TfrmCatalogProgress progress(session, QStringLiteral("Reading the database catalog..."));

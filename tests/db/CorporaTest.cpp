@@ -77,17 +77,18 @@ QString QuotedName(const TCorpus& C, const QString& Name) {
     return u'"' + QString(Name).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-QJsonObject CatalogJson(TConnection& Connection) {
-    std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(Connection.FCatalog);
-    const TCatalogRunResult result =
-        ReadCatalog(*Connection.Session(), *catalog, ShippedSchemas(), nullptr, {});
+QJsonObject CatalogJson(TLiveSession& Connection) {
+    const TCatalogRead read = ReadCatalog(
+        Connection.Session(), MakeCatalogRequest(Connection.Catalog(), ShippedSchemas(), nullptr));
+    const TCatalogRunResult& result = read.Result;
+    const TCatalogAdo* catalog = read.Catalog.get();
     EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
     return CatalogToJson(*catalog);
 }
 
-facts::TFacts Facts(const TCorpus& C, TConnection& Connection) {
+facts::TFacts Facts(const TCorpus& C, TLiveSession& Connection) {
     facts::TFactOptions options;
-    options.Database = Connection.Session()->DatabaseName();
+    options.Database = Connection.Session().DatabaseName();
     const bool sqlite = QString::fromLatin1(C.SchemaId).startsWith(u"SQLITE");
     options.IdentifierQuotes = options.NullableKeys = sqlite;
     return facts::TFacts(CatalogJson(Connection), options);
@@ -123,7 +124,7 @@ protected:
     }
 
     // The corpus loaded into a fresh database of its system, and that database read into a model.
-    void LoadAndReverse(std::unique_ptr<TScratch>& Original, std::unique_ptr<TConnection>& Source,
+    void LoadAndReverse(std::unique_ptr<TScratch>& Original, std::unique_ptr<TLiveSession>& Source,
                         TReversed& Reversed) {
         const TCorpus& corpus = GetParam();
         const QString schemaId = QString::fromLatin1(corpus.SchemaId);
@@ -140,7 +141,7 @@ TEST_P(Corpora, SurviveTheRoundTrip) {
     const TCorpus& corpus = GetParam();
     const QString schemaId = QString::fromLatin1(corpus.SchemaId);
     std::unique_ptr<TScratch> original;
-    std::unique_ptr<TConnection> source;
+    std::unique_ptr<TLiveSession> source;
     TReversed reversed;
     ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
     ExpectNoDifference(*reversed.Model, *source);
@@ -179,7 +180,7 @@ TEST_P(Corpora, SurviveTheRoundTrip) {
 
 TEST_P(Corpora, AreLaidOutReadably) {
     std::unique_ptr<TScratch> original;
-    std::unique_ptr<TConnection> source;
+    std::unique_ptr<TLiveSession> source;
     TReversed reversed;
     ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
     TDesignPage& page = *reversed.Model->DesignPages()->MainPage();
@@ -214,7 +215,7 @@ TEST_P(Corpora, AreLaidOutReadably) {
 // model of the same system, give the same table script.
 TEST_P(Corpora, ColumnAndKeyFilesRoundTrip) {
     std::unique_ptr<TScratch> original;
-    std::unique_ptr<TConnection> source;
+    std::unique_ptr<TLiveSession> source;
     TReversed reversed;
     ASSERT_NO_FATAL_FAILURE(LoadAndReverse(original, source, reversed));
     csvtest::ExpectCsvRoundTrip(*reversed.Model);

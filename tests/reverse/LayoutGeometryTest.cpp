@@ -69,7 +69,7 @@ TEST_P(LayoutGeometry, HasNoOverlapsNorLinesThroughBoxes) {
                                    : QStringLiteral(ENTIVA_CORPORA_DIR "/") + file;
         ASSERT_NO_FATAL_FAILURE(
             RunClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), db}, ReadTextFile(script)));
-        const std::unique_ptr<TConnection> connection = Connect(QStringLiteral("sqlite:") + db);
+        const std::unique_ptr<TLiveSession> connection = Connect(QStringLiteral("sqlite:") + db);
         TReverseEngineeringConfig options;
         TReverseDatabaseResult read = ReverseDatabase(*connection, ShippedSchemas(),
                                                       QStringLiteral("SQLITE3"), {}, {}, options, FMeasurer);

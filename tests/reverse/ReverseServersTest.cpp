@@ -65,7 +65,7 @@ protected:
                   Sql, env);
     }
     // A fresh database built from Script; its connection.
-    std::unique_ptr<TConnection> Build(const QString& Name, const QString& Script) {
+    std::unique_ptr<TLiveSession> Build(const QString& Name, const QString& Script) {
         Psql(QStringLiteral("DROP DATABASE IF EXISTS \"%1\";\nCREATE DATABASE \"%1\";").arg(Name));
         Psql(Script, Name);
         return Connect(QStringLiteral("postgresql://%1@%2:%3/%4")
@@ -207,24 +207,24 @@ protected:
         if (!Database.isEmpty()) args << Database;
         RunClient(QStringLiteral("mariadb"), args, Sql, env);
     }
-    std::unique_ptr<TConnection> Build(const QString& Name, const QString& Script) {
+    std::unique_ptr<TLiveSession> Build(const QString& Name, const QString& Script) {
         Client(QStringLiteral("DROP DATABASE IF EXISTS `%1`; CREATE DATABASE `%1`;").arg(Name));
         Client(Script, Name);
         return Open(Name);
     }
-    std::unique_ptr<TConnection> Open(const QString& Name) {
+    std::unique_ptr<TLiveSession> Open(const QString& Name) {
         return Connect(
             QStringLiteral("mariadb://%1@%2:%3/%4")
                 .arg(Env("ENTIVA_MYSQL_USER"), Env("ENTIVA_MYSQL_HOST"), Env("ENTIVA_MYSQL_PORT"), Name),
             Env("ENTIVA_MYSQL_PASSWORD"));
     }
     // The catalog of a database with its name (a schema here) made the same.
-    QString Catalog(TConnection& Connection, const QString& Name) {
+    QString Catalog(TLiveSession& Connection, const QString& Name) {
         return CatalogText(Connection)
             .replace(u'"' + Name + u'"', QStringLiteral("\"DB\""))
             .replace(u'`' + Name + u'`', QStringLiteral("`DB`"));
     }
-    void RoundTrip(const QString& Name, std::unique_ptr<TConnection> Original) {
+    void RoundTrip(const QString& Name, std::unique_ptr<TLiveSession> Original) {
         const TReversed reversed = Reverse(*Original, QStringLiteral("MYSQL5"));
         EXPECT_EQ(reversed.Failures, 0) << reversed.Warnings.join(u'\n').toStdString();
         auto copy = Build(Name + QStringLiteral("_copy"), reversed.Create);

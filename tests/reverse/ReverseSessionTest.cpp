@@ -3,6 +3,7 @@
 #include "reverse/ReverseSession.h"
 #include "ReverseTestUtils.h"
 #include "ShopExample.h"
+#include "database/DbSession.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DesignerCanvas.h"
@@ -24,12 +25,12 @@ namespace {
 class ReverseSQLite : public ::testing::Test {
 protected:
     // A database file built by sqlite3 from Script, and an open connection to it.
-    std::unique_ptr<TConnection> Build(const QString& Name, const QString& Script) {
+    std::unique_ptr<TLiveSession> Build(const QString& Name, const QString& Script) {
         const QString file = FDir.filePath(Name);
         RunClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file}, Script);
         return Connect(QStringLiteral("sqlite:") + file);
     }
-    std::unique_ptr<TConnection> Sakila() {
+    std::unique_ptr<TLiveSession> Sakila() {
         return Build(QStringLiteral("sakila.db"),
                      ReadTextFile(QStringLiteral(ENTIVA_SAKILA_DIR "/sqlite-sakila-schema.sql")));
     }
@@ -290,6 +291,47 @@ TEST_F(ReverseSQLite, AFailedStepIsCountedAndReportedNotCompleted) {
     EXPECT_EQ(
         session.LogText().constLast(),
         QStringLiteral("Import finished with 1 failed step(s); the model receives only what was read."));
+}
+
+// The read runs on the worker while the caller's thread goes on with the session's selection lists and
+// its log; Cancel in the middle of the reading steps stages nothing and says so.
+TEST_F(ReverseSQLite, TheCallerUsesTheSessionWhileItReadsAndCancelMidReadStagesNothing) {
+    auto db = Sakila();
+    NewModel();
+    const QString before = FModel->GetModelXML();
+    TReverseSession session(*FModel, *db, ShippedSchemas());
+    session.ReadNames({});
+    QFuture<TCatalogRead> read = session.StartRead();
+    TSelectObjectList& tables = session.List(TReverseKind::Table);
+    while (!read.isFinished()) {
+        for (int i = 0; i < tables.ItemCount(); ++i)
+            tables.SetSelected(i, !tables.Item(i).Selected);
+        EXPECT_EQ(session.Failures(), 0);
+        EXPECT_FALSE(session.HasImports());
+    }
+    for (int i = 0; i < tables.ItemCount(); ++i)
+        tables.SetSelected(i, true);
+    session.Stage(read.takeResult());
+    EXPECT_TRUE(session.HasImports());
+    EXPECT_EQ(session.LogText().constLast(), QStringLiteral("Import completed..."));
+
+    const QMetaObject::Connection cancel = QObject::connect(
+        &db->Session(), &TDbSession::Progress, &db->Session(),
+        [&session](const QString& Text) {
+            if (Text == u"Reading foreign keys...") session.Cancel();
+        },
+        Qt::DirectConnection);
+    session.Run();
+    QObject::disconnect(cancel);
+    EXPECT_FALSE(session.HasImports());
+    EXPECT_EQ(session.Failures(), 1);
+    EXPECT_TRUE(session.LogText().contains(QStringLiteral("Reading was cancelled.")));
+    session.Accept(*FCanvas);
+    EXPECT_EQ(FModel->GetModelXML(), before);
+
+    // The connection reads again after a cancelled read.
+    session.Run();
+    EXPECT_TRUE(session.HasImports());
 }
 
 struct TCliRun {

@@ -7,10 +7,11 @@
 #include "compare/CompareObjectList.h"
 #include "compare/DatabaseCompare.h"
 #include "database/Catalog.h"
+#include "database/CatalogJob.h"
 #include "database/CatalogReport.h"
-#include "database/Connection.h"
 #include "database/ConnectionUrl.h"
 #include "database/DbSession.h"
+#include "database/SessionRegistry.h"
 #include "diagram/DbDesigner.h"
 #include "diagram/DesignPage.h"
 #include "diagram/TextMeasurer.h"
@@ -27,26 +28,28 @@
 
 namespace reversetest {
 
-inline std::unique_ptr<TConnection> Connect(const QString& Url, const QString& Password = QString()) {
+inline std::unique_ptr<TLiveSession> Connect(const QString& Url, const QString& Password = QString(),
+                                             const QString& Name = QStringLiteral("test")) {
     const TResult<TConnectionTarget> target = ParseConnectionUrl(Url);
     EXPECT_TRUE(bool(target)) << target.Message().toStdString();
-    auto connection = std::make_unique<TConnection>();
-    connection->FName = QStringLiteral("test");
-    connection->FText = target->Text.Join();
-    connection->FCatalog = target->Catalog;
+    TConnection record;
+    record.FName = Name;
+    record.FText = target->Text.Join();
+    record.FCatalog = target->Catalog;
     TOpenOptions options;
     options.Password = Password;
     options.UseSecretStore = false;
-    connection->Open(options);
-    return connection;
+    return TLiveSession::Open(record, options);
 }
 
 // The catalog as indented JSON. View definitions are reduced to their queries (a system that keeps the
 // text as written keeps its head too) and every definition loses its line-end differences.
-inline QString CatalogText(TConnection& Connection, const QStringList& Schemas = {}) {
-    std::unique_ptr<TCatalogAdo> catalog = CreateCatalog(Connection.FCatalog);
-    const TCatalogRunResult result =
-        ReadCatalog(*Connection.Session(), *catalog, ShippedSchemas(), nullptr, Schemas);
+inline QString CatalogText(TLiveSession& Connection, const QStringList& Schemas = {}) {
+    TCatalogRequest request = MakeCatalogRequest(Connection.Catalog(), ShippedSchemas(), nullptr);
+    request.SchemaFilter = Schemas;
+    const TCatalogRead read = ReadCatalog(Connection.Session(), std::move(request));
+    const TCatalogRunResult& result = read.Result;
+    const TCatalogAdo* catalog = read.Catalog.get();
     EXPECT_TRUE(result.Ok()) << result.Errors.join(u'\n').toStdString();
     QJsonObject json = CatalogToJson(*catalog);
     for (const QString& kind :
@@ -84,7 +87,7 @@ struct TReversed {
 };
 
 // The database read into a new model of SchemaId, and that model's create script (no headers).
-inline TReversed Reverse(TConnection& Connection, const QString& SchemaId, const QStringList& Schemas = {},
+inline TReversed Reverse(TLiveSession& Connection, const QString& SchemaId, const QStringList& Schemas = {},
                          const QStringList& Exclude = {}) {
     static const TFixedTextMeasurer measurer;
     TReverseEngineeringConfig options;
@@ -103,7 +106,7 @@ inline TReversed Reverse(TConnection& Connection, const QString& SchemaId, const
 
 // The model compared with the database as entiva-cli compare --connect does, one DIRECTION<TAB>KIND<TAB>NAME
 // line per difference.
-inline QStringList Differences(TDbDesigner& Model, TConnection& Database, const QStringList& Schemas = {}) {
+inline QStringList Differences(TDbDesigner& Model, TLiveSession& Database, const QStringList& Schemas = {}) {
     static const TFixedTextMeasurer measurer;
     TReverseEngineeringConfig options;
     options.AppendScriptTerm = true;
@@ -116,7 +119,7 @@ inline QStringList Differences(TDbDesigner& Model, TConnection& Database, const 
     return items;
 }
 
-inline void ExpectNoDifference(TDbDesigner& Model, TConnection& Database, const QStringList& Schemas = {}) {
+inline void ExpectNoDifference(TDbDesigner& Model, TLiveSession& Database, const QStringList& Schemas = {}) {
     const QStringList items = Differences(Model, Database, Schemas);
     EXPECT_TRUE(items.isEmpty()) << items.join(u'\n').toStdString();
 }

@@ -35,13 +35,12 @@ protected:
         scripter.Generate();
         const QString file = FDir.filePath(QStringLiteral("shop.db"));
         RunClient(QStringLiteral("sqlite3"), {QStringLiteral("-bail"), file}, scripter.CreateSQL());
-        FConnection = Connect(QStringLiteral("sqlite:") + file);
-        FConnection->FName = QStringLiteral("shop");
+        FConnection = Connect(QStringLiteral("sqlite:") + file, QString(), QStringLiteral("shop"));
         ASSERT_TRUE(FModel.SetSchema(QStringLiteral("SQLITE3")));
     }
 
     QTemporaryDir FDir;
-    std::unique_ptr<TConnection> FConnection;
+    std::unique_ptr<TLiveSession> FConnection;
     TDbDesigner FModel{ShippedSchemas()};
     TQtTextMeasurer FMeasurer;
     TDesignerCanvas FCanvas{FModel, FMeasurer};
