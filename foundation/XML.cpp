@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <iterator>
 #include <new>
 #include <unordered_map>
 
@@ -330,6 +331,8 @@ QString XMLUnescape(const QString& value) {
 // document of many thousands of nodes holds each distinct name once.
 
 class TXMLParser {
+    static constexpr qsizetype kSharedValueLength = 16;
+
 public:
     TXMLParser(const QString& text, TXMLNode& root) : FText(text), FRoot(root) {}
 
@@ -383,7 +386,7 @@ private:
 
     void CloseTag(QStringView name) {
         if (!FLastOpened.isEmpty() && SameText(name, FLastOpened)) {
-            FCurrent->SetValue(XMLUnescape(Gathered()));
+            FCurrent->SetValue(Value());
             FLastOpened = {};
             FGathered.resize(0);
         } else if (!FCurrent || !SameText(FCurrent->Name(), name)) {
@@ -391,6 +394,7 @@ private:
         } else {
             KeepGathered();
         }
+        if (FDepth > 0) HandOverChildren();
         FCurrent = FCurrent->Owner() ? FCurrent->Owner() : &FRoot;
         FRootClosed = --FDepth == 0;
     }
@@ -399,7 +403,7 @@ private:
         if (FRootClosed) AfterRoot();
         // An empty root element has no owner to keep its name: the document keeps its own.
         if (FCurrent) {
-            FCurrent->AppendNew(Intern(name));
+            AppendChild(Intern(name));
         } else {
             FCurrent = &FRoot;
             FRootClosed = true;
@@ -417,10 +421,31 @@ private:
             FCurrent = &FRoot;
             FRoot.FName = Intern(name);
         } else {
-            FCurrent = FCurrent->AppendNew(Intern(name));
+            FCurrent = AppendChild(Intern(name));
         }
         FLastOpened = FCurrent->Name();
+        if (FLevels.size() <= size_t(FDepth)) FLevels.emplace_back();
         ++FDepth;
+    }
+
+    // The children of each open element are gathered apart and handed over when it closes, so that
+    // its list is allocated once at its size rather than grown child by child.
+    TXMLNode* AppendChild(QString name) {
+        auto& level = FLevels[size_t(FDepth - 1)];
+        auto node = std::make_unique<TXMLNode>();
+        node->FName = std::move(name);
+        node->FOwner = FCurrent;
+        level.push_back(std::move(node));
+        return level.back().get();
+    }
+
+    void HandOverChildren() {
+        auto& level = FLevels[size_t(FDepth - 1)];
+        if (level.empty()) return;
+        auto& children = FCurrent->FChildren;
+        children.reserve(children.size() + level.size());
+        std::move(level.begin(), level.end(), std::back_inserter(children));
+        level.clear();
     }
 
     // A document has one root: a second element (a file written twice into one, a record appended after
@@ -434,6 +459,18 @@ private:
         throw EntivaError(QStringLiteral("Elements are nested more than %1 levels deep at line %2")
                               .arg(kMaxXMLDepth)
                               .arg(FLine));
+    }
+
+    // The value of the element closing now. Short plain values (flags, numbers, colours, type names)
+    // repeat across a model: each distinct one is held once and shared by every node that has it, which
+    // saves an allocation per node while parsing and freeing, and the memory of the copies.
+    QString Value() {
+        const qsizetype length = FGatherEnd - FGatherStart;
+        if (FGathered.isEmpty() && length > 0 && length <= kSharedValueLength) {
+            const QStringView text = QStringView(FText).mid(FGatherStart, length);
+            if (!text.contains(u'&')) return Intern(text);
+        }
+        return XMLUnescape(Gathered());
     }
 
     // The text gathered since the last tag that emptied it.
@@ -466,6 +503,7 @@ private:
     int FDepth = 0;
     bool FRootClosed = false;
     std::unordered_multimap<size_t, QString> FNames;
+    std::vector<std::vector<std::unique_ptr<TXMLNode>>> FLevels;
 };
 
 // ---------------------------------------------------------------------------------------------------
