@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <iterator>
 #include <new>
-#include <unordered_map>
 
 // ---------------------------------------------------------------------------------------------------
 // Node pool: a free list over slabs that are kept for the life of the process, so that building and
@@ -54,7 +53,7 @@ private:
     static constexpr std::size_t kNodeSize =
         (sizeof(TXMLNode) + alignof(TXMLNode) - 1) / alignof(TXMLNode) * alignof(TXMLNode);
     void Grow() {
-        auto& slab = FSlabs.emplace_back(std::make_unique<std::byte[]>(kSlabNodes * kNodeSize));
+        auto& slab = FSlabs.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kSlabNodes * kNodeSize));
         for (std::size_t i = kSlabNodes; i-- > 0;) {
             void* node = slab.get() + i * kNodeSize;
             *static_cast<void**>(node) = FFree;
@@ -327,8 +326,8 @@ QString XMLUnescape(const QString& value) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Parser: one pass over the text. Element names are shared between nodes of the same name, so a
-// document of many thousands of nodes holds each distinct name once.
+// Parser: one pass over the text. Element names and short values are shared between nodes that hold
+// the same text, so a document of many thousands of nodes holds each distinct one once.
 
 class TXMLParser {
     static constexpr qsizetype kSharedValueLength = 16;
@@ -482,14 +481,32 @@ private:
 
     void KeepGathered() { FGathered.append(QStringView(FText).mid(FGatherStart, FGatherEnd - FGatherStart)); }
 
-    QString Intern(QStringView name) {
-        const size_t h = qHash(name);
-        auto range = FNames.equal_range(h);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == name) return it->second;
-        QString s = name.toString();
-        FNames.emplace(h, s);
-        return s;
+    // One copy of each distinct name or short value: an open-addressed table, as every element looks
+    // its name up once.
+    QString Intern(QStringView text) {
+        if (FNamesUsed * 2 >= FNames.size()) GrowNames();
+        const size_t hash = qHash(text);
+        for (size_t i = hash & (FNames.size() - 1);; i = (i + 1) & (FNames.size() - 1)) {
+            TName& slot = FNames[i];
+            if (slot.Text.isNull()) {
+                slot = {hash, text.toString()};
+                ++FNamesUsed;
+                return slot.Text;
+            }
+            if (slot.Hash == hash && slot.Text == text) return slot.Text;
+        }
+    }
+
+    void GrowNames() {
+        std::vector<TName> old(std::max<size_t>(FNames.size() * 2, 256));
+        old.swap(FNames);
+        for (TName& name : old) {
+            if (name.Text.isNull()) continue;
+            size_t i = name.Hash & (FNames.size() - 1);
+            while (!FNames[i].Text.isNull())
+                i = (i + 1) & (FNames.size() - 1);
+            FNames[i] = std::move(name);
+        }
     }
 
     const QString& FText;
@@ -502,7 +519,12 @@ private:
     int FLine = 1;
     int FDepth = 0;
     bool FRootClosed = false;
-    std::unordered_multimap<size_t, QString> FNames;
+    struct TName {
+        size_t Hash = 0;
+        QString Text;
+    };
+    std::vector<TName> FNames; // a power of two slots, at most half of them used
+    size_t FNamesUsed = 0;
     std::vector<std::vector<std::unique_ptr<TXMLNode>>> FLevels;
 };
 
