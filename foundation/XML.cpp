@@ -385,7 +385,8 @@ private:
 
     void CloseTag(QStringView name) {
         if (!FLastOpened.isEmpty() && SameText(name, FLastOpened)) {
-            FCurrent->SetValue(Value());
+            FCurrent->FValue = Value();
+            FCurrent->FAttribute = true;
             FLastOpened = {};
             FGathered.resize(0);
         } else if (!FCurrent || !SameText(FCurrent->Name(), name)) {
@@ -512,7 +513,7 @@ private:
     const QString& FText;
     TXMLNode& FRoot;
     TXMLNode* FCurrent = nullptr;
-    QString FLastOpened;
+    QStringView FLastOpened; // the name of a node of the tree, which outlives the parse
     QString FGathered;
     qsizetype FGatherStart = 0;
     qsizetype FGatherEnd = 0;
