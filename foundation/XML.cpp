@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <new>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------------------------------
 // Node pool: a free list over slabs that are kept for the life of the process, so that building and
@@ -326,40 +328,97 @@ QString XMLUnescape(const QString& value) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Parser: one pass over the text. Element names and short values are shared between nodes that hold
-// the same text, so a document of many thousands of nodes holds each distinct one once.
+// Parser: one pass over the text, as UTF-16 (a document set from a string) or as UTF-8 (a file, read
+// without first converting the whole of it). Element names and short values are shared between nodes
+// that hold the same text, so a document of many thousands of nodes holds each distinct one once.
 
-class TXMLParser {
+namespace {
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+const char16_t* FindUnit(const char16_t* from, const char16_t* end, char16_t c) {
+    const qsizetype at = QStringView(from, end - from).indexOf(QChar(c));
+    return at < 0 ? end : from + at;
+}
+
+const char* FindUnit(const char* from, const char* end, char c) {
+    const void* at = std::memchr(from, c, size_t(end - from));
+    return at ? static_cast<const char*>(at) : end;
+}
+
+// A slice of the text as a string: empty, not null, when the slice is empty.
+QString ToText(QStringView text) {
+    return QString(text.data(), text.size());
+}
+
+QString ToText(QByteArrayView text) {
+    return text.isEmpty() ? QString(reinterpret_cast<const QChar*>(u""), 0) : QString::fromUtf8(text);
+}
+
+void AppendText(QString& to, QStringView text) {
+    to.append(text);
+}
+
+void AppendText(QString& to, QByteArrayView text) {
+    to.append(QString::fromUtf8(text));
+}
+
+bool SameName(QStringView a, QStringView b) {
+    return SameText(a, b);
+}
+
+// As SameText, for a name still in UTF-8: ASCII on both sides (nearly always) is compared here.
+bool SameName(QByteArrayView a, QStringView b) {
+    const bool ascii = std::all_of(a.begin(), a.end(), [](char c) { return uchar(c) < 0x80; }) &&
+                       std::all_of(b.begin(), b.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) return SameText(QString::fromUtf8(a), b);
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t c = uchar(a[i]), d = b[i].unicode();
+        if (c == d) continue;
+        const char16_t lc = c | 0x20;
+        if (lc != (d | 0x20) || lc < u'a' || lc > u'z') return false;
+    }
+    return true;
+}
+
+// The offset of the first character that is not white space, or -1.
+qsizetype FirstNonSpace(QStringView text) {
+    const auto found = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+    return found == text.end() ? -1 : found - text.begin();
+}
+
+template <typename Char>
+using TSpan = std::conditional_t<std::is_same_v<Char, char>, QByteArrayView, QStringView>;
+
+} // namespace
+
+template <typename Char> class TXMLParser {
     static constexpr qsizetype kSharedValueLength = 16;
+    using TView = TSpan<Char>;
 
 public:
-    TXMLParser(const QString& text, TXMLNode& root) : FText(text), FRoot(root) {}
+    TXMLParser(const Char* text, qsizetype size, TXMLNode& root) : FText(text), FSize(size), FRoot(root) {}
 
     // Returns whether the text held an element.
     bool Run() {
-        const qsizetype n = FText.size();
-        const QChar* data = FText.constData();
-        qsizetype pos = 0;
-        while (pos < n) {
-            const qsizetype lt = FText.indexOf(u'<', pos);
-            const qsizetype textEnd = lt < 0 ? n : lt;
-            if (FRootClosed) {
-                const QChar* text =
-                    std::find_if(data + pos, data + textEnd, [](QChar c) { return !c.isSpace(); });
-                if (text != data + textEnd) {
-                    FLine += int(std::count(data + pos, text, QChar(u'\n')));
-                    AfterRoot();
-                }
-            }
-            FLine += int(std::count(data + pos, data + textEnd, QChar(u'\n')));
-            if (lt < 0) break;
-            const qsizetype gt = FText.indexOf(u'>', lt + 1);
-            if (gt < 0) throw EntivaError(QStringLiteral("Closing bracket expected >"));
-            FGatherEnd = lt;
-            Tag(QStringView(data + lt + 1, gt - lt - 1));
-            FLine += int(std::count(data + lt, data + gt, QChar(u'\n')));
+        const Char* data = FText;
+        const Char* end = data + FSize;
+        const Char* pos = data;
+        while (pos < end) {
+            const Char* lt = FindUnit(pos, end, Char('<'));
+            if (FRootClosed) CheckSpace(pos, lt);
+            FLine += int(std::count(pos, lt, Char('\n')));
+            if (lt == end) break;
+            const Char* gt = FindUnit(lt + 1, end, Char('>'));
+            if (gt == end) throw EntivaError(QStringLiteral("Closing bracket expected >"));
+            FGatherEnd = lt - data;
+            Tag(TView(lt + 1, gt - lt - 1));
+            FLine += int(std::count(lt, gt, Char('\n')));
             pos = gt + 1;
-            FGatherStart = pos;
+            FGatherStart = pos - data;
         }
         if (FDepth > 0)
             throw EntivaError(
@@ -370,27 +429,56 @@ public:
     }
 
 private:
-    void Tag(QStringView tag) {
-        if (tag.isEmpty() || tag.front() == u'?') {
+    // Text after the root element may only be white space.
+    void CheckSpace(const Char* from, const Char* to) {
+        if constexpr (std::is_same_v<Char, char>) {
+            const char* text = std::find_if(from, to, [](char c) { return !IsAsciiSpace(c); });
+            if (text == to) return;
+            if (uchar(*text) < 0x80) {
+                FLine += int(std::count(from, text, '\n'));
+                AfterRoot();
+            }
+            const QString decoded = QString::fromUtf8(from, to - from); // white space beyond ASCII
+            const qsizetype at = FirstNonSpace(decoded);
+            if (at < 0) return;
+            FLine += int(std::count(decoded.begin(), decoded.begin() + at, QChar(u'\n')));
+        } else {
+            const qsizetype at = FirstNonSpace(QStringView(from, to - from));
+            if (at < 0) return;
+            FLine += int(std::count(from, from + at, u'\n'));
+        }
+        AfterRoot();
+    }
+
+    // A document has one root: a second element (a file written twice into one, a record appended after
+    // the end) would otherwise be read into the first or lost without a word.
+    [[noreturn]] Q_NEVER_INLINE void AfterRoot() const {
+        throw EntivaError(
+            QStringLiteral("Content after the root element \"%1\" at line %2").arg(FRoot.Name()).arg(FLine));
+    }
+
+    void Tag(TView tag) {
+        if (tag.isEmpty() || tag.front() == Char('?')) {
             KeepGathered();
             return;
         }
-        if (tag.front() == u'/')
-            CloseTag(tag.mid(1));
-        else if (tag.back() == u'/')
+        if (tag.front() == Char('/'))
+            CloseTag(tag.sliced(1));
+        else if (tag.back() == Char('/'))
             EmptyElement(tag.chopped(1));
         else
             OpenTag(tag);
     }
 
-    void CloseTag(QStringView name) {
-        if (!FLastOpened.isEmpty() && SameText(name, FLastOpened)) {
+    void CloseTag(TView name) {
+        if (!FLastOpened.isEmpty() && SameName(name, FLastOpened)) {
             FCurrent->FValue = Value();
             FCurrent->FAttribute = true;
             FLastOpened = {};
             FGathered.resize(0);
-        } else if (!FCurrent || !SameText(FCurrent->Name(), name)) {
-            throw EntivaError(QStringLiteral("Token \"%1\" expected at line %2").arg(name).arg(FLine));
+        } else if (!FCurrent || !SameName(name, FCurrent->Name())) {
+            throw EntivaError(
+                QStringLiteral("Token \"%1\" expected at line %2").arg(ToText(name)).arg(FLine));
         } else {
             KeepGathered();
         }
@@ -399,7 +487,7 @@ private:
         FRootClosed = --FDepth == 0;
     }
 
-    void EmptyElement(QStringView name) {
+    void EmptyElement(TView name) {
         if (FRootClosed) AfterRoot();
         // An empty root element has no owner to keep its name: the document keeps its own.
         if (FCurrent) {
@@ -412,7 +500,7 @@ private:
         FGathered.resize(0);
     }
 
-    void OpenTag(QStringView name) {
+    void OpenTag(TView name) {
         if (FDepth >= kMaxXMLDepth) [[unlikely]]
             TooDeep();
         if (FRootClosed) AfterRoot();
@@ -448,13 +536,6 @@ private:
         level.clear();
     }
 
-    // A document has one root: a second element (a file written twice into one, a record appended after
-    // the end) would otherwise be read into the first or lost without a word.
-    [[noreturn]] Q_NEVER_INLINE void AfterRoot() const {
-        throw EntivaError(
-            QStringLiteral("Content after the root element \"%1\" at line %2").arg(FRoot.Name()).arg(FLine));
-    }
-
     [[noreturn]] Q_NEVER_INLINE void TooDeep() const {
         throw EntivaError(QStringLiteral("Elements are nested more than %1 levels deep at line %2")
                               .arg(kMaxXMLDepth)
@@ -467,34 +548,36 @@ private:
     QString Value() {
         const qsizetype length = FGatherEnd - FGatherStart;
         if (FGathered.isEmpty() && length > 0 && length <= kSharedValueLength) {
-            const QStringView text = QStringView(FText).mid(FGatherStart, length);
-            if (!text.contains(u'&')) return Intern(text);
+            const TView text(FText + FGatherStart, length);
+            if (!text.contains(Char('&'))) return Intern(text);
         }
         return XMLUnescape(Gathered());
     }
 
     // The text gathered since the last tag that emptied it.
     QString Gathered() {
-        if (FGathered.isEmpty()) return FText.mid(FGatherStart, FGatherEnd - FGatherStart);
+        if (FGathered.isEmpty()) return ToText(TView(FText + FGatherStart, FGatherEnd - FGatherStart));
         KeepGathered();
         return FGathered;
     }
 
-    void KeepGathered() { FGathered.append(QStringView(FText).mid(FGatherStart, FGatherEnd - FGatherStart)); }
+    void KeepGathered() { AppendText(FGathered, TView(FText + FGatherStart, FGatherEnd - FGatherStart)); }
 
     // One copy of each distinct name or short value: an open-addressed table, as every element looks
-    // its name up once.
-    QString Intern(QStringView text) {
+    // its name up once. The keys are slices of the text, which outlives the parse.
+    QString Intern(TView text) {
         if (FNamesUsed * 2 >= FNames.size()) GrowNames();
         const size_t hash = qHash(text);
         for (size_t i = hash & (FNames.size() - 1);; i = (i + 1) & (FNames.size() - 1)) {
             TName& slot = FNames[i];
             if (slot.Text.isNull()) {
-                slot = {hash, text.toString()};
+                slot = {hash, text, ToText(text)};
                 ++FNamesUsed;
                 return slot.Text;
             }
-            if (slot.Hash == hash && slot.Text == text) return slot.Text;
+            if (slot.Hash == hash && slot.Key.size() == text.size() &&
+                std::equal(text.begin(), text.end(), slot.Key.begin()))
+                return slot.Text;
         }
     }
 
@@ -510,7 +593,8 @@ private:
         }
     }
 
-    const QString& FText;
+    const Char* FText;
+    qsizetype FSize;
     TXMLNode& FRoot;
     TXMLNode* FCurrent = nullptr;
     QStringView FLastOpened; // the name of a node of the tree, which outlives the parse
@@ -522,6 +606,7 @@ private:
     bool FRootClosed = false;
     struct TName {
         size_t Hash = 0;
+        TView Key;
         QString Text;
     };
     std::vector<TName> FNames; // a power of two slots, at most half of them used
@@ -615,19 +700,42 @@ void TXMLDocument::SetXML(const QString& Value) {
 bool TXMLDocument::Parse(const QString& Value) {
     auto root = std::make_unique<TXMLNode>();
     root->SetName(FRoot->Name());
-    const bool element = TXMLParser(Value, *root).Run();
+    const bool element =
+        TXMLParser<char16_t>(reinterpret_cast<const char16_t*>(Value.utf16()), Value.size(), *root).Run();
     FRoot = std::move(root);
     FXML = Value;
     return element;
 }
 
+bool TXMLDocument::Parse(QByteArrayView Utf8) {
+    auto root = std::make_unique<TXMLNode>();
+    root->SetName(FRoot->Name());
+    const bool element = TXMLParser<char>(Utf8.data(), Utf8.size(), *root).Run();
+    FRoot = std::move(root);
+    FXML.clear();
+    return element;
+}
+
 void TXMLDocument::LoadFromFile(const QString& FileName) {
-    const QString text = ReadTextFile(FileName);
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
-        throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+    // A file in valid UTF-8 (nearly every one) is parsed as it is; any other is first decoded whole,
+    // as ReadTextFile does.
+    const QByteArray bytes = ReadFileBytes(FileName);
+    QByteArrayView utf8(bytes);
+    if (utf8.startsWith("\xEF\xBB\xBF")) utf8 = utf8.sliced(3);
+    const char* text = std::find_if(utf8.begin(), utf8.end(), [](char c) { return !IsAsciiSpace(c); });
+    const bool asIs = utf8.isValidUtf8() && (text == utf8.end() || uchar(*text) < 0x80);
     TXMLDocument loaded(FRoot->Name());
-    if (!loaded.Parse(text))
-        throw EntivaError(QStringLiteral("File \"%1\" holds no XML element").arg(FileName));
+    bool element;
+    if (asIs) {
+        if (text == utf8.end()) throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+        element = loaded.Parse(utf8);
+    } else {
+        const QString decoded = DecodeText(bytes);
+        if (std::all_of(decoded.begin(), decoded.end(), [](QChar c) { return c.isSpace(); }))
+            throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+        element = loaded.Parse(decoded);
+    }
+    if (!element) throw EntivaError(QStringLiteral("File \"%1\" holds no XML element").arg(FileName));
     *this = std::move(loaded);
 }
 

@@ -6,6 +6,7 @@
 
 #include "StrUtils.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -63,7 +64,7 @@ public:
 
 private:
     friend class TXMLDocument;
-    friend class TXMLParser;
+    template <typename Char> friend class TXMLParser;
     TXMLNode* AppendNew(QString name);
     std::unique_ptr<TXMLNode> Detach(TXMLNode* node);
     void Adopt(std::unique_ptr<TXMLNode> node);
@@ -91,6 +92,7 @@ public:
 
 private:
     bool Parse(const QString& Value); // SetXML; returns whether the text held an element
+    bool Parse(QByteArrayView Utf8);  // a file's text, valid UTF-8 without a byte order mark
 
     QString FXML;
     std::unique_ptr<TXMLNode> FRoot;
