@@ -4,6 +4,7 @@
 
 #include "TextFile.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -395,12 +396,29 @@ using TSpan = std::conditional_t<std::is_same_v<Char, char>, QByteArrayView, QSt
 
 } // namespace
 
-template <typename Char> class TXMLParser {
+// The readers' way into the nodes they build.
+class TXMLParser {
+public:
+    static std::unique_ptr<TXMLNode> NewNode(QString name, TXMLNode* owner) {
+        auto node = std::make_unique<TXMLNode>();
+        node->FName = std::move(name);
+        node->FOwner = owner;
+        return node;
+    }
+    static void SetName(TXMLNode& node, QString name) { node.FName = std::move(name); }
+    static void SetValue(TXMLNode& node, QString value) {
+        node.FValue = std::move(value);
+        node.FAttribute = true;
+    }
+    static std::vector<std::unique_ptr<TXMLNode>>& Children(TXMLNode& node) { return node.FChildren; }
+};
+
+template <typename Char> class TXMLReader {
     static constexpr qsizetype kSharedValueLength = 16;
     using TView = TSpan<Char>;
 
 public:
-    TXMLParser(const Char* text, qsizetype size, TXMLNode& root) : FText(text), FSize(size), FRoot(root) {}
+    TXMLReader(const Char* text, qsizetype size, TXMLNode& root) : FText(text), FSize(size), FRoot(root) {}
 
     // Returns whether the text held an element.
     bool Run() {
@@ -472,8 +490,7 @@ private:
 
     void CloseTag(TView name) {
         if (!FLastOpened.isEmpty() && SameName(name, FLastOpened)) {
-            FCurrent->FValue = Value();
-            FCurrent->FAttribute = true;
+            TXMLParser::SetValue(*FCurrent, Value());
             FLastOpened = {};
             FGathered.resize(0);
         } else if (!FCurrent || !SameName(name, FCurrent->Name())) {
@@ -507,7 +524,7 @@ private:
         FGathered.resize(0);
         if (!FCurrent) {
             FCurrent = &FRoot;
-            FRoot.FName = Intern(name);
+            TXMLParser::SetName(FRoot, Intern(name));
         } else {
             FCurrent = AppendChild(Intern(name));
         }
@@ -520,17 +537,14 @@ private:
     // its list is allocated once at its size rather than grown child by child.
     TXMLNode* AppendChild(QString name) {
         auto& level = FLevels[size_t(FDepth - 1)];
-        auto node = std::make_unique<TXMLNode>();
-        node->FName = std::move(name);
-        node->FOwner = FCurrent;
-        level.push_back(std::move(node));
+        level.push_back(TXMLParser::NewNode(std::move(name), FCurrent));
         return level.back().get();
     }
 
     void HandOverChildren() {
         auto& level = FLevels[size_t(FDepth - 1)];
         if (level.empty()) return;
-        auto& children = FCurrent->FChildren;
+        auto& children = TXMLParser::Children(*FCurrent);
         children.reserve(children.size() + level.size());
         std::move(level.begin(), level.end(), std::back_inserter(children));
         level.clear();
@@ -701,18 +715,9 @@ bool TXMLDocument::Parse(const QString& Value) {
     auto root = std::make_unique<TXMLNode>();
     root->SetName(FRoot->Name());
     const bool element =
-        TXMLParser<char16_t>(reinterpret_cast<const char16_t*>(Value.utf16()), Value.size(), *root).Run();
+        TXMLReader<char16_t>(reinterpret_cast<const char16_t*>(Value.utf16()), Value.size(), *root).Run();
     FRoot = std::move(root);
     FXML = Value;
-    return element;
-}
-
-bool TXMLDocument::Parse(QByteArrayView Utf8) {
-    auto root = std::make_unique<TXMLNode>();
-    root->SetName(FRoot->Name());
-    const bool element = TXMLParser<char>(Utf8.data(), Utf8.size(), *root).Run();
-    FRoot = std::move(root);
-    FXML.clear();
     return element;
 }
 
@@ -728,7 +733,10 @@ void TXMLDocument::LoadFromFile(const QString& FileName) {
     bool element;
     if (asIs) {
         if (text == utf8.end()) throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
-        element = loaded.Parse(utf8);
+        auto root = std::make_unique<TXMLNode>();
+        root->SetName(FRoot->Name());
+        element = TXMLReader<char>(utf8.data(), utf8.size(), *root).Run();
+        loaded.FRoot = std::move(root);
     } else {
         const QString decoded = DecodeText(bytes);
         if (std::all_of(decoded.begin(), decoded.end(), [](QChar c) { return c.isSpace(); }))

@@ -6,7 +6,6 @@
 
 #include "StrUtils.h"
 
-#include <QByteArrayView>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -64,7 +63,7 @@ public:
 
 private:
     friend class TXMLDocument;
-    template <typename Char> friend class TXMLParser;
+    friend class TXMLParser;
     TXMLNode* AppendNew(QString name);
     std::unique_ptr<TXMLNode> Detach(TXMLNode* node);
     void Adopt(std::unique_ptr<TXMLNode> node);
@@ -92,7 +91,6 @@ public:
 
 private:
     bool Parse(const QString& Value); // SetXML; returns whether the text held an element
-    bool Parse(QByteArrayView Utf8);  // a file's text, valid UTF-8 without a byte order mark
 
     QString FXML;
     std::unique_ptr<TXMLNode> FRoot;
