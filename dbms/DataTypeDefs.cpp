@@ -200,10 +200,18 @@ QString ExpandMacros(const QString& Script, const std::function<QString(const QS
             } else {
                 group.InMacro = true;
             }
-        } else if (group.InMacro) {
-            group.Name += c;
         } else {
-            out += c;
+            // A run of text, or of a macro's name, up to the next brace, percent sign or end of group.
+            qsizetype j = i + 1;
+            while (j < group.End && Script[j] != u'{' && Script[j] != u'%')
+                ++j;
+            const QStringView run = QStringView(Script).mid(i, j - i);
+            if (group.InMacro)
+                group.Name += run;
+            else
+                out += run;
+            i = j;
+            continue;
         }
         ++i;
     }

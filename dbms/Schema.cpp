@@ -269,9 +269,9 @@ QString TSchema::GetScriptTag(const QString& Key) const {
 // A quoted name is kept exactly, blanks at either end included: the database may hold it so.
 QString TSchema::NameQuote(const QString& S, bool Quote) const {
     if (S.trimmed().isEmpty() || !Quote) return S.trimmed();
-    QString inner = S;
-    if (!FIdentQuoteEnd.isEmpty()) // a closing quote inside the name is doubled
-        inner.replace(FIdentQuoteEnd, FIdentQuoteEnd + FIdentQuoteEnd);
+    if (FIdentQuoteEnd.isEmpty() || !S.contains(FIdentQuoteEnd)) return FIdentQuoteStart + S + FIdentQuoteEnd;
+    QString inner = S; // a closing quote inside the name is doubled
+    inner.replace(FIdentQuoteEnd, FIdentQuoteEnd + FIdentQuoteEnd);
     return FIdentQuoteStart + inner + FIdentQuoteEnd;
 }
 

@@ -4,13 +4,16 @@
 
 #include "TextFile.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstring>
+#include <iterator>
 #include <new>
-#include <unordered_map>
+#include <type_traits>
 
 // ---------------------------------------------------------------------------------------------------
 // Node pool: a free list over slabs that are kept for the life of the process, so that building and
@@ -53,7 +56,7 @@ private:
     static constexpr std::size_t kNodeSize =
         (sizeof(TXMLNode) + alignof(TXMLNode) - 1) / alignof(TXMLNode) * alignof(TXMLNode);
     void Grow() {
-        auto& slab = FSlabs.emplace_back(std::make_unique<std::byte[]>(kSlabNodes * kNodeSize));
+        auto& slab = FSlabs.emplace_back(std::make_unique_for_overwrite<std::byte[]>(kSlabNodes * kNodeSize));
         for (std::size_t i = kSlabNodes; i-- > 0;) {
             void* node = slab.get() + i * kNodeSize;
             *static_cast<void**>(node) = FFree;
@@ -326,38 +329,114 @@ QString XMLUnescape(const QString& value) {
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Parser: one pass over the text. Element names are shared between nodes of the same name, so a
-// document of many thousands of nodes holds each distinct name once.
+// Parser: one pass over the text, as UTF-16 (a document set from a string) or as UTF-8 (a file, read
+// without first converting the whole of it). Element names and short values are shared between nodes
+// that hold the same text, so a document of many thousands of nodes holds each distinct one once.
 
+namespace {
+
+bool IsAsciiSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+const char16_t* FindUnit(const char16_t* from, const char16_t* end, char16_t c) {
+    const qsizetype at = QStringView(from, end - from).indexOf(QChar(c));
+    return at < 0 ? end : from + at;
+}
+
+const char* FindUnit(const char* from, const char* end, char c) {
+    const void* at = std::memchr(from, c, size_t(end - from));
+    return at ? static_cast<const char*>(at) : end;
+}
+
+// A slice of the text as a string: empty, not null, when the slice is empty.
+QString ToText(QStringView text) {
+    return QString(text.data(), text.size());
+}
+
+QString ToText(QByteArrayView text) {
+    return text.isEmpty() ? QString(reinterpret_cast<const QChar*>(u""), 0) : QString::fromUtf8(text);
+}
+
+void AppendText(QString& to, QStringView text) {
+    to.append(text);
+}
+
+void AppendText(QString& to, QByteArrayView text) {
+    to.append(QString::fromUtf8(text));
+}
+
+bool SameName(QStringView a, QStringView b) {
+    return SameText(a, b);
+}
+
+// As SameText, for a name still in UTF-8: ASCII on both sides (nearly always) is compared here.
+bool SameName(QByteArrayView a, QStringView b) {
+    const bool ascii = std::all_of(a.begin(), a.end(), [](char c) { return uchar(c) < 0x80; }) &&
+                       std::all_of(b.begin(), b.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii) return SameText(QString::fromUtf8(a), b);
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t c = uchar(a[i]), d = b[i].unicode();
+        if (c == d) continue;
+        const char16_t lc = c | 0x20;
+        if (lc != (d | 0x20) || lc < u'a' || lc > u'z') return false;
+    }
+    return true;
+}
+
+// The offset of the first character that is not white space, or -1.
+qsizetype FirstNonSpace(QStringView text) {
+    const auto found = std::find_if(text.begin(), text.end(), [](QChar c) { return !c.isSpace(); });
+    return found == text.end() ? -1 : found - text.begin();
+}
+
+template <typename Char>
+using TSpan = std::conditional_t<std::is_same_v<Char, char>, QByteArrayView, QStringView>;
+
+} // namespace
+
+// The readers' way into the nodes they build.
 class TXMLParser {
 public:
-    TXMLParser(const QString& text, TXMLNode& root) : FText(text), FRoot(root) {}
+    static std::unique_ptr<TXMLNode> NewNode(QString name, TXMLNode* owner) {
+        auto node = std::make_unique<TXMLNode>();
+        node->FName = std::move(name);
+        node->FOwner = owner;
+        return node;
+    }
+    static void SetName(TXMLNode& node, QString name) { node.FName = std::move(name); }
+    static void SetValue(TXMLNode& node, QString value) {
+        node.FValue = std::move(value);
+        node.FAttribute = true;
+    }
+    static std::vector<std::unique_ptr<TXMLNode>>& Children(TXMLNode& node) { return node.FChildren; }
+};
+
+template <typename Char> class TXMLReader {
+    static constexpr qsizetype kSharedValueLength = 16;
+    using TView = TSpan<Char>;
+
+public:
+    TXMLReader(const Char* text, qsizetype size, TXMLNode& root) : FText(text), FSize(size), FRoot(root) {}
 
     // Returns whether the text held an element.
     bool Run() {
-        const qsizetype n = FText.size();
-        const QChar* data = FText.constData();
-        qsizetype pos = 0;
-        while (pos < n) {
-            const qsizetype lt = FText.indexOf(u'<', pos);
-            const qsizetype textEnd = lt < 0 ? n : lt;
-            if (FRootClosed) {
-                const QChar* text =
-                    std::find_if(data + pos, data + textEnd, [](QChar c) { return !c.isSpace(); });
-                if (text != data + textEnd) {
-                    FLine += int(std::count(data + pos, text, QChar(u'\n')));
-                    AfterRoot();
-                }
-            }
-            FLine += int(std::count(data + pos, data + textEnd, QChar(u'\n')));
-            if (lt < 0) break;
-            const qsizetype gt = FText.indexOf(u'>', lt + 1);
-            if (gt < 0) throw EntivaError(QStringLiteral("Closing bracket expected >"));
-            FGatherEnd = lt;
-            Tag(QStringView(data + lt + 1, gt - lt - 1));
-            FLine += int(std::count(data + lt, data + gt, QChar(u'\n')));
+        const Char* data = FText;
+        const Char* end = data + FSize;
+        const Char* pos = data;
+        while (pos < end) {
+            const Char* lt = FindUnit(pos, end, Char('<'));
+            if (FRootClosed) CheckSpace(pos, lt);
+            FLine += int(std::count(pos, lt, Char('\n')));
+            if (lt == end) break;
+            const Char* gt = FindUnit(lt + 1, end, Char('>'));
+            if (gt == end) throw EntivaError(QStringLiteral("Closing bracket expected >"));
+            FGatherEnd = lt - data;
+            Tag(TView(lt + 1, gt - lt - 1));
+            FLine += int(std::count(lt, gt, Char('\n')));
             pos = gt + 1;
-            FGatherStart = pos;
+            FGatherStart = pos - data;
         }
         if (FDepth > 0)
             throw EntivaError(
@@ -368,59 +447,25 @@ public:
     }
 
 private:
-    void Tag(QStringView tag) {
-        if (tag.isEmpty() || tag.front() == u'?') {
-            KeepGathered();
-            return;
-        }
-        if (tag.front() == u'/')
-            CloseTag(tag.mid(1));
-        else if (tag.back() == u'/')
-            EmptyElement(tag.chopped(1));
-        else
-            OpenTag(tag);
-    }
-
-    void CloseTag(QStringView name) {
-        if (!FLastOpened.isEmpty() && SameText(name, FLastOpened)) {
-            FCurrent->SetValue(XMLUnescape(Gathered()));
-            FLastOpened = {};
-            FGathered.resize(0);
-        } else if (!FCurrent || !SameText(FCurrent->Name(), name)) {
-            throw EntivaError(QStringLiteral("Token \"%1\" expected at line %2").arg(name).arg(FLine));
+    // Text after the root element may only be white space.
+    void CheckSpace(const Char* from, const Char* to) {
+        if constexpr (std::is_same_v<Char, char>) {
+            const char* text = std::find_if(from, to, [](char c) { return !IsAsciiSpace(c); });
+            if (text == to) return;
+            if (uchar(*text) < 0x80) {
+                FLine += int(std::count(from, text, '\n'));
+                AfterRoot();
+            }
+            const QString decoded = QString::fromUtf8(from, to - from); // white space beyond ASCII
+            const qsizetype at = FirstNonSpace(decoded);
+            if (at < 0) return;
+            FLine += int(std::count(decoded.begin(), decoded.begin() + at, QChar(u'\n')));
         } else {
-            KeepGathered();
+            const qsizetype at = FirstNonSpace(QStringView(from, to - from));
+            if (at < 0) return;
+            FLine += int(std::count(from, from + at, u'\n'));
         }
-        FCurrent = FCurrent->Owner() ? FCurrent->Owner() : &FRoot;
-        FRootClosed = --FDepth == 0;
-    }
-
-    void EmptyElement(QStringView name) {
-        if (FRootClosed) AfterRoot();
-        // An empty root element has no owner to keep its name: the document keeps its own.
-        if (FCurrent) {
-            FCurrent->AppendNew(Intern(name));
-        } else {
-            FCurrent = &FRoot;
-            FRootClosed = true;
-        }
-        FLastOpened = FCurrent->Name();
-        FGathered.resize(0);
-    }
-
-    void OpenTag(QStringView name) {
-        if (FDepth >= kMaxXMLDepth) [[unlikely]]
-            TooDeep();
-        if (FRootClosed) AfterRoot();
-        FGathered.resize(0);
-        if (!FCurrent) {
-            FCurrent = &FRoot;
-            FRoot.FName = Intern(name);
-        } else {
-            FCurrent = FCurrent->AppendNew(Intern(name));
-        }
-        FLastOpened = FCurrent->Name();
-        ++FDepth;
+        AfterRoot();
     }
 
     // A document has one root: a second element (a file written twice into one, a record appended after
@@ -430,42 +475,157 @@ private:
             QStringLiteral("Content after the root element \"%1\" at line %2").arg(FRoot.Name()).arg(FLine));
     }
 
+    void Tag(TView tag) {
+        if (tag.isEmpty() || tag.front() == Char('?')) {
+            KeepGathered();
+            return;
+        }
+        if (tag.front() == Char('/'))
+            CloseTag(tag.sliced(1));
+        else if (tag.back() == Char('/'))
+            EmptyElement(tag.chopped(1));
+        else
+            OpenTag(tag);
+    }
+
+    void CloseTag(TView name) {
+        if (!FLastOpened.isEmpty() && SameName(name, FLastOpened)) {
+            TXMLParser::SetValue(*FCurrent, Value());
+            FLastOpened = {};
+            FGathered.resize(0);
+        } else if (!FCurrent || !SameName(name, FCurrent->Name())) {
+            throw EntivaError(
+                QStringLiteral("Token \"%1\" expected at line %2").arg(ToText(name)).arg(FLine));
+        } else {
+            KeepGathered();
+        }
+        if (FDepth > 0) HandOverChildren();
+        FCurrent = FCurrent->Owner() ? FCurrent->Owner() : &FRoot;
+        FRootClosed = --FDepth == 0;
+    }
+
+    void EmptyElement(TView name) {
+        if (FRootClosed) AfterRoot();
+        // An empty root element has no owner to keep its name: the document keeps its own.
+        if (FCurrent) {
+            AppendChild(Intern(name));
+        } else {
+            FCurrent = &FRoot;
+            FRootClosed = true;
+        }
+        FLastOpened = FCurrent->Name();
+        FGathered.resize(0);
+    }
+
+    void OpenTag(TView name) {
+        if (FDepth >= kMaxXMLDepth) [[unlikely]]
+            TooDeep();
+        if (FRootClosed) AfterRoot();
+        FGathered.resize(0);
+        if (!FCurrent) {
+            FCurrent = &FRoot;
+            TXMLParser::SetName(FRoot, Intern(name));
+        } else {
+            FCurrent = AppendChild(Intern(name));
+        }
+        FLastOpened = FCurrent->Name();
+        if (FLevels.size() <= size_t(FDepth)) FLevels.emplace_back();
+        ++FDepth;
+    }
+
+    // The children of each open element are gathered apart and handed over when it closes, so that
+    // its list is allocated once at its size rather than grown child by child.
+    TXMLNode* AppendChild(QString name) {
+        auto& level = FLevels[size_t(FDepth - 1)];
+        level.push_back(TXMLParser::NewNode(std::move(name), FCurrent));
+        return level.back().get();
+    }
+
+    void HandOverChildren() {
+        auto& level = FLevels[size_t(FDepth - 1)];
+        if (level.empty()) return;
+        auto& children = TXMLParser::Children(*FCurrent);
+        children.reserve(children.size() + level.size());
+        std::move(level.begin(), level.end(), std::back_inserter(children));
+        level.clear();
+    }
+
     [[noreturn]] Q_NEVER_INLINE void TooDeep() const {
         throw EntivaError(QStringLiteral("Elements are nested more than %1 levels deep at line %2")
                               .arg(kMaxXMLDepth)
                               .arg(FLine));
     }
 
+    // The value of the element closing now. Short plain values (flags, numbers, colours, type names)
+    // repeat across a model: each distinct one is held once and shared by every node that has it, which
+    // saves an allocation per node while parsing and freeing, and the memory of the copies.
+    QString Value() {
+        const qsizetype length = FGatherEnd - FGatherStart;
+        if (FGathered.isEmpty() && length > 0 && length <= kSharedValueLength) {
+            const TView text(FText + FGatherStart, length);
+            if (!text.contains(Char('&'))) return Intern(text);
+        }
+        return XMLUnescape(Gathered());
+    }
+
     // The text gathered since the last tag that emptied it.
     QString Gathered() {
-        if (FGathered.isEmpty()) return FText.mid(FGatherStart, FGatherEnd - FGatherStart);
+        if (FGathered.isEmpty()) return ToText(TView(FText + FGatherStart, FGatherEnd - FGatherStart));
         KeepGathered();
         return FGathered;
     }
 
-    void KeepGathered() { FGathered.append(QStringView(FText).mid(FGatherStart, FGatherEnd - FGatherStart)); }
+    void KeepGathered() { AppendText(FGathered, TView(FText + FGatherStart, FGatherEnd - FGatherStart)); }
 
-    QString Intern(QStringView name) {
-        const size_t h = qHash(name);
-        auto range = FNames.equal_range(h);
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == name) return it->second;
-        QString s = name.toString();
-        FNames.emplace(h, s);
-        return s;
+    // One copy of each distinct name or short value: an open-addressed table, as every element looks
+    // its name up once. The keys are slices of the text, which outlives the parse.
+    QString Intern(TView text) {
+        if (FNamesUsed * 2 >= FNames.size()) GrowNames();
+        const size_t hash = qHash(text);
+        for (size_t i = hash & (FNames.size() - 1);; i = (i + 1) & (FNames.size() - 1)) {
+            TName& slot = FNames[i];
+            if (slot.Text.isNull()) {
+                slot = {hash, text, ToText(text)};
+                ++FNamesUsed;
+                return slot.Text;
+            }
+            if (slot.Hash == hash && slot.Key.size() == text.size() &&
+                std::equal(text.begin(), text.end(), slot.Key.begin()))
+                return slot.Text;
+        }
     }
 
-    const QString& FText;
+    void GrowNames() {
+        std::vector<TName> old(std::max<size_t>(FNames.size() * 2, 256));
+        old.swap(FNames);
+        for (TName& name : old) {
+            if (name.Text.isNull()) continue;
+            size_t i = name.Hash & (FNames.size() - 1);
+            while (!FNames[i].Text.isNull())
+                i = (i + 1) & (FNames.size() - 1);
+            FNames[i] = std::move(name);
+        }
+    }
+
+    const Char* FText;
+    qsizetype FSize;
     TXMLNode& FRoot;
     TXMLNode* FCurrent = nullptr;
-    QString FLastOpened;
+    QStringView FLastOpened; // the name of a node of the tree, which outlives the parse
     QString FGathered;
     qsizetype FGatherStart = 0;
     qsizetype FGatherEnd = 0;
     int FLine = 1;
     int FDepth = 0;
     bool FRootClosed = false;
-    std::unordered_multimap<size_t, QString> FNames;
+    struct TName {
+        size_t Hash = 0;
+        TView Key;
+        QString Text;
+    };
+    std::vector<TName> FNames; // a power of two slots, at most half of them used
+    size_t FNamesUsed = 0;
+    std::vector<std::vector<std::unique_ptr<TXMLNode>>> FLevels;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -554,19 +714,36 @@ void TXMLDocument::SetXML(const QString& Value) {
 bool TXMLDocument::Parse(const QString& Value) {
     auto root = std::make_unique<TXMLNode>();
     root->SetName(FRoot->Name());
-    const bool element = TXMLParser(Value, *root).Run();
+    const bool element =
+        TXMLReader<char16_t>(reinterpret_cast<const char16_t*>(Value.utf16()), Value.size(), *root).Run();
     FRoot = std::move(root);
     FXML = Value;
     return element;
 }
 
 void TXMLDocument::LoadFromFile(const QString& FileName) {
-    const QString text = ReadTextFile(FileName);
-    if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
-        throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+    // A file in valid UTF-8 (nearly every one) is parsed as it is; any other is first decoded whole,
+    // as ReadTextFile does.
+    const QByteArray bytes = ReadFileBytes(FileName);
+    QByteArrayView utf8(bytes);
+    if (utf8.startsWith("\xEF\xBB\xBF")) utf8 = utf8.sliced(3);
+    const char* text = std::find_if(utf8.begin(), utf8.end(), [](char c) { return !IsAsciiSpace(c); });
+    const bool asIs = utf8.isValidUtf8() && (text == utf8.end() || uchar(*text) < 0x80);
     TXMLDocument loaded(FRoot->Name());
-    if (!loaded.Parse(text))
-        throw EntivaError(QStringLiteral("File \"%1\" holds no XML element").arg(FileName));
+    bool element;
+    if (asIs) {
+        if (text == utf8.end()) throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+        auto root = std::make_unique<TXMLNode>();
+        root->SetName(FRoot->Name());
+        element = TXMLReader<char>(utf8.data(), utf8.size(), *root).Run();
+        loaded.FRoot = std::move(root);
+    } else {
+        const QString decoded = DecodeText(bytes);
+        if (std::all_of(decoded.begin(), decoded.end(), [](QChar c) { return c.isSpace(); }))
+            throw EntivaError(QStringLiteral("File \"%1\" is empty").arg(FileName));
+        element = loaded.Parse(decoded);
+    }
+    if (!element) throw EntivaError(QStringLiteral("File \"%1\" holds no XML element").arg(FileName));
     *this = std::move(loaded);
 }
 

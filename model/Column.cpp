@@ -204,8 +204,8 @@ QString TColumn::ScriptValue(const QString& Tag) const {
     const TInterfaceControl* designer = Designer();
     const TSchema* schema = designer ? designer->Schema() : nullptr;
     const bool quote = designer ? designer->QuoteNames() : true;
-    const QString quotedName = schema ? schema->NameQuote(FName, quote) : FName;
-    if (Tag == u"COLUMN_NAME") return quotedName;
+    const auto quotedName = [&] { return schema ? schema->NameQuote(FName, quote) : FName; };
+    if (Tag == u"COLUMN_NAME") return quotedName();
     if (Tag == u"U_TABLE_CN") return FName;
     if (Tag == u"DATA_TYPE") return ExpandedType();
     if (Tag == u"NOTNULL") return NotNullValue();
@@ -218,7 +218,7 @@ QString TColumn::ScriptValue(const QString& Tag) const {
     }
     if (Tag == u"CHECK") {
         if (schema && DomainConstraintsApart(schema->FDomainCheckConstraint)) return QString();
-        return EndLineComment(ReplaceWord(QStringLiteral("VALUE"), quotedName,
+        return EndLineComment(ReplaceWord(QStringLiteral("VALUE"), quotedName(),
                                           GetDataTypeDefValues().GetValue(QStringLiteral("CHECK"))));
     }
     if (Tag == u"AUTO_INCREMENT") {

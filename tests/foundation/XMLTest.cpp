@@ -224,6 +224,77 @@ TEST(XMLDocument, LoadRefusesFilesWithoutAnElement) {
     }
 }
 
+namespace {
+
+// The tree as text with every node's name, value (null or not) and attribute flag.
+QString Dump(const TXMLNode& node) {
+    QString out = node.Name() + u'[' + (node.Value().isNull() ? QStringLiteral("null") : node.Value()) +
+                  u'|' + QString::number(node.Attribute()) + u']';
+    for (const auto& child : node)
+        out += u'(' + Dump(*child) + u')';
+    return out;
+}
+
+// The file loaded, or what loading it would give were its whole text decoded first and parsed as a
+// string: the tree or the error.
+QString LoadOrError(const QString& path, bool fromFile) {
+    TXMLDocument doc(QStringLiteral("R"));
+    try {
+        if (fromFile) {
+            doc.LoadFromFile(path);
+        } else {
+            const QString text = ReadTextFile(path);
+            if (std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+                return QStringLiteral("File \"%1\" is empty").arg(path);
+            doc.SetXML(text); // every case holds an element
+        }
+    } catch (const EntivaError& e) {
+        return e.message();
+    }
+    return Dump(*doc.Root());
+}
+
+} // namespace
+
+// A file is parsed from its UTF-8 bytes where it can be: the tree, and every error, must be those of
+// its decoded text parsed as a string.
+TEST(XMLDocument, FileReadsAsItsDecodedText) {
+    const QByteArray cases[] = {
+        "<A>\r\n<B>1</B>\r\n<C></C>\r\n<D/>\r\n</A>\r\n",
+        "\xEF\xBB\xBF<?xml version=\"1.0\" ?>\r\n<A><B>Gr\xC3\xBC\xC3\x9F"
+        "e &amp;lt;x&amp;gt;</B></A>",
+        "<\xC3\x84"
+        "B><\xC3\xBC>x</\xC3\x9C></\xC3\xA4"
+        "b>",
+        "<a><B>v</b></A>",
+        "<A><B>a long value that is not shared between nodes</B><B>1</B><C>1</C></A>",
+        "<A>x<?p?>y</A>",
+        "<A><B/>t</A>",
+        "<A>\xE4</A>",
+        "<A></A>\r\n\xC2\xA0\r\n",
+        "<A></A>\r\n\xC2\xA0x",
+        "<A></A>\r\n\r\nz",
+        "<A>\n<B>\n</C>\n</A>",
+        "<A><B",
+        "<A>\r\n<B>1</B>\r\n",
+        "<A/><B></B>",
+        "\xC2\xA0",
+        " \r\n",
+        "\xFF\xFE<\0A\0/\0>\0",
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("x.xml"));
+    for (const QByteArray& bytes : cases) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        const QString expected = LoadOrError(path, false);
+        const QString found = LoadOrError(path, true);
+        EXPECT_EQ(found, expected) << bytes.toStdString();
+    }
+}
+
 // Text nested deeper than the limit is an error naming the line, closed or not; a tree as deep as the
 // limit reads and writes back.
 TEST(XMLDocument, NestingLimit) {
