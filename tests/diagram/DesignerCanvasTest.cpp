@@ -664,21 +664,23 @@ TEST_F(Canvas, TableEditsUndoAndRedoTheObjectsTheyName) {
         {"a variable, which reaches every table",
          [](TTableEditSession&, TVariablesSession& V) { ASSERT_FALSE(V.AddVariable(u"OWNER"_s)); }, true},
     };
+    // The editor's OK (or its Cancel, which leaves the edit without Commit).
+    const auto runEdit = [&](const Case& c, bool Ok) {
+        TDocumentEdit edit(D, u"Edit Table"_s, TEditScope::Objects);
+        D.WillChangeTable(*parent);
+        TTableEditSession session(*parent);
+        TVariablesSession variables(*parent);
+        session.NameText = parent->Name();
+        c.edit(session, variables);
+        session.Write();
+        if (!variables.Log().isEmpty()) edit.Widen();
+        variables.Write();
+        if (Ok) edit.Commit();
+    };
     for (const Case& c : cases) {
         const QString before = D.GetModelXML();
         const std::vector<TRelationshipData*> relations = parent->GetPrimaryKeyRelations();
-        {
-            TDocumentEdit edit(D, u"Edit Table"_s, TEditScope::Objects);
-            D.WillChangeTable(*parent);
-            TTableEditSession session(*parent);
-            TVariablesSession variables(*parent);
-            session.NameText = parent->Name();
-            c.edit(session, variables);
-            session.Write();
-            if (!variables.Log().isEmpty()) edit.Widen();
-            variables.Write();
-            edit.Commit();
-        }
+        runEdit(c, true);
         const QString after = D.GetModelXML();
         ASSERT_NE(after, before) << c.name;
         D.RestoreUndo();
@@ -694,17 +696,7 @@ TEST_F(Canvas, TableEditsUndoAndRedoTheObjectsTheyName) {
         D.RestoreUndo();
         EXPECT_EQ(D.GetModelXML(), before) << c.name;
         parent = static_cast<TTableData*>(D.TableDataList()->Locate(parentID));
-        {
-            TDocumentEdit cancelled(D, u"Edit Table"_s, TEditScope::Objects);
-            D.WillChangeTable(*parent);
-            TTableEditSession session(*parent);
-            TVariablesSession variables(*parent);
-            session.NameText = parent->Name();
-            c.edit(session, variables);
-            session.Write();
-            if (!variables.Log().isEmpty()) cancelled.Widen();
-            variables.Write();
-        }
+        runEdit(c, false);
         EXPECT_EQ(D.GetModelXML(), before) << c.name << ": cancelled";
         parent = static_cast<TTableData*>(D.TableDataList()->Locate(parentID));
     }
