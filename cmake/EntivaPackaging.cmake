@@ -81,7 +81,8 @@ install(FILES "${ENTIVA_PACKAGING_BINARY_DIR}/changelog.gz" "${packaging}/copyri
 add_custom_target(entiva_packaging ALL DEPENDS ${made})
 
 # The Debian package. dpkg-shlibdeps finds the libraries the programs link; the Qt SQL drivers are
-# plugins it cannot see, so the drivers of the systems the examples and tests use are named here.
+# plugins it cannot see, so the drivers of the systems the examples and tests use are named here, and
+# so are the database client libraries that the programs open when they first call them.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME entiva)
 set(CPACK_PACKAGE_VENDOR "Entiva")
@@ -101,7 +102,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-psql, libqt6sql6-mysql, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6sql6-psql, libqt6sql6-mysql, libqt6sql6-sqlite, libpq5, libsqlite3-0, libfbclient2, libodbc2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libqt6sql6-ibase, libqt6sql6-odbc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -1,5 +1,6 @@
 #include "DbInterrupt.h"
 
+#include "ClientLibrary.h"
 #include "DbSession.h"
 
 #include <QSqlDatabase>
@@ -28,10 +29,11 @@ T NativeHandle(const QSqlDatabase& Database, std::initializer_list<const char*> 
 class TPgInterrupt : public TDbInterrupt {
 public:
     explicit TPgInterrupt(PGcancel* Cancel) : FCancel(Cancel) {}
-    ~TPgInterrupt() override { PQfreeCancel(FCancel); }
+    ~TPgInterrupt() override { CLIENT_FUNCTION(TClientLibrary::PostgreSQL, PQfreeCancel)(FCancel); }
     bool Interrupt(QString* Error) override {
         char message[256] = {};
-        if (PQcancel(FCancel, message, sizeof message)) return true;
+        if (CLIENT_FUNCTION(TClientLibrary::PostgreSQL, PQcancel)(FCancel, message, sizeof message))
+            return true;
         if (Error) *Error = QString::fromUtf8(message).trimmed();
         return false;
     }
@@ -44,7 +46,7 @@ class TSqliteInterrupt : public TDbInterrupt {
 public:
     explicit TSqliteInterrupt(sqlite3* Handle) : FHandle(Handle) {}
     bool Interrupt(QString*) override {
-        sqlite3_interrupt(FHandle);
+        CLIENT_FUNCTION(TClientLibrary::SQLite, sqlite3_interrupt)(FHandle);
         return true;
     }
 
@@ -57,11 +59,14 @@ public:
     explicit TFirebirdInterrupt(isc_db_handle Handle) : FHandle(Handle) {}
     bool Interrupt(QString* Error) override {
         ISC_STATUS_ARRAY status = {};
-        if (fb_cancel_operation(status, &FHandle, fb_cancel_raise) == 0) return true;
+        if (CLIENT_FUNCTION(TClientLibrary::Firebird, fb_cancel_operation)(status, &FHandle,
+                                                                           fb_cancel_raise) == 0)
+            return true;
         if (Error) {
             char text[512] = {};
             const ISC_STATUS* vector = status;
-            if (fb_interpret(text, sizeof text, &vector) > 0) *Error = QString::fromUtf8(text);
+            if (CLIENT_FUNCTION(TClientLibrary::Firebird, fb_interpret)(text, sizeof text, &vector) > 0)
+                *Error = QString::fromUtf8(text);
         }
         return false;
     }
@@ -111,7 +116,8 @@ std::unique_ptr<TDbInterrupt> TDbInterrupt::Create(QSqlDatabase& Database, const
     const QString driver = Database.driverName();
     if (driver == u"QPSQL") {
         if (PGconn* connection = NativeHandle<PGconn*>(Database, {"PGconn*", "pg_conn*"}))
-            if (PGcancel* cancel = PQgetCancel(connection)) return std::make_unique<TPgInterrupt>(cancel);
+            if (PGcancel* cancel = CLIENT_FUNCTION(TClientLibrary::PostgreSQL, PQgetCancel)(connection))
+                return std::make_unique<TPgInterrupt>(cancel);
     } else if (driver == u"QSQLITE") {
         if (sqlite3* handle = NativeHandle<sqlite3*>(Database, {"sqlite3*"}))
             return std::make_unique<TSqliteInterrupt>(handle);

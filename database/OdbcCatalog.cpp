@@ -1,5 +1,6 @@
 #include "OdbcCatalog.h"
 
+#include "ClientLibrary.h"
 #include "foundation/Errors.h"
 
 #include <QSqlDatabase>
@@ -34,10 +35,11 @@ QString FromWide(const SQLWCHAR* Text, qsizetype Length) {
 class TStatement {
 public:
     explicit TStatement(SQLHDBC Connection) {
-        if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, Connection, &FHandle)))
+        if (!SQL_SUCCEEDED(
+                CLIENT_FUNCTION(TClientLibrary::Odbc, SQLAllocHandle)(SQL_HANDLE_STMT, Connection, &FHandle)))
             throw EntivaError(QStringLiteral("The ODBC driver could not make a statement"));
     }
-    ~TStatement() { SQLFreeHandle(SQL_HANDLE_STMT, FHandle); }
+    ~TStatement() { CLIENT_FUNCTION(TClientLibrary::Odbc, SQLFreeHandle)(SQL_HANDLE_STMT, FHandle); }
     TStatement(const TStatement&) = delete;
     TStatement& operator=(const TStatement&) = delete;
     SQLHSTMT Handle() const { return FHandle; }
@@ -47,8 +49,8 @@ public:
         SQLWCHAR text[SQL_MAX_MESSAGE_LENGTH];
         SQLINTEGER native = 0;
         SQLSMALLINT length = 0;
-        if (!SQL_SUCCEEDED(SQLGetDiagRecW(SQL_HANDLE_STMT, FHandle, 1, state, &native, text,
-                                          SQL_MAX_MESSAGE_LENGTH, &length)))
+        if (!SQL_SUCCEEDED(CLIENT_FUNCTION(TClientLibrary::Odbc, SQLGetDiagRecW)(
+                SQL_HANDLE_STMT, FHandle, 1, state, &native, text, SQL_MAX_MESSAGE_LENGTH, &length)))
             return QStringLiteral("unknown ODBC error");
         return FromWide(text, length);
     }
@@ -73,8 +75,9 @@ QVariant ReadValue(SQLHSTMT Statement, SQLUSMALLINT Column) {
     std::vector<SQLWCHAR> buffer(size_t(kChunkChars) + 1);
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN r = SQLGetData(Statement, Column, SQL_C_WCHAR, buffer.data(),
-                                       SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
+        const SQLRETURN r = CLIENT_FUNCTION(TClientLibrary::Odbc,
+                                            SQLGetData)(Statement, Column, SQL_C_WCHAR, buffer.data(),
+                                                        SQLLEN(buffer.size() * sizeof(SQLWCHAR)), &indicator);
         if (r == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(r)) return QVariant();
         if (indicator == SQL_NULL_DATA) return QVariant();
@@ -112,7 +115,7 @@ QString Odbc3Name(const QString& Name) {
 TRowset ReadResult(TStatement& Statement, const TRowsetRequest& Request) {
     TRowset rowset;
     SQLSMALLINT columns = 0;
-    SQLNumResultCols(Statement.Handle(), &columns);
+    CLIENT_FUNCTION(TClientLibrary::Odbc, SQLNumResultCols)(Statement.Handle(), &columns);
     for (SQLUSMALLINT c = 1; c <= columns; ++c) {
         SQLWCHAR name[kMaxNameLength];
         SQLSMALLINT length = 0;
@@ -120,12 +123,12 @@ TRowset ReadResult(TStatement& Statement, const TRowsetRequest& Request) {
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
-        SQLDescribeColW(Statement.Handle(), c, name, kMaxNameLength, &length, &type, &size, &digits,
-                        &nullable);
+        CLIENT_FUNCTION(TClientLibrary::Odbc, SQLDescribeColW)
+        (Statement.Handle(), c, name, kMaxNameLength, &length, &type, &size, &digits, &nullable);
         rowset.Fields << Odbc3Name(FromWide(name, std::min<SQLSMALLINT>(length, kMaxNameLength - 1)));
     }
     for (;;) {
-        const SQLRETURN r = SQLFetch(Statement.Handle());
+        const SQLRETURN r = CLIENT_FUNCTION(TClientLibrary::Odbc, SQLFetch)(Statement.Handle());
         if (r == SQL_NO_DATA) break;
         if (!SQL_SUCCEEDED(r))
             throw EntivaError(
@@ -154,28 +157,34 @@ TRowset OpenOdbc(SQLHDBC Connection, const TRowsetRequest& Request) {
     SQLRETURN result = SQL_ERROR;
     switch (Request.Kind) {
     case TRowsetKind::Tables:
-        result = SQLTablesW(h, catalog.Data(), catalog.Length(), schema.Data(), schema.Length(),
-                            object.Data(), object.Length(), nullptr, 0);
+        result = CLIENT_FUNCTION(TClientLibrary::Odbc,
+                                 SQLTablesW)(h, catalog.Data(), catalog.Length(), schema.Data(),
+                                             schema.Length(), object.Data(), object.Length(), nullptr, 0);
         break;
     case TRowsetKind::Columns:
-        result = SQLColumnsW(h, catalog.Data(), catalog.Length(), schema.Data(), schema.Length(),
-                             object.Data(), object.Length(), nullptr, 0);
+        result = CLIENT_FUNCTION(TClientLibrary::Odbc,
+                                 SQLColumnsW)(h, catalog.Data(), catalog.Length(), schema.Data(),
+                                              schema.Length(), object.Data(), object.Length(), nullptr, 0);
         break;
     case TRowsetKind::Statistics:
-        result = SQLStatisticsW(h, catalog.Data(), catalog.Length(), schema.Data(), schema.Length(),
-                                object.Data(), object.Length(), SQL_INDEX_ALL, SQL_QUICK);
+        result = CLIENT_FUNCTION(TClientLibrary::Odbc, SQLStatisticsW)(
+            h, catalog.Data(), catalog.Length(), schema.Data(), schema.Length(), object.Data(),
+            object.Length(), SQL_INDEX_ALL, SQL_QUICK);
         break;
     case TRowsetKind::PrimaryKeys:
-        result = SQLPrimaryKeysW(h, catalog.Data(), catalog.Length(), schema.Data(), schema.Length(),
-                                 object.Data(), object.Length());
+        result = CLIENT_FUNCTION(TClientLibrary::Odbc, SQLPrimaryKeysW)(h, catalog.Data(), catalog.Length(),
+                                                                        schema.Data(), schema.Length(),
+                                                                        object.Data(), object.Length());
         break;
     case TRowsetKind::ForeignKeys:
-        result = SQLForeignKeysW(h, nullptr, 0, nullptr, 0, nullptr, 0, catalog.Data(), catalog.Length(),
-                                 schema.Data(), schema.Length(), object.Data(), object.Length());
+        result = CLIENT_FUNCTION(TClientLibrary::Odbc, SQLForeignKeysW)(
+            h, nullptr, 0, nullptr, 0, nullptr, 0, catalog.Data(), catalog.Length(), schema.Data(),
+            schema.Length(), object.Data(), object.Length());
         break;
     case TRowsetKind::Procedures:
-        result = SQLProceduresW(h, catalog.Data(), catalog.Length(), schema.Data(), schema.Length(),
-                                object.Data(), object.Length());
+        result = CLIENT_FUNCTION(TClientLibrary::Odbc, SQLProceduresW)(h, catalog.Data(), catalog.Length(),
+                                                                       schema.Data(), schema.Length(),
+                                                                       object.Data(), object.Length());
         break;
     case TRowsetKind::Sql:
         break;
@@ -238,20 +247,24 @@ TRowset OpenOdbcCatalog(QSqlDatabase& Database, const TRowsetRequest& Request) {
 
 QStringList OdbcDataSourceNames() {
     SQLHENV environment = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &environment))) return {};
-    SQLSetEnvAttr(environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    if (!SQL_SUCCEEDED(CLIENT_FUNCTION(TClientLibrary::Odbc, SQLAllocHandle)(SQL_HANDLE_ENV, SQL_NULL_HANDLE,
+                                                                             &environment)))
+        return {};
+    CLIENT_FUNCTION(TClientLibrary::Odbc, SQLSetEnvAttr)
+    (environment, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     QStringList names;
     SQLWCHAR name[SQL_MAX_DSN_LENGTH + 1];
     SQLWCHAR description[kMaxNameLength];
     SQLSMALLINT nameLength = 0;
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (SQL_SUCCEEDED(SQLDataSourcesW(environment, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength,
-                                         description, kMaxNameLength, &descriptionLength))) {
+    while (SQL_SUCCEEDED(CLIENT_FUNCTION(TClientLibrary::Odbc, SQLDataSourcesW)(
+        environment, direction, name, SQL_MAX_DSN_LENGTH + 1, &nameLength, description, kMaxNameLength,
+        &descriptionLength))) {
         names << FromWide(name, nameLength);
         direction = SQL_FETCH_NEXT;
     }
-    SQLFreeHandle(SQL_HANDLE_ENV, environment);
+    CLIENT_FUNCTION(TClientLibrary::Odbc, SQLFreeHandle)(SQL_HANDLE_ENV, environment);
     names.sort(Qt::CaseInsensitive);
     names.removeDuplicates();
     return names;

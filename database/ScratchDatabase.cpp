@@ -3,6 +3,7 @@
 // DATABASE are no statements of an open connection there.
 #include "ScratchDatabase.h"
 
+#include "ClientLibrary.h"
 #include "DbSession.h"
 #include "SqlText.h"
 
@@ -52,7 +53,7 @@ QString FirebirdMessage(const ISC_STATUS* Status) {
     QString message;
     char buffer[512];
     const ISC_STATUS* vector = Status;
-    while (fb_interpret(buffer, sizeof buffer, &vector) > 0) {
+    while (CLIENT_FUNCTION(TClientLibrary::Firebird, fb_interpret)(buffer, sizeof buffer, &vector) > 0) {
         if (!message.isEmpty()) message += u' ';
         message += QString::fromLocal8Bit(buffer);
     }
@@ -77,9 +78,10 @@ void CreateFirebirdDatabase(const TConnectParams& Params, const QString& File, c
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
     isc_tr_handle transaction = 0;
-    if (isc_dsql_execute_immediate(status, &db, &transaction, 0, text.constData(), SQL_DIALECT_V6, nullptr))
+    if (CLIENT_FUNCTION(TClientLibrary::Firebird, isc_dsql_execute_immediate)(
+            status, &db, &transaction, 0, text.constData(), SQL_DIALECT_V6, nullptr))
         throw EntivaError(FirebirdMessage(status));
-    isc_detach_database(status, &db);
+    CLIENT_FUNCTION(TClientLibrary::Firebird, isc_detach_database)(status, &db);
 }
 
 void DropFirebirdDatabase(const TConnectParams& Params, const QString& File) {
@@ -96,12 +98,12 @@ void DropFirebirdDatabase(const TConnectParams& Params, const QString& File) {
     const QByteArray target = FirebirdTarget(Params, File);
     ISC_STATUS_ARRAY status{};
     isc_db_handle db = 0;
-    if (isc_attach_database(status, short(target.size()), target.constData(), &db, short(dpb.size()),
-                            dpb.constData()))
+    if (CLIENT_FUNCTION(TClientLibrary::Firebird, isc_attach_database)(
+            status, short(target.size()), target.constData(), &db, short(dpb.size()), dpb.constData()))
         throw EntivaError(FirebirdMessage(status));
-    if (isc_drop_database(status, &db)) {
+    if (CLIENT_FUNCTION(TClientLibrary::Firebird, isc_drop_database)(status, &db)) {
         const QString message = FirebirdMessage(status);
-        isc_detach_database(status, &db);
+        CLIENT_FUNCTION(TClientLibrary::Firebird, isc_detach_database)(status, &db);
         throw EntivaError(message);
     }
 }
