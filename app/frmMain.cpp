@@ -5,6 +5,7 @@
 #include "Navigator.h"
 #include "ObjectBrowser.h"
 #include "UserPrompts.h"
+#include "features/Features.h"
 #include "frmDesigner.h"
 #include "frmOptions.h"
 
@@ -34,6 +35,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -55,13 +57,12 @@ TfrmMain::TfrmMain(TConfig& Config, const TSchemaRegistry& Registry, const TText
     setAccessibleName(AppTitle);
     CreateWorkspace();
     CreateStyleManager();
+    StartDetached = [](const QString& Program, const QStringList& Arguments) {
+        return QProcess::startDetached(Program, Arguments);
+    };
     CreateActions();
     ApplyTemplateFolder();
-    CreateCheckActions();
-    CreateStyleActions();
-    CreateDatabaseActions();
-    CreatePrintActions();
-    CreateReportActions();
+    FFeatures = MakeFeatures(*this);
     CreateMenus();
     AssignIcons();
     CreateToolBars();

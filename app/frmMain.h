@@ -3,6 +3,7 @@
 // windows; the configuration, schemas, measurer and prompts belong to the program and outlive it.
 #pragma once
 
+#include "MainFeature.h"
 #include "OpenRequest.h"
 
 #include "ui/WindowPrompts.h"
@@ -15,7 +16,9 @@
 #include <QStyle>
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -111,9 +114,25 @@ public:
     // Execute SQL on the current document: it connects first when it has no connection; Script goes
     // into the console, and runs at once (stopping at its first failure) when Run says so.
     void RunSQL(const QString& Script, bool Run);
-    void QueryDesignerClick();
     // Refreshes every command's enabled and checked state, the captions and the status bar.
     void RefreshCommands();
+
+    // --- what the features (MainFeature.h) add their commands through and run them with
+    // A command under its object name, run through RunCommand; with NeedsDocument it is enabled only
+    // while a document is open. It joins the end of Place's entries.
+    QAction* AddCommand(TMenuPlace Place, const QString& Name, const QString& Text,
+                        const QKeySequence& Shortcut, std::function<void()> Run, bool NeedsDocument = true);
+    // Runs Work, showing what it raises as an error of the Where command.
+    void RunCommand(const char* Where, const std::function<void()>& Work);
+    const TSchemaRegistry& Registry() const { return FRegistry; }
+    const TTextMeasurer& Measurer() const { return FMeasurer; }
+    TConnections& Connections() const { return *FConnections; }
+    // The window prompts of the database windows, asking through the main window's prompts.
+    TWindowPrompts WindowPrompts();
+    // The result list becomes a tab of Designer's result panel; Find Object shows the object's page.
+    void ShowResult(TfrmDesigner* Designer, TfrmResult* Result);
+    // A new, modified document of database system Schema that holds ModelXML, in a tab of its own.
+    TfrmDesigner* AddNewDocument(const QString& Schema, const QString& ModelXML);
 
 protected:
     void closeEvent(QCloseEvent* Event) override;
@@ -124,11 +143,6 @@ protected:
 private:
     // frmMainMenus.cpp
     void CreateActions();
-    void CreateCheckActions();
-    void ShowResult(TfrmDesigner* Designer, TfrmResult* Result);
-    void SearchClick();
-    void SchemaEditorClick();
-    void TranslateClick();
     void CreateMenus();
     void CreateToolBars();
     void AssignIcons();
@@ -147,23 +161,9 @@ private:
     void OpenObjectList(TfrmDesigner* Designer, TInterfaceObject& Current, bool Edit);
     // Shows "Generators..." and "Sequences..." as the document's schema has them.
     void RefreshEditorCommands(const TDbDesigner& Document);
-    void RunCommand(const char* Where, const std::function<void()>& Work);
 
     // frmMainStyles.cpp
     void CreateStyleManager();
-    void CreateStyleActions();
-    // frmMainPrint.cpp
-    void CreatePrintActions();
-    void PrintClick();
-    // frmMainReport.cpp
-    void CreateReportActions();
-    void HtmlReportClick();
-    // frmMainDatabase.cpp
-    void CreateDatabaseActions();
-    void GenerateDatabaseClick();
-    void TableSQLClick();
-    // The window prompts of the database windows, asking through the main window's prompts.
-    TWindowPrompts WindowPrompts();
 
     // frmMainFiles.cpp
     TfrmDesigner* CreateDesigner();
@@ -212,6 +212,8 @@ private:
     std::array<QLabel*, 5> FStatus{};
     QHash<QString, QAction*> FActions;
     QList<QAction*> FDocumentActions;
+    std::map<TMenuPlace, QList<QAction*>> FPlaced;
+    std::vector<std::unique_ptr<TMainFeature>> FFeatures;
     QMenu* FFileMenu = nullptr;
     QList<QAction*> FRecentActions;
     QAction* FRecentSeparator = nullptr;

@@ -81,3 +81,17 @@ bool TfrmMain::EditObject(TDesignObject* Object) {
     RefreshCommands();
     return confirmed;
 }
+
+// The result list becomes a tab of the document's result panel; Find Object shows the object's page.
+void TfrmMain::ShowResult(TfrmDesigner* Designer, TfrmResult* Result) {
+    connect(Result, &TfrmResult::objectFound, Designer,
+            [Designer](TDesignObject* Object) { Designer->Canvas().FocusObject(Object); });
+    connect(Result, &TfrmResult::editRequested, this, [this, Designer](TDesignObject* Object) {
+        Designer->Canvas().FocusObject(Object);
+        EditObject(Object);
+    });
+    connect(
+        Result, &TfrmResult::modelObjectRequested, this,
+        [this, Designer](TInterfaceObject* Object, bool Edit) { OpenObjectList(Designer, *Object, Edit); });
+    Designer->AddResultList(Result, Result->Writer().DisplayCaption().trimmed());
+}

@@ -114,6 +114,16 @@ TfrmDesigner* TfrmMain::FindDesigner(const QString& FileName) const {
     return nullptr;
 }
 
+TfrmDesigner* TfrmMain::AddNewDocument(const QString& Schema, const QString& ModelXML) {
+    TfrmDesigner* designer = CreateDesigner();
+    designer->SetFileName(NextNewModelName());
+    designer->SetSchema(Schema);
+    designer->LoadFromXML(ModelXML);
+    designer->Document().SetModified(true);
+    AddDesignerTab(designer);
+    return designer;
+}
+
 QString TfrmMain::NextNewModelName() const {
     for (int n = 1;; ++n) {
         const QString name = QStringLiteral("New Model %1.ntm").arg(n);

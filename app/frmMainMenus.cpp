@@ -26,7 +26,6 @@
 #include "foundation/Errors.h"
 #include "foundation/UnitConfig.h"
 #include "model/Model.h"
-#include "reverse/gui/frmReverseEngineering.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -52,6 +51,13 @@ QAction* TfrmMain::AddAction(const QString& Name, const QString& Text, const QKe
     connect(action, &QAction::triggered, this, [this, Run = std::move(Run)] { RunCommand("command", Run); });
     FActions.insert(Name, action);
     if (NeedsDocument) FDocumentActions << action;
+    return action;
+}
+
+QAction* TfrmMain::AddCommand(TMenuPlace Place, const QString& Name, const QString& Text,
+                              const QKeySequence& Shortcut, std::function<void()> Run, bool NeedsDocument) {
+    QAction* action = AddAction(Name, Text, Shortcut, std::move(Run), NeedsDocument);
+    if (Place != TMenuPlace::None) FPlaced[Place] << action;
     return action;
 }
 
@@ -130,22 +136,6 @@ void TfrmMain::CreateActions() {
     AddEditObjectAction();
     AddAction(QStringLiteral("actEditSelectAll"), QStringLiteral("Select &All"),
               QKeySequence(Qt::CTRL | Qt::Key_A), [canvas] { canvas().SelectAll(); });
-    AddAction(QStringLiteral("actEditAlignGrid"), QStringLiteral("Align to Grid"), {}, [this, canvas] {
-        TAlignInfo info;
-        info.VertAlign = info.HorzAlign = TAlignMode::Grid;
-        info.GridX = std::max(1, FConfig.GridSizeX);
-        info.GridY = std::max(1, FConfig.GridSizeY);
-        canvas().AlignObjects(info);
-    });
-    AddAction(QStringLiteral("actEditAutoSize"), QStringLiteral("Auto &Size"), {}, [canvas] {
-        TResizeInfo info;
-        info.WidthMode = info.HeightMode = TResizeMode::Optimal;
-        canvas().ResizeObjects(info);
-    });
-    AddAction(QStringLiteral("actEditAutoLayout"), QStringLiteral("Auto Layout..."), {}, [this, canvas] {
-        if (FPrompts.Ask(this, QStringLiteral("Auto layout current page?"), false) == TAnswer::Yes)
-            canvas().AutoLayout();
-    });
     AddAction(QStringLiteral("actCopyToPage"), QStringLiteral("Copy to Page..."), {},
               [this] { ExecuteCopyToPage(this, *CurrentDesigner()); });
     AddAction(QStringLiteral("actAddModelObjects"), QStringLiteral("Add Model Objects..."), {},
@@ -242,18 +232,8 @@ void TfrmMain::CreateActions() {
 
     // Database, Tools, Help
     AddAction(QStringLiteral("actConnect"), QStringLiteral("&Connect..."), {}, [this] { ConnectClick(); });
-    AddAction(QStringLiteral("actReverseEngineering"), QStringLiteral("&Reverse Engineering..."), {}, [this] {
-        TfrmDesigner* d = CurrentDesigner();
-        if (!d || !d->Connection()) return;
-        TfrmReverseEngineering wizard(d->Canvas(), *d->Connection(), FRegistry,
-                                      FConfig.ReverseEngineeringConfig,
-                                      QStringLiteral("Reverse Engineering..."), this);
-        wizard.FConfirm = [this](const QString& Question) {
-            return FPrompts.Ask(this, Question, false) == TAnswer::Yes;
-        };
-        wizard.exec();
-        RefreshCommands();
-    });
+    AddAction(
+        QStringLiteral("actOptions"), QStringLiteral("&Options..."), {}, [this] { OptionsClick(); }, false);
     // The manual and the shortcut page are shipped HTML, shown by the desktop's browser.
     auto openHelp = [](const char* Name) {
         const QString path = HelpFolder() + u'/' + QString::fromLatin1(Name);
@@ -295,6 +275,8 @@ void TfrmMain::CreateMenus() {
         if (QAction* action = FActions.value(QString::fromLatin1(Name)); ENTIVA_ASSERT(action))
             Menu->addAction(action);
     };
+    // The features' entries of a place, in the order the features added them.
+    auto place = [this](QMenu* Menu, TMenuPlace Place) { Menu->addActions(FPlaced[Place]); };
 
     FFileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     // A listed file may have gone since: the entries are checked whenever the menu opens.
@@ -303,11 +285,8 @@ void TfrmMain::CreateMenus() {
         add(FFileMenu, n);
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileSaveImage");
-    add(FFileMenu, "actFilePrint");
-    add(FFileMenu, "actVersionControl");
-    QMenu* exchange = FFileMenu->addMenu(QStringLiteral("I&mport / Export"));
-    add(exchange, "actCsvImport");
-    add(exchange, "actCsvExport");
+    place(FFileMenu, TMenuPlace::FileOutput);
+    place(FFileMenu->addMenu(QStringLiteral("I&mport / Export")), TMenuPlace::FileExchange);
     FFileMenu->addSeparator();
     add(FFileMenu, "actFileClose");
     add(FFileMenu, "actFileCloseAll");
@@ -324,9 +303,7 @@ void TfrmMain::CreateMenus() {
         add(edit, n);
     add(edit, "actEditObject");
     edit->addSeparator();
-    for (const char* n :
-         {"actEditAlign", "actEditAlignGrid", "actEditResize", "actEditAutoSize", "actEditAutoLayout"})
-        add(edit, n);
+    place(edit, TMenuPlace::EditLayout);
     QMenu* completion = edit->addMenu(QStringLiteral("Page Completion"));
     for (const char* n : {"actCopyToPage", "actAddModelObjects", "actAddRelatedTables",
                           "actAddRelatedTablesDialog", "actAddRelationships", "actRemoveFromModel"})
@@ -342,10 +319,10 @@ void TfrmMain::CreateMenus() {
     for (const char* n : {"actZoomIn", "actZoomOut", "actZoomFit", "actZoom100"})
         add(view, n);
     view->addSeparator();
-    add(view, "actSearch");
+    place(view, TMenuPlace::ViewSearch);
     add(view, "actPageList");
     add(view, "actTodoList");
-    add(view, "actStyleManager");
+    place(view, TMenuPlace::ViewTools);
 
     QMenu* bookmark = menuBar()->addMenu(QStringLiteral("&Bookmark"));
     for (int i = 1; i <= 5; ++i)
@@ -417,12 +394,11 @@ void TfrmMain::CreateMenus() {
     for (const char* n : {"actDomains", "actGenerators", "actSequences", "actMoveRoutines"})
         add(model, n);
     model->addSeparator();
-    add(model, "actQueryDesigner");
+    place(model, TMenuPlace::ModelQuery);
     model->addSeparator();
-    add(model, "actValidate");
-    add(model, "actTranslate");
+    place(model, TMenuPlace::ModelChecks);
     model->addSeparator();
-    add(model, "actHtmlReport");
+    place(model, TMenuPlace::ModelReport);
     model->addSeparator();
     add(model, "actPageProperties");
     add(model, "actModelProperties");
@@ -430,19 +406,15 @@ void TfrmMain::CreateMenus() {
     QMenu* database = menuBar()->addMenu(QStringLiteral("&Database"));
     add(database, "actConnect");
     database->addSeparator();
-    add(database, "actExecuteSQL");
-    add(database, "actReverseEngineering");
-    add(database, "actCompareWithDatabase");
+    place(database, TMenuPlace::DatabaseRun);
     database->addSeparator();
-    add(database, "actGenerateDatabase");
+    place(database, TMenuPlace::DatabaseGenerate);
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     add(tools, "actOptions");
     tools->addSeparator();
-    for (const char* n : {"actRenameObjects", "actDatatypeConversion", "actDatatypeRepository",
-                          "actTranslationEditor", "actTemplateManager", "actSchemaEditor"})
-        add(tools, n);
+    place(tools, TMenuPlace::ToolsEditors);
     tools->addSeparator();
-    add(tools, "actCreateSQLite");
+    place(tools, TMenuPlace::ToolsDatabase);
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     for (const char* n : {"actHelpIndex", "actHelpShortcuts", "actHelpAbout"})
         add(help, n);
@@ -621,10 +593,6 @@ void TfrmMain::RefreshCommands() {
         RefreshEditorCommands(doc);
         Action(QStringLiteral("actEditObject"))
             ->setEnabled(page.SelCount() == 1 && CanEditObject(*page.GetSelectedObject()));
-        for (const char* n : {"actEditAlign", "actEditAlignGrid", "actEditResize", "actEditAutoSize"})
-            Action(QString::fromLatin1(n))->setEnabled(selection);
-        Action(QStringLiteral("actStraightenBezier"))
-            ->setEnabled(page.ObjectTypeSelected(TDesignObjectType::dotBezier));
         bool modelObjectSelected = false;
         for (const TDesignObject* o : page.Selected())
             modelObjectSelected = modelObjectSelected || o->DataList() != nullptr;
@@ -640,13 +608,6 @@ void TfrmMain::RefreshCommands() {
             Action(QStringLiteral("actGotoBookmark%1").arg(i + 1))->setEnabled(canvas.BookmarkValid(i));
         }
         FZoomBox->setCurrentIndex(canvas.ZoomIndex());
-        Action(QStringLiteral("actReverseEngineering"))->setEnabled(d->Connected());
-        Action(QStringLiteral("actCompareWithDatabase"))->setEnabled(d->Connected());
-        Action(QStringLiteral("actVersionControl"))->setEnabled(QFileInfo::exists(doc.FileName()));
-        Action(QStringLiteral("actExecuteSQL"))->setEnabled(d->Connected());
-        Action(QStringLiteral("actTableSQL"))
-            ->setEnabled(page.SelCount() == 1 &&
-                         page.GetSelectedObject()->ObjectType() == TDesignObjectType::dotTable);
         QAction* connect = Action(QStringLiteral("actConnect"));
         connect->setText(d->Connected() ? QStringLiteral("Disconnect") : QStringLiteral("&Connect..."));
         connect->setIcon(ThemeIcon(d->Connected() ? QStringLiteral("network-disconnect")
@@ -654,6 +615,8 @@ void TfrmMain::RefreshCommands() {
         connect->setToolTip(d->Connected() ? QStringLiteral("Disconnect")
                                            : QStringLiteral("Connect to Database..."));
     }
+    for (const std::unique_ptr<TMainFeature>& feature : FFeatures)
+        feature->Refresh(d);
     RefreshChecks();
     RefreshTitle();
     RefreshStatusBar();

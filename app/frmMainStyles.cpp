@@ -1,5 +1,5 @@
-// The main window's style and layout commands: the style manager (View > Style Manager..., F4) over
-// the program's style schemas, and Edit > Align... and Edit > Resize... with their dialogs.
+// The main window's style manager: the tool window over the program's style schemas (Styles.xml),
+// made with the window; its command is the layout feature's (features/LayoutFeature.cpp).
 #include "frmDesigner.h"
 #include "frmMain.h"
 
@@ -7,11 +7,9 @@
 #include "UserPrompts.h"
 
 #include "diagram/StyleSchemas.h"
-#include "diagram/gui/frmAlignResize.h"
 #include "diagram/gui/frmStyleManager.h"
 #include "foundation/UnitConfig.h"
 
-#include <QAction>
 #include <QTimer>
 
 void TfrmMain::CreateStyleManager() {
@@ -23,28 +21,4 @@ void TfrmMain::CreateStyleManager() {
     connect(FStyles.get(), &TStyleSchemas::styleChanged, this, &TfrmMain::RefreshStatusBar);
     if (!FStyles->LoadError().isEmpty())
         QTimer::singleShot(0, this, [this] { FPrompts.ShowError(this, FStyles->LoadError()); });
-}
-
-void TfrmMain::CreateStyleActions() {
-    AddAction(
-        QStringLiteral("actStyleManager"), QStringLiteral("Style Manager..."), QKeySequence(Qt::Key_F4),
-        [this] {
-            FStyleManager->show();
-            FStyleManager->raise();
-            FStyleManager->activateWindow();
-        },
-        false);
-    AddAction(QStringLiteral("actEditAlign"), QStringLiteral("&Align..."), {}, [this] {
-        TfrmAlign dialog(this);
-        TFormPlacement placement(dialog);
-        if (dialog.exec() == QDialog::Accepted) CurrentDesigner()->Canvas().AlignObjects(dialog.AlignInfo());
-    });
-    AddAction(QStringLiteral("actEditResize"), QStringLiteral("&Resize..."), {}, [this] {
-        TfrmResize dialog(this);
-        TFormPlacement placement(dialog);
-        if (dialog.exec() == QDialog::Accepted)
-            CurrentDesigner()->Canvas().ResizeObjects(dialog.ResizeInfo());
-    });
-    AddAction(QStringLiteral("actStraightenBezier"), QStringLiteral("Straighten Bezier"), {},
-              [this] { CurrentDesigner()->Canvas().SelectStraightenBeziers(); });
 }

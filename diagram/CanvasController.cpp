@@ -2,6 +2,7 @@
 
 #include "DesignPage.h"
 #include "ERObject.h"
+#include "ObjectView.h"
 #include "TextMeasurer.h"
 
 #include <algorithm>
@@ -88,7 +89,8 @@ TDesignObject* TCanvasController::ObjectAt(const TDesignPage& Page, int X, int Y
     const std::vector<TDesignObject*>& selection = Selection(Page);
     FGrab = TGrab();
     if (selection.size() == 1)
-        if (const int point = selection.front()->HandleAt(X, Y, ZoomFact); point >= 0) {
+        if (const int point = ViewOf(*selection.front()).HandleAt(*selection.front(), X, Y, ZoomFact);
+            point >= 0) {
             FGrab = TGrab{selection.front(), point};
             return selection.front();
         }
@@ -102,11 +104,12 @@ TDesignObject* TCanvasController::ObjectAt(const TDesignPage& Page, int X, int Y
 }
 
 bool TCanvasController::HitTest(TDesignObject& AObject, int X, int Y, double ZoomFact) {
-    if (!AObject.Clicked(X, Y, ZoomFact)) {
+    const TObjectView& view = ViewOf(AObject);
+    if (!view.Clicked(AObject, X, Y, ZoomFact)) {
         if (const auto it = FHits.find(&AObject); it != FHits.end()) it->second.Part = THitPart();
         return false;
     }
-    FHits[&AObject] = THit{QPoint(X, Y), AObject.HitPart(X, Y, ZoomFact)};
+    FHits[&AObject] = THit{QPoint(X, Y), view.HitPart(AObject, X, Y, ZoomFact)};
     return true;
 }
 

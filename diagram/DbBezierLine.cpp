@@ -1,6 +1,7 @@
 #include "DbBezierLine.h"
 
 #include "Annotations.h"
+#include "CanvasController.h"
 #include "DesignPage.h"
 #include "Render.h"
 #include "foundation/XML.h"
@@ -19,8 +20,6 @@ constexpr TXMLFieldKind kColor = TXMLFieldKind::Color;
 const QString kName = QStringLiteral("NAME");
 const QString kPoints = QStringLiteral("POINTS");
 const QString kDisableCurves = QStringLiteral("DISABLECURVES");
-constexpr int kHitSteps = 512;
-constexpr int kHitDistance = 2;
 constexpr double kFlatness = 0.25; // the flattened curve stays within a quarter pixel of the curve
 
 // The format elements after FONTDATA in file order, with the defaults of a new line.
@@ -30,11 +29,6 @@ const TXMLField<TDbBezierLine> kFormat[] = {
     {"ARROW2", &TDbBezierLine::FArrow2, false},
     {"LINEWIDTH", &TDbBezierLine::FLineWidth, 1},
 };
-
-// round(x): halves go to the even neighbour (the default rounding mode).
-int RoundEven(double Value) {
-    return int(std::nearbyint(Value));
-}
 
 QPoint Mid(QPoint A, QPoint B) {
     return QPoint((A.x() + B.x()) / 2, (A.y() + B.y()) / 2);
@@ -120,7 +114,7 @@ void TDbBezierLine::Flatten() {
     FlattenCubic(s, sb, tb, t, 0, points);
     FBezierPoints.clear();
     for (const QPointF& p : points) {
-        const QPoint q(RoundEven(p.x()), RoundEven(p.y()));
+        const QPoint q(Render::RoundEven(p.x()), Render::RoundEven(p.y()));
         if (FBezierPoints.empty() || FBezierPoints.back() != q) FBezierPoints.push_back(q);
     }
     int l = FBezierPoints.front().x(), t0 = FBezierPoints.front().y(), r = l, b = t0;
@@ -139,45 +133,14 @@ QRect TDbBezierLine::GetBoundsRect() const {
     return r.adjusted(-1, -1, 1, 1);
 }
 
-int TDbBezierLine::HandleAt(int X, int Y, double ZoomFact) const {
-    const TPoint order[] = {ptSource, ptTarget, ptSourceB, ptTargetB};
-    for (const TPoint which : order) {
-        if (FDisableCurves && (which == ptSourceB || which == ptTargetB)) continue;
-        const QPoint p = Point(which);
-        const int px = Render::Zoomed(p.x(), ZoomFact), py = Render::Zoomed(p.y(), ZoomFact);
-        if (PtInRect(FromEdges(px - 3, py - 3, px + 3, py + 3), QPoint(X, Y))) return which;
-    }
-    return -1;
-}
-
-bool TDbBezierLine::Clicked(int X, int Y, double ZoomFact) const {
-    const auto zoomed = [&](TPoint Which) {
-        const QPoint p = Point(Which);
-        return QPointF(Render::Zoomed(p.x(), ZoomFact), Render::Zoomed(p.y(), ZoomFact));
-    };
-    const QPointF s = zoomed(ptSource), sb = zoomed(ptSourceB), tb = zoomed(ptTargetB), t = zoomed(ptTarget);
-    for (int i = 0; i <= kHitSteps; ++i) {
-        const double u = double(i) / kHitSteps, v = 1 - u;
-        const QPointF c = v * v * v * s + 3 * u * v * v * sb + 3 * u * u * v * tb + u * u * u * t;
-        if (std::abs(RoundEven(c.x()) - X) + std::abs(RoundEven(c.y()) - Y) <= kHitDistance) return true;
-    }
-    return false;
-}
-
 bool TDbBezierLine::Intersect(const QRect& R) const {
     return std::any_of(FBezierPoints.begin(), FBezierPoints.end(),
                        [&](const QPoint& P) { return PtInRect(R, P); });
 }
 
-int TDbBezierLine::GrabbedPoint() const {
-    const TDesignPages* pages = Pages();
-    return pages ? pages->Controller().GrabbedPoint(*this) : -1;
-}
-
-void TDbBezierLine::MoveDelta(int X, int Y) {
-    const int grabbed = GrabbedPoint();
+void TDbBezierLine::MovePoints(int X, int Y, int Grabbed) {
     for (int i = 0; i < FDrawPoints.Count(); ++i)
-        if (grabbed < 0 || grabbed == i) {
+        if (Grabbed < 0 || Grabbed == i) {
             FDrawPoints.Item(i)->X += X;
             FDrawPoints.Item(i)->Y += Y;
         }
@@ -199,7 +162,7 @@ void TDbBezierLine::MoveObject(TMoveInfo& MoveInfo) {
     if (MoveInfo.SelCount > 1)
         MoveOffset(MoveInfo.DeltaX, MoveInfo.DeltaY);
     else
-        MoveDelta(MoveInfo.DeltaX, MoveInfo.DeltaY);
+        MovePoints(MoveInfo.DeltaX, MoveInfo.DeltaY, MoveInfo.Drag ? MoveInfo.Drag->GrabbedPoint(*this) : -1);
 }
 
 std::array<QPoint, 4> TDbBezierLine::ArrowHead(QPoint P, QPoint F, int A) {
@@ -210,7 +173,7 @@ std::array<QPoint, 4> TDbBezierLine::ArrowHead(QPoint P, QPoint F, int A) {
         u = QPointF(d.x() / length, d.y() / length);
         n = QPointF(u.y(), -u.x());
     }
-    const auto rounded = [](QPointF V) { return QPoint(RoundEven(V.x()), RoundEven(V.y())); };
+    const auto rounded = [](QPointF V) { return QPoint(Render::RoundEven(V.x()), Render::RoundEven(V.y())); };
     const QPoint base = P - rounded(1.75 * A * u);
     const QPoint notch = P - rounded(A * u);
     const QPoint wing = rounded(A * n);
@@ -247,22 +210,6 @@ void TDbBezierLine::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
     const int width = (Info.PaintFlags & pfThumbnail) ? 1 : std::max(1, FLineWidth);
     DrawCurve(Painter, Info,
               QPen(Render::ToQColor(FLineColor), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-}
-
-void TDbBezierLine::DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const {
-    DrawCurve(Painter, Info, QPen(Qt::black, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    if (Info.SelCount == 1 && GrabbedPoint() >= 0) SelectDraw(Painter, Info);
-}
-
-void TDbBezierLine::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
-    if (Info.SelCount == 1 && !FDisableCurves) {
-        Painter.save();
-        Painter.setPen(QPen(Render::ToQColor(Annotations::clRed), 1, Qt::DotLine));
-        Painter.drawLine(Info.ToDevice(Point(ptSource)), Info.ToDevice(Point(ptSourceB)));
-        Painter.drawLine(Info.ToDevice(Point(ptTarget)), Info.ToDevice(Point(ptTargetB)));
-        Painter.restore();
-    }
-    TDesignObject::SelectDraw(Painter, Info);
 }
 
 void TDbBezierLine::WriteXML(TXMLNode& Node) const {

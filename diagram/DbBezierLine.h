@@ -40,24 +40,19 @@ public:
     // The flattened curve, in page coordinates.
     const std::vector<QPoint>& BezierPoints() const { return FBezierPoints; }
 
-    // The draw point a handle hit finds: S, T, then (with curves) SB and TB; -1 for none.
-    int HandleAt(int X, int Y, double ZoomFact) const override;
-    // Within 2 device pixels (the sum of both distances) of the curve sampled at 513 steps.
-    bool Clicked(int X, int Y, double ZoomFact) const override;
     // Any flattened point inside R.
     bool Intersect(const QRect& R) const override;
-    // Only the grabbed point moves when one is grabbed (the canvas controller keeps it); with curves
-    // off the control points follow.
-    void MoveDelta(int X, int Y) override;
-    // All four points, whatever is grabbed.
+    // All four points; with curves off the control points follow.
+    void MoveDelta(int X, int Y) override { MovePoints(X, Y, -1); }
+    // All four points, as they are.
     void MoveOffset(int X, int Y) override;
-    // Several selected objects move whole, one line moves as MoveDelta says.
+    // Several selected objects move whole; one line dragged by a handle moves that point alone (the
+    // drag's controller knows which), else the whole line as MoveDelta.
     void MoveObject(TMoveInfo& MoveInfo) override;
 
     void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
-    void DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const override;
-    // With one object selected and curves on, dotted red lines to the control points; then the handles.
-    void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const override;
+    // The curve with Pen and the arrowheads (what Draw and the drag's outline paint).
+    void DrawCurve(QPainter& Painter, const TCanvasInfo& Info, const QPen& Pen) const;
 
     // NAME, the common part, POINTS, DISABLECURVES, the format.
     void WriteXML(TXMLNode& Node) const override; // appends "BEZIERLINE" under Node
@@ -81,10 +76,9 @@ protected:
     }
 
 private:
-    // The grabbed draw point (TCanvasController), -1 for none.
-    int GrabbedPoint() const;
+    // The draw point Grabbed alone, or every point for -1; with curves off the control points follow.
+    void MovePoints(int X, int Y, int Grabbed);
     void Flatten();
-    void DrawCurve(QPainter& Painter, const TCanvasInfo& Info, const QPen& Pen) const;
 
     bool FDisableCurves = true;
     std::vector<QPoint> FBezierPoints;

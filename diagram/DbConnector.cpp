@@ -265,7 +265,7 @@ void TDbConnector::NotifyMove(TDesignObject& AOwner, TMoveInfo& MoveInfo) {
     TBoxObject* source = Source();
     TBoxObject* target = Target();
     if (!source || !target) return;
-    if (source->Dragging() && target->Dragging()) {
+    if (MoveInfo.Dragged(*source) && MoveInfo.Dragged(*target)) {
         if (&AOwner == source) {
             MoveOffset(MoveInfo.DeltaX, MoveInfo.DeltaY);
             PlaceLabels();
@@ -293,10 +293,10 @@ void TDbConnector::NotifyMove(TDesignObject& AOwner, TMoveInfo& MoveInfo) {
 }
 
 void TDbConnector::MoveObject(TMoveInfo& MoveInfo) {
-    if (!Dragging() || MoveInfo.SelCount != 1) return;
+    if (!MoveInfo.Dragged(*this) || MoveInfo.SelCount != 1) return;
     TBoxObject* source = Source();
     TBoxObject* target = Target();
-    const TCanvasController::THit* hit = Pages() ? Pages()->Controller().LastHit(*this) : nullptr;
+    const TCanvasController::THit* hit = MoveInfo.Drag->LastHit(*this);
     const int s = hit ? hit->Part.Segment : -1;
     if (!source || !target || s < 0 || s + 1 >= FDrawPoints.Count()) return;
     TDrawPoint* a = FDrawPoints.Item(s);
@@ -361,12 +361,6 @@ std::optional<int> TDbConnector::HitSegment(int X, int Y, double ZoomFact) const
     return std::nullopt;
 }
 
-THitPart TDbConnector::HitPart(int X, int Y, double ZoomFact) const {
-    THitPart part;
-    part.Segment = HitSegment(X, Y, ZoomFact).value_or(-1);
-    return part;
-}
-
 void TDbConnector::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
     const int n = FDrawPoints.Count();
     if (n >= 2)
@@ -386,13 +380,5 @@ void TDbConnector::DrawRoute(QPainter& Painter, const TCanvasInfo& Info, QPoint 
     pen.setCapStyle(Qt::FlatCap);
     Painter.setPen(pen);
     Painter.setBrush(Qt::NoBrush);
-    Painter.drawPolyline(line);
-}
-
-void TDbConnector::DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const {
-    QPolygon line;
-    for (int i = 0; i < FDrawPoints.Count(); ++i)
-        line << Info.ToDevice(FDrawPoints.Item(i)->XY());
-    Painter.setPen(QPen(Qt::black, 2));
     Painter.drawPolyline(line);
 }

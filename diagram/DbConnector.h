@@ -1,6 +1,7 @@
 // Connectors: design objects drawn as an orthogonal route of points from a source box to a target box
 // (relationships): the route's generation, clipping to the boxes, straightening, its reaction to moved
-// boxes and to a dragged segment, hit testing, painting, and how it is read and written.
+// boxes and to a dragged segment, the segment under a point, painting, and how it is read and written
+// (the canvas's hit testing is ConnectorView.cpp).
 #pragma once
 
 #include "ERObject.h"
@@ -55,15 +56,10 @@ public:
     void NotifyMove(TDesignObject& AOwner, TMoveInfo& MoveInfo) override;
     // The dragged segment (the one last hit) moves sideways; the ends are repaired.
     void MoveObject(TMoveInfo& MoveInfo) override;
-    bool CanDrag(int SelCount) const override { return SelCount == 1; }
 
     // --- hit testing, (X, Y) in device pixels relative to the page origin at ZoomFact
     // The first segment within the tolerance min(4, max(2, trunc(6 * zoom / 100))): its first point.
     std::optional<int> HitSegment(int X, int Y, double ZoomFact) const;
-    bool Clicked(int X, int Y, double ZoomFact) const override {
-        return HitSegment(X, Y, ZoomFact).has_value();
-    }
-    THitPart HitPart(int X, int Y, double ZoomFact) const override;
 
     // --- painting
     virtual bool Dashed() const { return false; }
@@ -71,7 +67,6 @@ public:
     // The polyline from Start through the interior points to End (device pixels): a relationship ends
     // its line where its symbols leave room.
     void DrawRoute(QPainter& Painter, const TCanvasInfo& Info, QPoint Start, QPoint End) const;
-    void DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const override;
 
     // The points' bounding box inflated by 1; empty without points.
     QRect GetBoundsRect() const override;

@@ -228,24 +228,11 @@ QRect TDbRelation::GetBoundsRect() const {
     return bounds;
 }
 
-THitPart TDbRelation::HitPart(int X, int Y, double ZoomFact) const {
-    TCanvasInfo info;
-    info.ZoomFact = ZoomFact;
-    for (int i = 0; i < 3; ++i)
-        if (Label(i).Visible && PtInRect(info.ToDevice(Label(i).EffectiveBounds()), QPoint(X, Y)))
-            return {-1, i};
-    return TDbConnector::HitPart(X, Y, ZoomFact);
-}
-
-bool TDbRelation::Clicked(int X, int Y, double ZoomFact) const {
-    const THitPart part = HitPart(X, Y, ZoomFact);
-    return part.Label >= 0 || part.Segment >= 0;
-}
-
 void TDbRelation::MoveObject(TMoveInfo& MoveInfo) {
-    const TCanvasController::THit* hit = Pages() ? Pages()->Controller().LastHit(*this) : nullptr;
+    const TCanvasController::THit* hit = MoveInfo.Drag ? MoveInfo.Drag->LastHit(*this) : nullptr;
     if (hit && hit->Part.Label >= 0) {
-        if (Dragging()) Label(hit->Part.Label).Offset += QPoint(MoveInfo.DeltaX, MoveInfo.DeltaY);
+        if (MoveInfo.Dragged(*this))
+            Label(hit->Part.Label).Offset += QPoint(MoveInfo.DeltaX, MoveInfo.DeltaY);
         return;
     }
     TDbConnector::MoveObject(MoveInfo);
@@ -358,20 +345,6 @@ void TDbRelation::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
         r.moveLeft(r.left() + (r.width() - Render::Zoomed(label.TextWidth, Info.ZoomFact)) / 2);
         Render::DrawZoomStableText(Painter, r, label.Text, font, Render::ToQColor(FTextColor), Info);
     }
-}
-
-void TDbRelation::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
-    if (Info.Satellite) return;
-    QPen dotted(Qt::black, 1, Qt::DotLine);
-    Painter.save();
-    Painter.setCompositionMode(QPainter::RasterOp_NotDestination);
-    Painter.setPen(dotted);
-    Painter.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 3; ++i)
-        if (Label(i).Visible)
-            Painter.drawRect(Info.ToDevice(Label(i).EffectiveBounds()).adjusted(0, 0, -1, -1));
-    Painter.restore();
-    TDbConnector::SelectDraw(Painter, Info);
 }
 
 void TDbRelation::SetDefaultStyle() {

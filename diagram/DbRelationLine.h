@@ -46,8 +46,6 @@ public:
     // The route's bounds with the visible labels.
     QRect GetBoundsRect() const override;
     // The labels (parent role, child role, caption) in that order, then the line.
-    THitPart HitPart(int X, int Y, double ZoomFact) const override;
-    bool Clicked(int X, int Y, double ZoomFact) const override;
     // A dragged label moves by its offset; otherwise the dragged segment.
     void MoveObject(TMoveInfo& MoveInfo) override;
     void MoveOffset(int X, int Y) override;
@@ -55,7 +53,6 @@ public:
     // Dashed when not identifying and the model asks for dashed non-identifying lines.
     bool Dashed() const override;
     void Draw(QPainter& Painter, const TCanvasInfo& Info) const override;
-    void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const override;
     // Each label by index: 0 parent role, 1 child role, 2 caption.
     TDrawLabel& Label(int Index);
     const TDrawLabel& Label(int Index) const;

@@ -418,14 +418,18 @@ void TDesignPage::ResizeObjects(TResizeInfo& ResizeInfo) {
 
 void TDesignPage::DragMove(TMoveInfo& MoveInfo) {
     MoveInfo.SelCount = SelCount();
+    MoveInfo.Drag = &Controller();
     const std::vector<TDesignObject*> selected = Selected();
     for (TDesignObject* object : selected)
         object->MoveObject(MoveInfo);
+    MoveInfo.Drag = nullptr;
 }
 
 void TDesignPage::DragAlign(TAlignInfo& AlignInfo) {
+    AlignInfo.Drag = &Controller();
     for (int i = 0; i < FObjectList->Count(); ++i)
-        if (FObjectList->Item(i)->Dragging()) FObjectList->Item(i)->AlignObject(AlignInfo);
+        if (Controller().IsDragging(*FObjectList->Item(i))) FObjectList->Item(i)->AlignObject(AlignInfo);
+    AlignInfo.Drag = nullptr;
 }
 
 void TDesignPage::StoreViewInfo(int X, int Y, int AZoomIndex) {

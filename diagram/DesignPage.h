@@ -66,6 +66,9 @@ public:
     // Nothing for an object not on this page; none with State true selects all, with false clears.
     void Select(TDesignObject* AObject, bool State) { Controller().Select(*this, AObject, State); }
     void ClearSelected() { Controller().ClearSelection(*this); }
+    bool IsSelected(const TDesignObject& AObject) const { return Controller().IsSelected(AObject); }
+    // Whether AObject follows the drag under way (it was selected when the drag began).
+    bool IsDragging(const TDesignObject& AObject) const { return Controller().IsDragging(AObject); }
     int SelCount() const { return int(Selected().size()); }
     TDesignObject* GetSelectedObject() const { return Selected().empty() ? nullptr : Selected().back(); }
     bool ObjectTypeSelected(TDesignObjectType AType) const;

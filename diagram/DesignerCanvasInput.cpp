@@ -15,6 +15,7 @@
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
 #include "DocumentEdit.h"
+#include "ObjectView.h"
 #include "Render.h"
 #include "StyleSchemas.h"
 #include "model/DbRoutineGroup.h"
@@ -210,12 +211,12 @@ void TDesignerCanvas::MouseDown(Qt::MouseButton Button, Qt::KeyboardModifiers Mo
     if (FMode == TDesignMode::Browse || FMode == TDesignMode::Connect || FMode == TDesignMode::Satellite) {
         TDesignObject* object = Controller().ObjectAt(page, relative.x(), relative.y(), ZoomFact());
         const bool shift = Modifiers & Qt::ShiftModifier;
-        if (!shift && (!object || !object->Selected())) SetSelection(nullptr, false, false);
+        if (!shift && (!object || !page.IsSelected(*object))) SetSelection(nullptr, false, false);
         if (object) {
             if ((Modifiers & Qt::ControlModifier) && object->Level() == 0) {
                 // A marking starts on the group box instead.
             } else if (shift && FMode != TDesignMode::Satellite) {
-                SetSelection(object, !object->Selected(), false);
+                SetSelection(object, !page.IsSelected(*object), false);
             } else {
                 SetSelection(object, true, false);
             }
@@ -271,7 +272,7 @@ void TDesignerCanvas::MouseMove(Qt::MouseButtons Buttons, Qt::KeyboardModifiers 
             FMousePos = P;
         } else if ((Buttons & Qt::LeftButton) && FMouseButton == Qt::LeftButton) {
             const TDesignObject* current = Current();
-            if (current && current->CanDrag(ActivePage().SelCount())) DragStep(P);
+            if (current && ViewOf(*current).CanDrag(*current, ActivePage().SelCount())) DragStep(P);
         }
     }
     if (FMode == TDesignMode::Connect && FConnect1.SessionID >= 0) {
@@ -530,7 +531,7 @@ std::vector<TDesignObject*> TDesignerCanvas::DraggedObjects() const {
     std::vector<TDesignObject*> dragged;
     const TDesignObjectList& objects = ActivePage().ObjectList();
     for (int i = 0; i < objects.Count(); ++i)
-        if (objects.Item(i)->Dragging()) dragged.push_back(objects.Item(i));
+        if (Controller().IsDragging(*objects.Item(i))) dragged.push_back(objects.Item(i));
     return dragged;
 }
 
@@ -890,7 +891,8 @@ void TDesignerCanvas::UpdateHint(QPoint P) {
     const TDesignObjectList& objects = ActivePage().ObjectList();
     for (int i = objects.Count() - 1; i >= 0; --i) {
         const TDesignObject* object = objects.Item(i);
-        if (object->Level() != 1 || !object->Clicked(relative.x(), relative.y(), ZoomFact())) continue;
+        if (object->Level() != 1 || !ViewOf(*object).Clicked(*object, relative.x(), relative.y(), ZoomFact()))
+            continue;
         if (object == Current() || object->DesignerHint().isEmpty()) break;
         QString parent, child;
         if (const auto* connector = dynamic_cast<const TDbConnector*>(object)) {

@@ -5,6 +5,7 @@
 #include "DbTableBox.h"
 #include "DesignPage.h"
 #include "DesignerCanvas.h"
+#include "ObjectView.h"
 #include "Render.h"
 
 #include <QPainter>
@@ -163,7 +164,7 @@ void TDesignerCanvas::PaintOverlay(QPainter& Painter) {
             Current()->ObjectType() == TDesignObjectType::dotRelationship)
             HighlightForeignKeys(Painter, info);
         for (const TDesignObject* object : page.Selected())
-            object->SelectDraw(Painter, info);
+            ViewOf(*object).SelectDraw(*object, Painter, info);
     }
     const QRect frame = FSizing != TSizeMode::None ? FSizingRect : SizingFrame();
     if (!frame.isNull()) {
@@ -198,13 +199,13 @@ void TDesignerCanvas::PaintDragImages(QPainter& Painter, const TCanvasInfo& Info
     for (const TDesignObject* object : ActivePage().Selected()) {
         const auto* box = dynamic_cast<const TBoxObject*>(object);
         if (!box) {
-            object->DrawMoveImage(Painter, Info);
+            ViewOf(*object).DrawMoveImage(*object, Painter, Info, Controller());
             continue;
         }
         if (!Info.Visible(box->ZoomedBounds(Info))) continue;
-        box->DrawMoveOutline(Painter, Info);
+        DrawBoxOutline(*box, Painter, Info);
         for (const TDesignObject* relation : box->GetRelations(TGetRelationshipType::grPAGE))
-            if (!newRoute(relation)) relation->DrawMoveImage(Painter, Info);
+            if (!newRoute(relation)) ViewOf(*relation).DrawMoveImage(*relation, Painter, Info, Controller());
     }
     for (const auto& [line, route] : FDragRoutes)
         drawRoute(route);

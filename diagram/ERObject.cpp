@@ -256,35 +256,11 @@ TModel* TDesignObject::ModelOptions() const {
     return designer ? designer->Model() : nullptr;
 }
 
-bool TDesignObject::Selected() const {
-    const TDesignPages* pages = Pages();
-    return pages && pages->Controller().IsSelected(*this);
-}
-
-bool TDesignObject::Dragging() const {
-    const TDesignPages* pages = Pages();
-    return pages && pages->Controller().IsDragging(*this);
-}
-
-bool TDesignObject::Clicked(int, int, double) const {
-    return false;
-}
-
-int TDesignObject::HandleAt(int X, int Y, double ZoomFact) const {
-    for (int i = 0; i < FDrawPoints.Count(); ++i) {
-        const TDrawPoint* p = FDrawPoints.Item(i);
-        const int px = Zoom(p->X, ZoomFact);
-        const int py = Zoom(p->Y, ZoomFact);
-        if (PtInRect(FromEdges(px - 3, py - 3, px + 3, py + 3), QPoint(X, Y))) return i;
-    }
-    return -1;
+bool TMoveInfo::Dragged(const TDesignObject& AObject) const {
+    return Drag && Drag->IsDragging(AObject);
 }
 
 void TDesignObject::NotifyMove(TDesignObject&, TMoveInfo&) {}
-
-void TDesignObject::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
-    Render::DrawHandles(Painter, FDrawPoints, Info);
-}
 
 void TDesignObject::WriteXML(TXMLNode& Node) const {
     TInterfaceObject::WriteXML(Node);
@@ -426,12 +402,6 @@ void TBoxObject::MoveOffset(int X, int Y) {
     MoveDelta(X, Y);
 }
 
-bool TBoxObject::Clicked(int X, int Y, double ZoomFact) const {
-    const QRect zoomed = FromEdges(Zoom(FTopLeft->X, ZoomFact), Zoom(FTopLeft->Y, ZoomFact),
-                                   Zoom(FBottomRight->X, ZoomFact), Zoom(FBottomRight->Y, ZoomFact));
-    return PtInRect(zoomed, QPoint(X, Y));
-}
-
 bool TBoxObject::Intersect(const QRect& R) const {
     return Intersects(GetBoundsRect(), R);
 }
@@ -472,6 +442,7 @@ int AlignDelta(TAlignMode Mode, int Start, int Size, int RefStart, int RefSize, 
 void TBoxObject::AlignObject(TAlignInfo& AlignInfo) {
     const QRect& ref = AlignInfo.RefRect;
     TMoveInfo move;
+    move.Drag = AlignInfo.Drag;
     move.DeltaX = AlignDelta(AlignInfo.HorzAlign, Left(), Width(), ref.left(), ref.width(), AlignInfo.GridX);
     move.DeltaY = AlignDelta(AlignInfo.VertAlign, Top(), Height(), ref.top(), ref.height(), AlignInfo.GridY);
     MoveObject(move);
@@ -506,24 +477,6 @@ void TBoxObject::ResizeObject(TResizeInfo& ResizeInfo) {
         SetWidth(*width);
     if (const auto height = length(ResizeInfo.HeightMode, ResizeInfo.MinHeight, ResizeInfo.MaxHeight))
         SetHeight(*height);
-}
-
-void TBoxObject::DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const {
-    const QRect r = ZoomedBounds(Info);
-    if (!Info.Visible(r)) return;
-    DrawMoveOutline(Painter, Info);
-    for (const TDesignObject* relation : GetRelations(TGetRelationshipType::grPAGE))
-        relation->DrawMoveImage(Painter, Info);
-}
-
-void TBoxObject::DrawMoveOutline(QPainter& Painter, const TCanvasInfo& Info) const {
-    Painter.setPen(QPen(Qt::black, 2));
-    Painter.setBrush(Qt::NoBrush);
-    Painter.drawRect(ZoomedBounds(Info));
-}
-
-void TBoxObject::SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const {
-    if (Info.Visible(ZoomedBounds(Info))) TDesignObject::SelectDraw(Painter, Info);
 }
 
 std::vector<TDesignObject*> TBoxObject::GetRelations(TGetRelationshipType AMode) const {

@@ -20,6 +20,7 @@
 #include <vector>
 
 class QPainter;
+class TCanvasController;
 class TDesignObject;
 class TDesignObjectList;
 class TDesignPage;
@@ -144,6 +145,10 @@ struct TMoveInfo {
     QRect PageBounds;
     bool Moving = false;
     int SelCount = 0; // filled in by the page for each step
+    // The interaction of the drag under way, filled in by the page for each step: none for a move
+    // that is no drag, in which nothing counts as dragged.
+    const TCanvasController* Drag = nullptr;
+    bool Dragged(const TDesignObject& AObject) const;
 };
 
 // How aligning moves a box along one axis: to the reference rectangle's start (left / top), centre
@@ -156,6 +161,8 @@ struct TAlignInfo {
     TAlignMode HorzAlign = TAlignMode::None;
     int GridX = 20;
     int GridY = 20;
+    // As TMoveInfo::Drag, when the dragged objects snap to the grid at the drop.
+    const TCanvasController* Drag = nullptr;
 };
 
 // How resizing sets a box's width or height: to the smallest or largest of the selected boxes, or to
@@ -235,9 +242,6 @@ public:
     TDesignObjectStyles ObjectStyle() const { return FObjectStyle; }
     void SetObjectStyle(TDesignObjectStyles Value) { FObjectStyle = Value; }
     bool SyncObject() const { return FObjectStyle.testFlag(TDesignObjectStyle::osSyncObject); }
-    // Interaction state, kept by the canvas controller of the object's pages (never saved).
-    bool Selected() const;
-    bool Dragging() const;
     bool Resized() const { return FResized; }
     void SetResized(bool Value) { FResized = Value; }
     TDrawPoints& DrawPoints() { return FDrawPoints; }
@@ -268,18 +272,9 @@ public:
     virtual void Update() {}
     virtual void MoveDelta(int X, int Y) = 0;
     virtual void MoveOffset(int X, int Y) = 0;
-    // Whether (X, Y), in device pixels relative to the page origin at ZoomFact percent, hits the object.
-    virtual bool Clicked(int X, int Y, double ZoomFact) const;
-    // The index of the first draw point whose zoomed position lies within +-3 device pixels
-    // (half-open); -1 for none.
-    virtual int HandleAt(int X, int Y, double ZoomFact) const;
-    bool HandleClicked(int X, int Y, double ZoomFact) const { return HandleAt(X, Y, ZoomFact) >= 0; }
-    // The part of the object at (X, Y): nothing for most kinds.
-    virtual THitPart HitPart(int, int, double) const { return {}; }
     virtual void DoResize() {}
     // Computes the object's size (for osAutoSize kinds a size of 0 asks for the optimal one).
     virtual void CalcBounds(const TTextMeasurer&) {}
-    virtual bool CanDrag(int) const { return true; }
     // A connector's reaction to the move of a box it is attached to.
     virtual void NotifyMove(TDesignObject& AOwner, TMoveInfo& MoveInfo);
     virtual void AlignObject(TAlignInfo&) {}
@@ -291,10 +286,6 @@ public:
 
     // --- painting, with Info's zoom and offset (Render.h has the primitives)
     virtual void Draw(QPainter&, const TCanvasInfo&) const {}
-    // The outline that follows the mouse while the object is dragged.
-    virtual void DrawMoveImage(QPainter&, const TCanvasInfo&) const {}
-    // The selection: handles at the visible draw points.
-    virtual void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const;
     // The device rectangle of the bounds at Info's zoom and offset.
     QRect ZoomedBounds(const TCanvasInfo& Info) const { return Info.ToDevice(GetBoundsRect()); }
 
@@ -381,7 +372,6 @@ public:
     void SetBoundsRect(const QRect& R) override;
     void MoveDelta(int X, int Y) override;
     void MoveOffset(int X, int Y) override;
-    bool Clicked(int X, int Y, double ZoomFact) const override;
     bool Intersect(const QRect& R) const override;
     // When Resized: the connectors of the box on its page re-route; Resized is cleared in any case.
     void DoResize() override;
@@ -389,12 +379,6 @@ public:
     // MoveDelta, then NotifyMove to every connector of the box on its page.
     void MoveObject(TMoveInfo& MoveInfo) override;
     virtual void ResizeObject(TResizeInfo& ResizeInfo);
-    // DrawMoveOutline, then the move images of the box's relationships on its page.
-    void DrawMoveImage(QPainter& Painter, const TCanvasInfo& Info) const override;
-    // The box's outline in black, two pixels.
-    void DrawMoveOutline(QPainter& Painter, const TCanvasInfo& Info) const;
-    // Handles only when the box is inside the clip rectangle.
-    void SelectDraw(QPainter& Painter, const TCanvasInfo& Info) const override;
     // The connectors whose source or target is this box: on the main page (grALL) or on the box's own
     // page (grPAGE). Not owned.
     virtual std::vector<TDesignObject*> GetRelations(TGetRelationshipType AMode) const;

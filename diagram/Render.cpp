@@ -115,6 +115,10 @@ int Zoomed(int Length, double ZoomFact) {
     return int(std::trunc(Length * ZoomFact / 100.0));
 }
 
+int RoundEven(double Value) {
+    return int(std::nearbyint(Value));
+}
+
 QColor ToQColor(TColor Color) {
     if (Color == clNone) return Qt::transparent;
     const TColor c = ResolveSystemColor(Color);

@@ -18,6 +18,8 @@ namespace Render {
 
 // A length of the page drawn at ZoomFact percent: trunc(Length * ZoomFact / 100).
 int Zoomed(int Length, double ZoomFact);
+// round(Value): halves go to the even neighbour (the default rounding mode).
+int RoundEven(double Value);
 // The colour of a TColor (red in the low byte); system colours resolved, clNone transparent.
 QColor ToQColor(TColor Color);
 // The font that painting and measuring realise for Font, at Font's pixel height.

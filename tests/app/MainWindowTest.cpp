@@ -529,6 +529,47 @@ TEST_F(AppTest, PictureOfTheMainWindowWithTheExampleModel) {
     SavePicture(*Main, QStringLiteral("app_main_window"));
 }
 
+// The features add their commands to menu places; the menus show each place where it stands, with its
+// entries in the order the features added them, and commands without a place in no menu.
+TEST_F(AppTest, TheFeaturesCommandsStandInTheirMenuPlaces) {
+    const auto entries = [this](const QString& Title) {
+        QStringList names;
+        for (QAction* top : Main->menuBar()->actions())
+            if (top->menu() && top->text() == Title)
+                for (QAction* a : top->menu()->actions())
+                    names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return names.join(u' ');
+    };
+    const struct {
+        const char* Menu;
+        const char* Entries; // a run of the menu's entries, separators as "-"
+    } cases[] = {
+        {"&File", "actFileSaveImage actFilePrint actVersionControl  - actFileClose"},
+        {"&Edit", "- actEditAlign actEditAlignGrid actEditResize actEditAutoSize actEditAutoLayout "},
+        {"&View", "- actSearch actPageList actTodoList actStyleManager"},
+        {"&Model", "- actQueryDesigner - actValidate actTranslate - actHtmlReport - actPageProperties"},
+        {"&Database", "actConnect - actExecuteSQL actReverseEngineering actCompareWithDatabase - "
+                      "actGenerateDatabase"},
+        {"&Tools", "actOptions - actRenameObjects actDatatypeConversion actDatatypeRepository "
+                   "actTranslationEditor actTemplateManager actSchemaEditor - actCreateSQLite"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(entries(QString::fromLatin1(c.Menu)).contains(QString::fromLatin1(c.Entries)))
+            << c.Menu << ": " << entries(QString::fromLatin1(c.Menu)).toStdString();
+    // File > Import / Export holds the CSV commands; Table SQL and Straighten Bezier are in no menu.
+    QStringList exchange;
+    for (QMenu* menu : Main->menuBar()->findChildren<QMenu*>())
+        if (menu->title() == QStringLiteral("I&mport / Export"))
+            for (QAction* a : menu->actions())
+                exchange << a->objectName();
+    EXPECT_EQ(exchange, QStringList({QStringLiteral("actCsvImport"), QStringLiteral("actCsvExport")}));
+    for (const char* placeless : {"actTableSQL", "actStraightenBezier"}) {
+        ASSERT_TRUE(Main->Action(QString::fromLatin1(placeless))) << placeless;
+        for (QMenu* menu : Main->menuBar()->findChildren<QMenu*>())
+            EXPECT_FALSE(menu->actions().contains(Main->Action(QString::fromLatin1(placeless)))) << placeless;
+    }
+}
+
 TEST_F(AppTest, MenusToolWindowsAndObjectsReachTheAccessibilityInterface) {
     ASSERT_TRUE(Main->OpenFile(Example()));
     Main->show();

@@ -11,6 +11,7 @@
 #include "diagram/DbStamp.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/ObjectView.h"
 #include "diagram/StyleSchemas.h"
 #include "diagram/TextMeasurer.h"
 #include "foundation/TextFile.h"
@@ -268,13 +269,13 @@ TEST_F(Annotations, AStraightLineKeepsItsControlPointsOnTheQuarterPoints) {
 TEST_F(Annotations, ControlPointsHaveHandlesOnlyWithCurvesAndAreTestedAfterTheEnds) {
     TDbBezierLine* line = New<TDbBezierLine>();
     line->Link(QPoint(0, 0), QPoint(100, 40));
-    EXPECT_EQ(line->HandleAt(25, 10, 100), -1);
+    EXPECT_EQ(ViewOf(*line).HandleAt(*line, 25, 10, 100), -1);
     EXPECT_FALSE(line->DrawPoints().Item(TDbBezierLine::ptSourceB)->Visible);
     line->SetDisableCurves(false);
-    EXPECT_EQ(line->HandleAt(25, 10, 100), int(TDbBezierLine::ptSourceB));
+    EXPECT_EQ(ViewOf(*line).HandleAt(*line, 25, 10, 100), int(TDbBezierLine::ptSourceB));
     line->SetPoint(TDbBezierLine::ptTargetB, QPoint(2, 1)); // over the start point
-    EXPECT_EQ(line->HandleAt(1, 1, 100), int(TDbBezierLine::ptSource));
-    EXPECT_EQ(line->HandleAt(50, 20, 200), int(TDbBezierLine::ptSourceB)) << "zoomed";
+    EXPECT_EQ(ViewOf(*line).HandleAt(*line, 1, 1, 100), int(TDbBezierLine::ptSource));
+    EXPECT_EQ(ViewOf(*line).HandleAt(*line, 50, 20, 200), int(TDbBezierLine::ptSourceB)) << "zoomed";
 }
 
 TEST_F(Annotations, ALineIsHitWithinTwoPixelsOfItsCurveOnly) {
@@ -292,7 +293,8 @@ TEST_F(Annotations, ALineIsHitWithinTwoPixelsOfItsCurveOnly) {
                  {100, 100, 100, false}, {100, 190, 100, false}, {50, 75, 50, true},
                  {0, 2, 100, true},      {3, 0, 100, false}};
     for (const auto& c : cases)
-        EXPECT_EQ(line->Clicked(c.x, c.y, c.zoom), c.hit) << c.x << "," << c.y << " @" << c.zoom;
+        EXPECT_EQ(ViewOf(*line).Clicked(*line, c.x, c.y, c.zoom), c.hit)
+            << c.x << "," << c.y << " @" << c.zoom;
     line->CalcBounds(Measurer);
     EXPECT_TRUE(line->Intersect(QRect(90, 140, 20, 20)));
     EXPECT_FALSE(line->Intersect(QRect(90, 60, 20, 20))) << "between the control points, off the curve";

@@ -270,9 +270,9 @@ TEST_F(PagesTest, SelectionOrderAndSelectAll) {
     page.Select(b, true); // moved to the end
     EXPECT_EQ(page.Selected(), (std::vector<TDesignObject*>{a, b}));
     EXPECT_EQ(page.GetSelectedObject(), b);
-    EXPECT_TRUE(b->Selected());
+    EXPECT_TRUE(page.IsSelected(*b));
     page.Select(a, false);
-    EXPECT_FALSE(a->Selected());
+    EXPECT_FALSE(page.IsSelected(*a));
     EXPECT_EQ(page.SelCount(), 1);
     page.Select(nullptr, true);
     EXPECT_EQ(page.Selected(), (std::vector<TDesignObject*>{a, b, c}));
@@ -280,13 +280,13 @@ TEST_F(PagesTest, SelectionOrderAndSelectAll) {
     EXPECT_FALSE(page.ObjectTypeSelected(TDesignObjectType::dotView));
     page.Select(nullptr, false);
     EXPECT_EQ(page.SelCount(), 0);
-    EXPECT_FALSE(c->Selected());
+    EXPECT_FALSE(page.IsSelected(*c));
     EXPECT_EQ(page.GetSelectedObject(), nullptr);
 
     TDesignPage* other = D.Pages().CreatePage();
     other->Select(a, true); // not on that page
     EXPECT_EQ(other->SelCount(), 0);
-    EXPECT_FALSE(a->Selected());
+    EXPECT_FALSE(page.IsSelected(*a));
 }
 
 TEST_F(PagesTest, AFreedObjectLeavesNoDanglingSelectionOrCurrentObject) {
@@ -454,8 +454,8 @@ TEST_F(PagesTest, DragWithStaticCopiesAndSnap) {
     EXPECT_EQ(statics.Item(0)->BoundsRect().size(), QSize(1 * 8 + 16, 3 * 16)); // measured copies
     EXPECT_FALSE(static_cast<TTestRelation*>(statics.Item(2))->Relink);         // keeps its route
     EXPECT_EQ(statics.Item(0)->Data(), a->Data());
-    EXPECT_TRUE(a->Dragging());
-    EXPECT_FALSE(b->Dragging());
+    EXPECT_TRUE(D.Main().IsDragging(*a));
+    EXPECT_FALSE(D.Main().IsDragging(*b));
     TMoveInfo move;
     move.DeltaX = 14;
     move.DeltaY = 25;
@@ -470,7 +470,7 @@ TEST_F(PagesTest, DragWithStaticCopiesAndSnap) {
     EXPECT_EQ(b->BoundsRect().topLeft(), QPoint(200, 0));
     D.Main().SetDragging(false);
     EXPECT_EQ(D.Main().StaticObjectList(), nullptr);
-    EXPECT_FALSE(a->Dragging());
+    EXPECT_FALSE(D.Main().IsDragging(*a));
     ASSERT_EQ(a->Data()->Clients().size(), 1u); // the copies left the data
 }
 

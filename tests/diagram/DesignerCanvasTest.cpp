@@ -384,7 +384,7 @@ TEST_F(Canvas, SelectionByClickShiftAndSatellite) {
     EXPECT_EQ(C->Mode(), TDesignMode::Satellite);
     Click(At(b));
     EXPECT_EQ(Page().SelCount(), 3); // B, its relationship and A
-    EXPECT_FALSE(lone->Selected());
+    EXPECT_FALSE(Page().IsSelected(*lone));
     C->KeyUp(Qt::Key_W);
     EXPECT_EQ(C->Mode(), TDesignMode::Browse);
 }

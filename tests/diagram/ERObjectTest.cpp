@@ -1,4 +1,5 @@
 #include "DiagramTestKinds.h"
+#include "diagram/ObjectView.h"
 
 using namespace ERGeometry;
 using namespace Qt::Literals::StringLiterals;
@@ -113,10 +114,10 @@ TEST_F(BoxTest, BoundsCornersAndResized) {
 TEST_F(BoxTest, ClickedAndClickPoint) {
     TTestTable* box = Box(QRect(100, 100, 50, 30));
     TCanvasController& canvas = D.Pages().Controller();
-    EXPECT_TRUE(box->Clicked(100, 100, 100));
-    EXPECT_FALSE(box->Clicked(150, 110, 100));
-    EXPECT_TRUE(box->Clicked(50, 50, 50)); // zoomed bounds (50, 50, 75, 65)
-    EXPECT_FALSE(box->Clicked(75, 50, 50));
+    EXPECT_TRUE(ViewOf(*box).Clicked(*box, 100, 100, 100));
+    EXPECT_FALSE(ViewOf(*box).Clicked(*box, 150, 110, 100));
+    EXPECT_TRUE(ViewOf(*box).Clicked(*box, 50, 50, 50)); // zoomed bounds (50, 50, 75, 65)
+    EXPECT_FALSE(ViewOf(*box).Clicked(*box, 75, 50, 50));
     EXPECT_TRUE(canvas.HitTest(*box, 120, 110, 100));
     EXPECT_EQ(box->GetClickPoint(), QPoint(120, 110));
     box->MoveDelta(100, 0);
@@ -134,7 +135,8 @@ TEST_F(BoxTest, HandleClickedWithinThreePixels) {
                           {103, 100, 100, false}, {96, 100, 100, false},  {150, 130, 100, true},
                           {75, 65, 50, true},     {125, 115, 100, false}, {77, 67, 50, true}};
     for (const Case& c : cases)
-        EXPECT_EQ(box->HandleClicked(c.x, c.y, c.zoom), c.hit) << c.x << "," << c.y << " @" << c.zoom;
+        EXPECT_EQ(ViewOf(*box).HandleClicked(*box, c.x, c.y, c.zoom), c.hit)
+            << c.x << "," << c.y << " @" << c.zoom;
 }
 
 TEST_F(BoxTest, AlignCases) {

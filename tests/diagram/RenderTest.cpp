@@ -17,6 +17,7 @@
 #include "diagram/DbTableBox.h"
 #include "diagram/DbViewBox.h"
 #include "diagram/DesignPage.h"
+#include "diagram/ObjectView.h"
 #include "diagram/PageExport.h"
 #include "diagram/RelationSymbols.h"
 #include "diagram/TextMeasurer.h"
@@ -277,8 +278,8 @@ TEST_F(Boxes, HitToleranceFollowsTheZoomAndTheOrderOfPointsDoesNotMatter) {
     } cases[] = {{300, 4}, {100, 4}, {10, 2}};
     for (const auto& c : cases) {
         const int y = Render::Zoomed(30, c.zoom), x = Render::Zoomed(300, c.zoom);
-        EXPECT_TRUE(relation->Clicked(x, y + c.tolerance, c.zoom)) << c.zoom;
-        EXPECT_FALSE(relation->Clicked(x, y + c.tolerance + 1, c.zoom)) << c.zoom;
+        EXPECT_TRUE(ViewOf(*relation).Clicked(*relation, x, y + c.tolerance, c.zoom)) << c.zoom;
+        EXPECT_FALSE(ViewOf(*relation).Clicked(*relation, x, y + c.tolerance + 1, c.zoom)) << c.zoom;
     }
     // A horizontal segment drawn from right to left is hit the same.
     relation->DrawPoints().Clear();
