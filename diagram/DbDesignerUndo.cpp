@@ -192,6 +192,8 @@ void TDbDesigner::WillChange(const TDesignObject& Drawing) {
     if (!page || DrawingOf(*page, Drawing.SessionID()) != &Drawing) return WidenEdit();
     for (const TObjectState& state : FEditObjects)
         if (state.Kind == TObjectState::TKind::Drawing && state.Session == Drawing.SessionID()) return;
+    // Its text now has the page's move in it, which taking the step back undoes once more.
+    if (!FEditShift.isNull() && page->PageID() == FEditShiftPageID) return WidenEdit();
     FEditObjects.push_back(ObjectStateNow(
         {TObjectState::TKind::Drawing, Drawing.ObjectID(), page->PageID(), Drawing.SessionID(), {}, {}}));
     if (const auto* box = dynamic_cast<const TBoxObject*>(&Drawing);
