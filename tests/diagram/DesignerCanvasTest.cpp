@@ -10,6 +10,7 @@
 #include "diagram/DbDesigner.h"
 #include "diagram/DbNote.h"
 #include "diagram/DbRelationLine.h"
+#include "diagram/DbShape.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
@@ -765,8 +766,13 @@ TEST_F(Canvas, MovesAndFormatsUndoAndRedoTheObjectsTheyName) {
     auto* line = static_cast<TDbRelation*>(a->GetRelations(TGetRelationshipType::grALL).front());
     const std::vector<QPoint> route = RoutePoints(*line);
     const QPoint onLine = route.front() + (route.back() - route.front()) / 2;
+    TDbShape* wide = Page().ObjectList().CreateObject<TDbShape>();
+    wide->SetBoundsRect(QRect(100, 1000, 140, 160));
+    TDbShape* narrow = Page().ObjectList().CreateObject<TDbShape>();
+    narrow->SetBoundsRect(QRect(400, 1000, 80, 60));
     std::optional<TContentChange> heard;
-    QObject::connect(&D, &TDesignerControl::contentChanged,
+    QObject listener;
+    QObject::connect(&D, &TDesignerControl::contentChanged, &listener,
                      [&](const TContentChange& Change) { heard = Change; });
     const auto red = RGBColor(200, 0, 0);
     struct Case {
@@ -790,15 +796,15 @@ TEST_F(Canvas, MovesAndFormatsUndoAndRedoTheObjectsTheyName) {
          {},
          [&] {
              TAlignInfo align;
-             align.VertAlign = TAlignMode::Start;
+             align.HorzAlign = TAlignMode::Start;
              C->AlignObjects(align);
          }},
-        {"boxes resized",
-         {a, c},
-         [&] { c->SetWidth(200); },
+        {"shapes resized",
+         {wide, narrow},
+         {},
          [&] {
              TResizeInfo resize;
-             resize.WidthMode = TResizeMode::Smallest;
+             resize.WidthMode = TResizeMode::Largest;
              C->ResizeObjects(resize);
          }},
         {"formats put back",
@@ -821,7 +827,7 @@ TEST_F(Canvas, MovesAndFormatsUndoAndRedoTheObjectsTheyName) {
         for (TDesignObject* object : k.selected)
             C->SelectObject(object, true);
         const QString before = D.GetModelXML();
-        const std::vector<TDesignObject*> objects = {a, b, c, line, note};
+        const std::vector<TDesignObject*> objects = {a, b, c, line, note, wide, narrow};
         heard.reset();
         k.command();
         const QString after = D.GetModelXML();
