@@ -770,6 +770,8 @@ TEST_F(Canvas, MovesAndFormatsUndoAndRedoTheObjectsTheyName) {
     wide->SetBoundsRect(QRect(100, 1000, 140, 160));
     TDbShape* narrow = Page().ObjectList().CreateObject<TDbShape>();
     narrow->SetBoundsRect(QRect(400, 1000, 80, 60));
+    for (TDbShape* shape : {wide, narrow})
+        shape->CalcBounds(Measurer);
     std::optional<TContentChange> heard;
     QObject listener;
     QObject::connect(&D, &TDesignerControl::contentChanged, &listener,
