@@ -17,7 +17,10 @@
 #include "diagram/gui/frmAnnotationEditors.h"
 #include "foundation/Paths.h"
 #include "foundation/UnitConfig.h"
+#include "model/DbRelation.h"
 #include "model/DbRoutineGroup.h"
+#include "model/DbTable.h"
+#include "model/DbView.h"
 #include "model/Routine.h"
 #include "model/gui/frmMoveRoutines.h"
 #include "model/gui/frmRelationshipEditor.h"
@@ -136,21 +139,27 @@ void StoreCaptionBoxStyle(const TCaptionBoxStyle& Style, TCaptionBox& Box) {
     Box.FHdrTextStyle = Style.HdrTextStyle;
 }
 
-// Runs Dialog inside the document edit "Edit " Kind; OK commits it after the pages are brought up
-// to date, Cancel puts the document back.
+// Each editor below runs inside an edit of the objects it names: OK commits it (the commit brings the
+// drawings of those objects up to date), Cancel puts them back.
+
+// A relationship's key columns go into its child and, when its being identifying changes, on into the
+// child's own children: the tables at both ends are named with what their editors would reach.
 bool EditRelationship(QWidget* Parent, TDbDesigner& Document, TDbRelation& Line, const TConfig& Config,
                       bool StylePage) {
+    TRelationshipData& relationship = *Line.RelationshipData();
     TRelationStyle style{Line.FontData(), Line.FLineColor, Line.FTextColor};
-    TfrmRelationshipEditor dialog(*Line.RelationshipData(), style, EditorOptions(Config), Parent);
+    TfrmRelationshipEditor dialog(relationship, style, EditorOptions(Config), Parent);
     if (StylePage) dialog.ShowPage(QStringLiteral("Style"));
-    TDocumentEdit edit(Document, QStringLiteral("Edit Relationship"));
+    TDocumentEdit edit(Document, QStringLiteral("Edit Relationship"), TEditScope::Objects);
+    Document.WillChangeDrawn(relationship);
+    for (const TTableData* end : {relationship.SourceTable(), relationship.TargetTable()})
+        if (end) Document.WillChangeTable(*end);
     TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Line.SetFontData(style.FontData);
     Line.FLineColor = style.LineColor;
     Line.FTextColor = style.TextColor;
     if (style.ResetLabels) Line.ResetLabels();
-    Document.DesignPages()->UpdateAll();
     edit.Commit();
     return true;
 }
@@ -171,12 +180,12 @@ bool EditView(QWidget* Parent, TDbDesigner& Document, TDbView& Box, const TConfi
     TfrmViewEditor dialog(*Box.ViewData(), generate, style, Document.DesignPages()->MainPage()->GetSchemata(),
                           script, EditorOptions(Config), Parent);
     if (StylePage) dialog.ShowPage(QStringLiteral("Style"));
-    TDocumentEdit edit(Document, QStringLiteral("Edit View"));
+    TDocumentEdit edit(Document, QStringLiteral("Edit View"), TEditScope::Objects);
+    Document.WillChangeDrawn(*Box.ViewData());
     TFormPlacement placement(dialog);
     if (dialog.exec() != QDialog::Accepted) return false;
     Box.FGenerateDB = generate;
     StoreCaptionBoxStyle(style, Box);
-    Document.DesignPages()->UpdateAll();
     edit.Commit();
     return true;
 }
@@ -209,7 +218,11 @@ bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& B
         TFormPlacement placement(editor);
         return editor.exec() == QDialog::Accepted;
     };
-    TDocumentEdit edit(Document, QStringLiteral("Edit RoutineGroup"));
+    TDocumentEdit edit(Document, QStringLiteral("Edit RoutineGroup"), TEditScope::Objects);
+    // The export order numbers every group of the model.
+    Document.WillChangeDrawn(*Box.RoutineGroupData());
+    for (const TRoutineGroupData* group : context.Groups)
+        Document.WillChange(*group);
     TfrmRoutineGroupEditor dialog(*Box.RoutineGroupData(), context, options, Parent);
     if (StylePage) dialog.ShowPage(QStringLiteral("Style"));
     TFormPlacement placement(dialog);
@@ -219,7 +232,6 @@ bool EditRoutineGroup(QWidget* Parent, TDbDesigner& Document, TDbRoutineGroup& B
     Box.FFooterFillColor = context.Style.FooterFillColor;
     Box.FGenerateDB = context.Generate;
     Box.FCollapsed = !context.ShowRoutines;
-    Document.DesignPages()->UpdateAll();
     edit.Commit();
     return true;
 }
@@ -256,10 +268,9 @@ bool EditAnnotation(QWidget* Parent, TDbDesigner& Document, TDesignObject& Objec
         AnnotationEditor(Parent, Document, Object, EditorOptions(Config));
     if (!dialog) return false;
     if (StylePage) dialog->ShowPage(QStringLiteral("Style"));
-    // An object of the page shown changes alone: its page is the snapshot.
-    const TEditScope scope =
-        Object.Page() == Document.ActivePage() ? TEditScope::ActivePage : TEditScope::Document;
-    TDocumentEdit edit(Document, QStringLiteral("Edit ") + Object.TypeName(), scope);
+    // The annotation changes alone.
+    TDocumentEdit edit(Document, QStringLiteral("Edit ") + Object.TypeName(), TEditScope::Objects);
+    Document.WillChange(Object);
     TFormPlacement placement(*dialog);
     if (dialog->exec() != QDialog::Accepted) {
         edit.Discard();
@@ -308,8 +319,8 @@ bool RunEditorOf(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, 
 bool EditDesignObject(QWidget* Parent, TDbDesigner& Document, TDesignObject& Object, const TConfig& Config,
                       bool StylePage) {
     const bool confirmed = RunEditorOf(Parent, Document, Object, Config, StylePage);
-    // A cancelled editor's edit was rolled back, which rebuilt the document's objects: the views that
-    // hold pointers to the old ones (object browser, navigator) refill.
+    // A cancelled editor's edit was rolled back, which rebuilt the document's objects when the edit had
+    // widened: the views that hold pointers to the old ones (object browser, navigator) refill.
     if (!confirmed) Document.NoteChange();
     return confirmed;
 }

@@ -37,9 +37,7 @@ void ChangeALittle(TDbDesigner& Designer) {
             table.Columns()->CreateColumn(QStringLiteral("EXTRA"))->SetDataTypeDef(QStringLiteral("TEXT"));
         if (i % 500 == 250) missing.push_back(tables[i].second);
     }
-    for (TDesignObject* table : missing)
-        page.Select(table, true);
-    page.SelectDelete(true);
+    page.DeleteObjects(missing, true);
     auto* added = page.ObjectList().CreateObject<TDbTable>();
     added->GenerateObjectID();
     added->SetName(QStringLiteral("ADDED_TABLE"));

@@ -168,11 +168,8 @@ private:
             break;
         }
         case TCompareResultType::crtRemove:
-            if (TDesignObject* object = MainPageClient(*Item.FObject1.Data())) {
-                MainPage.ClearSelected();
-                MainPage.Select(object, true);
-                MainPage.SelectDelete(true);
-            }
+            if (TDesignObject* object = MainPageClient(*Item.FObject1.Data()))
+                MainPage.DeleteObjects({object}, true);
             break;
         }
     }

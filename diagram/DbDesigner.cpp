@@ -189,10 +189,6 @@ void TDbDesigner::RecalcBounds() {
         MeasurePage(*DesignPages()->Item(i));
 }
 
-void TDbDesigner::RecalcBounds(int PageID) {
-    if (TDesignPage* page = DesignPages()->GetPage(PageID)) MeasurePage(*page);
-}
-
 QStringList TDbDesigner::LoadWarnings() const {
     return DesignPages()->Warnings();
 }
@@ -269,31 +265,6 @@ void TDbDesigner::SetModelXML(const QString& XML) {
     doc.SetXML(XML);
     CheckContent(*doc.Root());
     ReplaceContent(*doc.Root());
-}
-
-QString TDbDesigner::GetPageXML(int PageID) const {
-    TXMLDocument doc(kRoot);
-    if (const TDesignPage* page = DesignPages()->GetPage(PageID)) page->WriteXML(*doc.Root());
-    return doc.GetXML();
-}
-
-void TDbDesigner::RestorePageXML(int PageID, const QString& XML) {
-    TDesignPage* page = DesignPages()->GetPage(PageID);
-    if (!page) throw EntivaError(QStringLiteral("The page of the edit to undo is gone"));
-    TXMLDocument doc(kRoot);
-    doc.SetXML(XML);
-    if (doc.Root()->begin() == doc.Root()->end())
-        throw EntivaError(QStringLiteral("The snapshot of the page is empty"));
-    TDesignerUpdate update(*this);
-    FMeasuredPages.clear();
-    DesignPages()->SavePageInfo();
-    {
-        TDesignerStateGuard restoring(*this, TDesignerState::dsRestoreXML);
-        page->ReadXMLInPlace(**doc.Root()->begin());
-    }
-    DesignPages()->RestorePageInfo();
-    FActivePage = page;
-    page->Update();
 }
 
 void TDbDesigner::LoadFromXML(const QString& XML) {

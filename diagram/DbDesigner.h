@@ -36,13 +36,15 @@ class TXMLDocument;
 class TXMLNode;
 class TClipboard;
 
-// One object as an edit of TEditScope::Objects found it: model data (of one of the four data lists)
-// or a drawing on one page, by identifier, with its text.
+// One object as an edit of TEditScope::Objects found it: model data (of one of the four data lists), by
+// identifier, or a drawing on one page, by session identifier (an annotation has no identifier), with its
+// text.
 struct TObjectState {
     enum class TKind : std::uint8_t { Table, Relationship, View, RoutineGroup, Drawing };
     TKind Kind = TKind::Table;
-    std::int64_t ID = 0;
-    int PageID = 0; // of a drawing
+    std::int64_t ID = 0;       // of a drawing, its data's (-1 for an annotation)
+    int PageID = 0;            // of a drawing
+    std::int64_t Session = -1; // of a drawing
     QString XML;
     QByteArray Packed; // XML while the step is kept in the history
 };
@@ -53,8 +55,8 @@ public:
     static constexpr int DefaultDepth = 100;
     struct TUndoObject {
         QString ID;  // the caption of the action
-        QString XML; // the document (or with TEditScope::ActivePage, the page) before the action; with
-                     // TEditScope::Objects empty unless the edit was widened
+        QString XML; // the document before the action; with TEditScope::Objects empty unless the edit
+                     // was widened
         int PageID = 0;
         TEditScope Scope = TEditScope::Document;
         std::vector<TObjectState> Objects; // TEditScope::Objects: put back after XML
@@ -170,9 +172,6 @@ public:
     void RestoreUndo();
     // Puts a snapshot back with the page it showed; raises and changes nothing on failure.
     void RestoreXML(int PageID, const QString& XML);
-    // The objects of one page, and putting them back (the rest of the document stays as it is).
-    QString GetPageXML(int PageID) const;
-    void RestorePageXML(int PageID, const QString& XML);
     bool CanUndo() const { return FUndoList.Count() > 0; }
     QString UndoAction() const { return FUndoList.CurrentAction(); }
     void ClearUndoList() {
@@ -191,9 +190,16 @@ public:
     // WillChange for a table's data and drawings, its relationships' and the tables they join: what a
     // table's editor changes, besides sequences and other tables' variables (which widen the edit).
     void WillChangeTable(const TTableData& Table);
+    // WillChange for model data and every drawing of it.
+    void WillChangeDrawn(const TObjectData& Data);
+    // WillChange for drawings and the lines of their page that join them: what moving, aligning, resizing
+    // or restyling them changes.
+    void WillMove(const std::vector<TDesignObject*>& Drawings);
     // Moves every object of the page by (DX, DY), as the page's bounds do when something stands left of
     // or above its origin; an open edit of TEditScope::Objects keeps the move as such.
     void ShiftPage(TDesignPage& Page, int DX, int DY);
+    // Shifts the page (ShiftPage) when something stands left of or above its origin, and sizes it.
+    void FitPage(TDesignPage& Page);
     // The open edit of TEditScope::Objects is about to change more than it named: from now on it keeps
     // the whole document (TDocumentEdit::Widen).
     void WidenEdit();
@@ -240,7 +246,6 @@ private:
     std::unique_ptr<TXMLDocument> UpgradeDocument(const QString& FileName, int Version) const;
     // Measure the pages whose bounds are not current.
     void RecalcBounds();
-    void RecalcBounds(int PageID);
     void MeasurePage(TDesignPage& Page);
     int ActivePageID() const;
 
@@ -267,7 +272,8 @@ private:
     // TEditScope::Objects: the objects as they were, in the order they were handed over, and the whole
     // document as it was when the edit widened (empty until then).
     std::vector<TObjectState> FEditObjects;
-    std::unordered_map<std::int64_t, QSize> FEditBoxSizes; // of the drawings handed over on the page shown
+    // Of the drawings of model objects handed over on the page shown.
+    std::unordered_map<std::int64_t, QSize> FEditBoxSizes;
     QString FWideSnapshot;
     int FEditShiftPageID = 0;
     QPoint FEditShift;

@@ -48,7 +48,7 @@ void TDbDesigner::CutToClipboard() {
     TClipboard& slot = Clipboard(TClipboardSlot::csDiagram);
     slot.Prepare(Model()->FSchemaId, QString());
     slot.XML = GetSelectXML();
-    page->SelectDelete(false);
+    page->DeleteObjects(page->Selected(), false);
     edit.Commit();
     SelectionChanged();
 }

@@ -1,5 +1,5 @@
-// Undo and redo of TDbDesigner: an action keeps what it changed as it was before (the whole document, one
-// page, or the objects an edit of TEditScope::Objects named), with the page shown; undoing it keeps the
+// Undo and redo of TDbDesigner: an action keeps what it changed as it was before (the whole document or
+// the objects an edit of TEditScope::Objects named), with the page shown; undoing it keeps the
 // state it replaces for redo.
 #include "DbDesigner.h"
 
@@ -17,16 +17,10 @@ namespace {
 
 const QString kStateRoot = QStringLiteral("OBJECT_STATE");
 
-// The drawing of that identifier on the page; none when the identifier is not the page's only one.
-TDesignObject* DrawingOf(const TDesignPage& Page, std::int64_t ID) {
-    TDesignObject* found = nullptr;
-    const TDesignObjectList& objects = Page.ObjectList();
-    for (int i = 0; i < objects.Count(); ++i)
-        if (objects.Item(i)->ObjectID() == ID) {
-            if (found) return nullptr;
-            found = objects.Item(i);
-        }
-    return found;
+// The drawing of that session identifier on the page, if any.
+TDesignObject* DrawingOf(const TDesignPage& Page, std::int64_t Session) {
+    if (Session < 0) return nullptr;
+    return static_cast<TDesignObject*>(Page.ObjectList().LocateSessionID(Session));
 }
 
 } // namespace
@@ -52,10 +46,6 @@ void TDbDesigner::StepBack(TUndoList& From, TUndoList& To) {
     TUndoList::TUndoObject now{last->ID, QString(), last->PageID, last->Scope, {}, 0, QPoint()};
     try {
         switch (last->Scope) {
-        case TEditScope::ActivePage:
-            now.XML = GetPageXML(last->PageID);
-            RestorePageXML(last->PageID, last->XML);
-            break;
         case TEditScope::Document:
             now.PageID = ActivePageID();
             now.XML = GetModelXML();
@@ -123,11 +113,11 @@ TObjectDataList* TDbDesigner::DataListOf(TObjectState::TKind Kind) const {
 }
 
 TObjectState TDbDesigner::ObjectStateNow(const TObjectState& Key) const {
-    TObjectState state{Key.Kind, Key.ID, Key.PageID, QString(), QByteArray()};
+    TObjectState state{Key.Kind, Key.ID, Key.PageID, Key.Session, QString(), QByteArray()};
     TXMLDocument doc(kStateRoot);
     if (Key.Kind == TObjectState::TKind::Drawing) {
         const TDesignPage* page = DesignPages()->GetPage(Key.PageID);
-        const TDesignObject* drawing = page ? DrawingOf(*page, Key.ID) : nullptr;
+        const TDesignObject* drawing = page ? DrawingOf(*page, Key.Session) : nullptr;
         if (!drawing) throw EntivaError(QStringLiteral("An object of the step to undo is gone"));
         drawing->WriteXML(*doc.Root());
     } else {
@@ -152,7 +142,7 @@ void TDbDesigner::RestoreObjectStates(const std::vector<TObjectState>& States) {
             const TXMLNode& node = *doc.Root()->Child(0);
             if (state->Kind == TObjectState::TKind::Drawing) {
                 TDesignPage* page = DesignPages()->GetPage(state->PageID);
-                TDesignObject* drawing = page ? DrawingOf(*page, state->ID) : nullptr;
+                TDesignObject* drawing = page ? DrawingOf(*page, state->Session) : nullptr;
                 if (!drawing) throw EntivaError(QStringLiteral("An object of the step to undo is gone"));
                 drawing->ReadXML(node);
             } else {
@@ -165,15 +155,18 @@ void TDbDesigner::RestoreObjectStates(const std::vector<TObjectState>& States) {
     MeasureObjects(States);
 }
 
-// The boxes of the objects, on every page that draws them, and the lines of boxes that changed size. The
-// pages stay measured as a whole when they were.
+// The boxes of the objects, on every page that draws them, and the lines of boxes that changed size;
+// an annotation, which has no identifier, by its session identifier. The pages stay measured as a whole
+// when they were.
 void TDbDesigner::MeasureObjects(const std::vector<TObjectState>& States) {
-    std::unordered_set<std::int64_t> ids;
+    std::unordered_set<std::int64_t> ids, sessions;
     for (const TObjectState& state : States)
-        ids.insert(state.ID);
-    for (int p = 0; p < DesignPages()->Count(); ++p) {
-        DesignPages()->Item(p)->MeasureObjects(FMeasurer, ids);
-    }
+        if (state.ID != -1)
+            ids.insert(state.ID);
+        else
+            sessions.insert(state.Session);
+    for (int p = 0; p < DesignPages()->Count(); ++p)
+        DesignPages()->Item(p)->MeasureObjects(FMeasurer, ids, sessions);
 }
 
 void TDbDesigner::WillChange(const TObjectData& Data) {
@@ -196,14 +189,15 @@ void TDbDesigner::WillChange(const TObjectData& Data) {
 void TDbDesigner::WillChange(const TDesignObject& Drawing) {
     if (FEditDepth == 0 || FEditScope != TEditScope::Objects) return;
     const TDesignPage* page = Drawing.Page();
-    if (!page || DrawingOf(*page, Drawing.ObjectID()) != &Drawing) return WidenEdit();
+    if (!page || DrawingOf(*page, Drawing.SessionID()) != &Drawing) return WidenEdit();
     for (const TObjectState& state : FEditObjects)
-        if (state.Kind == TObjectState::TKind::Drawing && state.ID == Drawing.ObjectID() &&
-            state.PageID == page->PageID())
-            return;
-    FEditObjects.push_back(
-        ObjectStateNow({TObjectState::TKind::Drawing, Drawing.ObjectID(), page->PageID(), {}, {}}));
-    if (const auto* box = dynamic_cast<const TBoxObject*>(&Drawing); box && page == ActivePage())
+        if (state.Kind == TObjectState::TKind::Drawing && state.Session == Drawing.SessionID()) return;
+    // Its text now has the page's move in it, which taking the step back undoes once more.
+    if (!FEditShift.isNull() && page->PageID() == FEditShiftPageID) return WidenEdit();
+    FEditObjects.push_back(ObjectStateNow(
+        {TObjectState::TKind::Drawing, Drawing.ObjectID(), page->PageID(), Drawing.SessionID(), {}, {}}));
+    if (const auto* box = dynamic_cast<const TBoxObject*>(&Drawing);
+        box && box->ObjectID() != -1 && page == ActivePage())
         FEditBoxSizes.emplace(box->ObjectID(), box->BoundsRect().size());
 }
 
@@ -215,7 +209,7 @@ void TDbDesigner::WidenEdit() {
 void TDbDesigner::KeepLinesOfChangedBoxes() {
     std::unordered_set<std::int64_t> boxes;
     for (const TObjectState& state : FEditObjects)
-        boxes.insert(state.ID);
+        if (state.ID != -1) boxes.insert(state.ID);
     for (int p = 0; p < DesignPages()->Count(); ++p) {
         const TDesignObjectList& objects = DesignPages()->Item(p)->ObjectList();
         for (int i = 0; i < objects.Count(); ++i) {
@@ -227,20 +221,31 @@ void TDbDesigner::KeepLinesOfChangedBoxes() {
     }
 }
 
+void TDbDesigner::WillChangeDrawn(const TObjectData& Data) {
+    WillChange(Data);
+    for (const TInterfaceObject* client : Data.Clients())
+        if (const auto* drawing = dynamic_cast<const TDesignObject*>(client)) WillChange(*drawing);
+}
+
 void TDbDesigner::WillChangeTable(const TTableData& Table) {
-    const auto withDrawings = [this](const TObjectData& Data) {
-        WillChange(Data);
-        for (const TInterfaceObject* client : Data.Clients())
-            if (const auto* drawing = dynamic_cast<const TDesignObject*>(client)) WillChange(*drawing);
-    };
-    withDrawings(Table);
+    WillChangeDrawn(Table);
     std::vector<TRelationshipData*> relations = Table.GetPrimaryKeyRelations();
     for (TRelationshipData* r : Table.GetForeignKeyConstraints())
         relations.push_back(r);
     for (const TRelationshipData* r : relations) {
-        withDrawings(*r);
+        WillChangeDrawn(*r);
         for (const TTableData* end : {r->SourceTable(), r->TargetTable()})
-            if (end) withDrawings(*end);
+            if (end) WillChangeDrawn(*end);
+    }
+}
+
+void TDbDesigner::WillMove(const std::vector<TDesignObject*>& Drawings) {
+    if (FEditDepth == 0 || FEditScope != TEditScope::Objects) return;
+    for (const TDesignObject* drawing : Drawings) {
+        WillChange(*drawing);
+        if (const auto* box = dynamic_cast<const TBoxObject*>(drawing))
+            for (const TDesignObject* line : box->GetRelations(TGetRelationshipType::grPAGE))
+                WillChange(*line);
     }
 }
 
@@ -254,6 +259,12 @@ void TDbDesigner::ShiftPage(TDesignPage& Page, int DX, int DY) {
         }
     }
     MovePage(Page.PageID(), QPoint(DX, DY));
+}
+
+void TDbDesigner::FitPage(TDesignPage& Page) {
+    if (const QRect origin = Page.GetObjectOrigin(); origin.left() < 0 || origin.top() < 0)
+        ShiftPage(Page, std::max(0, -origin.left()), std::max(0, -origin.top()));
+    Page.CalcPageBounds();
 }
 
 void TDbDesigner::MovePage(int PageID, QPoint Offset) {

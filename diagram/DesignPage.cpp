@@ -208,11 +208,11 @@ void TDesignPage::SelectToBack() {
 // ---------------------------------------------------------------------------------------------------
 // Editing
 
-// Each freed object leaves the selection through the controller, so the loop works on a copy and asks again,
-// for every object, whether it is still here (an earlier deletion may have taken it along).
-void TDesignPage::SelectDelete(bool RemoveAll) {
-    const std::vector<TDesignObject*> selected = Selected();
-    for (TDesignObject* object : selected) {
+// Each freed object leaves the selection through the controller, so the loop works on a copy (the list
+// handed over may be the selection) and asks again, for every object, whether it is still here (an
+// earlier deletion may have taken it along).
+void TDesignPage::DeleteObjects(std::vector<TDesignObject*> Objects, bool RemoveAll) {
+    for (TDesignObject* object : Objects) {
         if (FObjectList->IndexOf(object) < 0) continue;
         if (object->SyncObject() && (MainPage() || RemoveAll) && object->Data()) {
             const std::vector<TInterfaceObject*> clients = object->Data()->Clients();
@@ -228,6 +228,10 @@ void TDesignPage::SelectDelete(bool RemoveAll) {
         }
         FObjectList->Delete(object);
     }
+}
+
+void TDesignPage::SelectDelete(bool RemoveAll) {
+    DeleteObjects(Selected(), RemoveAll);
     ClearSelected();
 }
 
@@ -300,7 +304,8 @@ void TDesignPage::Update() {
 // ---------------------------------------------------------------------------------------------------
 // Geometry
 
-void TDesignPage::MeasureObjects(const TTextMeasurer* Measurer, const std::unordered_set<std::int64_t>& IDs) {
+void TDesignPage::MeasureObjects(const TTextMeasurer* Measurer, const std::unordered_set<std::int64_t>& IDs,
+                                 const std::unordered_set<std::int64_t>& Sessions) {
     std::vector<TDesignObject*> lines;
     std::unordered_set<std::int64_t> resized;
     for (int i = 0; i < FObjectList->Count(); ++i) {
@@ -311,7 +316,7 @@ void TDesignPage::MeasureObjects(const TTextMeasurer* Measurer, const std::unord
                 lines.push_back(object);
             continue;
         }
-        if (!IDs.contains(object->ObjectID())) continue;
+        if (!IDs.contains(object->ObjectID()) && !Sessions.contains(object->SessionID())) continue;
         object->Update();
         if (!Measurer) continue;
         object->CalcBounds(*Measurer);
@@ -454,11 +459,6 @@ void TDesignPage::ReadXML(const TXMLNode* Node) {
     if (!Node) return;
     ReadInfoXML(*Node);
     FObjectList->ReadXML(*Node);
-}
-
-void TDesignPage::ReadXMLInPlace(const TXMLNode& Node) {
-    FObjectList->ReadXMLInPlace(Node);
-    ReadInfoXML(Node);
 }
 
 void TDesignPage::ReadInfoXML(const TXMLNode& Node) {

@@ -99,8 +99,10 @@ public:
     void SelectToBack();
 
     // --- editing
-    // Frees the selected objects (with every appearance on all pages for a model object when this is
-    // the main page or RemoveAll is set); the selection is empty afterwards.
+    // Frees the objects of this page (with every appearance on all pages for a model object when this
+    // is the main page or RemoveAll is set), whether selected or not; what is freed leaves the selection.
+    void DeleteObjects(std::vector<TDesignObject*> Objects, bool RemoveAll);
+    // DeleteObjects of the selected objects; the selection is empty afterwards.
     void SelectDelete(bool RemoveAll);
     void SelectResetLabels();
     void SelectStraightenBezier();
@@ -116,9 +118,11 @@ public:
 
     // --- geometry
     void InitObjectBounds(const TTextMeasurer& Measurer);
-    // InitObjectBounds for the objects of those identifiers alone (their data may have changed: each is
-    // brought up to date first) and the lines that join them; without a measurer only brought up to date.
-    void MeasureObjects(const TTextMeasurer* Measurer, const std::unordered_set<std::int64_t>& IDs);
+    // InitObjectBounds for the objects of those identifiers or session identifiers alone (their data may
+    // have changed: each is brought up to date first) and the lines that join them; without a measurer
+    // only brought up to date.
+    void MeasureObjects(const TTextMeasurer* Measurer, const std::unordered_set<std::int64_t>& IDs,
+                        const std::unordered_set<std::int64_t>& Sessions = {});
     // Moves objects into positive coordinates and sets PageWidth / PageHeight (at least 6000 x 4500).
     void CalcPageBounds();
     // PageWidth / PageHeight from the objects as they stand.
@@ -137,8 +141,6 @@ public:
     void WriteXML(TXMLNode& Node) const;
     // Given the PAGE element (none: Clear only).
     void ReadXML(const TXMLNode* Node);
-    // The PAGE element read back into the objects the page has (TDesignObjectList::ReadXMLInPlace).
-    void ReadXMLInPlace(const TXMLNode& Node);
     // Each selected object in selection order writes itself under Node.
     void WriteSelectXML(TXMLNode& Node) const;
     void ReadPageInfoXML(const TXMLNode& Node);

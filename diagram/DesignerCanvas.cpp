@@ -48,9 +48,7 @@ TDesignerCanvas::TDesignerCanvas(TDbDesigner& ADocument, const TTextMeasurer& AM
     connect(&FDocument, &TDesignerControl::selectionChanged, this, &TDesignerCanvas::selectionChanged);
     FDocument.BoxesResized = [this](TDesignPage& Page, const std::vector<TDesignObject*>& Resized) {
         RouteLinesAroundBoxes(Page, Resized);
-        if (const QRect origin = Page.GetObjectOrigin(); origin.left() < 0 || origin.top() < 0)
-            FDocument.ShiftPage(Page, std::max(0, -origin.left()), std::max(0, -origin.top()));
-        Page.CalcPageBounds();
+        FDocument.FitPage(Page);
     };
     RecalcPage();
 }

@@ -68,7 +68,7 @@ void TDesignerCanvas::SelectDelete(bool RemoveAll) {
     if (page.SelCount() == 0) return;
     {
         TDocumentEdit edit(FDocument, QStringLiteral("Delete"));
-        page.SelectDelete(RemoveAll);
+        page.DeleteObjects(page.Selected(), RemoveAll);
         FDocument.DesignPages()->UpdateAll();
         edit.Commit();
     }
@@ -77,24 +77,34 @@ void TDesignerCanvas::SelectDelete(bool RemoveAll) {
     PageContentsChanged();
 }
 
+// The page commands below change the selected drawings and the lines that join them, and name them: their
+// steps keep those objects alone.
+
 void TDesignerCanvas::SelectResetLabels() {
-    if (!ActivePage().ObjectTypeSelected(TDesignObjectType::dotRelationship)) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Reset labels"), TEditScope::ActivePage);
-    ActivePage().SelectResetLabels();
+    TDesignPage& page = ActivePage();
+    if (!page.ObjectTypeSelected(TDesignObjectType::dotRelationship)) return;
+    TDocumentEdit edit(FDocument, QStringLiteral("Reset labels"), TEditScope::Objects);
+    for (const TDesignObject* object : page.Selected())
+        FDocument.WillChange(*object);
+    page.SelectResetLabels();
     edit.Commit();
 }
 
 void TDesignerCanvas::SelectStraightenBeziers() {
-    if (!ActivePage().ObjectTypeSelected(TDesignObjectType::dotBezier)) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Straighten bezier"), TEditScope::ActivePage);
-    ActivePage().SelectStraightenBezier();
+    TDesignPage& page = ActivePage();
+    if (!page.ObjectTypeSelected(TDesignObjectType::dotBezier)) return;
+    TDocumentEdit edit(FDocument, QStringLiteral("Straighten bezier"), TEditScope::Objects);
+    for (const TDesignObject* object : page.Selected())
+        FDocument.WillChange(*object);
+    page.SelectStraightenBezier();
     edit.Commit();
 }
 
 void TDesignerCanvas::SelectApplyStyle() {
     TDesignPage& page = ActivePage();
     if (page.SelCount() == 0) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Change style"), TEditScope::ActivePage);
+    TDocumentEdit edit(FDocument, QStringLiteral("Change style"), TEditScope::Objects);
+    FDocument.WillMove(page.Selected());
     for (TDesignObject* object : page.Selected())
         if (FStyles)
             FStyles->ApplyFormatXML(*object);
@@ -109,7 +119,8 @@ void TDesignerCanvas::SelectSaveStyle() {
 
 void TDesignerCanvas::AlignObjects(TAlignInfo AlignInfo) {
     if (ActivePage().SelCount() == 0) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Align"), TEditScope::ActivePage);
+    TDocumentEdit edit(FDocument, QStringLiteral("Align"), TEditScope::Objects);
+    FDocument.WillMove(ActivePage().Selected());
     ActivePage().AlignObjects(AlignInfo);
     edit.Commit();
 }
@@ -117,7 +128,8 @@ void TDesignerCanvas::AlignObjects(TAlignInfo AlignInfo) {
 void TDesignerCanvas::ResizeObjects(TResizeInfo ResizeInfo) {
     TDesignPage& page = ActivePage();
     if (page.SelCount() == 0) return;
-    TDocumentEdit edit(FDocument, QStringLiteral("Resize"), TEditScope::ActivePage);
+    TDocumentEdit edit(FDocument, QStringLiteral("Resize"), TEditScope::Objects);
+    FDocument.WillMove(page.Selected());
     page.ResizeObjects(ResizeInfo);
     // A size of 0 asks the box for its optimal size.
     for (TDesignObject* object : page.Selected())
@@ -351,6 +363,7 @@ void TDesignerCanvas::PlaceLabelsApart(TDesignPage& Page, const std::vector<TDbC
     for (TDbConnector* connector : Connectors) {
         auto* relation = dynamic_cast<TDbRelation*>(connector);
         if (!relation) continue;
+        FDocument.WillChange(*relation);
         relation->CalcBounds(FMeasurer);
         std::vector<QPoint> route;
         for (int p = 0; p < relation->DrawPoints().Count(); ++p)

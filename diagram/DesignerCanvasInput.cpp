@@ -509,8 +509,8 @@ void TDesignerCanvas::DragStep(QPoint P) {
         return;
     }
     if (!Dragging()) {
-        FDragEdit =
-            std::make_unique<TDocumentEdit>(FDocument, QStringLiteral("Move"), TEditScope::ActivePage);
+        FDragEdit = std::make_unique<TDocumentEdit>(FDocument, QStringLiteral("Move"), TEditScope::Objects);
+        FDocument.WillMove(ActivePage().Selected());
         ActivePage().SetDragging(true);
         Invalidate(); // the static copies are painted once; the dragged objects follow as outlines
     }
@@ -554,7 +554,7 @@ void TDesignerCanvas::EndDrag(bool Commit) {
         page.SetDragging(false);
         RouteLinesAroundBoxes(page, moved);
         PlaceMovedLabelsApart(page, moved);
-        page.CalcPageBounds();
+        FDocument.FitPage(page);
         edit->Commit();
     } else {
         page.SetDragging(false);
@@ -864,7 +864,8 @@ void TDesignerCanvas::ApplySizing() {
         Q_EMIT repaintRequested();
         return;
     }
-    TDocumentEdit edit(FDocument, QStringLiteral("Resize"), TEditScope::ActivePage);
+    TDocumentEdit edit(FDocument, QStringLiteral("Resize"), TEditScope::Objects);
+    FDocument.WillMove({box});
     const QPoint at = ClientToPage(result.topLeft(), FSettings.SnapToGrid);
     const double z = ZoomFact() / 100.0;
     if (result.left() != reference.left()) box->SetLeft(at.x());

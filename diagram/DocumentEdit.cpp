@@ -3,8 +3,6 @@
 #include "DbDesigner.h"
 #include "DesignPage.h"
 
-#include "foundation/Assert.h"
-
 #include <QtGlobal>
 
 TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TEditScope AScope)
@@ -12,10 +10,7 @@ TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TE
       FCaption(ACaption) {
     if (FOutermost) {
         FPageID = FDocument.ActivePageID();
-        if (FScope == TEditScope::ActivePage)
-            FSnapshot = FDocument.GetPageXML(FPageID);
-        else if (FScope == TEditScope::Document)
-            FSnapshot = FDocument.GetModelXML();
+        if (FScope == TEditScope::Document) FSnapshot = FDocument.GetModelXML();
         FDocument.FEditScope = FScope;
         FDocument.FEditObjects.clear();
         FDocument.FEditBoxSizes.clear();
@@ -30,9 +25,6 @@ TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TE
     } else if (FDocument.FEditScope == TEditScope::Objects) {
         // The inner edit names nothing to the outer one: from here on the whole document is kept.
         if (FScope != TEditScope::Objects) FDocument.WidenEdit();
-    } else {
-        // A page's snapshot cannot take back an edit of the whole document.
-        ENTIVA_ASSERT(FScope == TEditScope::ActivePage || FDocument.FEditScope == TEditScope::Document);
     }
     ++FDocument.FEditDepth;
     // An edit of named objects measures their boxes alone; the pages stay measured as a whole.
@@ -57,9 +49,6 @@ TDocumentEdit::~TDocumentEdit() {
 
 void TDocumentEdit::RollBack() {
     switch (FScope) {
-    case TEditScope::ActivePage:
-        FDocument.RestorePageXML(FPageID, FSnapshot);
-        break;
     case TEditScope::Document:
         FDocument.RestoreXML(FPageID, FSnapshot);
         break;
@@ -104,10 +93,7 @@ void TDocumentEdit::Commit() {
     } else {
         FDocument.FUndoList.Push({FCaption, FSnapshot, FPageID, FScope, {}, 0, QPoint()});
         FSnapshot.clear();
-        if (FScope == TEditScope::ActivePage)
-            FDocument.RecalcBounds(FPageID);
-        else
-            FDocument.RecalcBounds();
+        FDocument.RecalcBounds();
         TellResizedBoxes();
     }
     FDocument.FRedoList.Clear();

@@ -5,17 +5,14 @@
 // failed edit leaves the document as it was; Discard says instead that nothing changed. An edit opened
 // while another is open joins it: only the outermost one keeps a snapshot.
 //
-// An edit that changes nothing but the places of the objects of the page shown, adding, removing and
-// reordering none (a move, a resize, an alignment), says so with TEditScope::ActivePage: its snapshot,
-// its undo and its rollback are that page alone, read back into the objects there are. On a model of
-// thousands of tables that is the difference between a pause and none.
-//
-// An edit that changes only objects it can name up front (an editor's table with its relationships and
-// the tables they join) says so with TEditScope::Objects and hands each object to the document's
-// WillChange before changing it: the step keeps those objects' texts alone, puts them back into the
-// same objects (windows keep their pointers across undo and redo), and only their boxes are measured
-// again. Whatever reaches further calls Widen first, which keeps the whole document from then on; an
-// inner edit of the whole document widens by itself. Undo puts the wide snapshot back, then the objects.
+// An edit that changes only objects it can name up front (an editor's object with what it reaches, a
+// move, an alignment or a restyling of drawings with the lines that join them) says so with
+// TEditScope::Objects and hands each object to the document's WillChange before changing it: the step
+// keeps those objects' texts alone, puts them back into the same objects (windows keep their pointers
+// across undo and redo), and only their boxes are measured again: on a model of thousands of tables the
+// difference between a pause and none. Whatever reaches further calls Widen
+// first, which keeps the whole document from then on; an inner edit of the whole document widens by
+// itself. Undo puts the wide snapshot back, then the objects.
 //
 // An edit of the whole document tells the document's BoxesResized of the boxes of the page shown that
 // it made larger or smaller, before the views hear of the change.
@@ -30,7 +27,7 @@
 
 class TDbDesigner;
 
-enum class TEditScope : std::uint8_t { Document, ActivePage, Objects };
+enum class TEditScope : std::uint8_t { Document, Objects };
 
 class TDocumentEdit {
 public:

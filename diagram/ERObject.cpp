@@ -1,5 +1,4 @@
 #include "ERObject.h"
-#include "foundation/Errors.h"
 
 #include "DesignPage.h"
 #include "Render.h"
@@ -551,21 +550,6 @@ void TDesignObjectList::ReadXML(const TXMLNode& Node) {
     Clear();
     for (const auto& child : Node)
         if (TDesignObject* object = CreateObjectOfTag(child->Name())) object->ReadXML(*child);
-}
-
-void TDesignObjectList::ReadXMLInPlace(const TXMLNode& Node) {
-    std::vector<std::pair<TDesignObject*, const TXMLNode*>> pairs;
-    int i = 0;
-    for (const auto& child : Node) {
-        const std::optional<TDesignObjectType> type = DesignObjectTypeOfTag(child->Name());
-        if (!type || !DesignObjectClass(*type)) continue;
-        if (i >= Count() || Item(i)->ObjectType() != *type)
-            throw EntivaError(QStringLiteral("The page's objects are not those of its snapshot"));
-        pairs.emplace_back(Item(i++), child.get());
-    }
-    if (i != Count()) throw EntivaError(QStringLiteral("The page's objects are not those of its snapshot"));
-    for (const auto& [object, node] : pairs)
-        object->ReadXML(*node);
 }
 
 void TDesignObjectList::WriteXML(TXMLNode& Node) const {

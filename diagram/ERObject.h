@@ -432,9 +432,6 @@ public:
     void ReadXML(const TXMLNode& Node);
     // Every object writes itself under Node, in list order.
     void WriteXML(TXMLNode& Node) const;
-    // Reads Node's objects back into the objects there are, in order, without making new ones (their
-    // shared model data stays untouched). Raises unless Node holds the same kinds in the same order.
-    void ReadXMLInPlace(const TXMLNode& Node);
 
     void ConnectRelationships();
     // Repeatedly frees the first object whose Valid is false.

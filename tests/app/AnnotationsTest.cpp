@@ -274,6 +274,25 @@ TEST_F(AnnotationsTest, EachEditorChangesItsObjectInOneUndoStepAndCancelChangesN
     }
 }
 
+// An annotation's edit keeps that object alone: undo and redo put its texts back into the same object.
+TEST_F(AnnotationsTest, AnAnnotationEditUndoesAndRedoesIntoTheSameObject) {
+    TDbNote* note = First<TDbNote>();
+    ASSERT_TRUE(note);
+    ASSERT_TRUE(Edit<TfrmTextBoxEditor>(*note, [&](TfrmTextBoxEditor& e) {
+        Child<QPlainTextEdit>(e, QStringLiteral("Text"))->setPlainText(QStringLiteral("Changed"));
+        e.accept();
+    }));
+    const QString after = Doc().GetModelXML();
+    ASSERT_NE(after, Before);
+    Doc().RestoreUndo();
+    EXPECT_EQ(Doc().GetModelXML(), Before);
+    EXPECT_EQ(First<TDbNote>(), note);
+    Doc().RestoreRedo();
+    EXPECT_EQ(Doc().GetModelXML(), after);
+    EXPECT_EQ(First<TDbNote>(), note);
+    EXPECT_EQ(note->Text(), QStringLiteral("Changed"));
+}
+
 TEST_F(AnnotationsTest, ANoteNeedsANameThatNoOtherNoteHas) {
     EXPECT_TRUE(Edit<TfrmTextBoxEditor>(*First<TDbNote>(), [&](TfrmTextBoxEditor& e) {
         auto* name = Child<QLineEdit>(e, QStringLiteral("Name"));

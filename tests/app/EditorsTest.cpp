@@ -340,6 +340,81 @@ TEST_F(EditorsTest, ATableEditRedoesOnlyItsItemsAndUndoKeepsTheObjects) {
     EXPECT_TRUE(item(QStringLiteral("CUSTOMER_NO")));
 }
 
+// The relationship, view and routine group editors name what they change: OK, undo and redo tell the
+// browser of those objects alone (its other items stay), undo puts back exactly the document there was into
+// the same objects, redo exactly the one after, and Cancel leaves the document as it was.
+TEST_F(EditorsTest, ModelObjectEditsRedoOnlyTheirItemsAndUndoKeepsTheObjects) {
+    D = Main->OpenFile(Example(QStringLiteral("shop_POSTGRESQL9")));
+    ASSERT_TRUE(D);
+    auto* browser = Main->findChild<TObjectBrowser*>();
+    ASSERT_TRUE(browser);
+    const auto item = [browser](const QString& Text) {
+        const QList<QTreeWidgetItem*> items = browser->Tree().findItems(Text, Qt::MatchRecursive);
+        return items.isEmpty() ? nullptr : items.first();
+    };
+    const auto close = [](QDialog& Editor, bool Ok) { Ok ? Editor.accept() : Editor.reject(); };
+    struct Case {
+        const char* name;
+        QString object;
+        TDesignObjectType type;
+        std::function<bool(TDesignObject&, bool Ok)> edit;
+    };
+    const Case cases[] = {
+        {"a relationship made identifying: its key goes into the child and on into the child's children",
+         QStringLiteral("FK_ORDERS_CUSTOMER"), TDesignObjectType::dotRelationship,
+         [&](TDesignObject& Object, bool Ok) {
+             return EditObject<TfrmRelationshipEditor>(Object, [&](TfrmRelationshipEditor& e) {
+                 e.IdentifyingBox().click();
+                 close(e, Ok);
+             });
+         }},
+        {"a view renamed", QStringLiteral("V_ORDER_TOTALS"), TDesignObjectType::dotView,
+         [&](TDesignObject& Object, bool Ok) {
+             return EditObject<TfrmViewEditor>(Object, [&](TfrmViewEditor& e) {
+                 e.NameBox().setText(QStringLiteral("V_TOTALS"));
+                 close(e, Ok);
+             });
+         }},
+        {"a routine group renamed", QStringLiteral("TRIGGER_FUNCTIONS"), TDesignObjectType::dotRoutineGroup,
+         [&](TDesignObject& Object, bool Ok) {
+             return EditObject<TfrmRoutineGroupEditor>(Object, [&](TfrmRoutineGroupEditor& e) {
+                 e.NameBox().setText(QStringLiteral("AUDIT"));
+                 close(e, Ok);
+             });
+         }},
+    };
+    const TDesignObjectList& objects = D->Canvas().ActivePage().ObjectList();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = Doc().GetModelXML();
+        TDesignObject& object = Object(c.object, c.type);
+        const TObjectData* data = object.Data();
+        QTreeWidgetItem* other = item(QStringLiteral("WAREHOUSE"));
+        ASSERT_TRUE(other);
+        ASSERT_TRUE(c.edit(object, true));
+        const QString after = Doc().GetModelXML();
+        ASSERT_NE(after, before);
+        EXPECT_EQ(item(QStringLiteral("WAREHOUSE")), other) << "the other items stay";
+        // The same drawing with the same data, not copies: windows keep what they hold.
+        const auto same = [&] {
+            const int at = objects.IndexOf(&object);
+            ASSERT_GE(at, 0);
+            EXPECT_EQ(objects.Item(at)->Data(), data);
+        };
+        Doc().RestoreUndo();
+        EXPECT_EQ(Doc().GetModelXML(), before);
+        same();
+        EXPECT_EQ(item(QStringLiteral("WAREHOUSE")), other);
+        Doc().RestoreRedo();
+        EXPECT_EQ(Doc().GetModelXML(), after);
+        same();
+        EXPECT_EQ(item(QStringLiteral("WAREHOUSE")), other);
+        Doc().RestoreUndo();
+        EXPECT_FALSE(c.edit(Object(c.object, c.type), false));
+        EXPECT_EQ(Doc().GetModelXML(), before) << "cancelled";
+    }
+}
+
 TEST_F(EditorsTest, TheEditorOpensFromTheCanvasTheBrowserAndF2) {
     QStringList opened;
     const auto closeNext = [&] {

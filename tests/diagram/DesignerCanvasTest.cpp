@@ -10,6 +10,7 @@
 #include "diagram/DbDesigner.h"
 #include "diagram/DbNote.h"
 #include "diagram/DbRelationLine.h"
+#include "diagram/DbShape.h"
 #include "diagram/DbTableBox.h"
 #include "diagram/DesignPage.h"
 #include "diagram/DocumentEdit.h"
@@ -745,4 +746,111 @@ TEST_F(Canvas, UndoKeepsTheDepthItIsGiven) {
     }
     EXPECT_EQ(undone, 3);
     EXPECT_EQ(Page().GetTableByName(u"T1"_s) != nullptr, true);
+}
+
+// A drag and the page commands that change places and formats name the drawings they change and the lines
+// that join them: the views hear of those objects alone, undo puts back exactly the document there was into
+// the same objects, and redo exactly the one after.
+TEST_F(Canvas, MovesAndFormatsUndoAndRedoTheObjectsTheyName) {
+    RouteLinesAroundBoxes();
+    TDbTable* a = Table(u"A"_s, QPoint(400, 300));
+    TDbTable* b = Table(u"B"_s, QPoint(1200, 300));
+    TDbTable* c = Table(u"C"_s, QPoint(750, 700));
+    C->SetMode(TDesignMode::Connect);
+    Click(At(a));
+    Click(At(b));
+    C->SetMode(TDesignMode::Note);
+    Click(C->PageToClient(QPoint(900, 100)));
+    auto* note = static_cast<TDbNote*>(Page().GetSelectedObject());
+    ASSERT_TRUE(note);
+    auto* line = static_cast<TDbRelation*>(a->GetRelations(TGetRelationshipType::grALL).front());
+    const std::vector<QPoint> route = RoutePoints(*line);
+    const QPoint onLine = route.front() + (route.back() - route.front()) / 2;
+    TDbShape* wide = Page().ObjectList().CreateObject<TDbShape>();
+    wide->SetBoundsRect(QRect(100, 1000, 140, 160));
+    TDbShape* narrow = Page().ObjectList().CreateObject<TDbShape>();
+    narrow->SetBoundsRect(QRect(400, 1000, 80, 60));
+    for (TDbShape* shape : {wide, narrow})
+        shape->CalcBounds(Measurer);
+    std::optional<TContentChange> heard;
+    QObject listener;
+    QObject::connect(&D, &TDesignerControl::contentChanged, &listener,
+                     [&](const TContentChange& Change) { heard = Change; });
+    const auto red = RGBColor(200, 0, 0);
+    struct Case {
+        const char* name;
+        std::vector<TDesignObject*> selected;
+        std::function<void()> prepare; // a change made before, outside the step
+        std::function<void()> command;
+    };
+    const std::vector<Case> cases{
+        {"a box dragged onto the line, which goes round it",
+         {c},
+         {},
+         [&] { Drag(At(c), C->PageToClient(onLine)); }},
+        {"a box dragged past the page's left edge, which moves the page",
+         {a},
+         {},
+         [&] { Drag(At(a), At(a) - QPoint(500, 0)); }},
+        {"a note dragged", {note}, {}, [&] { Drag(At(note), At(note) + QPoint(40, 30)); }},
+        {"boxes aligned",
+         {b, c},
+         {},
+         [&] {
+             TAlignInfo align;
+             align.HorzAlign = TAlignMode::Start;
+             C->AlignObjects(align);
+         }},
+        {"shapes resized",
+         {wide, narrow},
+         {},
+         [&] {
+             TResizeInfo resize;
+             resize.WidthMode = TResizeMode::Largest;
+             C->ResizeObjects(resize);
+         }},
+        {"formats put back",
+         {a, line, note},
+         [&] {
+             a->FCaptionFillColor = red;
+             line->FLineColor = red;
+             note->FFillColor = red;
+         },
+         [&] { C->SelectApplyStyle(); }},
+        {"labels put back",
+         {line},
+         [&] { line->FCaption.Offset = QPoint(30, 12); },
+         [&] { C->SelectResetLabels(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (k.prepare) k.prepare();
+        C->UnSelectAll();
+        for (TDesignObject* object : k.selected)
+            C->SelectObject(object, true);
+        const QString before = D.GetModelXML();
+        const std::vector<TDesignObject*> objects = {a, b, c, line, note, wide, narrow};
+        heard.reset();
+        k.command();
+        const QString after = D.GetModelXML();
+        ASSERT_NE(after, before);
+        const auto named = [&](const char* When) {
+            ASSERT_TRUE(heard) << When;
+            EXPECT_FALSE(heard->Whole) << When;
+            for (const TDesignObject* object : k.selected)
+                EXPECT_NE(std::find(heard->Changed.begin(), heard->Changed.end(), object->ObjectID()),
+                          heard->Changed.end())
+                    << When;
+            heard.reset();
+        };
+        named("done");
+        D.RestoreUndo();
+        EXPECT_EQ(D.GetModelXML(), before);
+        named("undone");
+        for (TDesignObject* object : objects)
+            EXPECT_GE(Page().ObjectList().IndexOf(object), 0) << "the same objects";
+        D.RestoreRedo();
+        EXPECT_EQ(D.GetModelXML(), after);
+        named("redone");
+    }
 }
