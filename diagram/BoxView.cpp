@@ -30,8 +30,13 @@ public:
             ViewOf(*relation).DrawMoveImage(*relation, Painter, Info, Controller);
     }
 
+    // Handles only when the box is in sight; in satellite mode a selected table stands out by a frame.
     void SelectDraw(const TDesignObject& Object, QPainter& Painter, const TCanvasInfo& Info) const override {
-        if (Info.Visible(Object.ZoomedBounds(Info))) TObjectView::SelectDraw(Object, Painter, Info);
+        const QRect r = Object.ZoomedBounds(Info);
+        if (!Info.Visible(r)) return;
+        if (Info.Satellite && Object.ObjectType() == TDesignObjectType::dotTable)
+            Render::DrawHighlightFrame(Painter, r, Info);
+        TObjectView::SelectDraw(Object, Painter, Info);
     }
 };
 

@@ -225,7 +225,6 @@ void TDbTable::Draw(QPainter& Painter, const TCanvasInfo& Info) const {
     Painter.fillRect(r, Render::ToQColor(FBackgroundColor));
     FTextList.Draw(Painter, r, Info, Font2Canvas(100));
     Render::DrawFrame(Painter, r, FBorderColor, Info);
-    if (Info.Satellite && Selected()) Render::DrawHighlightFrame(Painter, r, Info);
 }
 
 void TDbTable::HighlightKeys(QPainter& Painter, const TCanvasInfo& Info, const QStringList& Names) {

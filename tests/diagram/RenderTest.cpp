@@ -182,7 +182,7 @@ TEST_F(Boxes, ShadowBandAndSatelliteFrameFollowTheZoom) {
         info.Satellite = true;
         QImage image = White();
         QPainter painter(&image);
-        table->Draw(painter, info);
+        ViewOf(*table).SelectDraw(*table, painter, info);
         painter.end();
         const QRect r = info.ToDevice(table->BoundsRect());
         const int y = r.top() + r.height() / 2;
