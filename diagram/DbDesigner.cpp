@@ -71,7 +71,8 @@ std::optional<TUndoList::TUndoObject> TUndoList::TakeLast() {
                      last.Scope,
                      std::move(last.Objects),
                      last.ShiftPageID,
-                     last.Shift};
+                     last.Shift,
+                     last.DateModified};
     FItems.pop_back();
     return item;
 }
@@ -84,7 +85,8 @@ void TUndoList::Push(TUndoObject Item) {
     for (TObjectState& state : Item.Objects)
         state.Packed = qCompress(std::exchange(state.XML, QString()).toUtf8(), 1);
     FItems.push_back({std::move(Item.ID), Item.XML.isEmpty() ? QByteArray() : qCompress(Item.XML.toUtf8(), 1),
-                      Item.PageID, Item.Scope, std::move(Item.Objects), Item.ShiftPageID, Item.Shift});
+                      Item.PageID, Item.Scope, std::move(Item.Objects), Item.ShiftPageID, Item.Shift,
+                      Item.DateModified});
 }
 
 void TUndoList::SetDepth(int Value) {

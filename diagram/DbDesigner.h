@@ -9,6 +9,7 @@
 #include "TodoList.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QPoint>
 #include <QSize>
@@ -64,6 +65,9 @@ public:
         // back moves them by -Shift before the objects are put back.
         int ShiftPageID = 0;
         QPoint Shift;
+        // TEditScope::Objects: the model's modified stamp before the action. The first change after a
+        // load or a save stamps the model; the objects alone would not give the old stamp back.
+        QDateTime DateModified;
     };
 
     void Clear() { FItems.clear(); }
@@ -87,6 +91,7 @@ private:
         std::vector<TObjectState> Objects;
         int ShiftPageID = 0;
         QPoint Shift;
+        QDateTime DateModified;
     };
     std::deque<TPacked> FItems;
     int FDepth = DefaultDepth;

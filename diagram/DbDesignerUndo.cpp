@@ -9,6 +9,7 @@
 #include "foundation/XML.h"
 #include "model/DbRelation.h"
 #include "model/DbTable.h"
+#include "model/Model.h"
 #include "model/ObjectData.h"
 
 #include <unordered_set>
@@ -43,7 +44,8 @@ void TDbDesigner::StepBack(TUndoList& From, TUndoList& To) {
     std::optional<TUndoList::TUndoObject> last = From.TakeLast();
     if (!last) return;
     TDesignerUpdate update(*this);
-    TUndoList::TUndoObject now{last->ID, QString(), last->PageID, last->Scope, {}, 0, QPoint()};
+    TUndoList::TUndoObject now{last->ID, QString(), last->PageID, last->Scope,
+                               {},       0,         QPoint(),     Model()->FDateModified};
     try {
         switch (last->Scope) {
         case TEditScope::Document:
@@ -62,6 +64,7 @@ void TDbDesigner::StepBack(TUndoList& From, TUndoList& To) {
             if (!last->XML.isEmpty()) RestoreXML(last->PageID, last->XML);
             if (!last->Shift.isNull()) MovePage(last->ShiftPageID, -last->Shift);
             RestoreObjectStates(last->Objects);
+            Model()->FDateModified = last->DateModified;
             break;
         }
     } catch (...) {

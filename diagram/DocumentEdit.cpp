@@ -2,6 +2,7 @@
 
 #include "DbDesigner.h"
 #include "DesignPage.h"
+#include "model/Model.h"
 
 #include <QtGlobal>
 
@@ -10,6 +11,7 @@ TDocumentEdit::TDocumentEdit(TDbDesigner& ADocument, const QString& ACaption, TE
       FCaption(ACaption) {
     if (FOutermost) {
         FPageID = FDocument.ActivePageID();
+        FDateModified = FDocument.Model()->FDateModified;
         if (FScope == TEditScope::Document) FSnapshot = FDocument.GetModelXML();
         FDocument.FEditScope = FScope;
         FDocument.FEditObjects.clear();
@@ -57,6 +59,7 @@ void TDocumentEdit::RollBack() {
         if (!FDocument.FEditShift.isNull())
             FDocument.MovePage(FDocument.FEditShiftPageID, -FDocument.FEditShift);
         FDocument.RestoreObjectStates(FDocument.FEditObjects);
+        FDocument.Model()->FDateModified = FDateModified;
         break;
     }
 }
@@ -83,7 +86,7 @@ void TDocumentEdit::Commit() {
             changed.push_back(state.ID);
         FDocument.FUndoList.Push({FCaption, std::exchange(FDocument.FWideSnapshot, QString()), FPageID,
                                   FScope, std::exchange(FDocument.FEditObjects, {}),
-                                  FDocument.FEditShiftPageID, FDocument.FEditShift});
+                                  FDocument.FEditShiftPageID, FDocument.FEditShift, FDateModified});
         FDocument.FRedoList.Clear();
         if (wide)
             FDocument.NoteChange();
@@ -91,7 +94,7 @@ void TDocumentEdit::Commit() {
             FDocument.NoteChange(changed);
         return;
     } else {
-        FDocument.FUndoList.Push({FCaption, FSnapshot, FPageID, FScope, {}, 0, QPoint()});
+        FDocument.FUndoList.Push({FCaption, FSnapshot, FPageID, FScope, {}, 0, QPoint(), FDateModified});
         FSnapshot.clear();
         FDocument.RecalcBounds();
         TellResizedBoxes();

@@ -20,6 +20,7 @@
 
 #include "DesignerControl.h"
 
+#include <QDateTime>
 #include <QSize>
 #include <QString>
 #include <cstdint>
@@ -54,5 +55,6 @@ private:
     QString FCaption;
     QString FSnapshot;
     int FPageID = 0;
+    QDateTime FDateModified;                           // the model's, when the edit opened
     std::unordered_map<std::int64_t, QSize> FBoxSizes; // of the page shown, when the edit opened
 };

@@ -296,6 +296,39 @@ TEST_F(Document, ModifiedFlagStampsTheModel) {
     EXPECT_EQ(D.Model()->FDateModified.date(), QDate::currentDate());
 }
 
+// The first change after a load or a save stamps the model. An edit of named objects keeps that stamp
+// beside its objects: undo gives the old one back with them, redo the new one, and a cancelled edit
+// leaves it alone, so that the model's text is exactly what it was.
+TEST_F(Document, AnEditOfNamedObjectsTakesItsModifiedStampBackWithIt) {
+    const QDateTime old(QDate(2000, 1, 1), QTime());
+    D.Model()->FDateModified = old;
+    D.SetModified(false);
+    D.Model()->FDateModified = old;
+    const QString before = D.GetModelXML();
+    {
+        TDocumentEdit edit(D, QStringLiteral("Edit Table"), TEditScope::Objects);
+        D.WillChangeTable(*customer->TableData());
+        customer->SetName(QStringLiteral("CLIENT"));
+        edit.Commit();
+    }
+    EXPECT_EQ(D.Model()->FDateModified.date(), QDate::currentDate());
+    const QString after = D.GetModelXML();
+    D.RestoreUndo();
+    EXPECT_EQ(D.Model()->FDateModified, old);
+    EXPECT_EQ(D.GetModelXML(), before);
+    D.RestoreRedo();
+    EXPECT_EQ(D.GetModelXML(), after);
+    D.RestoreUndo();
+    D.SetModified(false);
+    D.Model()->FDateModified = old;
+    {
+        TDocumentEdit cancelled(D, QStringLiteral("Edit Table"), TEditScope::Objects);
+        D.WillChangeTable(*customer->TableData());
+        customer->SetName(QStringLiteral("CLIENT"));
+    }
+    EXPECT_EQ(D.GetModelXML(), before);
+}
+
 // Every change goes through one edit: a commit is one undo step, one modified flag and one change
 // notification however the work nests; an exception or an early leave puts the document back.
 TEST_F(Document, EditsCommitOnceAndRollBackWhole) {
